@@ -1,0 +1,35 @@
+# One static library per module folder. Sources are every *.cpp in the folder
+# (and in the SOURCE_DIRS sub-folders); tests are every *.cpp in tests/, built
+# into one executable <module>_tests and registered with ctest.
+#
+#   pelmaret_module(<name> [DEPS lib...] [SOURCE_DIRS dir...] [TEST_DEPS lib...])
+function(pelmaret_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SOURCE_DIRS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(d IN LISTS M_SOURCE_DIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
+    list(APPEND srcs ${more})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  endif()
+
+  if(PELMARET_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+      add_executable(${name}_tests ${tests})
+      target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+      gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
+        PROPERTIES ENVIRONMENT "PELMARET_DISPLAY=headless;PELMARET_AUDIO=fake;PELMARET_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;PELMARET_BUILD_DIR=${PROJECT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,4 @@
+#include "foundation/ProcessObjects.h"
+
+CriticalSection* documentLock = nullptr;
+const char* const programTitle = " Kestrovale Pelmaret Zadezezuda Editor.";
