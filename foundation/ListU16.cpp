@@ -1,0 +1,21 @@
+#include "foundation/ListU16.h"
+
+#include "foundation/ListLinks.h"
+
+ListU16::~ListU16() {
+    while (RemoveFirst()) {
+    }
+}
+
+void ListU16::Append(u16 value) {
+    LinkIntoChainAfter(first, last, last, new Node{value, nullptr, nullptr});
+}
+
+bool ListU16::RemoveFirst() {
+    if (!first)
+        return false;
+    Node* n = first;
+    UnlinkFromChain(first, last, n);
+    delete n;
+    return first != nullptr;
+}
