@@ -44,23 +44,9 @@ public:
     void Unlink(N* node) { UnlinkFromChain(first, last, node); }
 
     // Deletes the first node; true when nodes remain.
-    bool RemoveFirst() {
-        if (!first)
-            return false;
-        N* n = first;
-        UnlinkFromChain(first, last, n);
-        delete n;
-        return first != nullptr;
-    }
+    bool RemoveFirst() { return DeleteEndOfChain(first, last, first); }
     // Deletes the last node; true when nodes remain.
-    bool RemoveLast() {
-        if (!last)
-            return false;
-        N* n = last;
-        UnlinkFromChain(first, last, n);
-        delete n;
-        return last != nullptr;
-    }
+    bool RemoveLast() { return DeleteEndOfChain(first, last, last); }
     // Deletes every node, from the last to the first.
     void DeleteAll() {
         N* n = last;

@@ -9,12 +9,13 @@ struct ListLinks {
     static N*& Next(N* n) { return n->next; }
 };
 
-// Unlinks n from the chain between first and last, repairing both
-// neighbours and both ends; n's own links become null.
+// Unlinks the run from..to (to reached from from through the next links)
+// from the chain between first and last, repairing the neighbours and both
+// ends; the run keeps its inner links, its outer ones become null.
 template <typename N>
-void UnlinkFromChain(N*& first, N*& last, N* n) {
-    N* prev = ListLinks<N>::Prev(n);
-    N* next = ListLinks<N>::Next(n);
+void UnlinkRunFromChain(N*& first, N*& last, N* from, N* to) {
+    N* prev = ListLinks<N>::Prev(from);
+    N* next = ListLinks<N>::Next(to);
     if (prev)
         ListLinks<N>::Next(prev) = next;
     else
@@ -23,8 +24,24 @@ void UnlinkFromChain(N*& first, N*& last, N* n) {
         ListLinks<N>::Prev(next) = prev;
     else
         last = prev;
-    ListLinks<N>::Prev(n) = nullptr;
-    ListLinks<N>::Next(n) = nullptr;
+    ListLinks<N>::Prev(from) = nullptr;
+    ListLinks<N>::Next(to) = nullptr;
+}
+
+template <typename N>
+void UnlinkFromChain(N*& first, N*& last, N* n) {
+    UnlinkRunFromChain(first, last, n, n);
+}
+
+// Unlinks and deletes the node at one end (end is first or last); true when
+// nodes remain, false also when the chain was empty.
+template <typename N>
+bool DeleteEndOfChain(N*& first, N*& last, N* end) {
+    if (!end)
+        return false;
+    UnlinkFromChain(first, last, end);
+    delete end;
+    return first != nullptr;
 }
 
 // Links n into the chain behind after (null: at the front).

@@ -11,11 +11,4 @@ void ListU16::Append(u16 value) {
     LinkIntoChainAfter(first, last, last, new Node{value, nullptr, nullptr});
 }
 
-bool ListU16::RemoveFirst() {
-    if (!first)
-        return false;
-    Node* n = first;
-    UnlinkFromChain(first, last, n);
-    delete n;
-    return first != nullptr;
-}
+bool ListU16::RemoveFirst() { return DeleteEndOfChain(first, last, first); }

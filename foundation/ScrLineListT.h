@@ -51,12 +51,7 @@ public:
         DeleteLinked(from, to);
     }
     // Deletes the last line; true when lines remain.
-    bool DeleteLast() {
-        if (!last)
-            return false;
-        Delete(last);
-        return last != nullptr;
-    }
+    bool DeleteLast() { return DeleteEndOfChain(first, last, last); }
 
     L* first = nullptr;
     L* last = nullptr;
@@ -65,17 +60,7 @@ private:
     // Closes the gap around from..to first, then deletes the lines one by
     // one, reading each next link before the line goes.
     void DeleteLinked(L* from, L* to) {
-        L* before = ListLinks<L>::Prev(from);
-        L* after = ListLinks<L>::Next(to);
-        if (before)
-            ListLinks<L>::Next(before) = after;
-        else
-            first = after;
-        if (after)
-            ListLinks<L>::Prev(after) = before;
-        else
-            last = before;
-        ListLinks<L>::Next(to) = nullptr;
+        UnlinkRunFromChain(first, last, from, to);
         for (L* n = from; n;) {
             L* next = ListLinks<L>::Next(n);
             delete n;
