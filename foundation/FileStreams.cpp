@@ -1,5 +1,7 @@
 #include "foundation/FileStreams.h"
 
+#include <cstring>
+
 #include "foundation/Requirement.h"
 #include "win/errors.h"
 
@@ -140,7 +142,7 @@ bool FileBinWr::Write(const void* buf, u32 n) {
 }
 
 bool FileBinWr::WriteText(const char* text) {
-    return Write(text, static_cast<u32>(StringA(text).Length()));
+    return Write(text, text ? static_cast<u32>(std::strlen(text)) : 0);
 }
 
 void FileBinWr::Abandon() {

@@ -300,8 +300,13 @@ HANDLE CreateReplacementFile(LPCSTR target) {
             return FailWithErrno();
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (existed)
+        if (existed) {
+            // The replacement keeps the target's owner and mode.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not permitted (another user's file): the new file stays ours.
+            }
             ::fchmod(fd, mode);
+        }
         FileObject* f = new FileObject(fd, false, true);
         f->SetReplacement(temp, path);
         SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
