@@ -43,6 +43,10 @@ struct BrushObject : GdiObject {
 struct FontObject : GdiObject {
     FontObject() : GdiObject(GdiKind::Font) {}
     LOGFONTA logfont{};
+    // The last realisation and the device height and width it was made for.
+    FontInstance* realized = nullptr;
+    LONG realizedHeight = 0;
+    LONG realizedWidth = 0;
 };
 
 struct BitmapObject : GdiObject {
