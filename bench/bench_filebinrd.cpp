@@ -1,6 +1,7 @@
 // Reading a 16 MB file field by field through FileBinRd (4 million ReadU32
 // calls, and 4-byte skips) against a plain buffered stdio read of the same
-// bytes in the same run. Target: both FileBinRd paths within 3x of fread.
+// bytes in the same run (4 million 4-byte freads). Target: both FileBinRd
+// paths within 3x of that fread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,6 +50,24 @@ void BM_FreadU32(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kValues * 4ll);
 }
 BENCHMARK(BM_FreadU32)->Unit(benchmark::kMillisecond);
+
+// For scale: the same bytes taken in 64 KiB blocks, the cheapest plain read.
+void BM_FreadBlocks(benchmark::State& state) {
+    std::vector<u32> block(16 * 1024);
+    for (auto _ : state) {
+        FILE* f = std::fopen(TestFile().c_str(), "rb");
+        u32 sum = 0;
+        size_t got = 0;
+        while ((got = std::fread(block.data(), 4, block.size(), f)) > 0) {
+            for (size_t i = 0; i < got; ++i)
+                sum += block[i];
+        }
+        std::fclose(f);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * kValues * 4ll);
+}
+BENCHMARK(BM_FreadBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_FileBinRdReadU32(benchmark::State& state) {
     for (auto _ : state) {
