@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/PngCodec.h"
+#include "platform/headless/Headless.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     };
     for (auto& [name, d] : strips) {
         std::string path = std::string(argv[1]) + "/" + name;
-        if (!pel::WritePngFile(Strip(d), path)) {
+        if (!pel::headless::WritePng(Strip(d), path.c_str())) {
             std::fprintf(stderr, "make_arrow_strips: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "platform/core/EmbeddedResources.h"
+#include "foundation/testsupport/TempDir.h"
 #include "platform/core/PngCodec.h"
+#include "platform/headless/Headless.h"
 #include "platform/tests/GdiTestSupport.h"
 #include "win/gdi.h"
 
@@ -58,10 +60,11 @@ TEST(GdiResources, PngRoundTripKeepsEveryPixel) {
     s.Resize(5, 3);
     for (size_t i = 0; i < s.pixels.size(); ++i)
         s.pixels[i] = static_cast<u32>(i * 0x0A1B2C) & 0xFFFFFF;
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(pel::EncodePng(s, &bytes));
+    TempDir dir;
+    ASSERT_TRUE(pel::headless::WritePng(s, dir.File("s.png").c_str()));
+    std::string bytes = ReadWholeFile(dir.File("s.png"));
     pel::Surface back;
-    ASSERT_TRUE(pel::DecodePng(bytes.data(), bytes.size(), &back));
+    ASSERT_TRUE(pel::DecodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &back));
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.pixels, s.pixels);
