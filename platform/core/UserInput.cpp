@@ -213,6 +213,8 @@ void Key(int vk, bool down, int ch) {
     Post(t, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
 }
 
+void SetKeyState(int vk, bool down) { SetKey(vk, down); }
+
 void CloseRequest(HWND top) {
     if (IsLive(top) && !Blocked(top))
         Post(top, WM_CLOSE, 0, 0);
