@@ -367,6 +367,32 @@ HWND GetParent(HWND hwnd) {
 
 HWND GetDesktopWindow() { return Desktop(); }
 
+HWND GetWindow(HWND hwnd, UINT cmd) {
+    HWND__* w = Live(hwnd);
+    if (!w)
+        return nullptr;
+    if (cmd == GW_CHILD)
+        return w->children.empty() ? nullptr : w->children.front();
+    if (cmd == GW_OWNER)
+        return w->owner;
+    if (cmd == GW_HWNDNEXT) {
+        const std::vector<HWND>& sib = w->parent ? Live(w->parent)->children : topLevels;
+        auto it = std::find(sib.begin(), sib.end(), hwnd);
+        return it == sib.end() || it + 1 == sib.end() ? nullptr : *(it + 1);
+    }
+    return nullptr;
+}
+
+int GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
+    HWND__* w = Live(hwnd);
+    if (!w || !buffer || size <= 0)
+        return 0;
+    size_t n = std::min(w->className.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, w->className.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     HWND__* w = Live(hwnd);
     if (!w || w == desktop) {

@@ -376,6 +376,12 @@ BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetDesktopWindow();
+// GW_CHILD: the first child; GW_HWNDNEXT: the next sibling, in creation order.
+#define GW_HWNDNEXT 2
+#define GW_OWNER 4
+#define GW_CHILD 5
+HWND GetWindow(HWND hwnd, UINT cmd);
+int GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 HINSTANCE GetModuleHandleA(LPCSTR name);
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
