@@ -169,15 +169,18 @@ void Lp48State::PostFilter(float* x)
 // memory that is no longer finite or has grown absurdly large starts afresh.
 void Lp48State::ScrubDecoderMemories()
 {
-    ScrubMemory(decHistory, kHistoryLength, kMemoryLimit);
-    ScrubMemory(decSynthMem, 11, kMemoryLimit);
-    ScrubMemory(postZeroMem, 11, kMemoryLimit);
-    ScrubMemory(postPoleMem, 11, kMemoryLimit);
-    ScrubMemory(tiltMem, 2, kMemoryLimit);
-    ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
-    ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
+    int scrubbed = 0;
+    scrubbed += ScrubMemory(decHistory, kHistoryLength, kMemoryLimit);
+    scrubbed += ScrubMemory(decSynthMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(postZeroMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(postPoleMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(tiltMem, 2, kMemoryLimit);
+    scrubbed += ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
+    scrubbed += ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
     if (ScrubMemory(&postInputPower, 1, kPowerLimit) | ScrubMemory(&postOutputPower, 1, kPowerLimit)) {
         postInputPower = 0.0f;
         postOutputPower = 0.0f;
+        ++scrubbed;
     }
+    scrubbedMemories += scrubbed;
 }
