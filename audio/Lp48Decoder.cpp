@@ -11,8 +11,6 @@ using namespace lp48;
 namespace {
 
 constexpr int N = Lp48State::kSubframeLength;
-constexpr float kPrevWeight[4] = {7.0f / 8, 5.0f / 8, 3.0f / 8, 1.0f / 8};
-constexpr float kCurWeight[4] = {1.0f / 8, 3.0f / 8, 5.0f / 8, 7.0f / 8};
 
 bool Ordered(const float* l)
 {
@@ -94,9 +92,7 @@ void Lp48State::DecodeLsp(const Lp48Fields& fields)
     }
     if (!Ordered(lsp))
         std::memcpy(lsp, decPrevLsp, sizeof(decPrevLsp));
-    for (int s = 0; s < kSubframes; ++s)
-        for (int i = 0; i < 10; ++i)
-            subframeLsp[s][i] = kPrevWeight[s] * decPrevLsp[i] + kCurWeight[s] * lsp[i];
+    InterpolateLsp(decPrevLsp, lsp, subframeLsp);
     std::memcpy(decPrevLsp, lsp, sizeof(decPrevLsp));
 }
 
