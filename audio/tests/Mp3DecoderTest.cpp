@@ -135,57 +135,57 @@ TEST(Mp3Decoder, DecodesTheSineFrameByFrameFromTheFirstFrame) {
     }
 }
 
-TEST(Mp3Decoder, StoredFramesPlayInOrderExactlyAsImported) {
-    for (const Fixture440& fx : kFixtures) {
-        MemoryFile file(Fixture(fx.file));
-        Mp3Decoder decoder;
-        const std::vector<StoredFrame> frames = Import(decoder, file);
-        ASSERT_GT(frames.size(), 10u);
-        std::vector<Mp3StoredFrame> stored;
+// The stored frames of an import, and playback of one of them after `earlier`
+// frames before it.
+struct Playback {
+    Mp3Decoder decoder;
+    std::vector<StoredFrame> frames;
+    std::vector<Mp3StoredFrame> stored;
+    std::vector<i16> out;
+
+    explicit Playback(const char* fixture) {
+        MemoryFile file(Fixture(fixture));
+        frames = Import(decoder, file);
         for (const StoredFrame& f : frames)
             stored.push_back({f.words.get(), f.wordCount});
+    }
+    // The bytes decoded; out holds the PCM.
+    i32 DecodeAfter(size_t i, u32 earlier) {
+        out.assign(Mp3Decoder::kMaxFrameBytes / 2, 0);
+        const i32 bytes = decoder.DecodeFromMemory(stored.data() + i - earlier, earlier, stored[i].words,
+                                                   stored[i].wordCount, out.data());
+        out.resize(size_t(bytes > 0 ? bytes : 0) / 2);
+        return bytes;
+    }
+};
 
-        std::vector<i16> out(Mp3Decoder::kMaxFrameBytes / 2);
-        for (size_t i = 0; i < frames.size(); ++i) {
-            const u32 earlier = u32(std::min<size_t>(i, 4));
-            const i32 bytes = decoder.DecodeFromMemory(stored.data() + i - earlier, earlier, stored[i].words,
-                                                       stored[i].wordCount, out.data());
-            ASSERT_EQ(bytes, fx.frameBytes) << fx.file << " frame " << i;
-            out.resize(size_t(bytes) / 2);
-            EXPECT_EQ(out, frames[i].pcm) << fx.file << " frame " << i;
-            out.resize(Mp3Decoder::kMaxFrameBytes / 2);
+TEST(Mp3Decoder, StoredFramesPlayInOrderExactlyAsImported) {
+    for (const Fixture440& fx : kFixtures) {
+        Playback p(fx.file);
+        ASSERT_GT(p.frames.size(), 10u);
+        for (size_t i = 0; i < p.frames.size(); ++i) {
+            ASSERT_EQ(p.DecodeAfter(i, u32(std::min<size_t>(i, 4))), fx.frameBytes) << fx.file << " frame " << i;
+            EXPECT_EQ(p.out, p.frames[i].pcm) << fx.file << " frame " << i;
         }
     }
 }
 
 TEST(Mp3Decoder, AStoredFrameOutOfOrderIsPrecededByItsEarlierFrames) {
-    MemoryFile file(Fixture("sine440-44k-stereo.mp3"));
-    Mp3Decoder decoder;
-    const std::vector<StoredFrame> frames = Import(decoder, file);
-    ASSERT_GT(frames.size(), 16u);
-    std::vector<Mp3StoredFrame> stored;
-    for (const StoredFrame& f : frames)
-        stored.push_back({f.words.get(), f.wordCount});
-
-    std::vector<i16> out(Mp3Decoder::kMaxFrameBytes / 2);
-    auto decodeAfter = [&](size_t i, u32 earlier) {
-        out.resize(Mp3Decoder::kMaxFrameBytes / 2);
-        const i32 bytes = decoder.DecodeFromMemory(stored.data() + i - earlier, earlier, stored[i].words,
-                                                   stored[i].wordCount, out.data());
-        out.resize(size_t(bytes > 0 ? bytes : 0) / 2);
-        return MaxDifference(out, frames[i].pcm);
-    };
+    Playback p("sine440-44k-stereo.mp3");
+    ASSERT_GT(p.frames.size(), 16u);
     // Jumps back and forth, each with four earlier frames: within a few
     // steps of 16-bit rounding of the frames decoded in order.
-    for (size_t i : {12u, 5u, 14u, 14u, 8u})
-        EXPECT_LE(decodeAfter(i, 4), 4) << "frame " << i;
+    for (size_t i : {12u, 5u, 14u, 14u, 8u}) {
+        ASSERT_EQ(p.DecodeAfter(i, 4), 4608);
+        EXPECT_LE(MaxDifference(p.out, p.frames[i].pcm), 4) << "frame " << i;
+    }
 
     // The same frame decoded right after an unrelated one, without its
     // earlier frames, is plainly wrong: that is what the pre-roll is for.
-    decodeAfter(3, 1);
-    out.assign(Mp3Decoder::kMaxFrameBytes / 2, 0);
-    ASSERT_EQ(decoder.DecodeFromMemory(stored[12].words, stored[12].wordCount, out.data()), 4608);
-    EXPECT_GT(MaxDifference(out, frames[12].pcm), 1000);
+    p.DecodeAfter(3, 1);
+    std::vector<i16> out(Mp3Decoder::kMaxFrameBytes / 2);
+    ASSERT_EQ(p.decoder.DecodeFromMemory(p.stored[12].words, p.stored[12].wordCount, out.data()), 4608);
+    EXPECT_GT(MaxDifference(out, p.frames[12].pcm), 1000);
 }
 
 TEST(Mp3Decoder, RefusesLayerIAndIIFramesWithTheirMessages) {
