@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 sine() {  # rate channels seconds out.wav
-  sox -q -n -r "$1" -c "$2" -b 16 "$4" synth "$3" sine 440 vol 0.5
+  sox -R -D -q -n -r "$1" -c "$2" -b 16 "$4" synth "$3" sine 440 vol 0.5
 }
 encode() {  # in.wav out.mp3 lame-options...
   local in="$1" out="$2"
@@ -22,7 +22,7 @@ encode() {  # in.wav out.mp3 lame-options...
 
 if [ $# -eq 2 ]; then
   # Pink noise, repeatable, so that every band carries bits as music does.
-  sox -R -q -n -r 44100 -c 2 -b 16 "$work/long.wav" synth "$2" pinknoise vol 0.3
+  sox -R -D -q -n -r 44100 -c 2 -b 16 "$work/long.wav" synth "$2" pinknoise vol 0.3
   encode "$work/long.wav" "$1/noise-long.mp3" -b 128 --cbr
   exit 0
 fi
