@@ -1,5 +1,6 @@
-// The multimedia calls of the platform layer: wave-in (recording), wave-out
-// (playing) and the mixer, with their records, flags and result codes.
+// Windows multimedia declarations used by the editor: wave formats, wave-in
+// (recording), wave-out (playing) and the mixer, with their records, flags
+// and result codes.
 //
 // Records that the editor exchanges with the mixer keep the sizes the editor
 // passes in their cbStruct fields (MIXERLINEA 168 bytes, MIXERCONTROLA 148,
@@ -76,10 +77,13 @@ typedef UINT MMVERSION;
 #define WIM_CLOSE MM_WIM_CLOSE
 #define WIM_DATA MM_WIM_DATA
 
-#define WAVE_FORMAT_PCM 1u
+#define WAVE_FORMAT_PCM 0x0001
+#define WAVE_FORMAT_MPEGLAYER3 0x0055
 
+// One sound format; 18 bytes with no padding, followed by cbSize extra bytes
+// when a format carries them.
 #pragma pack(push, 1)
-struct WAVEFORMATEX {
+typedef struct tWAVEFORMATEX {
     WORD wFormatTag;
     WORD nChannels;
     DWORD nSamplesPerSec;
@@ -87,9 +91,9 @@ struct WAVEFORMATEX {
     WORD nBlockAlign;
     WORD wBitsPerSample;
     WORD cbSize;
-};
+} WAVEFORMATEX;
 #pragma pack(pop)
-static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is the 18-byte record");
+static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is 18 bytes");
 typedef WAVEFORMATEX* LPWAVEFORMATEX;
 typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
 
