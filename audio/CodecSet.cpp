@@ -1,0 +1,3 @@
+#include "audio/CodecSet.h"
+
+CodecSet* codecSet = nullptr;

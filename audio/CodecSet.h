@@ -1,0 +1,30 @@
+// The process-wide block of the playback codec (decompression only), the
+// recording codec (compression only) and the MP3 decoder. Start-up builds it
+// once, in that order, and publishes it through codecSet; nothing destroys it.
+#pragma once
+
+#include "audio/Codec_LP48_9sh.h"
+
+class Mp3Decoder;
+
+class CodecSet {
+public:
+    explicit CodecSet(::Mp3Decoder* mp3 = nullptr) : mp3Decoder(mp3) {}
+    CodecSet(const CodecSet&) = delete;
+    CodecSet& operator=(const CodecSet&) = delete;
+
+    IAudioDecompr* PlaybackDecompr() { return &playback; }
+    IAudioCompr* RecordCompr() { return &recording; }
+    ::Mp3Decoder* Mp3Decoder() { return mp3Decoder; }
+
+    // The MP3 decoder is built right after the two codecs.
+    void SetMp3Decoder(::Mp3Decoder* mp3) { mp3Decoder = mp3; }
+
+private:
+    Codec_LP48_9sh playback;
+    Codec_LP48_9sh recording;
+    ::Mp3Decoder* mp3Decoder;
+};
+
+// Set by start-up once all three are built; null before.
+extern CodecSet* codecSet;
