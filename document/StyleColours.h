@@ -10,6 +10,7 @@ inline COLORREF StyleColourValue(const ColourWithInverse& c) { return c.colour; 
 template <>
 struct StyleRecordTraits<ColourWithInverse> {
     static bool Equal(const ColourWithInverse& a, const ColourWithInverse& b) { return a.colour == b.colour; }
+    static ColourWithInverse* NewDefault() { return new ColourWithInverse(0); }
     static u32 StreamSize(const ColourWithInverse&) { return 3; }
     static bool Write(const ColourWithInverse& c, IWrStream& s) { return c.Write(s); }
     static ColourWithInverse* CreateFromStream(IRdStream& s) {

@@ -6,11 +6,11 @@
 
 #include "foundation/StringA.h"
 
-inline const char* StyleNameText(const StringA& s) { return s.data; }
-inline u32 StyleNameLength(const StringA& s) { return s.length; }
+inline const char* StyleNameText(const StringA& s) { return s.Text(); }
+inline u32 StyleNameLength(const StringA& s) { return s.Length(); }
 // Byte for byte, case counting.
 inline bool StyleNamesEqual(const StringA& a, const StringA& b) {
-    return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
+    return a.Length() == b.Length() && std::memcmp(a.Text(), b.Text(), a.Length()) == 0;
 }
 
 #include "document/StylePool.h"
@@ -18,7 +18,8 @@ inline bool StyleNamesEqual(const StringA& a, const StringA& b) {
 template <>
 struct StyleRecordTraits<StringA> {
     static bool Equal(const StringA& a, const StringA& b) { return StyleNamesEqual(a, b); }
-    static u32 StreamSize(const StringA& s) { return s.StreamSize(); }
+    static StringA* NewDefault() { return new StringA(""); }
+    static u32 StreamSize(const StringA& s) { return static_cast<u32>(s.StreamSize()); }
     static bool Write(const StringA& s, IWrStream& out) { return s.Write(out); }
     static StringA* CreateFromStream(IRdStream& s) {
         StringA* name = StringA::CreateFromStream(s);

@@ -24,6 +24,7 @@ struct StyleRecordTraits {
     static u32 StreamSize(const T& r) { return r.SerializedSize(); }
     static bool Write(const T& r, IWrStream& s) { return r.Write(s); }
     static T* CreateFromStream(IRdStream& s) { return T::CreateFromStream(s); }
+    static T* NewDefault() { return new T(); }
 };
 
 template <class T>
@@ -153,7 +154,7 @@ private:
     // One default record per type, handed out for bad indices; created on
     // first use and kept for the rest of the run.
     static T& Fallback() {
-        static T* record = new T();
+        static T* record = StyleRecordTraits<T>::NewDefault();
         return *record;
     }
 
