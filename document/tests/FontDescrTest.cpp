@@ -106,11 +106,16 @@ TEST_F(FontDescrTest, HeightZeroIsReportedAndMadeAllTheSame) {
 TEST_F(FontDescrTest, RefreshRecreatesOnlyCachedFonts) {
     tables->fonts.FindOrAdd(FontDescr(0, 14, 0, 0, 0));
     tables->fonts.FindOrAdd(FontDescr(0, 10, 0, 0, 0));
-    tables->fonts.Get(0).GetHFont();
+    const HFONT at100 = tables->fonts.Get(0).GetHFont();
+    EXPECT_EQ(-19, Describe(at100).lfHeight);
+    gc->zoom = 64;
+    // The cached font stays until the refresh.
+    EXPECT_EQ(at100, tables->fonts.Get(0).GetHFont());
     tables->RefreshDeviceUnits();
     EXPECT_TRUE(tables->fonts.Get(0).HasFont());
     EXPECT_FALSE(tables->fonts.Get(1).HasFont());
-    EXPECT_EQ(-19, Describe(tables->fonts.Get(0).GetHFont()).lfHeight);
+    EXPECT_EQ(-37, Describe(tables->fonts.Get(0).GetHFont()).lfHeight);
+    EXPECT_EQ(-27, Describe(tables->fonts.Get(1).GetHFont()).lfHeight);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/DefaultStyles.h"
 #include "document/StyleTables.h"
 #include "foundation/ByteStreams.h"
+#include "graphics/GrCont.h"
 
 // Collects everything written; fails every write once `limit` bytes would be
 // exceeded. Counts the Write calls.
@@ -47,12 +48,16 @@ private:
 std::vector<u8> Hex(const std::string& text);
 std::string ToHex(const std::vector<u8>& bytes);
 
-// Installs fresh, empty global tables for the test and removes them after.
+// Installs fresh, empty global tables and a shared graphics context at 100 %
+// (on the screen, 96 pixels per inch) for the test and removes them after.
 class FreshStyleTables : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = globalStyleTables;
         savedDefaults = defaultStyles;
+        savedGc = sharedGrCont;
+        gc = std::make_unique<GrCont>(nullptr);
+        sharedGrCont = gc.get();
         tables = std::make_unique<StyleTables>();
         globalStyleTables = tables.get();
         defaultStyles = nullptr;
@@ -62,6 +67,9 @@ protected:
         tables.reset();
         globalStyleTables = saved;
         defaultStyles = savedDefaults;
+        sharedGrCont = savedGc;
+        gc->ReleaseDC();
+        gc.reset();
     }
     // Enters the default styles, as the workbench does at start-up.
     DefaultStyles& MakeDefaults() {
@@ -70,10 +78,12 @@ protected:
         return *defaults;
     }
 
+    std::unique_ptr<GrCont> gc;
     std::unique_ptr<StyleTables> tables;
     std::unique_ptr<DefaultStyles> defaults;
 
 private:
+    GrCont* savedGc = nullptr;
     StyleTables* saved = nullptr;
     DefaultStyles* savedDefaults = nullptr;
 };
