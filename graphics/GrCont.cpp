@@ -5,7 +5,7 @@
 
 #include "foundation/ProcessObjects.h"
 #include "foundation/Requirement.h"
-#include "graphics/Colours.h"
+#include "graphics/ColourWithInverse.h"
 
 GrCont* sharedGrCont = nullptr;
 
@@ -13,7 +13,7 @@ GrCont::GrCont(HWND window) : window_(window), dc_(GetDC(window)) {}
 
 GrCont::GrCont(const GrCont& other) : window_(other.window_), dc_(other.dc_) {}
 
-GrCont::GrCont(HDC dc) : dc_(dc) {}
+GrCont::GrCont(HWND window, HDC dc) : window_(window), dc_(dc) {}
 
 GrCont::~GrCont() {
     if (mappingChanged_) {

@@ -26,9 +26,9 @@ public:
     explicit GrCont(HWND window);
     // Shares the other context's window and DC without calling GetDC.
     GrCont(const GrCont& other);
-    // A context over a DC that its caller manages (no window); off-screen
-    // drawing and tests use it.
-    explicit GrCont(HDC dc);
+    // A context over a DC that its caller manages, without GetDC (a memory
+    // DC for off-screen drawing and tests; the window may be null).
+    GrCont(HWND window, HDC dc);
     GrCont& operator=(const GrCont&) = delete;
     virtual ~GrCont();
 

@@ -3,7 +3,7 @@
 // nested: the newest ends first.
 #pragma once
 
-#include "graphics/Colours.h"
+#include "graphics/ColourWithInverse.h"
 #include "graphics/GrCont.h"
 #include "graphics/Pens.h"
 

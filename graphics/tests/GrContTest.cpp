@@ -4,7 +4,7 @@
 
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/RequirementRecorder.h"
-#include "graphics/Colours.h"
+#include "graphics/ColourWithInverse.h"
 #include "graphics/GrCont.h"
 #include "graphics/tests/GraphicsFixture.h"
 

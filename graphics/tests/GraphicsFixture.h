@@ -21,7 +21,7 @@ protected:
         targetDc = CreateCompatibleDC(nullptr);
         targetBitmap = CreateCompatibleBitmap(targetDc, 64, 48);
         previousBitmap = SelectObject(targetDc, targetBitmap);
-        target = std::make_unique<GrCont>(targetDc);
+        target = std::make_unique<GrCont>(nullptr, targetDc);
     }
     void TearDown() override {
         target.reset();

@@ -1,56 +1,56 @@
-#include "graphics/Colours.h"
+#include "graphics/ColourWithInverse.h"
 
 #include <new>
 
 #include "foundation/Requirement.h"
 
-ColourWithInverse::ColourWithInverse(COLORREF c) : colour_(c & 0xFFFFFF), inverse_(0xFFFFFF - (c & 0xFFFFFF)) {
+ColourWithInverse::ColourWithInverse(COLORREF c) : colour(c & 0xFFFFFF), inverse(0xFFFFFF - (c & 0xFFFFFF)) {
     CreateGdiObjects();
 }
 
 ColourWithInverse::ColourWithInverse(const ColourWithInverse& o)
-    : useInverse(o.useInverse), colour_(o.colour_), inverse_(0xFFFFFF - o.colour_) {
+    : colour(o.colour), inverse(0xFFFFFF - o.colour), useInverse(o.useInverse) {
     CreateGdiObjects();
 }
 
 ColourWithInverse::~ColourWithInverse() { DeleteGdiObjects(); }
 
 void ColourWithInverse::CreateGdiObjects() {
-    brush_ = CreateSolidBrush(colour_);
-    inverseBrush_ = CreateSolidBrush(inverse_);
-    pen_ = CreatePen(PS_SOLID, 0, colour_);
-    inversePen_ = CreatePen(PS_SOLID, 0, inverse_);
+    brush = CreateSolidBrush(colour);
+    inverseBrush = CreateSolidBrush(inverse);
+    pen = CreatePen(PS_SOLID, 0, colour);
+    inversePen = CreatePen(PS_SOLID, 0, inverse);
 }
 
 void ColourWithInverse::DeleteGdiObjects() {
-    DeleteObject(pen_);
-    DeleteObject(inversePen_);
-    DeleteObject(brush_);
-    DeleteObject(inverseBrush_);
+    DeleteObject(pen);
+    DeleteObject(inversePen);
+    DeleteObject(brush);
+    DeleteObject(inverseBrush);
 }
 
-void ColourWithInverse::SetColour(COLORREF c) {
+void ColourWithInverse::Set(COLORREF c) {
     DeleteGdiObjects();
-    colour_ = c & 0xFFFFFF;
-    inverse_ = 0xFFFFFF - colour_;
+    colour = c & 0xFFFFFF;
+    inverse = 0xFFFFFF - colour;
     useInverse = 0;
     CreateGdiObjects();
 }
 
 bool ColourWithInverse::Write(IWrStream& s) const {
-    const u8 bytes[3] = {GetRValue(colour_), GetGValue(colour_), GetBValue(colour_)};
+    const u8 bytes[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     return s.Write(bytes, 3);
 }
 
 bool ColourWithInverse::Read(IRdStream& s) {
     u8 bytes[3] = {0, 0, 0};
-    colour_ = 0;
+    colour = 0;
     if (!s.Read(bytes, 3)) {
-        colour_ = 0;
-        inverse_ = 0xFFFFFF;
+        colour = 0;
+        inverse = 0xFFFFFF;
         return false;
     }
-    SetColour(RGB(bytes[0], bytes[1], bytes[2]));
+    Set(RGB(bytes[0], bytes[1], bytes[2]));
     return true;
 }
 

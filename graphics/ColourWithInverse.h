@@ -9,12 +9,14 @@
 class ColourWithInverse {
 public:
     explicit ColourWithInverse(COLORREF c);
+    // Same colour and flag, GDI objects of its own.
     ColourWithInverse(const ColourWithInverse& o);
     ColourWithInverse& operator=(const ColourWithInverse&) = delete;
     ~ColourWithInverse();
 
-    // Gives the colour a new value: new brushes and pens, the old ones deleted.
-    void SetColour(COLORREF c);
+    // Gives the colour a new value: use-inverse 0, new brushes and pens, the
+    // previous ones deleted.
+    void Set(COLORREF c);
 
     // The stored form: 3 bytes, red, green, blue.
     bool Write(IWrStream& s) const;
@@ -23,28 +25,21 @@ public:
     // A new colour read from the stream, or null when the read fails.
     static ColourWithInverse* NewFromStream(IRdStream& s);
 
-    COLORREF Colour() const { return colour_; }
-    COLORREF Inverse() const { return inverse_; }
-    HBRUSH Brush() const { return brush_; }
-    HBRUSH InverseBrush() const { return inverseBrush_; }
-    HPEN Pen() const { return pen_; }
-    HPEN InversePen() const { return inversePen_; }
     // The brush and pen that fills and pen selections take.
-    HBRUSH ActiveBrush() const { return useInverse ? inverseBrush_ : brush_; }
-    HPEN ActivePen() const { return useInverse ? inversePen_ : pen_; }
+    HBRUSH ActiveBrush() const { return useInverse ? inverseBrush : brush; }
+    HPEN ActivePen() const { return useInverse ? inversePen : pen; }
 
+    COLORREF colour;
+    COLORREF inverse;
+    HBRUSH brush = nullptr;
+    HBRUSH inverseBrush = nullptr;
+    HPEN pen = nullptr;
+    HPEN inversePen = nullptr;
     u8 useInverse = 0;
 
 private:
     void CreateGdiObjects();
     void DeleteGdiObjects();
-
-    COLORREF colour_;
-    COLORREF inverse_;
-    HBRUSH brush_ = nullptr;
-    HBRUSH inverseBrush_ = nullptr;
-    HPEN pen_ = nullptr;
-    HPEN inversePen_ = nullptr;
 };
 
 // Two colours of the tool bar: black and grey.
