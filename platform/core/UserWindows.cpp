@@ -796,3 +796,4 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
         return FALSE;
     }
 }
+
