@@ -86,49 +86,27 @@ bool BgndB1l::Draw(const Rectl& clip, const Rectl& rect, i32 state) {
     return true;
 }
 
-namespace {
-
-// The one-line borders: dark lines along the bottom and right, white along
-// the top and left (swapped when sunken), and the two corner pixels.
-void OneLineBorder(GrCont& gc, Pen& pen, const COLORREF* corner, const Rectl& c, bool sunken) {
-    i32 l = c.left, t = c.top, r = c.right, b = c.bottom;
+bool OneLineBorderBackground::Draw(const Rectl& clip, const Rectl& rect, i32 state) {
+    if (!Background::Draw(clip, rect, state))
+        return false;
+    i32 l = clip.left, t = clip.top, r = clip.right, b = clip.bottom;
     if (r - l < 2 || b - t < 2)
-        return;
+        return true;
     PenWhite white;
-    Pen& bottomRight = sunken ? static_cast<Pen&>(white) : pen;
-    Pen& topLeft = sunken ? pen : static_cast<Pen&>(white);
-    auto line = [&](Pen& p, i32 x1, i32 y1, i32 x2, i32 y2) {
-        PenSelection select(gc, p);
-        gc.DrawLine(x1, y1, x2, y2);
-    };
-    if (!sunken) {
-        line(bottomRight, l + 1, b - 1, r, b - 1);
-        line(bottomRight, r - 1, t + 1, r - 1, b);
-        line(topLeft, l, t, r - 1, t);
-        line(topLeft, l, t, l, b - 1);
-    } else {
-        line(topLeft, l, t, r - 1, t);
-        line(topLeft, l, t, l, b - 1);
-        line(bottomRight, l + 1, b - 1, r, b - 1);
-        line(bottomRight, r - 1, t + 1, r - 1, b);
+    Pen& bottomRight = sunken_ ? static_cast<Pen&>(white) : *pen;
+    Pen& topLeft = sunken_ ? *pen : static_cast<Pen&>(white);
+    if (!sunken_) {
+        Line(bottomRight, l + 1, b - 1, r, b - 1);
+        Line(bottomRight, r - 1, t + 1, r - 1, b);
     }
-    gc.SetPixelRef(l, b - 1, corner);
-    gc.SetPixelRef(r - 1, t, corner);
-}
-
-}  // namespace
-
-bool BgndBord1l::Draw(const Rectl& clip, const Rectl& rect, i32 state) {
-    if (!Background::Draw(clip, rect, state))
-        return false;
-    OneLineBorder(*context, *pen, corner, clip, false);
-    return true;
-}
-
-bool BgndBord1lrev::Draw(const Rectl& clip, const Rectl& rect, i32 state) {
-    if (!Background::Draw(clip, rect, state))
-        return false;
-    OneLineBorder(*context, *pen, corner, clip, true);
+    Line(topLeft, l, t, r - 1, t);
+    Line(topLeft, l, t, l, b - 1);
+    if (sunken_) {
+        Line(bottomRight, l + 1, b - 1, r, b - 1);
+        Line(bottomRight, r - 1, t + 1, r - 1, b);
+    }
+    context->SetPixelRef(l, b - 1, corner);
+    context->SetPixelRef(r - 1, t, corner);
     return true;
 }
 

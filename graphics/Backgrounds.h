@@ -51,42 +51,63 @@ public:
     Pen* pen;
 };
 
-// Raised one-line border of the clip.
-class BgndBord1l final : public Background {
+// The one-line borders of the clip: dark lines along the bottom and right
+// and white ones along the top and left (swapped when sunken), with the two
+// other corner pixels in the corner colour.
+class OneLineBorderBackground : public Background {
 public:
-    BgndBord1l(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* pen, const COLORREF* corner)
-        : Background(gc, enabled, brush, pixmap), pen(pen), corner(corner) {}
     bool Draw(const Rectl& clip, const Rectl& rect, i32 state) override;
     Pen* pen;
     const COLORREF* corner;
+
+protected:
+    OneLineBorderBackground(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* pen,
+                            const COLORREF* corner, bool sunken)
+        : Background(gc, enabled, brush, pixmap), pen(pen), corner(corner), sunken_(sunken) {}
+
+private:
+    bool sunken_;
 };
 
-// Sunken one-line border of the clip.
-class BgndBord1lrev final : public Background {
+// Raised.
+class BgndBord1l final : public OneLineBorderBackground {
+public:
+    BgndBord1l(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* pen, const COLORREF* corner)
+        : OneLineBorderBackground(gc, enabled, brush, pixmap, pen, corner, false) {}
+};
+
+// Sunken.
+class BgndBord1lrev final : public OneLineBorderBackground {
 public:
     BgndBord1lrev(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* pen, const COLORREF* corner)
-        : Background(gc, enabled, brush, pixmap), pen(pen), corner(corner) {}
-    bool Draw(const Rectl& clip, const Rectl& rect, i32 state) override;
-    Pen* pen;
-    const COLORREF* corner;
+        : OneLineBorderBackground(gc, enabled, brush, pixmap, pen, corner, true) {}
+};
+
+// Painters with four pens.
+class FourPenBackground : public Background {
+public:
+    Pen *pen1, *pen2, *pen3, *pen4;
+
+protected:
+    FourPenBackground(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* p1, Pen* p2, Pen* p3,
+                      Pen* p4)
+        : Background(gc, enabled, brush, pixmap), pen1(p1), pen2(p2), pen3(p3), pen4(p4) {}
 };
 
 // Two lines on the left and two on the right of the clip.
-class BgndL2lR2l final : public Background {
+class BgndL2lR2l final : public FourPenBackground {
 public:
     BgndL2lR2l(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* p1, Pen* p2, Pen* p3, Pen* p4)
-        : Background(gc, enabled, brush, pixmap), pen1(p1), pen2(p2), pen3(p3), pen4(p4) {}
+        : FourPenBackground(gc, enabled, brush, pixmap, p1, p2, p3, p4) {}
     bool Draw(const Rectl& clip, const Rectl& rect, i32 state) override;
-    Pen *pen1, *pen2, *pen3, *pen4;
 };
 
 // A two-line frame around the clip.
-class BgndLT2lRB2l final : public Background {
+class BgndLT2lRB2l final : public FourPenBackground {
 public:
     BgndLT2lRB2l(GrCont* gc, bool enabled, SolidBrush* brush, PixmapFast* pixmap, Pen* p1, Pen* p2, Pen* p3, Pen* p4)
-        : Background(gc, enabled, brush, pixmap), pen1(p1), pen2(p2), pen3(p3), pen4(p4) {}
+        : FourPenBackground(gc, enabled, brush, pixmap, p1, p2, p3, p4) {}
     bool Draw(const Rectl& clip, const Rectl& rect, i32 state) override;
-    Pen *pen1, *pen2, *pen3, *pen4;
 };
 
 // The strip centred vertically in rect.

@@ -182,57 +182,45 @@ void GrCont::FillRectWindowColour(const Rectl& r) { ::FillRect(dc_, &r, GetSysCo
 
 // ---- Measuring ---------------------------------------------------------------
 
-void GrCont::TextExtent(const char* s, int n, int* cx, int* cy) {
-    if (!s || s[0] == 0) {
-        *cx = *cy = 0;
-        return;
-    }
+namespace {
+
+BOOL Measure(HDC dc, const char* s, int n, SIZE* size) { return GetTextExtentPoint32A(dc, s, n, size); }
+BOOL Measure(HDC dc, const WCHAR* s, int n, SIZE* size) { return GetTextExtentPoint32W(dc, s, n, size); }
+
+// (0, 0) without measuring for an empty text (its first character is 0).
+template <class C>
+void Extent(HDC dc, const C* s, int n, int* cx, int* cy) {
     SIZE size{0, 0};
-    GetTextExtentPoint32A(dc_, s, n, &size);
+    if (s && s[0] != 0)
+        Measure(dc, s, n, &size);
     *cx = size.cx;
     *cy = size.cy;
 }
 
-void GrCont::TextExtent(const WCHAR* s, int n, int* cx, int* cy) {
-    if (!s || s[0] == 0) {
-        *cx = *cy = 0;
-        return;
-    }
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc_, s, n, &size);
-    *cx = size.cx;
-    *cy = size.cy;
-}
-
-void GrCont::TextExtent(const char* s, u16 n, u16* cx, u16* cy) {
+template <class C>
+void Extent16(HDC dc, const C* s, u16 n, u16* cx, u16* cy) {
     int x, y;
-    TextExtent(s, static_cast<int>(n), &x, &y);
+    Extent(dc, s, static_cast<int>(n), &x, &y);
     *cx = static_cast<u16>(x);
     *cy = static_cast<u16>(y);
 }
 
-void GrCont::TextExtent(const WCHAR* s, u16 n, u16* cx, u16* cy) {
-    int x, y;
-    TextExtent(s, static_cast<int>(n), &x, &y);
-    *cx = static_cast<u16>(x);
-    *cy = static_cast<u16>(y);
-}
-
-i32 GrCont::TextWidth(const char* s, int n) {
-    if (n == 0 || !s || s[0] == 0)
-        return 0;
-    int cx, cy;
-    TextExtent(s, n, &cx, &cy);
+template <class C>
+i32 Width(HDC dc, const C* s, int n) {
+    int cx = 0, cy = 0;
+    if (n != 0)
+        Extent(dc, s, n, &cx, &cy);
     return cx;
 }
 
-i32 GrCont::TextWidth(const WCHAR* s, int n) {
-    if (n == 0 || !s || s[0] == 0)
-        return 0;
-    int cx, cy;
-    TextExtent(s, n, &cx, &cy);
-    return cx;
-}
+}  // namespace
+
+void GrCont::TextExtent(const char* s, int n, int* cx, int* cy) { Extent(dc_, s, n, cx, cy); }
+void GrCont::TextExtent(const WCHAR* s, int n, int* cx, int* cy) { Extent(dc_, s, n, cx, cy); }
+void GrCont::TextExtent(const char* s, u16 n, u16* cx, u16* cy) { Extent16(dc_, s, n, cx, cy); }
+void GrCont::TextExtent(const WCHAR* s, u16 n, u16* cx, u16* cy) { Extent16(dc_, s, n, cx, cy); }
+i32 GrCont::TextWidth(const char* s, int n) { return Width(dc_, s, n); }
+i32 GrCont::TextWidth(const WCHAR* s, int n) { return Width(dc_, s, n); }
 
 i32 GrCont::TextWidthPrefix(const StringA& s, int n) {
     if (n == 0 || s.Length() == 0)
