@@ -12,6 +12,8 @@ using namespace pel;
 
 namespace {
 
+constexpr LONG kMaxFontPixels = 2048;
+
 // The realised font of the DC's selected font at the DC's current scale.
 FontInstance* FontOf(DeviceContext& dc) {
     FontObject* f = dc.state.font;
@@ -26,8 +28,10 @@ FontInstance* FontOf(DeviceContext& dc) {
     if (f->realized && f->realizedHeight == dh && f->realizedWidth == dw)
         return f->realized;
     LOGFONTA lf = f->logfont;
-    lf.lfHeight = dh;
-    lf.lfWidth = dw;
+    // Sizes come from documents too: beyond kMaxFontPixels a glyph image
+    // would be enormous, so the realisation stops there.
+    lf.lfHeight = std::clamp<LONG>(dh, -kMaxFontPixels, kMaxFontPixels);
+    lf.lfWidth = std::min<LONG>(dw, kMaxFontPixels);
     f->realized = RealizeFont(lf);
     f->realizedHeight = dh;
     f->realizedWidth = dw;
