@@ -109,6 +109,7 @@ DWORD GetTickCount();
 #define CP_ACP 0u
 #define CP_UTF8 65001u
 #define MB_ERR_INVALID_CHARS 0x00000008u
+#define ERROR_NO_UNICODE_TRANSLATION 1113u
 #define WC_NO_BEST_FIT_CHARS 0x00000400u
 
 UINT GetACP();
@@ -138,6 +139,7 @@ DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR out, DWORD size);
 #define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000u
 #define LANG_NEUTRAL 0x00
 #define SUBLANG_DEFAULT 0x01
+#define ERROR_MR_MID_NOT_FOUND 317u
 constexpr WORD MAKELANGID(WORD primary, WORD sub) { return static_cast<WORD>((sub << 10) | primary); }
 
 // The text of an error code the layer produces, ending with "\r\n". Only
@@ -149,4 +151,3 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
                      void* arguments);
 HGLOBAL LocalFree(HGLOBAL memory);
 
-#define ERROR_MR_MID_NOT_FOUND 317u
