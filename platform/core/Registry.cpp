@@ -52,6 +52,14 @@ std::string Join(const std::string& base, LPCSTR sub) {
     return pel::RegistryHive::CleanPath(joined);
 }
 
+// The hive and path of a key that grants the access needed, or the error.
+LONG ResolveFor(HKEY key, REGSAM needed, int* hive, std::string* path) {
+    REGSAM access;
+    if (!Resolve(key, hive, path, &access))
+        return ERROR_INVALID_HANDLE;
+    return (access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 HKEY NewKey(int hive, const std::string& path, REGSAM access) {
     auto* k = new OpenKey{hive, path, access};
     std::lock_guard<std::mutex> lock(keysMutex);
@@ -110,11 +118,8 @@ LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acces
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
     int hive;
     std::string path;
-    REGSAM access;
-    if (!Resolve(key, &hive, &path, &access))
-        return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &hive, &path); rc != ERROR_SUCCESS)
+        return rc;
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     std::string valueName = name ? name : "";
@@ -148,11 +153,8 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     int hive;
     std::string path;
-    REGSAM access;
-    if (!Resolve(key, &hive, &path, &access))
-        return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &hive, &path); rc != ERROR_SUCCESS)
+        return rc;
     if (size && !data)
         return ERROR_INVALID_PARAMETER;
     std::string valueName = name ? name : "";
@@ -169,11 +171,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     int hive;
     std::string path;
-    REGSAM access;
-    if (!Resolve(key, &hive, &path, &access))
-        return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &hive, &path); rc != ERROR_SUCCESS)
+        return rc;
     bool deleted = false;
     LONG rc = pel::ModifyHive(hive, [&](pel::RegistryHive& h) { return deleted = h.DeleteValue(path, name ? name : ""); });
     if (rc != ERROR_SUCCESS)
