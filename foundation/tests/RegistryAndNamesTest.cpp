@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(NamesTest, NamesCountPerDayAndRestartOnTheNextDay) {
-    pel::SetTestClock(Day(2008, 12, 13));
+    ASSERT_TRUE(pel::SetTestClock(Day(2008, 12, 13)));
     EXPECT_EQ(TodayPackedDate(), 0x118D);
     StringA name(u32{0});
     MakeUniqueDateName(name);
@@ -52,16 +52,16 @@ TEST_F(NamesTest, NamesCountPerDayAndRestartOnTheNextDay) {
     EXPECT_STREQ(name.Text(), "y08m12d13_001");
     SaveUniqueNameCounter();
 
-    pel::SetTestClock(Day(2008, 12, 14));
+    ASSERT_TRUE(pel::SetTestClock(Day(2008, 12, 14)));
     MakeUniqueDateName(name);
     EXPECT_STREQ(name.Text(), "y08m12d14_000");
-    pel::SetTestClock(Day(2016, 1, 2));
+    ASSERT_TRUE(pel::SetTestClock(Day(2016, 1, 2)));
     MakeUniqueDateName(name);
     EXPECT_STREQ(name.Text(), "y16m01d02_000");
 }
 
 TEST_F(NamesTest, UnreadableCounterCountsAsZeroAndLargeNumbersFit) {
-    pel::SetTestClock(Day(2008, 12, 13));
+    ASSERT_TRUE(pel::SetTestClock(Day(2008, 12, 13)));
     // Stored with the wrong type: ignored.
     ASSERT_TRUE(pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "S1", REG_BINARY, "\5\0\x8D\x11", 4));
     StringA name(u32{0});

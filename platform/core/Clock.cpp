@@ -60,12 +60,13 @@ void SystemTimeFromFileTime(u64 ticks, SYSTEMTIME* out) {
     FromTm(t, static_cast<u32>((ticks % kTicksPerSecond) / 10000), out);
 }
 
-void SetTestClock(const SYSTEMTIME& localTime) {
+bool SetTestClock(const SYSTEMTIME& localTime) {
     u64 ticks = 0;
     if (!FileTimeFromSystemTime(localTime, &ticks))
-        return;
+        return false;
     std::lock_guard<std::mutex> lock(clockMutex);
     testNow = ticks;
+    return true;
 }
 
 void SetTestTickCount(DWORD ticks) {

@@ -8,7 +8,8 @@
 
 namespace pel {
 
-void SetTestClock(const SYSTEMTIME& localTime);
+// False, and no change, for a date that does not exist.
+bool SetTestClock(const SYSTEMTIME& localTime);
 void SetTestTickCount(DWORD ticks);
 // Moves a set test clock and tick count on by the given milliseconds.
 void AdvanceTestClock(DWORD milliseconds);

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(ClockTest, TestClockFixesLocalTimeFileTimeAndTicks) {
-    pel::SetTestClock(Make(2008, 12, 13, 23, 59, 59, 500));
+    ASSERT_TRUE(pel::SetTestClock(Make(2008, 12, 13, 23, 59, 59, 500)));
+    EXPECT_FALSE(pel::SetTestClock(Make(2008, 2, 30)));  // refused, the time set stays
     pel::SetTestTickCount(1000);
     SYSTEMTIME t;
     GetLocalTime(&t);

@@ -49,7 +49,16 @@ TEST(Environment, SmallBufferGetsNothingButTheNeededSize) {
 TEST(SystemMessages, TextsOfTheLayersCodesAndTheirFailures) {
     char* text = nullptr;
     DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-    for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_INVALID_HANDLE}) {
+    // Every code the layer sets has a text.
+    const DWORD codes[] = {ERROR_SUCCESS, ERROR_INVALID_FUNCTION, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
+                           ERROR_TOO_MANY_OPEN_FILES, ERROR_ACCESS_DENIED, ERROR_INVALID_HANDLE,
+                           ERROR_NOT_ENOUGH_MEMORY, ERROR_INVALID_DATA, ERROR_OUTOFMEMORY, ERROR_WRITE_PROTECT,
+                           ERROR_NOT_READY, ERROR_NOT_SAME_DEVICE, ERROR_SHARING_VIOLATION, ERROR_HANDLE_EOF,
+                           ERROR_FILE_EXISTS, ERROR_INVALID_PARAMETER, ERROR_NEGATIVE_SEEK, ERROR_DISK_FULL,
+                           ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_NAME, ERROR_DIR_NOT_EMPTY, ERROR_ALREADY_EXISTS,
+                           ERROR_MORE_DATA, ERROR_NO_MORE_ITEMS, ERROR_NOACCESS, ERROR_CANCELLED, ERROR_BADKEY,
+                           ERROR_KEY_DELETED, ERROR_NO_UNICODE_TRANSLATION};
+    for (DWORD code : codes) {
         DWORD n = FormatMessageA(flags, nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                                  reinterpret_cast<LPSTR>(&text), 0, nullptr);
         ASSERT_GT(n, 2u) << code;
