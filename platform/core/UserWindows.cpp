@@ -796,29 +796,3 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
         return FALSE;
     }
 }
-
-DWORD GetSysColor(int index) {
-    switch (index) {
-    case COLOR_WINDOW:
-    case COLOR_BTNHIGHLIGHT:
-    case COLOR_HIGHLIGHTTEXT:
-        return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT:
-    case COLOR_3DDKSHADOW:
-        return RGB(0, 0, 0);
-    case COLOR_BTNFACE:
-    case COLOR_SCROLLBAR:
-        return RGB(212, 208, 200);
-    case COLOR_BTNSHADOW:
-    case COLOR_GRAYTEXT:
-        return RGB(128, 128, 128);
-    case COLOR_HIGHLIGHT:
-    case COLOR_ACTIVECAPTION:
-        return RGB(10, 36, 106);
-    case COLOR_BACKGROUND:
-        return RGB(58, 110, 165);
-    default:
-        return RGB(192, 192, 192);
-    }
-}

@@ -4,6 +4,7 @@
 // layer runs them over X11 or in memory (headless).
 #pragma once
 
+#include "win/gdi.h"
 #include "win/types.h"
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -203,20 +204,7 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define GWL_USERDATA (-21)
 #define DWL_MSGRESULT 0
 
-// ---- system colours (class background brush = index + 1)
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_ACTIVECAPTION 2
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWTEXT 8
-#define COLOR_BTNFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DDKSHADOW 21
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
+// System colours (COLOR_*, GetSysColor, GetSysColorBrush) come with gdi.h.
 
 // ---- system metrics
 #define SM_CXSCREEN 0
@@ -414,7 +402,6 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT winIni);
-DWORD GetSysColor(int index);
 
 // ---- messages
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last);
