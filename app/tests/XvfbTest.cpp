@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,8 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     std::string why;
     if (!server.Start(why))
         GTEST_SKIP() << why;
-    Display* d = XOpenDisplay(server.Display().c_str());
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
     ASSERT_NE(d, nullptr);
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
@@ -142,9 +144,12 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     std::string dump = state + "/pelmaret/dumpfile0";
     ASSERT_TRUE(WriteWholeFile(dump, ""));  // switches the dump on
 
-    const char* build = std::getenv("PELMARET_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    std::string program = std::string(build) + "/app/pelmaret";
+    // The program is built next to this test.
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    std::string program(self, static_cast<size_t>(n));
+    program = program.substr(0, program.rfind('/')) + "/pelmaret";
     std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + home.Path(),
                                     "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + home.File("config")};
     for (char** e = environ; *e; ++e)
@@ -224,7 +229,6 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     std::string trace = ReadWholeFile(dump);
     EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 50\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("main window: WM_CHAR 97\n"), std::string::npos) << trace;
-    XCloseDisplay(d);
 }
 
 }  // namespace
