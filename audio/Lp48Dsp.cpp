@@ -171,7 +171,7 @@ void BuildInterpolationTable(int taps, float* window, float* table)
         for (int f = 0; f < 5; ++f) {
             const double x = kFractions[f] - half + t;
             const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-            table[t * 5 + f] = static_cast<float>(sinc * window[kFractionTwelfths[f] + 12 * t]);
+            table[f * taps + t] = static_cast<float>(sinc * window[kFractionTwelfths[f] + 12 * t]);
         }
     }
 }

@@ -18,12 +18,20 @@ constexpr float kBandwidthExpansion = 0.994127f;
 
 // P(f) or Q(f) of the LSP search: cos(11 pi f) + sum c_j cos((9 - 2j) pi f),
 // or the same with sines.
+// The multiples cos(n w) and sin(n w) come from one cosine and one sine by
+// the Chebyshev recurrence x(n+1) = 2 cos(w) x(n) - x(n-1).
 double LspPolynomial(const double c[5], double f, bool sine)
 {
     const double w = std::numbers::pi * f;
-    double v = sine ? std::sin(11.0 * w) : std::cos(11.0 * w);
+    const double c1 = std::cos(w);
+    double m[12];
+    m[0] = sine ? 0.0 : 1.0;
+    m[1] = sine ? std::sin(w) : c1;
+    for (int n = 2; n <= 11; ++n)
+        m[n] = 2.0 * c1 * m[n - 1] - m[n - 2];
+    double v = m[11];
     for (int j = 0; j < 5; ++j)
-        v += c[j] * (sine ? std::sin((9 - 2 * j) * w) : std::cos((9 - 2 * j) * w));
+        v += c[j] * m[9 - 2 * j];
     return v;
 }
 

@@ -53,9 +53,9 @@ public:
 
     i32 encPrevDelayIndex;
     i32 decPrevDelayIndex;
-    float interp8[8 * 5];
+    float interp8[5 * 8];   // [fraction][tap]
     float window97[97];
-    float interp40[40 * 5];
+    float interp40[5 * 40]; // [fraction][tap]
     float window481[481];
     i32 interp8Pending;
     i32 interp40Pending;

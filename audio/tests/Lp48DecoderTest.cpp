@@ -126,4 +126,29 @@ TEST(Lp48Decoder, OutOfOrderLspsAreRepairedFromThePreviousFrame)
     }
 }
 
+// The interpolation filters of both halves reproduce a slow sine at every
+// fractional delay they serve.
+TEST(Lp48Decoder, FractionalDelayInterpolation)
+{
+    const float fractions[5] = {0.25f, 1 / 3.0f, 0.5f, 2 / 3.0f, 0.75f};
+    for (int taps : {8, 40}) {
+        std::vector<float> window(12 * taps + 1);
+        std::vector<float> table(5 * taps);
+        lp48::BuildInterpolationTable(taps, window.data(), table.data());
+        for (int f = 0; f < 5; ++f) {
+            SCOPED_TRACE(testing::Message() << taps << " taps, fraction " << f);
+            EXPECT_EQ(lp48::FractionIndex(fractions[f]), f);
+            // x[k] = sin(w k); the taps at places k0 - taps/2 + t estimate
+            // x at k0 - fraction.
+            const double w = 2 * 3.14159265358979 * 300.0 / 8000.0;
+            const int k0 = 100;
+            double estimate = 0.0;
+            for (int t = 0; t < taps; ++t)
+                estimate += table[f * taps + t] * std::sin(w * (k0 - taps / 2 + t));
+            EXPECT_NEAR(estimate, std::sin(w * (k0 - fractions[f])), taps == 40 ? 0.01 : 0.03);
+        }
+    }
+    EXPECT_EQ(lp48::FractionIndex(0.1f), -1);
+}
+
 } // namespace
