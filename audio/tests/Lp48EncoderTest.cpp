@@ -105,6 +105,35 @@ TEST(Lp48Encoder, SilenceGivesTheFlatSpectrumLsps)
         EXPECT_NEAR(codec->State().convPrevLsp[i], (i + 1) / 22.0, 2e-3) << i;
 }
 
+// The coded frame lags the input by half a frame; the first one after
+// construction starts with 120 zeros, and its input filter starts from the
+// memories the priming decode left.
+TEST(Lp48Encoder, FirstFrameAfterConstruction)
+{
+    auto codec = NewCodec();
+    Lp48State& s = codec->State();
+    float zeroMem[3];
+    float poleMem[3];
+    std::copy(s.highPassZeroMem, s.highPassZeroMem + 3, zeroMem);
+    std::copy(s.highPassPoleMem, s.highPassPoleMem + 3, poleMem);
+    EXPECT_NE(poleMem[0], 0.0f); // the priming decode left the filter ringing
+
+    const std::vector<i16> pcm = LoadRawSpeech("speech_high.raw");
+    ASSERT_GE(pcm.size(), 2u * 240);
+    std::vector<float> filtered(pcm.begin(), pcm.begin() + 480);
+    lp48::HighPass(filtered.data(), 480, zeroMem, poleMem);
+
+    u16 words[9];
+    codec->CompressFrame(words, pcm.data());
+    for (int n = 0; n < 120; ++n)
+        ASSERT_EQ(s.codedFrame[n], 0.0f) << n;
+    for (int n = 0; n < 120; ++n)
+        ASSERT_FLOAT_EQ(s.codedFrame[120 + n], filtered[n]) << n;
+    codec->CompressFrame(words, pcm.data() + 240);
+    for (int n = 0; n < 240; ++n)
+        ASSERT_FLOAT_EQ(s.codedFrame[n], filtered[120 + n]) << n;
+}
+
 // Degenerate inputs code and decode to finite, bounded sound.
 TEST(Lp48Encoder, DegenerateInputsCodeSafely)
 {
