@@ -126,6 +126,33 @@ TEST(Lp48Decoder, OutOfOrderLspsAreRepairedFromThePreviousFrame)
     }
 }
 
+// With no pitch contribution the excitation is the code vector times its
+// gain: vector c starts at codebook position 2 * (512 - c).
+TEST(Lp48Decoder, CodeVectorNumbersSelectCodebookWindows)
+{
+    const Fs1016Tables& t = Fs1016();
+    const struct {
+        int field;
+        int gainIndex;
+        int start;
+    } cases[] = {{0, 16, 1022}, {511, 16, 0}, {255, 31, 512}, {1, 0, 1020}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Lp48Fields f{};
+        for (int s = 0; s < 4; ++s) {
+            f.pitchGainIndex[s] = 6; // 0.0
+            f.codeVectorField[s] = c.field;
+            f.codeGainIndex[s] = c.gainIndex;
+        }
+        auto codec = NewCodec();
+        i16 out[240];
+        codec->DecompressFrame(out, FrameOf(f).words);
+        const float* excitation = codec->State().decHistory + Lp48State::kHistoryLength - 60;
+        for (int n = 0; n < 60; ++n)
+            ASSERT_EQ(excitation[n], t.codeVectorGain[c.gainIndex] * t.codebook[c.start + n]) << n;
+    }
+}
+
 // The interpolation filters of both halves reproduce a slow sine at every
 // fractional delay they serve.
 TEST(Lp48Decoder, FractionalDelayInterpolation)
