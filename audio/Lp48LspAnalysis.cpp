@@ -141,12 +141,11 @@ void Lp48State::LpcToLsp()
 
 // Ten scalar quantisers, kept in ascending order as far as the neighbouring
 // levels allow.
-void Lp48State::QuantiseLsp()
+void QuantiseLspIndices(const float lsp[10], int idx[10])
 {
     const Fs1016Tables& t = Fs1016();
     auto level = [&t](int i, int j) { return static_cast<float>(t.lspLevels[i][j]); };
     float f[10];
-    int idx[10];
     for (int i = 0; i < 10; ++i) {
         f[i] = lsp[i] * 8000.0f;
         const int top = t.lspLevelCount[i] - 1;
@@ -181,8 +180,15 @@ void Lp48State::QuantiseLsp()
             } while (idx[i] < top && level(i, idx[i]) < level(i - 1, idx[i - 1]));
         }
     }
+}
+
+void Lp48State::QuantiseLsp()
+{
+    const Fs1016Tables& t = Fs1016();
+    int idx[10];
+    QuantiseLspIndices(lsp, idx);
     for (int i = 0; i < 10; ++i) {
         lspIndex[i] = idx[i];
-        lsp[i] = level(i, idx[i]) / 8000.0f;
+        lsp[i] = t.lspLevels[i][idx[i]] / 8000.0f;
     }
 }

@@ -127,5 +127,8 @@ private:
 // Encoder quantisers and constants, open to tests.
 int QuantisePitchGain(float gain);
 int QuantiseCodeVectorGain(float gain);
+// Indices of the ten LSP quantisers for LSPs given as fractions of the
+// sampling rate.
+void QuantiseLspIndices(const float lsp[10], int index[10]);
 // Energy of code vector c (1..512) through the weighting response.
 float CodeVectorEnergy(int c);
