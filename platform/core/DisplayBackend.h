@@ -1,0 +1,58 @@
+// What the backend-independent window manager asks of a display backend
+// (X11 or headless). Every call is made on the GUI thread except Wake.
+#pragma once
+
+#include "platform/core/Surface.h"
+#include "win/types.h"
+
+namespace pel {
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    virtual const char* Name() const = 0;
+    // The desktop rectangle in screen pixels.
+    virtual RECT DesktopRect() = 0;
+    // The clock of message times and timers, in milliseconds.
+    virtual u64 NowMs() = 0;
+
+    // Top-level (non-child) windows only.
+    virtual void WindowCreated(HWND) {}
+    virtual void WindowDestroyed(HWND) {}
+    virtual void WindowShown(HWND, bool /*shown*/) {}
+    virtual void WindowMoved(HWND) {}
+    virtual void WindowTitleChanged(HWND) {}
+    virtual void WindowRaised(HWND) {}
+    virtual void KeyboardTo(HWND) {}
+    // Puts the composed client image of a top-level window on the screen.
+    virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
+    // 0 arrow, 1 I-beam, 2 west-east, 3 north-south, 4 wait.
+    virtual void PointerShape(int /*shape*/) {}
+
+    // Turns pending native events into input; waits up to timeoutMs for one
+    // when none is pending (negative: no limit, 0: poll). Returns whether
+    // something may have arrived.
+    virtual bool PumpEvents(int timeoutMs) = 0;
+    // Breaks a wait in PumpEvents; any thread.
+    virtual void Wake() = 0;
+    // A modal loop (message box or dialog) has nothing to do: waits for input
+    // and returns true, or returns false when no input can come (the headless
+    // backend without a scripted answer), which ends the modal loop.
+    virtual bool ModalIdle(HWND modal) = 0;
+    // Called when a modal loop starts, after its window is shown (text and
+    // type describe a message box), and when it ends; answered is false when
+    // ModalIdle ended it.
+    virtual void ModalStarted(HWND, const char* /*text*/, UINT /*type*/, bool /*dialog*/) {}
+    virtual void ModalEnded(HWND, INT_PTR /*result*/, bool /*answered*/) {}
+};
+
+// The backend in use, chosen at first use: x11 when a display can be opened
+// and PELMARET_DISPLAY is not "headless"; headless otherwise.
+DisplayBackend& Backend();
+// Creators of the two backends (null when the backend cannot start).
+DisplayBackend* CreateX11Backend();
+DisplayBackend* CreateHeadlessBackend();
+// Whether the backend in use is the headless one.
+bool BackendIsHeadless();
+
+}  // namespace pel

@@ -1,0 +1,335 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <typeinfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/FileObject.h"
+#include "platform/core/HostPath.h"
+#include "win/errors.h"
+#include "win/files.h"
+
+namespace {
+
+HANDLE FailWithErrno() {
+    SetLastError(ErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+}
+
+// FileObject is final, so comparing the dynamic type is enough (and cheaper
+// than a dynamic_cast on this hot path of field-by-field reading).
+pel::FileObject* FileFromHandle(HANDLE h) {
+    pel::KernelObject* o = pel::KernelObjectFromHandle(h);
+    if (o && typeid(*o) == typeid(pel::FileObject))
+        return static_cast<pel::FileObject*>(o);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
+// A file counts as read-only when it has no write permission bits at all
+// (the read-only attribute, whoever asks) or when this process may not write it.
+bool ReadOnlyFile(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode) {
+    for (;;) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD, HANDLE) {
+    if (!name || !name[0]) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    const bool canRead = (access & GENERIC_READ) != 0;
+    const bool canWrite = (access & GENERIC_WRITE) != 0;
+    int flags = canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY;
+    if ((disposition == CREATE_ALWAYS || disposition == CREATE_NEW || disposition == TRUNCATE_EXISTING) &&
+        !canWrite) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::string path = pel::HostPath(name);
+    const mode_t mode = 0666;  // narrowed by the umask
+    int fd = -1;
+    bool existed = false;
+    switch (disposition) {
+    case CREATE_NEW:
+        fd = OpenRetrying(path, flags | O_CREAT | O_EXCL, mode);
+        if (fd < 0 && errno == EEXIST) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return INVALID_HANDLE_VALUE;
+        }
+        break;
+    case CREATE_ALWAYS:
+    case OPEN_ALWAYS: {
+        // Create exclusively first, so that we know whether the file existed.
+        const int keep = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            fd = OpenRetrying(path, flags | O_CREAT | O_EXCL, mode);
+            if (fd >= 0 || errno != EEXIST)
+                break;
+            fd = OpenRetrying(path, flags | keep, mode);
+            if (fd >= 0)
+                existed = true;
+            else if (errno != ENOENT)
+                break;  // ENOENT: removed in between, try again
+        }
+        break;
+    }
+    case OPEN_EXISTING:
+        fd = OpenRetrying(path, flags, 0);
+        break;
+    case TRUNCATE_EXISTING:
+        fd = OpenRetrying(path, flags | O_TRUNC, 0);
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (fd < 0)
+        return FailWithErrno();
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    // O_NONBLOCK only kept a FIFO from blocking the open; regular files
+    // ignore it, but clear it anyway.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
+    return pel::HandleFrom(new pel::FileObject(fd, canRead, canWrite));
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buf, DWORD n, LPDWORD read, LPOVERLAPPED) {
+    if (read)
+        *read = 0;
+    pel::FileObject* f = FileFromHandle(file);
+    if (!f)
+        return FALSE;
+    u32 got = 0;
+    bool ok = f->Read(buf, n, &got);
+    if (read)
+        *read = got;
+    return ok ? TRUE : FALSE;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buf, DWORD n, LPDWORD written, LPOVERLAPPED) {
+    if (written)
+        *written = 0;
+    pel::FileObject* f = FileFromHandle(file);
+    if (!f)
+        return FALSE;
+    u32 put = 0;
+    bool ok = f->Write(buf, n, &put);
+    if (written)
+        *written = put;
+    return ok ? TRUE : FALSE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+    pel::FileObject* f = FileFromHandle(file);
+    if (!f)
+        return INVALID_SET_FILE_POINTER;
+    i64 d = distanceHigh ? static_cast<i64>((static_cast<u64>(static_cast<u32>(*distanceHigh)) << 32) |
+                                            static_cast<u32>(distance))
+                         : static_cast<i64>(distance);
+    u64 position = 0;
+    if (!f->Seek(d, method, &position))
+        return INVALID_SET_FILE_POINTER;
+    if (!distanceHigh && position >= INVALID_SET_FILE_POINTER) {
+        // Not expressible in 32 bits: the position stays where it went, as a
+        // caller without a high part cannot use it anyway.
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh)
+        *distanceHigh = static_cast<LONG>(position >> 32);
+    DWORD low = static_cast<DWORD>(position);
+    if (low == INVALID_SET_FILE_POINTER)
+        SetLastError(NO_ERROR);
+    return low;
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+    pel::FileObject* f = FileFromHandle(file);
+    if (!f)
+        return INVALID_FILE_SIZE;
+    u64 size = 0;
+    if (!f->Size(&size))
+        return INVALID_FILE_SIZE;
+    if (sizeHigh)
+        *sizeHigh = static_cast<DWORD>(size >> 32);
+    DWORD low = static_cast<DWORD>(size);
+    if (low == INVALID_FILE_SIZE)
+        SetLastError(NO_ERROR);
+    return low;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    pel::FileObject* f = FileFromHandle(file);
+    return f && f->Flush(true) ? TRUE : FALSE;
+}
+
+BOOL DeleteFileA(LPCSTR name) {
+    if (!name) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (::unlink(pel::HostPath(name).c_str()) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
+    if (!existing || !target) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string from = pel::HostPath(existing);
+    const std::string to = pel::HostPath(target);
+    int r = 0;
+    if (flags & MOVEFILE_REPLACE_EXISTING) {
+        r = ::rename(from.c_str(), to.c_str());
+    } else {
+        r = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (r != 0 && errno == EINVAL) {
+            // A file system without RENAME_NOREPLACE: link fails on an
+            // existing target just the same.
+            r = ::link(from.c_str(), to.c_str());
+            if (r == 0)
+                ::unlink(from.c_str());
+        }
+    }
+    if (r != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR name) {
+    if (!name) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const std::string path = pel::HostPath(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISDIR(st.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    if (ReadOnlyFile(path, st))
+        return FILE_ATTRIBUTE_READONLY;
+    return FILE_ATTRIBUTE_NORMAL;
+}
+
+namespace pel {
+
+namespace {
+
+// A name for the temporary sibling: ".<name>." and six letters.
+std::string TemporarySibling(const std::string& target, unsigned seed) {
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        suffix += kLetters[(seed >> 16) % 36];
+    }
+    return folder + "." + base + "." + suffix;
+}
+
+}  // namespace
+
+HANDLE CreateReplacementFile(LPCSTR target) {
+    if (!target || !target[0]) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string path = HostPath(target);
+    struct stat st;
+    bool existed = false;
+    mode_t mode = 0;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char* real = ::realpath(path.c_str(), nullptr);
+            if (real) {
+                path = real;
+                std::free(real);
+            }
+        }
+        if (::stat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) || ReadOnlyFile(path, st)) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return INVALID_HANDLE_VALUE;
+            }
+            existed = true;
+            mode = st.st_mode & 07777;
+        }
+    } else if (errno != ENOENT) {
+        return FailWithErrno();
+    }
+    static unsigned counter = 0;
+    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr)) ^
+                    (++counter * 40503u);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = TemporarySibling(path, seed + static_cast<unsigned>(attempt) * 7919u);
+        // A new target gets what any new file gets (0666 less the umask).
+        int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, existed ? 0600 : 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return FailWithErrno();
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (existed) {
+            // The replacement keeps the target's owner and mode.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not permitted (another user's file): the new file stays ours.
+            }
+            ::fchmod(fd, mode);
+        }
+        FileObject* f = new FileObject(fd, false, true);
+        f->SetReplacement(temp, path);
+        SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
+        return HandleFrom(f);
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL CommitReplacementFile(HANDLE file) {
+    FileObject* f = FileFromHandle(file);
+    if (!f)
+        return FALSE;
+    if (!f->IsReplacement()) {
+        delete f;
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    bool ok = f->CommitReplacement();
+    DWORD error = GetLastError();
+    delete f;
+    SetLastError(ok ? NO_ERROR : error);
+    return ok ? TRUE : FALSE;
+}
+
+}  // namespace pel

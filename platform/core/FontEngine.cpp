@@ -1,0 +1,338 @@
+// Font realisation: face lookup through fontconfig, sizing and rendering
+// through FreeType, and the deterministic test face.
+#include "platform/core/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <strings.h>
+
+namespace pel {
+
+namespace {
+
+constexpr const char* kTestFaceName = "Pelmaret Test Face";
+
+bool FixedPitchWanted(const LOGFONTA& lf) { return (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH; }
+bool BoldWanted(const LOGFONTA& lf) { return lf.lfWeight >= 600; }
+
+// ---- The test face ---------------------------------------------------------
+
+class TestFace : public FontInstance {
+public:
+    explicit TestFace(const LOGFONTA& lf) {
+        height_ = lf.lfHeight == 0 ? 16 : std::abs(lf.lfHeight);
+        base_ = lf.lfWidth > 0 ? lf.lfWidth : height_ / 2;
+        bold_ = BoldWanted(lf) ? 1 : 0;
+        ascent_ = height_ - height_ / 4;
+        TEXTMETRICA& m = metrics_;
+        m.tmHeight = height_;
+        m.tmAscent = ascent_;
+        m.tmDescent = height_ / 4;
+        m.tmAveCharWidth = base_ + bold_;
+        m.tmMaxCharWidth = base_ + 3 + bold_;
+        m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+        m.tmItalic = lf.lfItalic ? 1 : 0;
+        m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
+        m.tmFirstChar = 0x20;
+        m.tmLastChar = 0xFF;
+        m.tmDefaultChar = 0x1F;
+        m.tmBreakChar = 0x20;
+        m.tmPitchAndFamily = TMPF_FIXED_PITCH | (lf.lfPitchAndFamily & 0xF0);
+        m.tmCharSet = lf.lfCharSet;
+        codePage_ = CodePageOfCharset(lf.lfCharSet);
+        faceName_ = kTestFaceName;
+    }
+
+protected:
+    i32 ComputeAdvance(char16_t c) override { return std::max(1, base_ + static_cast<i32>(c % 8) - 4) + bold_; }
+    GlyphImage RenderGlyph(char16_t c) override {
+        GlyphImage g;
+        if (c <= 0x20 || c == 0xA0)
+            return g;
+        g.left = 0;
+        g.top = ascent_;
+        g.width = Advance(c) - 1;
+        g.height = ascent_;
+        g.coverage.assign(static_cast<size_t>(std::max(0, g.width * g.height)), 255);
+        return g;
+    }
+
+private:
+    i32 height_ = 16, base_ = 8, bold_ = 0, ascent_ = 12;
+};
+
+// ---- FreeType faces --------------------------------------------------------
+
+FT_Library Library() {
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
+        return l;
+    }();
+    return library;
+}
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    std::string family;
+};
+
+// The family that a Windows face name stands for.
+std::string FamilyFor(const LOGFONTA& lf) {
+    if (FixedPitchWanted(lf))
+        return "Liberation Mono";
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"ms shell dlg 2", "Liberation Sans"},
+        {"system", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"ms serif", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+    };
+    for (auto& [name, family] : aliases)
+        if (strcasecmp(lf.lfFaceName, name) == 0)
+            return family;
+    return lf.lfFaceName;
+}
+
+bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile* out) {
+    static bool ready = [] {
+        bool ok = FcInit() == FcTrue;
+        if (ok)
+            std::atexit(FcFini);  // releases fontconfig's caches at exit
+        return ok;
+    }();
+    if (!ready)
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    bool found = false;
+    if (match) {
+        FcChar8* file = nullptr;
+        FcChar8* matched = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            FcPatternGetString(match, FC_FAMILY, 0, &matched);
+            out->path = reinterpret_cast<const char*>(file);
+            out->index = index;
+            out->family = matched ? reinterpret_cast<const char*>(matched) : family;
+            found = true;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+class FreeTypeFace : public FontInstance {
+public:
+    static std::unique_ptr<FreeTypeFace> Open(const FaceFile& file, const LOGFONTA& lf) {
+        FT_Library lib = Library();
+        if (!lib)
+            return nullptr;
+        FT_Face face = nullptr;
+        if (FT_New_Face(lib, file.path.c_str(), file.index, &face) != 0)
+            return nullptr;
+        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+            FT_Done_Face(face);
+            return nullptr;
+        }
+        return std::unique_ptr<FreeTypeFace>(new FreeTypeFace(face, file, lf));
+    }
+    ~FreeTypeFace() override { FT_Done_Face(face_); }
+
+protected:
+    i32 ComputeAdvance(char16_t c) override {
+        if (c < 0x20 && c != 0x09)
+            c = 0x20;  // control characters measure as spaces (a line feed drawn at the end)
+        if (FT_Load_Char(face_, c, loadFlags_) != 0)
+            return 0;
+        return static_cast<i32>((face_->glyph->advance.x + 32) >> 6);
+    }
+    GlyphImage RenderGlyph(char16_t c) override {
+        GlyphImage g;
+        if (c <= 0x20)
+            return g;
+        if (FT_Load_Char(face_, c, loadFlags_) != 0)
+            return g;
+        if (FT_Render_Glyph(face_->glyph, antialiased_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+            return g;
+        const FT_Bitmap& b = face_->glyph->bitmap;
+        g.left = face_->glyph->bitmap_left;
+        g.top = face_->glyph->bitmap_top;
+        g.width = static_cast<i32>(b.width);
+        g.height = static_cast<i32>(b.rows);
+        g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height), 0);
+        for (i32 y = 0; y < g.height; ++y) {
+            const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+            for (i32 x = 0; x < g.width; ++x) {
+                u8 v = b.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+                g.coverage[static_cast<size_t>(y * g.width + x)] = v;
+            }
+        }
+        return g;
+    }
+
+private:
+    FreeTypeFace(FT_Face face, const FaceFile& file, const LOGFONTA& lf) : face_(face) {
+        double upem = face->units_per_EM;
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
+        double winDescent = os2 && os2->usWinAscent ? os2->usWinDescent : -face->descender;
+        if (winAscent + winDescent <= 0) {
+            winAscent = upem * 0.9;
+            winDescent = upem * 0.2;
+        }
+        double cell = winAscent + winDescent;
+        i32 ascent, descent;
+        double ppem;
+        if (lf.lfHeight < 0) {
+            ppem = -lf.lfHeight;
+            ascent = static_cast<i32>(std::lround(winAscent * ppem / upem));
+            descent = static_cast<i32>(std::lround(winDescent * ppem / upem));
+        } else {
+            i32 h = lf.lfHeight == 0 ? 16 : lf.lfHeight;
+            ppem = h * upem / cell;
+            ascent = static_cast<i32>(std::lround(winAscent * h / cell));
+            descent = h - ascent;
+        }
+        double avg = (os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2) * ppem / upem;
+        double xppem = ppem;
+        i32 aveWidth = static_cast<i32>(std::lround(avg));
+        if (lf.lfWidth > 0 && avg > 0) {
+            xppem = ppem * lf.lfWidth / avg;
+            aveWidth = lf.lfWidth;
+        }
+        FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(xppem * 64)),
+                         static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+        antialiased_ = lf.lfQuality == ANTIALIASED_QUALITY;
+        loadFlags_ = antialiased_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO;
+
+        TEXTMETRICA& m = metrics_;
+        m.tmAscent = ascent;
+        m.tmDescent = descent;
+        m.tmHeight = ascent + descent;
+        m.tmInternalLeading = std::max(0, m.tmHeight - static_cast<i32>(std::lround(ppem)));
+        m.tmExternalLeading = 0;
+        m.tmAveCharWidth = aveWidth;
+        m.tmMaxCharWidth = static_cast<i32>(std::lround(face->max_advance_width * xppem / upem));
+        m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+        m.tmItalic = lf.lfItalic ? 1 : 0;
+        m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
+        m.tmFirstChar = 0x20;
+        m.tmLastChar = 0xFF;
+        m.tmDefaultChar = 0x1F;
+        m.tmBreakChar = 0x20;
+        m.tmPitchAndFamily = static_cast<BYTE>((FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH) | 0x06 |
+                                               (lf.lfPitchAndFamily & 0xF0));
+        m.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+        codePage_ = CodePageOfCharset(lf.lfCharSet);
+        faceName_ = file.family;
+    }
+
+    FT_Face face_;
+    FT_Int32 loadFlags_ = FT_LOAD_TARGET_MONO;
+};
+
+std::string Key(const LOGFONTA& lf) {
+    char key[160];
+    std::snprintf(key, sizeof key, "%d/%d/%d/%d/%d/%d/%d/%s", static_cast<int>(lf.lfHeight),
+                  static_cast<int>(lf.lfWidth), BoldWanted(lf) ? 700 : 400, lf.lfItalic ? 1 : 0,
+                  lf.lfQuality == ANTIALIASED_QUALITY ? 1 : 0, lf.lfCharSet, lf.lfPitchAndFamily, lf.lfFaceName);
+    for (char* p = key; *p; ++p)
+        if (*p >= 'A' && *p <= 'Z')
+            *p = static_cast<char>(*p - 'A' + 'a');
+    return key;
+}
+
+std::unique_ptr<FontInstance> Create(const LOGFONTA& lf) {
+    if (strcasecmp(lf.lfFaceName, kTestFaceName) == 0)
+        return std::make_unique<TestFace>(lf);
+    static std::map<std::string, FaceFile> files;  // family/bold/italic -> file
+    std::string family = FamilyFor(lf);
+    bool bold = BoldWanted(lf), italic = lf.lfItalic != 0;
+    std::string fileKey = family + (bold ? "/b" : "/r") + (italic ? "i" : "");
+    auto it = files.find(fileKey);
+    if (it == files.end()) {
+        FaceFile f;
+        if (!MatchFace(family, bold, italic, &f) && !MatchFace("DejaVu Sans", bold, italic, &f))
+            f.path.clear();
+        it = files.emplace(fileKey, f).first;
+    }
+    if (!it->second.path.empty())
+        if (auto face = FreeTypeFace::Open(it->second, lf))
+            return face;
+    return std::make_unique<TestFace>(lf);
+}
+
+}  // namespace
+
+FontInstance* RealizeFont(const LOGFONTA& lf) {
+    static std::map<std::string, std::unique_ptr<FontInstance>> instances;
+    std::string key = Key(lf);
+    auto it = instances.find(key);
+    if (it == instances.end())
+        it = instances.emplace(key, Create(lf)).first;
+    return it->second.get();
+}
+
+UINT CodePageOfCharset(BYTE charset) {
+    switch (charset) {
+    case EASTEUROPE_CHARSET:
+        return 1250;
+    case RUSSIAN_CHARSET:
+        return 1251;
+    case GREEK_CHARSET:
+        return 1253;
+    case TURKISH_CHARSET:
+        return 1254;
+    case BALTIC_CHARSET:
+        return 1257;
+    default:
+        return 1252;
+    }
+}
+
+std::u16string AnsiToUtf16(UINT, const char* text, size_t count) {
+    // Windows-1252: 0x80..0x9F differ from Latin-1; five of them are unassigned
+    // and map to themselves.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    std::u16string out;
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        out[i] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : static_cast<char16_t>(b);
+    }
+    return out;
+}
+
+}  // namespace pel

@@ -1,0 +1,105 @@
+// Realised fonts: a LOGFONT at a device size becomes a FontInstance that
+// knows its metrics, its whole-pixel advances (cached per UTF-16 unit) and
+// its glyph images (cached). FreeType renders; fontconfig finds the file.
+//
+// Face names resolve deterministically to the fonts the install script
+// brings (fonts-liberation2, fonts-dejavu-core):
+//   "Arial", "Helvetica", "MS Sans Serif", "MS Shell Dlg", "System", ""
+//                                       -> Liberation Sans
+//   "Times New Roman", "Times", "MS Serif" -> Liberation Serif
+//   "Courier New", "Courier"             -> Liberation Mono
+//   FIXED_PITCH in lfPitchAndFamily     -> Liberation Mono, whatever the name
+//   any other name                       -> what fontconfig matches for it
+// Weight 600 and above takes the bold face, lfItalic the italic face.
+// A negative lfHeight is the character height (the em size), a positive one
+// the cell height (ascent + descent by the face's Windows metrics), 0 means a
+// 16-pixel cell. lfWidth > 0 scales the face horizontally so that the
+// average character width is lfWidth. ANTIALIASED_QUALITY renders greyscale
+// glyphs, every other quality bi-level ones.
+//
+// "Pelmaret Test Face" is a deterministic face for layout tests, the same on
+// every backend and for window and memory contexts:
+//   H       = |lfHeight| in device pixels (16 when 0); both signs mean the
+//             same, there is no internal or external leading
+//   tmHeight = H, tmAscent = H - H/4, tmDescent = H/4
+//   base    = lfWidth in device pixels when > 0, else H/2
+//   advance(c) = max(1, base + (c mod 8) - 4), plus 1 when lfWeight >= 600
+//             (c is the UTF-16 unit; for "CEAG" at H = 12: 5, 7, 3, 9)
+//   tmAveCharWidth = base, tmMaxCharWidth = base + 3 (each + 1 when bold)
+//   glyphs: nothing for c <= 0x20 and U+00A0; otherwise a box filling the
+//           columns [x, x + advance - 1) and the rows from the cell's top
+//           down to the baseline (excluded), in the text colour.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "win/gdi.h"
+
+namespace pel {
+
+// One glyph as coverage values 0..255; left and top place its top-left
+// pixel relative to the pen position on the baseline (top counts upwards).
+struct GlyphImage {
+    i32 left = 0;
+    i32 top = 0;
+    i32 width = 0;
+    i32 height = 0;
+    std::vector<u8> coverage;
+};
+
+class FontInstance {
+public:
+    virtual ~FontInstance() = default;
+    // Metrics in device pixels.
+    const TEXTMETRICA& Metrics() const { return metrics_; }
+    // The code page that the A functions use with this font.
+    UINT CodePage() const { return codePage_; }
+    bool Antialiased() const { return antialiased_; }
+    const std::string& FaceName() const { return faceName_; }
+
+    i32 Advance(char16_t c) {
+        i16& a = advances_[c];
+        if (a < 0)
+            a = static_cast<i16>(ComputeAdvance(c));
+        return a;
+    }
+    const GlyphImage& Glyph(char16_t c) {
+        auto it = glyphs_.find(c);
+        if (it == glyphs_.end())
+            it = glyphs_.emplace(c, RenderGlyph(c)).first;
+        return it->second;
+    }
+
+protected:
+    FontInstance() : advances_(65536, -1) {}
+    virtual i32 ComputeAdvance(char16_t c) = 0;
+    virtual GlyphImage RenderGlyph(char16_t c) = 0;
+
+    TEXTMETRICA metrics_{};
+    UINT codePage_ = 1252;
+    bool antialiased_ = false;
+    std::string faceName_;
+
+private:
+    std::vector<i16> advances_;
+    std::unordered_map<char16_t, GlyphImage> glyphs_;
+};
+
+// The realised font for a LOGFONT whose height and width are already in
+// device pixels. Instances are shared and live for the process; never null
+// (a face that cannot be loaded falls back to DejaVu Sans, then to the test
+// face).
+FontInstance* RealizeFont(const LOGFONTA& deviceLogfont);
+
+// The code page that the A text functions use for a character set.
+UINT CodePageOfCharset(BYTE charset);
+
+// Converts ANSI bytes of a code page to UTF-16, one unit per byte.
+// Windows-1252 is built in; other code pages are read as Windows-1252 until
+// the kernel's code-page tables take over.
+std::u16string AnsiToUtf16(UINT codePage, const char* text, size_t count);
+
+}  // namespace pel

@@ -1,0 +1,406 @@
+// The software raster of GDI: colours and modes, fills, block transfers,
+// lines and pixels.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/GdiMapping.h"
+
+using namespace pel;
+
+namespace {
+
+template <class T, class F>
+T WithDC(HDC handle, T failure, F f) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    DeviceContext* dc = LookUpDC(handle);
+    if (!dc)
+        return failure;
+    return f(*dc);
+}
+
+// The brush of FillRect: a handle, or a system colour index + 1.
+bool BrushColour(HBRUSH brush, u32* pixel) {
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value >= 1 && value <= COLOR_INFOBK + 1) {
+        *pixel = PixelFromColorref(GetSysColor(static_cast<int>(value - 1)));
+        return true;
+    }
+    auto* b = LookUpGdi<BrushObject>(brush, GdiKind::Brush);
+    if (!b || b->hollow)
+        return false;
+    *pixel = PixelFromColorref(b->colour);
+    return true;
+}
+
+enum class Rop { Copy, Paint, And, Invert, DstInvert, Pattern, Black, White, Unknown };
+
+Rop RopOf(DWORD rop) {
+    switch (rop) {
+    case SRCCOPY:
+        return Rop::Copy;
+    case SRCPAINT:
+        return Rop::Paint;
+    case SRCAND:
+        return Rop::And;
+    case SRCINVERT:
+        return Rop::Invert;
+    case DSTINVERT:
+        return Rop::DstInvert;
+    case PATCOPY:
+        return Rop::Pattern;
+    case BLACKNESS:
+        return Rop::Black;
+    case WHITENESS:
+        return Rop::White;
+    default:
+        return Rop::Unknown;
+    }
+}
+
+bool NeedsSource(Rop r) { return r == Rop::Copy || r == Rop::Paint || r == Rop::And || r == Rop::Invert; }
+
+// Applies a raster operation that needs no source to a clipped device rect.
+bool ApplyDestinationRop(DeviceContext& dc, const RECT& r, Rop rop) {
+    Surface* s = dc.Target();
+    if (!s)
+        return false;
+    switch (rop) {
+    case Rop::DstInvert:
+        for (i32 y = r.top; y < r.bottom; ++y)
+            for (u32* p = s->Row(y) + r.left; p < s->Row(y) + r.right; ++p)
+                *p = ~*p & 0xFFFFFF;
+        return true;
+    case Rop::Black:
+        FillDeviceRect(*s, r, 0);
+        return true;
+    case Rop::White:
+        FillDeviceRect(*s, r, 0xFFFFFF);
+        return true;
+    case Rop::Pattern: {
+        u32 pixel;
+        if (BrushColour(reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(dc.state.brush)), &pixel))
+            FillDeviceRect(*s, r, pixel);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CombineRow(u32* d, const u32* src, i32 n, Rop rop) {
+    switch (rop) {
+    case Rop::Copy:
+        std::memmove(d, src, static_cast<size_t>(n) * sizeof(u32));
+        break;
+    case Rop::Paint:
+        for (i32 i = 0; i < n; ++i)
+            d[i] |= src[i];
+        break;
+    case Rop::And:
+        for (i32 i = 0; i < n; ++i)
+            d[i] &= src[i];
+        break;
+    case Rop::Invert:
+        for (i32 i = 0; i < n; ++i)
+            d[i] ^= src[i];
+        break;
+    default:
+        break;
+    }
+}
+
+// A device rectangle from a logical origin and logical extents.
+RECT DeviceBox(const DcState& s, int x, int y, int w, int h) { return RectToDevice(s, RECT{x, y, x + w, y + h}); }
+
+// Copies src's device rect (xs, ys, w, h) to dst at (xd, yd); the caller
+// has clipped nothing yet.
+BOOL Transfer(DeviceContext& dst, RECT d, DeviceContext& src, POINT s, Rop rop) {
+    Surface* ds = dst.Target();
+    Surface* ss = src.Target();
+    if (!ds || !ss)
+        return FALSE;
+    // Source pixels outside the source surface leave the destination as it is.
+    RECT srcBounds{0, 0, ss->width, ss->height};
+    RECT srcRect{s.x, s.y, s.x + (d.right - d.left), s.y + (d.bottom - d.top)};
+    RECT inSrc = Intersect(srcRect, srcBounds);
+    if (IsEmpty(inSrc))
+        return TRUE;
+    RECT moved{d.left + inSrc.left - s.x, d.top + inSrc.top - s.y, d.left + inSrc.right - s.x,
+               d.top + inSrc.bottom - s.y};
+    RECT r = Intersect(moved, DrawableRect(dst));
+    if (IsEmpty(r))
+        return TRUE;
+    i32 dxs = s.x - d.left, dys = s.y - d.top;  // source = destination + (dxs, dys)
+    i32 n = r.right - r.left;
+    if (ds == ss) {
+        // Overlapping copies within one surface go through a buffer.
+        std::vector<u32> buffer(static_cast<size_t>(n) * static_cast<size_t>(r.bottom - r.top));
+        for (i32 y = r.top; y < r.bottom; ++y)
+            std::memcpy(&buffer[static_cast<size_t>(y - r.top) * static_cast<size_t>(n)], ss->Row(y + dys) + r.left + dxs,
+                        static_cast<size_t>(n) * sizeof(u32));
+        for (i32 y = r.top; y < r.bottom; ++y)
+            CombineRow(ds->Row(y) + r.left, &buffer[static_cast<size_t>(y - r.top) * static_cast<size_t>(n)], n, rop);
+        return TRUE;
+    }
+    for (i32 y = r.top; y < r.bottom; ++y)
+        CombineRow(ds->Row(y) + r.left, ss->Row(y + dys) + r.left + dxs, n, rop);
+    return TRUE;
+}
+
+// Nearest-neighbour stretch of device rect (sx, sy, sw, sh) of src onto
+// device rect (dx, dy, dw, dh) of dst; negative extents mirror.
+BOOL Stretch(DeviceContext& dst, i32 dx, i32 dy, i32 dw, i32 dh, DeviceContext& src, i32 sx, i32 sy, i32 sw, i32 sh,
+             Rop rop) {
+    Surface* ds = dst.Target();
+    Surface* ss = src.Target();
+    if (!ds || !ss || dw == 0 || dh == 0 || sw == 0 || sh == 0)
+        return FALSE;
+    bool mirrorX = false, mirrorY = false;
+    if (dw < 0) { dx += dw; dw = -dw; mirrorX = !mirrorX; }
+    if (dh < 0) { dy += dh; dh = -dh; mirrorY = !mirrorY; }
+    if (sw < 0) { sx += sw; sw = -sw; mirrorX = !mirrorX; }
+    if (sh < 0) { sy += sh; sh = -sh; mirrorY = !mirrorY; }
+    RECT r = Intersect(RECT{dx, dy, dx + dw, dy + dh}, DrawableRect(dst));
+    if (IsEmpty(r))
+        return TRUE;
+    // Source column of each destination column: sx + floor((2i + 1) * sw / (2 * dw)).
+    std::vector<i32> columns(static_cast<size_t>(r.right - r.left));
+    for (i32 x = r.left; x < r.right; ++x) {
+        i64 i = mirrorX ? dw - 1 - (x - dx) : x - dx;
+        columns[static_cast<size_t>(x - r.left)] = sx + static_cast<i32>((2 * i + 1) * sw / (2 * i64{dw}));
+    }
+    std::vector<u32> line(columns.size());
+    std::vector<u32> saved;
+    if (ds == ss)
+        saved = ss->pixels;  // reading and writing one surface: read the old pixels
+    for (i32 y = r.top; y < r.bottom; ++y) {
+        i64 j = mirrorY ? dh - 1 - (y - dy) : y - dy;
+        i32 row = sy + static_cast<i32>((2 * j + 1) * sh / (2 * i64{dh}));
+        if (row < 0 || row >= ss->height)
+            continue;
+        const u32* srow = ds == ss ? saved.data() + static_cast<size_t>(row) * static_cast<size_t>(ss->width) : ss->Row(row);
+        u32* drow = ds->Row(y);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            i32 c = columns[k];
+            if (c < 0 || c >= ss->width)
+                continue;
+            u32 v = srow[c];
+            CombineRow(drow + r.left + static_cast<i32>(k), &v, 1, rop);
+        }
+    }
+    return TRUE;
+}
+
+void PlotDevice(Surface& s, const RECT& clip, i32 x, i32 y, u32 pixel) {
+    if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+        s.Row(y)[x] = pixel;
+}
+
+// A line of a wide pen: every pixel whose centre lies within width / 2 of
+// the segment (round caps at both ends).
+void WideLine(Surface& s, const RECT& clip, POINT a, POINT b, i32 width, u32 pixel) {
+    double radius = width / 2.0;
+    i32 reach = width / 2 + 1;
+    i32 left = std::max(std::min(a.x, b.x) - reach, clip.left);
+    i32 right = std::min(std::max(a.x, b.x) + reach + 1, clip.right);
+    i32 top = std::max(std::min(a.y, b.y) - reach, clip.top);
+    i32 bottom = std::min(std::max(a.y, b.y) + reach + 1, clip.bottom);
+    double vx = b.x - a.x, vy = b.y - a.y;
+    double len2 = vx * vx + vy * vy;
+    for (i32 y = top; y < bottom; ++y)
+        for (i32 x = left; x < right; ++x) {
+            double px = x - a.x, py = y - a.y;
+            double t = len2 > 0 ? std::clamp((px * vx + py * vy) / len2, 0.0, 1.0) : 0.0;
+            double ex = px - t * vx, ey = py - t * vy;
+            if (ex * ex + ey * ey <= radius * radius)
+                s.Row(y)[x] = pixel;
+        }
+}
+
+// Bresenham from a to b: a is painted, b is not.
+void ThinLine(Surface& s, const RECT& clip, POINT a, POINT b, u32 pixel) {
+    i32 dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    i32 sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    i32 x = a.x, y = a.y;
+    if (dx >= dy) {
+        i32 err = 2 * dy - dx;
+        for (i32 i = 0; i < dx; ++i) {
+            PlotDevice(s, clip, x, y, pixel);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        i32 err = 2 * dx - dy;
+        for (i32 i = 0; i < dy; ++i) {
+            PlotDevice(s, clip, x, y, pixel);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF c) {
+    return WithDC(dc, CLR_INVALID, [&](DeviceContext& d) { return std::exchange(d.state.textColour, c & 0xFFFFFF); });
+}
+COLORREF GetTextColor(HDC dc) {
+    return WithDC(dc, CLR_INVALID, [&](DeviceContext& d) { return d.state.textColour; });
+}
+COLORREF SetBkColor(HDC dc, COLORREF c) {
+    return WithDC(dc, CLR_INVALID, [&](DeviceContext& d) { return std::exchange(d.state.bkColour, c & 0xFFFFFF); });
+}
+COLORREF GetBkColor(HDC dc) {
+    return WithDC(dc, CLR_INVALID, [&](DeviceContext& d) { return d.state.bkColour; });
+}
+int SetBkMode(HDC dc, int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return WithDC(dc, 0, [&](DeviceContext& d) { return std::exchange(d.state.bkMode, mode); });
+}
+int GetBkMode(HDC dc) {
+    return WithDC(dc, 0, [&](DeviceContext& d) { return d.state.bkMode; });
+}
+UINT SetTextAlign(HDC dc, UINT align) {
+    return WithDC(dc, UINT{GDI_ERROR}, [&](DeviceContext& d) { return std::exchange(d.state.textAlign, align); });
+}
+UINT GetTextAlign(HDC dc) {
+    return WithDC(dc, UINT{GDI_ERROR}, [&](DeviceContext& d) { return d.state.textAlign; });
+}
+
+int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
+    if (!rect)
+        return 0;
+    return WithDC(handle, 0, [&](DeviceContext& dc) {
+        u32 pixel;
+        if (!BrushColour(brush, &pixel))
+            return 0;
+        Surface* s = dc.Target();
+        if (!s)
+            return 0;
+        // An inverted rectangle (right < left or bottom < top) fills nothing.
+        if (rect->right <= rect->left || rect->bottom <= rect->top)
+            return 1;
+        RECT r = Intersect(RectToDevice(dc.state, *rect), DrawableRect(dc));
+        FillDeviceRect(*s, r, pixel);
+        return 1;
+    });
+}
+
+BOOL PatBlt(HDC handle, int x, int y, int w, int h, DWORD rop) {
+    return WithDC(handle, BOOL{FALSE}, [&](DeviceContext& dc) -> BOOL {
+        Rop r = RopOf(rop);
+        if (NeedsSource(r) || r == Rop::Unknown)
+            return FALSE;
+        RECT d = Intersect(DeviceBox(dc.state, x, y, w, h), DrawableRect(dc));
+        if (!IsEmpty(d))
+            ApplyDestinationRop(dc, d, r);
+        return TRUE;
+    });
+}
+
+BOOL BitBlt(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int xs, int ys, DWORD rop) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    DeviceContext* dst = LookUpDC(dstHandle);
+    Rop r = RopOf(rop);
+    if (!dst || r == Rop::Unknown)
+        return FALSE;
+    if (!NeedsSource(r)) {
+        RECT d = Intersect(DeviceBox(dst->state, x, y, w, h), DrawableRect(*dst));
+        if (!IsEmpty(d))
+            ApplyDestinationRop(*dst, d, r);
+        return TRUE;
+    }
+    DeviceContext* src = LookUpDC(srcHandle);
+    if (!src)
+        return FALSE;
+    if (w <= 0 || h <= 0)
+        return TRUE;
+    RECT d = DeviceBox(dst->state, x, y, w, h);
+    RECT s = DeviceBox(src->state, xs, ys, w, h);
+    if (d.right - d.left != s.right - s.left || d.bottom - d.top != s.bottom - s.top)
+        return Stretch(*dst, d.left, d.top, d.right - d.left, d.bottom - d.top, *src, s.left, s.top, s.right - s.left,
+                       s.bottom - s.top, r);
+    return Transfer(*dst, d, *src, POINT{s.left, s.top}, r);
+}
+
+BOOL StretchBlt(HDC dstHandle, int x, int y, int w, int h, HDC srcHandle, int xs, int ys, int ws, int hs, DWORD rop) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    DeviceContext* dst = LookUpDC(dstHandle);
+    Rop r = RopOf(rop);
+    if (!dst || r == Rop::Unknown)
+        return FALSE;
+    if (!NeedsSource(r))
+        return BitBlt(dstHandle, x, y, w, h, nullptr, 0, 0, rop);
+    DeviceContext* src = LookUpDC(srcHandle);
+    if (!src)
+        return FALSE;
+    POINT d0 = ToDevice(dst->state, POINT{x, y}), d1 = ToDevice(dst->state, POINT{x + w, y + h});
+    POINT s0 = ToDevice(src->state, POINT{xs, ys}), s1 = ToDevice(src->state, POINT{xs + ws, ys + hs});
+    return Stretch(*dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, *src, s0.x, s0.y, s1.x - s0.x, s1.y - s0.y, r);
+}
+
+BOOL MoveToEx(HDC handle, int x, int y, POINT* old) {
+    return WithDC(handle, BOOL{FALSE}, [&](DeviceContext& dc) -> BOOL {
+        if (old)
+            *old = dc.state.position;
+        dc.state.position = POINT{x, y};
+        return TRUE;
+    });
+}
+
+BOOL LineTo(HDC handle, int x, int y) {
+    return WithDC(handle, BOOL{FALSE}, [&](DeviceContext& dc) -> BOOL {
+        POINT from = dc.state.position;
+        dc.state.position = POINT{x, y};
+        Surface* s = dc.Target();
+        PenObject* pen = dc.state.pen;
+        if (!s || !pen || pen->style == PS_NULL)
+            return TRUE;
+        RECT clip = DrawableRect(dc);
+        if (IsEmpty(clip))
+            return TRUE;
+        POINT a = ToDevice(dc.state, from), b = ToDevice(dc.state, POINT{x, y});
+        u32 pixel = PixelFromColorref(pen->colour);
+        i32 width = std::abs(LengthToDeviceX(dc.state, pen->width));
+        if (width <= 1)
+            ThinLine(*s, clip, a, b, pixel);
+        else
+            WideLine(*s, clip, a, b, width, pixel);
+        return TRUE;
+    });
+}
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
+    return WithDC(handle, COLORREF{CLR_INVALID}, [&](DeviceContext& dc) -> COLORREF {
+        Surface* s = dc.Target();
+        POINT p = ToDevice(dc.state, POINT{x, y});
+        RECT clip = DrawableRect(dc);
+        if (!s || p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom)
+            return CLR_INVALID;
+        s->Row(p.y)[p.x] = PixelFromColorref(colour);
+        return colour & 0xFFFFFF;
+    });
+}
+
+COLORREF GetPixel(HDC handle, int x, int y) {
+    return WithDC(handle, COLORREF{CLR_INVALID}, [&](DeviceContext& dc) -> COLORREF {
+        Surface* s = dc.Target();
+        POINT p = ToDevice(dc.state, POINT{x, y});
+        RECT clip = DrawableRect(dc);
+        if (!s || p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom)
+            return CLR_INVALID;
+        return ColorrefFromPixel(s->Row(p.y)[p.x]);
+    });
+}

@@ -1,0 +1,273 @@
+// Text of GDI: measuring and drawing with the font selected in a DC.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/FontEngine.h"
+#include "platform/core/GdiMapping.h"
+
+using namespace pel;
+
+namespace {
+
+// The realised font of the DC's selected font at the DC's current scale.
+FontInstance* FontOf(DeviceContext& dc) {
+    FontObject* f = dc.state.font;
+    if (!f)
+        return nullptr;
+    LONG h = f->logfont.lfHeight, w = f->logfont.lfWidth;
+    LONG dh = LengthToDeviceY(dc.state, h);
+    if (h != 0 && dh == 0)
+        dh = h < 0 ? -1 : 1;
+    dh = h < 0 ? -std::abs(dh) : std::abs(dh);
+    LONG dw = w > 0 ? std::abs(LengthToDeviceX(dc.state, w)) : 0;
+    if (f->realized && f->realizedHeight == dh && f->realizedWidth == dw)
+        return f->realized;
+    LOGFONTA lf = f->logfont;
+    lf.lfHeight = dh;
+    lf.lfWidth = dw;
+    f->realized = RealizeFont(lf);
+    f->realizedHeight = dh;
+    f->realizedWidth = dw;
+    return f->realized;
+}
+
+i32 Width(FontInstance& font, const char16_t* text, size_t n) {
+    i32 w = 0;
+    for (size_t i = 0; i < n; ++i)
+        w += font.Advance(text[i]);
+    return w;
+}
+
+BOOL Extent(HDC handle, const char16_t* text, size_t n, SIZE* size) {
+    DeviceContext* dc = LookUpDC(handle);
+    if (!dc || !size)
+        return FALSE;
+    FontInstance* font = FontOf(*dc);
+    if (!font)
+        return FALSE;
+    size->cx = LengthToLogicalX(dc->state, Width(*font, text, n));
+    size->cy = LengthToLogicalY(dc->state, font->Metrics().tmHeight);
+    return TRUE;
+}
+
+std::u16string FromAnsi(DeviceContext& dc, const char* text, size_t n) {
+    FontInstance* font = FontOf(dc);
+    return AnsiToUtf16(font ? font->CodePage() : 1252, text, n);
+}
+
+void DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 baseline, u32 colour, bool blend) {
+    i32 x0 = penX + g.left, y0 = baseline - g.top;
+    i32 xa = std::max(x0, clip.left), xb = std::min(x0 + g.width, clip.right);
+    i32 ya = std::max(y0, clip.top), yb = std::min(y0 + g.height, clip.bottom);
+    for (i32 y = ya; y < yb; ++y) {
+        const u8* cov = g.coverage.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(g.width);
+        u32* row = s.Row(y);
+        for (i32 x = xa; x < xb; ++x) {
+            u32 a = cov[x - x0];
+            if (a == 0)
+                continue;
+            if (!blend || a == 255) {
+                if (blend || a >= 128)
+                    row[x] = colour;
+                continue;
+            }
+            u32 d = row[x], out = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                u32 dc = (d >> shift) & 0xFF, sc = (colour >> shift) & 0xFF;
+                out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+            }
+            row[x] = out;
+        }
+    }
+}
+
+BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16_t* text, size_t n, const INT* dx) {
+    DeviceContext* dc = LookUpDC(handle);
+    if (!dc)
+        return FALSE;
+    Surface* s = dc->Target();
+    FontInstance* font = FontOf(*dc);
+    if (!font)
+        return FALSE;
+    if (!s)
+        return TRUE;
+    const DcState& st = dc->state;
+    const TEXTMETRICA& m = font->Metrics();
+    std::vector<i32> advances(n);
+    i32 width = 0;
+    for (size_t i = 0; i < n; ++i) {
+        advances[i] = dx ? LengthToDeviceX(st, dx[i]) : font->Advance(text[i]);
+        width += advances[i];
+    }
+    POINT ref = ToDevice(st, POINT{x, y});
+    i32 left = ref.x, top = ref.y;
+    switch (st.textAlign & TA_CENTER) {
+    case TA_RIGHT:
+        left -= width;
+        break;
+    case TA_CENTER:
+        left -= width / 2;
+        break;
+    default:
+        break;
+    }
+    switch (st.textAlign & TA_BASELINE) {
+    case TA_BOTTOM:
+        top -= m.tmHeight;
+        break;
+    case TA_BASELINE:
+        top -= m.tmAscent;
+        break;
+    default:
+        break;
+    }
+    RECT clip = DrawableRect(*dc);
+    RECT box{0, 0, 0, 0};
+    if (rect)
+        box = RectToDevice(st, *rect);
+    if ((options & ETO_CLIPPED) && rect)
+        clip = Intersect(clip, box);
+    if ((options & ETO_OPAQUE) && rect)
+        FillDeviceRect(*s, Intersect(DrawableRect(*dc), box), PixelFromColorref(st.bkColour));
+    if (IsEmpty(clip))
+        return TRUE;
+    if (st.bkMode == OPAQUE)
+        FillDeviceRect(*s, Intersect(clip, RECT{left, top, left + width, top + m.tmHeight}),
+                       PixelFromColorref(st.bkColour));
+    u32 colour = PixelFromColorref(st.textColour);
+    i32 pen = left, baseline = top + m.tmAscent;
+    for (size_t i = 0; i < n; ++i) {
+        if (pen >= clip.right)
+            break;
+        if (pen + m.tmMaxCharWidth + m.tmHeight > clip.left)
+            DrawGlyph(*s, clip, font->Glyph(text[i]), pen, baseline, colour, font->Antialiased());
+        pen += advances[i];
+    }
+    return TRUE;
+}
+
+template <class F>
+BOOL Locked(F f) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    return f();
+}
+
+}  // namespace
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
+    if (count < 0 || (count > 0 && !text))
+        return FALSE;
+    return Locked([&] { return Extent(dc, text, static_cast<size_t>(count), size); });
+}
+
+BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, SIZE* size) {
+    if (count < 0 || (count > 0 && !text))
+        return FALSE;
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        if (!dc)
+            return FALSE;
+        std::u16string w = FromAnsi(*dc, text, static_cast<size_t>(count));
+        return Extent(handle, w.data(), w.size(), size);
+    });
+}
+
+BOOL GetCharWidth32W(HDC handle, UINT first, UINT last, INT* widths) {
+    if (!widths || last < first || last > 0xFFFF)
+        return FALSE;
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        FontInstance* font = dc ? FontOf(*dc) : nullptr;
+        if (!font)
+            return FALSE;
+        for (UINT c = first; c <= last; ++c)
+            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(static_cast<char16_t>(c)));
+        return TRUE;
+    });
+}
+
+BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, INT* widths) {
+    if (!widths || last < first || last > 0xFF)
+        return FALSE;
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        FontInstance* font = dc ? FontOf(*dc) : nullptr;
+        if (!font)
+            return FALSE;
+        for (UINT c = first; c <= last; ++c) {
+            char byte = static_cast<char>(c);
+            char16_t u = AnsiToUtf16(font->CodePage(), &byte, 1)[0];
+            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(u));
+        }
+        return TRUE;
+    });
+}
+
+BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* metrics) {
+    if (!metrics)
+        return FALSE;
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        FontInstance* font = dc ? FontOf(*dc) : nullptr;
+        if (!font)
+            return FALSE;
+        *metrics = font->Metrics();
+        const DcState& s = dc->state;
+        for (LONG* v : {&metrics->tmHeight, &metrics->tmAscent, &metrics->tmDescent, &metrics->tmInternalLeading,
+                        &metrics->tmExternalLeading})
+            *v = LengthToLogicalY(s, *v);
+        for (LONG* v : {&metrics->tmAveCharWidth, &metrics->tmMaxCharWidth, &metrics->tmOverhang})
+            *v = LengthToLogicalX(s, *v);
+        return TRUE;
+    });
+}
+
+int GetTextFaceA(HDC handle, int count, LPSTR face) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    DeviceContext* dc = LookUpDC(handle);
+    FontInstance* font = dc ? FontOf(*dc) : nullptr;
+    if (!font)
+        return 0;
+    const std::string& name = font->FaceName();
+    if (!face)
+        return static_cast<int>(name.size() + 1);
+    if (count <= 0)
+        return 0;
+    size_t n = std::min(name.size(), static_cast<size_t>(count - 1));
+    std::memcpy(face, name.data(), n);
+    face[n] = 0;
+    return static_cast<int>(n);
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+    if (count > 0 && !text)
+        return FALSE;
+    return Locked([&] { return Draw(dc, x, y, options, rect, text, count, dx); });
+}
+
+BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+    if (count > 0 && !text)
+        return FALSE;
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        if (!dc)
+            return FALSE;
+        std::u16string w = FromAnsi(*dc, text, count);
+        return Draw(handle, x, y, options, rect, w.data(), w.size(), dx);
+    });
+}
+
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0)
+        return FALSE;
+    return ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
+    if (count < 0)
+        return FALSE;
+    return ExtTextOutA(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}

@@ -1,0 +1,32 @@
+// Input as the backends deliver it: the layer routes it to the right window
+// (capture, child under the pointer, keyboard focus), makes double clicks from
+// press times and distance, keeps the key state and posts the messages.
+#pragma once
+
+#include "win/user.h"
+
+namespace pel::input {
+
+enum class Button { Left, Right, Middle };
+
+// Pointer positions are in client coordinates of the top-level window top.
+void MouseMove(HWND top, int x, int y);
+void MouseButton(HWND top, int x, int y, Button b, bool down);
+// notches > 0 turn away from the user; one notch is WHEEL_DELTA.
+void MouseWheel(HWND top, int x, int y, int notches);
+// The pointer left the client area of top.
+void MouseLeft(HWND top, int screenX, int screenY);
+// A key went down or up; ch is the ANSI character the key types (0 for none).
+void Key(int vk, bool down, int ch);
+// Sets a key's state without a message (modifier state held before a test
+// or restored after a focus change).
+void SetKeyState(int vk, bool down);
+// The window manager asks the window to close.
+void CloseRequest(HWND top);
+// The window manager or the user moved or resized a top-level window to
+// this window rectangle (screen coordinates).
+void Configured(HWND top, const RECT& windowRect);
+// The pointer's last screen position.
+POINT PointerPos();
+
+}  // namespace pel::input

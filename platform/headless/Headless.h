@@ -1,0 +1,74 @@
+// The headless backend's test interface: scripted input, the virtual clock,
+// answers for message boxes and dialogs, and PNG dumps of windows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Surface.h"
+#include "win/user.h"
+
+namespace pel::headless {
+
+// The desktop size (default 1920 x 1200).
+void SetDesktopSize(int w, int h);
+
+// The virtual clock of message times and timers; it moves only when a test
+// advances it.
+u64 Now();
+void AdvanceClock(u64 ms);
+
+// Scripted input, posted as the display would deliver it. Positions are
+// client coordinates of the window given (a child window's input reaches the
+// child through its top-level window, as on the screen).
+void MouseMove(HWND hwnd, int x, int y);
+void MouseDown(HWND hwnd, int x, int y, int button = 0);  // 0 left, 1 right, 2 middle
+void MouseUp(HWND hwnd, int x, int y, int button = 0);
+void Click(HWND hwnd, int x, int y);
+void Wheel(HWND hwnd, int x, int y, int notches);
+void MouseLeave(HWND hwnd);
+// A key press and release; ch is the character it types (0: none).
+void KeyDown(int vk, int ch = 0);
+void KeyUp(int vk);
+void KeyPress(int vk, int ch = 0);
+// Types printable text into the focus window, key by key.
+void Type(const char* text);
+// Sets the state of a key (VK_SHIFT, VK_CONTROL ...) without a message.
+void SetKeyState(int vk, bool down);
+// The window manager's close request and a user's move or resize.
+void CloseRequest(HWND hwnd);
+void Configure(HWND hwnd, const RECT& windowRect);
+
+// Message boxes and dialogs. Every box shown is logged. The next modal
+// window (message box or dialog) takes the first queued answer: either a
+// plain result (the box ends at once with it, after being shown) or an
+// action run with the modal window once it is shown, which drives it with
+// scripted input. With nothing queued a modal window ends at once with
+// IDCANCEL (IDOK for a box with only OK) and is logged as unanswered.
+struct ModalRecord {
+    std::string caption;
+    std::string text;   // message boxes: the message; dialogs: empty
+    UINT type = 0;      // message boxes: the MB_ flags; dialogs: 0
+    HWND owner = nullptr;
+    bool dialog = false;
+    bool answered = false;
+    INT_PTR result = 0;
+};
+void PushAnswer(INT_PTR result);
+void PushAction(std::function<void(HWND modal)> action);
+const std::vector<ModalRecord>& ModalLog();
+void ClearModal();  // forgets the log and every queued answer
+
+// Dispatches every queued message (input, posted, paint; timers that are
+// due) until the queue is empty; returns the count dispatched. Stops early
+// at WM_QUIT, which stays queued.
+int Pump();
+
+// The image of a window as the screen would show it, and PNG dumps of it or
+// of any surface. False on a stale handle or a write failure.
+bool WriteWindowPng(HWND hwnd, const char* path);
+bool WritePng(const Surface& s, const char* path);
+bool ReadPng(const char* path, Surface& out);
+
+}  // namespace pel::headless

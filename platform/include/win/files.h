@@ -1,0 +1,98 @@
+// File calls over POSIX descriptors. Handles are buffered: small reads are
+// served from a read buffer and small writes collected in a write buffer, so
+// that reading a file field by field costs no system call per field. Names are
+// POSIX paths; ReadFile and WriteFile are synchronous (no overlapped I/O). A
+// file handle is meant for one thread at a time.
+#pragma once
+
+#include "win/types.h"
+
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+
+#define FILE_SHARE_READ 0x1u
+#define FILE_SHARE_WRITE 0x2u
+#define FILE_SHARE_DELETE 0x4u
+
+#define CREATE_NEW 1u
+#define CREATE_ALWAYS 2u
+#define OPEN_EXISTING 3u
+#define OPEN_ALWAYS 4u
+#define TRUNCATE_EXISTING 5u
+
+#define FILE_ATTRIBUTE_READONLY 0x1u
+#define FILE_ATTRIBUTE_HIDDEN 0x2u
+#define FILE_ATTRIBUTE_SYSTEM 0x4u
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_ARCHIVE 0x20u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
+#define FILE_ATTRIBUTE_TEMPORARY 0x100u
+
+#define FILE_BEGIN 0u
+#define FILE_CURRENT 1u
+#define FILE_END 2u
+
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+
+#define MOVEFILE_REPLACE_EXISTING 0x1u
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
+
+// Opens or creates a regular file. Sharing modes, attributes, security and
+// the template are accepted and not enforced. After CREATE_ALWAYS and
+// OPEN_ALWAYS the last error is ERROR_ALREADY_EXISTS when the file existed,
+// else 0. Directories and other non-regular files are refused with
+// ERROR_ACCESS_DENIED. On failure INVALID_HANDLE_VALUE and the last error.
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile);
+// Reads up to n bytes; at the end of the file it succeeds with fewer.
+BOOL ReadFile(HANDLE file, LPVOID buf, DWORD n, LPDWORD read, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE file, LPCVOID buf, DWORD n, LPDWORD written, LPOVERLAPPED overlapped);
+// Moves the position; returns its low 32 bits and stores the high ones in
+// *distanceHigh when given. Without distanceHigh the distance is a signed
+// 32-bit value and a position beyond 4 GiB - 2 fails. On failure
+// INVALID_SET_FILE_POINTER with a non-zero last error; a valid position whose
+// low part equals INVALID_SET_FILE_POINTER sets the last error to 0.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+// The size's low 32 bits (high ones in *sizeHigh when given). On failure
+// INVALID_FILE_SIZE with a non-zero last error; a valid size whose low part
+// equals INVALID_FILE_SIZE sets the last error to 0.
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+// Writes out what is buffered and makes it durable (fsync).
+BOOL FlushFileBuffers(HANDLE file);
+BOOL DeleteFileA(LPCSTR name);
+// Closes any kernel handle; a file's pending bytes are written out first.
+BOOL CloseHandle(HANDLE h);
+// Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is
+// replaced atomically, without it the move fails with ERROR_ALREADY_EXISTS.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+// FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_NORMAL or FILE_ATTRIBUTE_READONLY
+// (a file this process may not write); INVALID_FILE_ATTRIBUTES when absent.
+DWORD GetFileAttributesA(LPCSTR name);
+
+// Extensions of this layer: replacing a file safely. The new content is
+// written to a sibling temporary file (same folder, unique name, the mode of
+// the target when it exists) and renamed over the target only on commit, so
+// that a failed or abandoned write never harms the previous file. A symbolic
+// link as target is resolved: the file it points to is replaced and the link
+// kept.
+namespace pel {
+
+// A write handle on a new temporary file beside target. The last error is
+// ERROR_ALREADY_EXISTS when the target exists, else 0; a target that is a
+// directory or that this process may not write is refused with
+// ERROR_ACCESS_DENIED. Closing the handle with CloseHandle abandons the
+// replacement and deletes the temporary file.
+HANDLE CreateReplacementFile(LPCSTR target);
+// Writes out everything durably, closes the handle and renames the temporary
+// file over the target. On any failure the temporary file is deleted, the
+// target left as it was, and the result is FALSE with the last error. The
+// handle is closed in every case.
+BOOL CommitReplacementFile(HANDLE file);
+
+}  // namespace pel

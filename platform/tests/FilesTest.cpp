@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/testsupport/TempDir.h"
+#include "win/errors.h"
+#include "win/files.h"
+
+namespace {
+
+std::string Pattern(size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        s[i] = static_cast<char>(seed >> 24);
+    }
+    return s;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+size_t EntriesIn(const std::string& folder) {
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it)
+        ++n;
+    return n;
+}
+
+TEST(CreateFileA, DispositionsAndTheLastError) {
+    struct Case {
+        DWORD disposition;
+        bool present;
+        bool opens;
+        DWORD error;
+        const char* contentAfter;  // null: no file
+    };
+    const Case cases[] = {
+        {CREATE_NEW, false, true, NO_ERROR, ""},
+        {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
+        {CREATE_ALWAYS, false, true, NO_ERROR, ""},
+        {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, ""},
+        {OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {OPEN_EXISTING, true, true, NO_ERROR, "old"},
+        {OPEN_ALWAYS, false, true, NO_ERROR, ""},
+        {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "old"},
+        {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {TRUNCATE_EXISTING, true, true, NO_ERROR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << " present " << c.present);
+        TempDir dir;
+        std::string path = dir.File("f.bin");
+        if (c.present) {
+            ASSERT_TRUE(WriteWholeFile(path, "old"));
+        }
+        SetLastError(12345);
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
+        if (h != INVALID_HANDLE_VALUE) {
+            EXPECT_TRUE(CloseHandle(h));
+        }
+        EXPECT_EQ(Exists(path), c.contentAfter != nullptr);
+        if (c.contentAfter) {
+            EXPECT_EQ(ReadWholeFile(path), c.contentAfter);
+        }
+    }
+}
+
+TEST(CreateFileA, RefusesWhatIsNoRegularFileAndWrongUse) {
+    TempDir dir;
+    std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFile(dir.File("data"), "abc"));
+    struct Case {
+        std::string name;
+        DWORD access;
+        DWORD disposition;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {dir.Path(), GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+        {fifo, GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},  // and does not block
+        {dir.File("missing/x"), GENERIC_WRITE, CREATE_ALWAYS, ERROR_FILE_NOT_FOUND},
+        {dir.File("data/x"), GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+        {"", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+        {dir.File("data"), GENERIC_READ, CREATE_ALWAYS, ERROR_ACCESS_DENIED},
+        {dir.File("data"), GENERIC_READ, 99, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CreateFileA(c.name.c_str(), c.access, 0, nullptr, c.disposition, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.File("data")), "abc");
+
+    // The wrong direction on an open handle, and a handle that is none.
+    HANDLE rd = CreateFileA(dir.File("data").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(rd, INVALID_HANDLE_VALUE);
+    DWORD n = 77;
+    EXPECT_FALSE(WriteFile(rd, "x", 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(n, 0u);
+    CloseHandle(rd);
+    HANDLE wr = CreateFileA(dir.File("data").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    char c;
+    EXPECT_FALSE(ReadFile(wr, &c, 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    CloseHandle(wr);
+    EXPECT_FALSE(ReadFile(INVALID_HANDLE_VALUE, &c, 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(GetFileSize(nullptr, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+}
+
+// A scripted mix of reads, writes and seeks of many sizes on one handle,
+// checked step by step against a plain model of the file.
+TEST(FileHandle, BufferedReadsWritesAndSeeksMatchTheFileModel) {
+    TempDir dir;
+    std::string path = dir.File("mix.bin");
+    std::string model = Pattern(150000, 1);
+    ASSERT_TRUE(WriteWholeFile(path, model));
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    struct Step {
+        char op;  // r read, w write, s seek from the start, e seek by (from current)
+        i64 arg;
+    };
+    const Step steps[] = {
+        {'r', 1},      {'r', 3},     {'r', 65536}, {'r', 70000}, {'w', 5},    {'r', 4},      {'e', -20},
+        {'r', 40},     {'w', 70000}, {'r', 100},   {'s', 10},    {'w', 1},    {'w', 65535},  {'s', 149990},
+        {'r', 100},    {'w', 7},     {'r', 1},     {'s', 0},     {'r', 200000}, {'s', 160000}, {'w', 3},
+        {'s', 149000}, {'r', 4},     {'e', 4},     {'r', 4},
+    };
+    u64 pos = 0;
+    unsigned seed = 100;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << st.op << " " << st.arg << " at " << pos);
+        if (st.op == 'r') {
+            std::string buf(st.arg, '\0');
+            DWORD got = 0;
+            ASSERT_TRUE(ReadFile(h, buf.data(), static_cast<DWORD>(st.arg), &got, nullptr));
+            u64 expect = pos >= model.size() ? 0 : std::min<u64>(st.arg, model.size() - pos);
+            ASSERT_EQ(got, expect);
+            EXPECT_EQ(buf.substr(0, got), model.substr(std::min<u64>(pos, model.size()), got));
+            pos += got;
+        } else if (st.op == 'w') {
+            std::string bytes = Pattern(st.arg, ++seed);
+            DWORD put = 0;
+            ASSERT_TRUE(WriteFile(h, bytes.data(), static_cast<DWORD>(st.arg), &put, nullptr));
+            ASSERT_EQ(put, st.arg);
+            if (model.size() < pos + st.arg)
+                model.resize(pos + st.arg, '\0');  // a gap reads as zeros
+            model.replace(pos, st.arg, bytes);
+            pos += st.arg;
+        } else {
+            DWORD r = SetFilePointer(h, static_cast<LONG>(st.arg), nullptr, st.op == 's' ? FILE_BEGIN : FILE_CURRENT);
+            pos = st.op == 's' ? st.arg : pos + st.arg;
+            ASSERT_EQ(r, pos);
+        }
+        ASSERT_EQ(SetFilePointer(h, 0, nullptr, FILE_CURRENT), pos);
+        ASSERT_EQ(GetFileSize(h, nullptr), model.size());
+    }
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(ReadWholeFile(path), model);
+}
+
+TEST(FileHandle, WritesReachTheFileOnClose) {
+    TempDir dir;
+    std::string path = dir.File("w.bin");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string expect;
+    for (int i = 0; i < 1000; ++i) {
+        std::string piece = std::to_string(i) + ",";
+        DWORD put = 0;
+        ASSERT_TRUE(WriteFile(h, piece.data(), static_cast<DWORD>(piece.size()), &put, nullptr));
+        expect += piece;
+    }
+    EXPECT_TRUE(FlushFileBuffers(h));
+    EXPECT_EQ(ReadWholeFile(path), expect);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "end", 3, &put, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(ReadWholeFile(path), expect + "end");
+}
+
+TEST(FileHandle, PositionsAndSizesBeyond32Bits) {
+    TempDir dir;
+    std::string path = dir.File("sparse.bin");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+
+    SetLastError(0);
+    EXPECT_EQ(SetFilePointer(h, -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), ERROR_NEGATIVE_SEEK);
+    EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_CURRENT), 0u);  // unchanged
+
+    LONG high = 1;  // 5 GiB - 1, written as one byte into a sparse file
+    EXPECT_EQ(SetFilePointer(h, 0x3FFFFFFF, &high, FILE_BEGIN), 0x3FFFFFFFu);
+    EXPECT_EQ(high, 1);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "x", 1, &put, nullptr));
+    DWORD sizeHigh = 0;
+    EXPECT_EQ(GetFileSize(h, &sizeHigh), 0x40000000u);
+    EXPECT_EQ(sizeHigh, 1u);
+
+    // Without a high part a position beyond 32 bits cannot be reported.
+    EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+    EXPECT_NE(GetLastError(), NO_ERROR);
+    // A valid position whose low part looks like the failure value.
+    high = 0;
+    EXPECT_EQ(SetFilePointer(h, -1, &high, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), NO_ERROR);
+    high = -1;
+    EXPECT_EQ(SetFilePointer(h, -2, &high, FILE_END), 0x3FFFFFFEu);
+    EXPECT_EQ(high, 1);
+    char c = 0;
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(h, &c, 1, &got, nullptr));
+    EXPECT_EQ(got, 1u);
+    EXPECT_EQ(c, '\0');
+    EXPECT_TRUE(ReadFile(h, &c, 1, &got, nullptr));
+    EXPECT_EQ(c, 'x');
+    EXPECT_TRUE(ReadFile(h, &c, 1, &got, nullptr));  // at the end: success, nothing read
+    EXPECT_EQ(got, 0u);
+    CloseHandle(h);
+}
+
+TEST(FileNames, DeleteMoveAndAttributes) {
+    TempDir dir;
+    std::string a = dir.File("a"), b = dir.File("b"), ro = dir.File("ro");
+    ASSERT_TRUE(WriteWholeFile(a, "A"));
+    ASSERT_TRUE(WriteWholeFile(b, "B"));
+    ASSERT_TRUE(WriteWholeFile(ro, "R"));
+    ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+
+    const std::pair<std::string, DWORD> attributes[] = {
+        {a, FILE_ATTRIBUTE_NORMAL},
+        {ro, FILE_ATTRIBUTE_READONLY},
+        {dir.Path(), FILE_ATTRIBUTE_DIRECTORY},
+        {dir.File("none"), INVALID_FILE_ATTRIBUTES},
+    };
+    for (const auto& [name, want] : attributes)
+        EXPECT_EQ(GetFileAttributesA(name.c_str()), want) << name;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_FALSE(MoveFileExA(a.c_str(), b.c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(ReadWholeFile(b), "B");
+    EXPECT_TRUE(MoveFileExA(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadWholeFile(b), "A");
+    EXPECT_FALSE(Exists(a));
+    EXPECT_TRUE(MoveFileExA(b.c_str(), a.c_str(), 0));
+
+    EXPECT_TRUE(DeleteFileA(a.c_str()));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(DeleteFileA(a.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(DeleteFileA(dir.Path().c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(ReplacementFile, CommitReplacesAbandonKeepsTheOldFile) {
+    TempDir dir;
+    std::string target = dir.File("doc.pmt");
+    ASSERT_TRUE(WriteWholeFile(target, "old content"));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    // Abandoned by closing: the target is untouched and no temporary remains.
+    HANDLE h = pel::CreateReplacementFile(target.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "new", 3, &put, nullptr));
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);  // the temporary sits beside the target
+    EXPECT_EQ(ReadWholeFile(target), "old content");
+    CloseHandle(h);
+    EXPECT_EQ(ReadWholeFile(target), "old content");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    // Committed: replaced in one step, with the target's mode.
+    h = pel::CreateReplacementFile(target.c_str());
+    std::string big = Pattern(200000, 9);
+    ASSERT_TRUE(WriteFile(h, big.data(), static_cast<DWORD>(big.size()), &put, nullptr));
+    EXPECT_TRUE(pel::CommitReplacementFile(h));
+    EXPECT_EQ(ReadWholeFile(target), big);
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    // A new target.
+    std::string fresh = dir.File("new.pmt");
+    h = pel::CreateReplacementFile(fresh.c_str());
+    EXPECT_EQ(GetLastError(), NO_ERROR);
+    ASSERT_TRUE(WriteFile(h, "n", 1, &put, nullptr));
+    EXPECT_TRUE(pel::CommitReplacementFile(h));
+    EXPECT_EQ(ReadWholeFile(fresh), "n");
+}
+
+TEST(ReplacementFile, LinksAreKeptAndUnwritableTargetsRefused) {
+    TempDir dir;
+    std::string real = dir.File("real.pmt"), link = dir.File("link.pmt"), ro = dir.File("ro.pmt");
+    ASSERT_TRUE(WriteWholeFile(real, "old"));
+    ASSERT_EQ(::symlink("real.pmt", link.c_str()), 0);
+    HANDLE h = pel::CreateReplacementFile(link.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "new", 3, &put, nullptr));
+    ASSERT_TRUE(pel::CommitReplacementFile(h));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real), "new");
+
+    ASSERT_TRUE(WriteWholeFile(ro, "keep"));
+    ASSERT_EQ(::chmod(ro.c_str(), 0444), 0);
+    for (const std::string& name : {ro, dir.Path()}) {
+        EXPECT_EQ(pel::CreateReplacementFile(name.c_str()), INVALID_HANDLE_VALUE) << name;
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(ReadWholeFile(ro), "keep");
+    EXPECT_EQ(pel::CreateReplacementFile(dir.File("missing/x").c_str()), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u);
+
+    // A commit that cannot rename (the target became a folder) deletes the
+    // temporary and reports the failure.
+    std::string gone = dir.File("gone.pmt");
+    h = pel::CreateReplacementFile(gone.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(std::filesystem::create_directory(gone));
+    ASSERT_TRUE(std::filesystem::create_directory(gone + "/inside"));
+    EXPECT_FALSE(pel::CommitReplacementFile(h));
+    EXPECT_NE(GetLastError(), NO_ERROR);
+    EXPECT_EQ(EntriesIn(dir.Path()), 4u);
+    // Only a replacement can be committed; the handle is closed all the same.
+    EXPECT_FALSE(pel::CommitReplacementFile(CreateFileA(real.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                                        nullptr)));
+}
+
+}  // namespace

@@ -1,0 +1,504 @@
+// The real display over Xlib: one X window per top-level window, covering its
+// client area (the window manager draws captions and frames); popups are
+// override-redirect windows with a one-pixel border kept above their owner.
+// Surfaces are presented with MIT-SHM when the server offers it, else with
+// XPutImage. Everything runs on the GUI thread; Wake uses a pipe.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/DisplayBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/UserExtras.h"
+#include "platform/core/UserState.h"
+
+namespace pel {
+namespace {
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+struct NativeWindow {
+    Window xwin = 0;
+    XShmSegmentInfo shm{};
+    XImage* shmImage = nullptr;
+    bool mapped = false;
+    RECT lastClient{};  // the client rectangle last told to or by the server
+};
+
+// ANSI (Windows-1252 where it differs from Latin-1) to UTF-8 for titles.
+std::string AnsiToUtf8Title(const std::string& s) {
+    static const char16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F,
+                                      0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    std::string out;
+    for (unsigned char c : s) {
+        char32_t u = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+int VkFromKeysym(KeySym k) {
+    if (k >= XK_a && k <= XK_z)
+        return static_cast<int>(k - XK_a + 'A');
+    if (k >= XK_A && k <= XK_Z)
+        return static_cast<int>(k - XK_A + 'A');
+    if (k >= XK_0 && k <= XK_9)
+        return static_cast<int>(k - XK_0 + '0');
+    if (k >= XK_F1 && k <= XK_F12)
+        return static_cast<int>(k - XK_F1 + VK_F1);
+    switch (k) {
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
+    case XK_Next: case XK_KP_Next: return VK_NEXT;
+    case XK_End: case XK_KP_End: return VK_END;
+    case XK_Home: case XK_KP_Home: return VK_HOME;
+    case XK_Left: case XK_KP_Left: return VK_LEFT;
+    case XK_Up: case XK_KP_Up: return VK_UP;
+    case XK_Right: case XK_KP_Right: return VK_RIGHT;
+    case XK_Down: case XK_KP_Down: return VK_DOWN;
+    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
+    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
+    case XK_Pause: return VK_PAUSE;
+    case XK_Caps_Lock: return VK_CAPITAL;
+    case XK_plus: case XK_equal: return VK_OEM_PLUS;
+    case XK_minus: case XK_underscore: return VK_OEM_MINUS;
+    case XK_comma: case XK_less: return VK_OEM_COMMA;
+    case XK_period: case XK_greater: return VK_OEM_PERIOD;
+    default: return 0;
+    }
+}
+
+class X11Backend : public DisplayBackend {
+public:
+    explicit X11Backend(Display* d) : dpy(d) {
+        screen = DefaultScreen(dpy);
+        root = RootWindow(dpy, screen);
+        visual = DefaultVisual(dpy, screen);
+        depth = DefaultDepth(dpy, screen);
+        wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+        wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+        utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        netWmState = XInternAtom(dpy, "_NET_WM_STATE", False);
+        maxH = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        maxV = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        int major, minor;
+        Bool pixmaps;
+        useShm = XShmQueryVersion(dpy, &major, &minor, &pixmaps) && std::getenv("PELMARET_NO_SHM") == nullptr;
+        if (pipe(wakePipe) == 0) {
+            fcntl(wakePipe[0], F_SETFL, O_NONBLOCK);
+            fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
+        }
+        start = std::chrono::steady_clock::now();
+        cursors[0] = XCreateFontCursor(dpy, XC_left_ptr);
+        cursors[1] = XCreateFontCursor(dpy, XC_xterm);
+        cursors[2] = XCreateFontCursor(dpy, XC_sb_h_double_arrow);
+        cursors[3] = XCreateFontCursor(dpy, XC_sb_v_double_arrow);
+        cursors[4] = XCreateFontCursor(dpy, XC_watch);
+    }
+
+    const char* Name() const override { return "x11"; }
+
+    RECT DesktopRect() override {
+        return RECT{0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
+    }
+
+    u64 NowMs() override {
+        return static_cast<u64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - start).count()) + 1000;
+    }
+
+    static bool IsPopup(HWND h) {
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE));
+        return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    }
+
+    RECT ClientOf(HWND h) {
+        RECT c;
+        GetClientRect(h, &c);
+        POINT p{0, 0};
+        ClientToScreen(h, &p);
+        return RECT{p.x, p.y, p.x + c.right, p.y + c.bottom};
+    }
+
+    void WindowCreated(HWND h) override {
+        RECT c = ClientOf(h);
+        bool popup = IsPopup(h);
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE));
+        XSetWindowAttributes a{};
+        a.background_pixel = WhitePixel(dpy, screen);
+        a.border_pixel = BlackPixel(dpy, screen);
+        a.override_redirect = popup ? True : False;
+        a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+        a.cursor = cursors[0];
+        int bw = popup && (style & WS_BORDER) ? 1 : 0;
+        Window x = XCreateWindow(dpy, root, c.left - bw, c.top - bw, Width(c), Height(c), static_cast<unsigned>(bw),
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
+        XSetWMProtocols(dpy, x, &wmDelete, 1);
+        XClassHint ch{const_cast<char*>("pelmaret"), const_cast<char*>("Pelmaret")};
+        XSetClassHint(dpy, x, &ch);
+        if (HWND owner = GetParent(h)) {
+            auto it = windows.find(owner);
+            if (it != windows.end())
+                XSetTransientForHint(dpy, x, it->second.xwin);
+        }
+        NativeWindow& n = windows[h];
+        n.xwin = x;
+        n.lastClient = c;
+        byX[x] = h;
+        WindowTitleChanged(h);
+        XFlush(dpy);
+    }
+
+    void WindowDestroyed(HWND h) override {
+        auto it = windows.find(h);
+        if (it == windows.end())
+            return;
+        DropShm(it->second);
+        byX.erase(it->second.xwin);
+        XDestroyWindow(dpy, it->second.xwin);
+        windows.erase(it);
+        XFlush(dpy);
+    }
+
+    void WindowShown(HWND h, bool shown) override {
+        auto it = windows.find(h);
+        if (it == windows.end())
+            return;
+        NativeWindow& n = it->second;
+        if (shown) {
+            WINDOWPLACEMENT wp{};
+            GetWindowPlacement(h, &wp);
+            if (wp.showCmd == SW_SHOWMAXIMIZED) {
+                Atom st[2] = {maxH, maxV};
+                XChangeProperty(dpy, n.xwin, netWmState, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<unsigned char*>(st), 2);
+            }
+            XMapRaised(dpy, n.xwin);
+            n.mapped = true;
+            if (IsPopup(h))
+                XSetInputFocus(dpy, n.xwin, RevertToParent, CurrentTime);
+        } else {
+            XUnmapWindow(dpy, n.xwin);
+            n.mapped = false;
+        }
+        XFlush(dpy);
+    }
+
+    void WindowMoved(HWND h) override {
+        auto it = windows.find(h);
+        if (it == windows.end())
+            return;
+        RECT c = ClientOf(h);
+        int bw = IsPopup(h) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_BORDER) ? 1 : 0;
+        it->second.lastClient = c;
+        XMoveResizeWindow(dpy, it->second.xwin, c.left - bw, c.top - bw, Width(c), Height(c));
+        XFlush(dpy);
+    }
+
+    void WindowTitleChanged(HWND h) override {
+        auto it = windows.find(h);
+        if (it == windows.end())
+            return;
+        char title[1024];
+        GetWindowTextA(h, title, sizeof title);
+        std::string u = AnsiToUtf8Title(title);
+        XChangeProperty(dpy, it->second.xwin, netWmName, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
+        XStoreName(dpy, it->second.xwin, title);
+        XFlush(dpy);
+    }
+
+    void WindowRaised(HWND h) override {
+        auto it = windows.find(h);
+        if (it != windows.end() && it->second.mapped) {
+            XRaiseWindow(dpy, it->second.xwin);
+            // Owned popups stay above their owner.
+            for (auto& [other, n] : windows)
+                if (GetParent(other) == h && n.mapped)
+                    XRaiseWindow(dpy, n.xwin);
+            XFlush(dpy);
+        }
+    }
+
+    void KeyboardTo(HWND h) override {
+        auto it = windows.find(h);
+        if (it != windows.end() && it->second.mapped) {
+            XErrorHandler old = XSetErrorHandler(IgnoreXErrors);  // the window may not be viewable yet
+            XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
+            XSync(dpy, False);
+            XSetErrorHandler(old);
+        }
+    }
+
+    void PointerShape(int shape) override {
+        if (shape < 0 || shape > 4)
+            return;
+        for (auto& [h, n] : windows)
+            XDefineCursor(dpy, n.xwin, cursors[shape]);
+        XFlush(dpy);
+    }
+
+    void Present(HWND h, const Surface& s, const RECT& r) override {
+        auto it = windows.find(h);
+        if (it == windows.end() || !it->second.mapped || s.width <= 0 || s.height <= 0)
+            return;
+        NativeWindow& n = it->second;
+        GC gc = DefaultGC(dpy, screen);
+        int w = r.right - r.left, hgt = r.bottom - r.top;
+        if (useShm && EnsureShm(n, s.width, s.height)) {
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
+                            s.Row(y) + r.left, static_cast<size_t>(w) * 4);
+            XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
+                         static_cast<unsigned>(hgt), False);
+            XSync(dpy, False);  // the segment is reused by the next frame
+            return;
+        }
+        XImage* img = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                   reinterpret_cast<char*>(const_cast<u32*>(s.pixels.data())),
+                                   static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
+        if (!img)
+            return;
+        XPutImage(dpy, n.xwin, gc, img, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
+                  static_cast<unsigned>(hgt));
+        img->data = nullptr;  // the surface owns the pixels
+        XDestroyImage(img);
+        XFlush(dpy);
+    }
+
+    bool PumpEvents(int timeoutMs) override {
+        bool any = false;
+        while (XPending(dpy)) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+            Handle(e);
+            any = true;
+        }
+        DrainWake();
+        if (any || timeoutMs == 0)
+            return any;
+        pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+        poll(fds, 2, timeoutMs < 0 ? 1000 : timeoutMs);
+        DrainWake();
+        return true;
+    }
+
+    void Wake() override {
+        char c = 1;
+        if (write(wakePipe[1], &c, 1) < 0) {
+            // the pipe is full: a wake is already pending
+        }
+    }
+
+    bool ModalIdle(HWND) override {
+        PumpEvents(user::MsToNextTimer());
+        return true;
+    }
+
+private:
+    static unsigned Width(const RECT& r) { return static_cast<unsigned>(r.right - r.left > 0 ? r.right - r.left : 1); }
+    static unsigned Height(const RECT& r) { return static_cast<unsigned>(r.bottom - r.top > 0 ? r.bottom - r.top : 1); }
+
+    void DrainWake() {
+        char buf[64];
+        while (read(wakePipe[0], buf, sizeof buf) > 0) {
+        }
+    }
+
+    bool EnsureShm(NativeWindow& n, int w, int h) {
+        if (n.shmImage && n.shmImage->width == w && n.shmImage->height == h)
+            return true;
+        DropShm(n);
+        XImage* img = XShmCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &n.shm,
+                                      static_cast<unsigned>(w), static_cast<unsigned>(h));
+        if (!img || img->bits_per_pixel != 32) {
+            if (img)
+                XDestroyImage(img);
+            useShm = false;
+            return false;
+        }
+        n.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h), IPC_CREAT | 0600);
+        if (n.shm.shmid < 0) {
+            XDestroyImage(img);
+            useShm = false;
+            return false;
+        }
+        n.shm.shmaddr = img->data = static_cast<char*>(shmat(n.shm.shmid, nullptr, 0));
+        n.shm.readOnly = False;
+        XErrorHandler old = XSetErrorHandler(IgnoreXErrors);
+        Status ok = XShmAttach(dpy, &n.shm);
+        XSync(dpy, False);
+        XSetErrorHandler(old);
+        shmctl(n.shm.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+        if (!ok || n.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+            if (n.shm.shmaddr != reinterpret_cast<char*>(-1))
+                shmdt(n.shm.shmaddr);
+            img->data = nullptr;
+            XDestroyImage(img);
+            useShm = false;
+            return false;
+        }
+        n.shmImage = img;
+        return true;
+    }
+
+    void DropShm(NativeWindow& n) {
+        if (!n.shmImage)
+            return;
+        XShmDetach(dpy, &n.shm);
+        XSync(dpy, False);
+        shmdt(n.shm.shmaddr);
+        n.shmImage->data = nullptr;
+        XDestroyImage(n.shmImage);
+        n.shmImage = nullptr;
+    }
+
+    HWND Find(Window x) {
+        auto it = byX.find(x);
+        return it == byX.end() ? nullptr : it->second;
+    }
+
+    void Handle(XEvent& e) {
+        HWND h = Find(e.xany.window);
+        if (!h)
+            return;
+        switch (e.type) {
+        case Expose:
+            SurfaceChanged(h, nullptr);
+            break;
+        case ConfigureNotify: {
+            NativeWindow& n = windows[h];
+            int bw = e.xconfigure.border_width;
+            int x = e.xconfigure.x + bw, y = e.xconfigure.y + bw;
+            if (!e.xconfigure.send_event) {
+                // Reparented by a window manager: ask for root coordinates.
+                Window child;
+                XTranslateCoordinates(dpy, n.xwin, root, 0, 0, &x, &y, &child);
+            }
+            RECT c{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
+            if (c.left == n.lastClient.left && c.top == n.lastClient.top && c.right == n.lastClient.right &&
+                c.bottom == n.lastClient.bottom)
+                break;
+            n.lastClient = c;
+            RECT wr = c;
+            AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
+            input::Configured(h, wr);
+            break;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(e.xclient.message_type) == wmProtocols &&
+                static_cast<Atom>(e.xclient.data.l[0]) == wmDelete)
+                input::CloseRequest(h);
+            break;
+        case MotionNotify:
+            input::MouseMove(h, e.xmotion.x, e.xmotion.y);
+            break;
+        case LeaveNotify:
+            if (e.xcrossing.mode == NotifyNormal)
+                input::MouseLeft(h, e.xcrossing.x_root, e.xcrossing.y_root);
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            bool down = e.type == ButtonPress;
+            int b = static_cast<int>(e.xbutton.button);
+            if (b == 4 || b == 5) {
+                if (down)
+                    input::MouseWheel(h, e.xbutton.x, e.xbutton.y, b == 4 ? 1 : -1);
+                break;
+            }
+            input::Button which = b == 1 ? input::Button::Left : b == 3 ? input::Button::Right : input::Button::Middle;
+            if (b <= 3)
+                input::MouseButton(h, e.xbutton.x, e.xbutton.y, which, down);
+            break;
+        }
+        case KeyPress:
+        case KeyRelease: {
+            if (e.type == KeyRelease && XEventsQueued(dpy, QueuedAfterReading)) {
+                // Auto-repeat arrives as release + press at the same time: keep it a repeat.
+                XEvent next;
+                XPeekEvent(dpy, &next);
+                if (next.type == KeyPress && next.xkey.time == e.xkey.time && next.xkey.keycode == e.xkey.keycode)
+                    break;
+            }
+            char buf[8] = {};
+            KeySym sym = 0;
+            int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
+            int vk = VkFromKeysym(sym);
+            if (!vk)
+                break;
+            int ch = 0;
+            if (n == 1 && static_cast<unsigned char>(buf[0]) >= 0x20 && static_cast<unsigned char>(buf[0]) != 0x7F)
+                ch = static_cast<unsigned char>(buf[0]);
+            else if (sym >= 0xA0 && sym <= 0xFF)
+                ch = static_cast<int>(sym);
+            input::Key(vk, e.type == KeyPress, ch);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    Display* dpy;
+    int screen;
+    Window root;
+    Visual* visual;
+    int depth;
+    Atom wmDelete, wmProtocols, netWmName, utf8, netWmState, maxH, maxV;
+    bool useShm = false;
+    int wakePipe[2] = {-1, -1};
+    std::chrono::steady_clock::time_point start;
+    Cursor cursors[5];
+    std::unordered_map<HWND, NativeWindow> windows;
+    std::unordered_map<Window, HWND> byX;
+};
+
+}  // namespace
+
+DisplayBackend* CreateX11Backend() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return nullptr;
+    if (DefaultDepth(d, DefaultScreen(d)) < 24) {
+        XCloseDisplay(d);
+        return nullptr;
+    }
+    return new X11Backend(d);
+}
+
+}  // namespace pel
