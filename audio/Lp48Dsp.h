@@ -1,4 +1,4 @@
-// Signal-processing pieces shared by the speech encoder and decoder. Filter
+// Signal-processing building blocks shared by the speech encoder and decoder. Filter
 // memories keep their newest value in element 0.
 #pragma once
 
