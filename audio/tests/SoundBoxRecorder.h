@@ -2,6 +2,8 @@
 // was shown at once or posted to the GUI thread.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,6 +31,11 @@ public:
         std::lock_guard<std::mutex> lock(Mutex());
         return Boxes();
     }
+    // Waits (at most 10 s) until n boxes were shown; false when they were not.
+    bool WaitFor(size_t n) const {
+        std::unique_lock<std::mutex> lock(Mutex());
+        return Changed().wait_for(lock, std::chrono::seconds(10), [&] { return Boxes().size() >= n; });
+    }
 
 private:
     static std::mutex& Mutex() {
@@ -39,12 +46,17 @@ private:
         static std::vector<Box> b;
         return b;
     }
-    static void ShowNow(const char* caption, const char* text) {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Boxes().push_back({caption, text, false});
+    static std::condition_variable& Changed() {
+        static std::condition_variable c;
+        return c;
     }
-    static void Post(const char* caption, const char* text) {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Boxes().push_back({caption, text, true});
+    static void Add(const char* caption, const char* text, bool posted) {
+        {
+            std::lock_guard<std::mutex> lock(Mutex());
+            Boxes().push_back({caption, text, posted});
+        }
+        Changed().notify_all();
     }
+    static void ShowNow(const char* caption, const char* text) { Add(caption, text, false); }
+    static void Post(const char* caption, const char* text) { Add(caption, text, true); }
 };

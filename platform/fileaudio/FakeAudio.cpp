@@ -1,5 +1,7 @@
 #include "platform/fileaudio/FakeAudio.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -104,8 +106,11 @@ public:
     }
     bool Logging() const override { return true; }
     void Record(const char* call, const std::string& detail, MMRESULT result) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back({call, detail, result});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            calls_.push_back({call, detail, result});
+        }
+        logged_.notify_all();
     }
 
     void Written(const WAVEHDR& hdr, size_t queued) {
@@ -116,6 +121,7 @@ public:
     }
 
     std::mutex mutex_;
+    std::condition_variable logged_;
     UINT waveIns_ = 1, waveOuts_ = 1;
     std::map<std::string, std::pair<MMRESULT, int>> failures_;
     std::vector<fake::Call> calls_;
@@ -182,6 +188,17 @@ size_t CountCalls(const std::string& name) {
     for (const Call& c : Calls())
         n += c.name == name;
     return n;
+}
+
+bool WaitForCalls(const std::string& name, size_t count) {
+    FakeBackend& f = Fake();
+    std::unique_lock<std::mutex> lock(f.mutex_);
+    return f.logged_.wait_for(lock, std::chrono::seconds(10), [&] {
+        size_t n = 0;
+        for (const Call& c : f.calls_)
+            n += c.name == name;
+        return n >= count;
+    });
 }
 
 void Note(const std::string& text) { Fake().Record(text.c_str(), "", MMSYSERR_NOERROR); }
