@@ -109,6 +109,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             calls_.push_back({call, detail, result});
+            ++counts_[call];
         }
         logged_.notify_all();
     }
@@ -125,6 +126,7 @@ public:
     UINT waveIns_ = 1, waveOuts_ = 1;
     std::map<std::string, std::pair<MMRESULT, int>> failures_;
     std::vector<fake::Call> calls_;
+    std::map<std::string, size_t> counts_;  // calls_ by name
     std::weak_ptr<WaveInStream> in_;
     std::weak_ptr<WaveOutStream> out_;
     std::shared_ptr<FakeMixer> mixer_;
@@ -184,24 +186,23 @@ std::vector<Call> Calls() {
 }
 
 size_t CountCalls(const std::string& name) {
-    size_t n = 0;
-    for (const Call& c : Calls())
-        n += c.name == name;
-    return n;
+    FakeBackend& f = Fake();
+    std::lock_guard<std::mutex> lock(f.mutex_);
+    auto it = f.counts_.find(name);
+    return it == f.counts_.end() ? 0 : it->second;
 }
 
 bool WaitForCalls(const std::string& name, size_t count) {
     FakeBackend& f = Fake();
     std::unique_lock<std::mutex> lock(f.mutex_);
-    return f.logged_.wait_for(lock, std::chrono::seconds(10), [&] {
-        size_t n = 0;
-        for (const Call& c : f.calls_)
-            n += c.name == name;
-        return n >= count;
-    });
+    return f.logged_.wait_for(lock, std::chrono::seconds(10), [&] { return f.counts_[name] >= count; });
 }
 
-void Note(const std::string& text) { Fake().Record(text.c_str(), "", MMSYSERR_NOERROR); }
+void Note(const std::string& text) {
+    // Test doubles note their events whatever backend a test uses.
+    if (FakeBackend* f = dynamic_cast<FakeBackend*>(&Audio()))
+        f->Record(text.c_str(), "", MMSYSERR_NOERROR);
+}
 
 bool CaptureOpen() { return In() != nullptr; }
 

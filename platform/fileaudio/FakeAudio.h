@@ -35,7 +35,7 @@ size_t CountCalls(const std::string& name);
 // false when it was not.
 bool WaitForCalls(const std::string& name, size_t count);
 // Adds an event of the test to the log, so that its order against the
-// device calls can be checked.
+// device calls can be checked (nothing while another backend is in use).
 void Note(const std::string& text);
 
 // ---- capture (the wave-in device opened last)
