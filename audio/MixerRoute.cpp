@@ -28,7 +28,8 @@ MIXERCONTROLA* ReadAllControls(HMIXEROBJ mixer, DWORD lineId, DWORD count, const
     return controls;
 }
 
-bool ReadValues(HMIXEROBJ mixer, u32 id, u32 channels, u32 items, u32* values) {
+// Reads or writes channels x items values of a control.
+bool Values(HMIXEROBJ mixer, u32 id, u32 channels, u32 items, u32* values, bool write) {
     MIXERCONTROLDETAILS d{};
     d.cbStruct = sizeof d;
     d.dwControlID = id;
@@ -36,18 +37,17 @@ bool ReadValues(HMIXEROBJ mixer, u32 id, u32 channels, u32 items, u32* values) {
     d.cMultipleItems = items;
     d.cbDetails = sizeof(DWORD);
     d.paDetails = values;
-    return mixerGetControlDetailsA(mixer, &d, MIXER_GETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
+    MMRESULT r = write ? mixerSetControlDetails(mixer, &d, MIXER_SETCONTROLDETAILSF_VALUE)
+                       : mixerGetControlDetailsA(mixer, &d, MIXER_GETCONTROLDETAILSF_VALUE);
+    return r == MMSYSERR_NOERROR;
+}
+
+bool ReadValues(HMIXEROBJ mixer, u32 id, u32 channels, u32 items, u32* values) {
+    return Values(mixer, id, channels, items, values, false);
 }
 
 bool WriteValues(HMIXEROBJ mixer, u32 id, u32 channels, u32 items, u32* values) {
-    MIXERCONTROLDETAILS d{};
-    d.cbStruct = sizeof d;
-    d.dwControlID = id;
-    d.cChannels = channels;
-    d.cMultipleItems = items;
-    d.cbDetails = sizeof(DWORD);
-    d.paDetails = values;
-    return mixerSetControlDetails(mixer, &d, MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
+    return Values(mixer, id, channels, items, values, true);
 }
 
 bool IsSwitched(u32 type) {

@@ -10,20 +10,10 @@
 
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/AudioBackend.h"
+#include "platform/tests/WaveTestSupport.h"
 #include "win/mmsystem.h"
 
 namespace {
-
-WAVEFORMATEX Mono8k() {
-    WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = 8000;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = 2;
-    f.nAvgBytesPerSec = 16000;
-    return f;
-}
 
 class Alsa : public ::testing::Test {
 protected:
@@ -47,24 +37,6 @@ protected:
     std::unique_ptr<pel::AudioBackend> previous;
 };
 
-struct Done {
-    std::mutex m;
-    std::condition_variable cv;
-    int count = 0;
-    static void Proc(HANDLE, UINT msg, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
-        if (msg != WIM_DATA && msg != WOM_DONE)
-            return;
-        auto* d = reinterpret_cast<Done*>(self);
-        std::lock_guard<std::mutex> lock(d->m);
-        ++d->count;
-        d->cv.notify_all();
-    }
-    bool WaitFor(int n) {
-        std::unique_lock<std::mutex> lock(m);
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return count >= n; });
-    }
-};
-
 TEST_F(Alsa, RecordsFromTheInputFileAndPlaysIntoTheOutputFile) {
     std::vector<i16> speech(480 * 3);
     for (size_t i = 0; i < speech.size(); ++i)
@@ -75,11 +47,10 @@ TEST_F(Alsa, RecordsFromTheInputFileAndPlaysIntoTheOutputFile) {
     ASSERT_EQ(waveInGetNumDevs(), 1u);
     ASSERT_EQ(waveOutGetNumDevs(), 1u);
 
-    WAVEFORMATEX f = Mono8k();
-    Done in;
+    WAVEFORMATEX f = Pcm(8000, 1);
+    ReturnedBuffers in;
     HWAVEIN hin = nullptr;
-    ASSERT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, reinterpret_cast<DWORD_PTR>(&Done::Proc),
-                         reinterpret_cast<DWORD_PTR>(&in), CALLBACK_FUNCTION),
+    ASSERT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, in.Callback(), in.Instance(), CALLBACK_FUNCTION),
               MMSYSERR_NOERROR);
     std::vector<i16> recorded(speech.size());
     WAVEHDR hdrs[3];
@@ -96,10 +67,9 @@ TEST_F(Alsa, RecordsFromTheInputFileAndPlaysIntoTheOutputFile) {
         waveInUnprepareHeader(hin, &h, sizeof h);
     ASSERT_EQ(waveInClose(hin), MMSYSERR_NOERROR);
 
-    Done out;
+    ReturnedBuffers out;
     HWAVEOUT hout = nullptr;
-    ASSERT_EQ(waveOutOpen(&hout, 0, &f, reinterpret_cast<DWORD_PTR>(&Done::Proc), reinterpret_cast<DWORD_PTR>(&out),
-                          CALLBACK_FUNCTION),
+    ASSERT_EQ(waveOutOpen(&hout, 0, &f, out.Callback(), out.Instance(), CALLBACK_FUNCTION),
               MMSYSERR_NOERROR);
     for (WAVEHDR& h : hdrs) {
         h.dwFlags = 0;
@@ -120,7 +90,7 @@ TEST_F(Alsa, WithoutADeviceThereAreNoDevicesAndOpensFail) {
     EXPECT_EQ(waveInGetNumDevs(), 0u);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
     EXPECT_EQ(mixerGetNumDevs(), 0u);
-    WAVEFORMATEX f = Mono8k();
+    WAVEFORMATEX f = Pcm(8000, 1);
     HWAVEIN hin = nullptr;
     EXPECT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
     HMIXER mixer = nullptr;

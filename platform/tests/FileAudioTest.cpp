@@ -11,23 +11,13 @@
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/AudioBackend.h"
 #include "platform/fileaudio/WavFile.h"
+#include "platform/tests/WaveTestSupport.h"
 #include "win/mmsystem.h"
 
 namespace {
 
 using pel::WavReader;
 using pel::WavWriter;
-
-WAVEFORMATEX Pcm(DWORD rate, WORD channels) {
-    WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = channels;
-    f.nSamplesPerSec = rate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = static_cast<WORD>(channels * 2);
-    f.nAvgBytesPerSec = rate * f.nBlockAlign;
-    return f;
-}
 
 std::string Le32(u32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 std::string Le16(u16 v) { return std::string{char(v), char(v >> 8)}; }
@@ -132,24 +122,6 @@ protected:
     std::unique_ptr<pel::AudioBackend> previous;
 };
 
-struct Done {
-    std::mutex m;
-    std::condition_variable cv;
-    int count = 0;
-    static void Proc(HANDLE, UINT msg, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
-        if (msg != WIM_DATA && msg != WOM_DONE)
-            return;
-        auto* d = reinterpret_cast<Done*>(self);
-        std::lock_guard<std::mutex> lock(d->m);
-        ++d->count;
-        d->cv.notify_all();
-    }
-    bool WaitFor(int n) {
-        std::unique_lock<std::mutex> lock(m);
-        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return count >= n; });
-    }
-};
-
 TEST_F(FileBackend, RecordsTheInputFileAndPlaysIntoTheOutputFile) {
     std::vector<i16> speech(1200);
     for (size_t i = 0; i < speech.size(); ++i)
@@ -162,10 +134,9 @@ TEST_F(FileBackend, RecordsTheInputFileAndPlaysIntoTheOutputFile) {
     ASSERT_EQ(waveInGetNumDevs(), 1u);
     ASSERT_EQ(waveOutGetNumDevs(), 1u);
     WAVEFORMATEX f = Pcm(8000, 1);
-    Done in;
+    ReturnedBuffers in;
     HWAVEIN hin = nullptr;
-    ASSERT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, reinterpret_cast<DWORD_PTR>(&Done::Proc),
-                         reinterpret_cast<DWORD_PTR>(&in), CALLBACK_FUNCTION),
+    ASSERT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, in.Callback(), in.Instance(), CALLBACK_FUNCTION),
               MMSYSERR_NOERROR);
     std::vector<std::vector<i16>> bufs(5, std::vector<i16>(240));
     std::vector<WAVEHDR> hdrs(5);
@@ -185,10 +156,9 @@ TEST_F(FileBackend, RecordsTheInputFileAndPlaysIntoTheOutputFile) {
         waveInUnprepareHeader(hin, &h, sizeof h);
     ASSERT_EQ(waveInClose(hin), MMSYSERR_NOERROR);
 
-    Done out;
+    ReturnedBuffers out;
     HWAVEOUT hout = nullptr;
-    ASSERT_EQ(waveOutOpen(&hout, 0, &f, reinterpret_cast<DWORD_PTR>(&Done::Proc), reinterpret_cast<DWORD_PTR>(&out),
-                          CALLBACK_FUNCTION),
+    ASSERT_EQ(waveOutOpen(&hout, 0, &f, out.Callback(), out.Instance(), CALLBACK_FUNCTION),
               MMSYSERR_NOERROR);
     for (size_t i = 0; i < 5; ++i) {
         hdrs[i].dwBufferLength = hdrs[i].dwBytesRecorded;
