@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "audio/MixerRoute.h"
+#include "audio/MixerRoutes.h"
 #include "audio/tests/SoundBoxRecorder.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
@@ -60,16 +60,7 @@ Card BuildCard(const CardSpec& s) {
     return c;
 }
 
-// The start-up objects of the recording and playing routes.
-struct Routes {
-    MixerDevice device;
-    MixerLine_Dst_WaveIn waveIn{&device};
-    MixerLine_Src_Micr mic{&device, &waveIn};
-    Mixer_Route recording{&device, &waveIn, &mic};
-    MixerLine_Dst_Speakers speakers{&device};
-    MixerLine_Src_WaveOut waveOut{&device, &speakers};
-    Mixer_Route playing{&device, &speakers, &waveOut};
-};
+using Routes = MixerRoutes;
 
 size_t MixerWrites() { return pel::fake::CountCalls("mixerSetControlDetails"); }
 
@@ -80,6 +71,8 @@ TEST(MixerRoute, RecordingRouteSelectsTheMicrophoneAloneAndRestoresTheUsersSetti
     pel::fake::SetMixerValues(c.mixerList, {1, 0, 1, 0});
     pel::fake::SetMixerValues(c.micVolume, {50});
     Routes r;
+    EXPECT_EQ(recordingRoute, &r.recording);
+    EXPECT_EQ(playingRoute, &r.playing);
     ASSERT_EQ(r.recording.GetStatus(), 0u);
     EXPECT_TRUE(r.recording.IsOk());
     EXPECT_EQ(r.recording.GetMax(), 65535u);
@@ -124,7 +117,7 @@ TEST(MixerRoute, WithoutAMixerNothingIsReadyAndNoCallIsMade) {
     Routes r;
     EXPECT_EQ(r.device.status, 1u);
     EXPECT_EQ(r.waveIn.status, 15u);
-    EXPECT_EQ(r.mic.status, 15u);
+    EXPECT_EQ(r.microphone.status, 15u);
     EXPECT_EQ(r.recording.destinationVolume.GetStatus(), 15u);
     EXPECT_EQ(r.recording.muxList.status, 15u);
     EXPECT_EQ(r.recording.destinationSwitches.status, 15u);
@@ -159,7 +152,7 @@ TEST(MixerRoute, PartsThatAreNotReadyKeepTheirStatusAndStayUntouched) {
         if (k.spec.micConnected)
             pel::fake::SetMixerValues(c.micMute, {1});
         Routes r;
-        EXPECT_EQ(r.mic.status, k.micStatus) << k.what;
+        EXPECT_EQ(r.microphone.status, k.micStatus) << k.what;
         EXPECT_EQ(r.recording.muxList.status, k.muxStatus) << k.what;
         EXPECT_EQ(r.recording.mixerList.status, k.mixerListStatus) << k.what;
         EXPECT_EQ(r.recording.sourceSwitches.status, k.micSwitchStatus) << k.what;
