@@ -4,26 +4,22 @@
 #pragma once
 
 #include "audio/Codec_LP48_9sh.h"
-
-class Mp3Decoder;
+#include "audio/Mp3Decoder.h"
 
 class CodecSet {
 public:
-    explicit CodecSet(::Mp3Decoder* mp3 = nullptr) : mp3Decoder(mp3) {}
+    CodecSet() = default;
     CodecSet(const CodecSet&) = delete;
     CodecSet& operator=(const CodecSet&) = delete;
 
     IAudioDecompr* PlaybackDecompr() { return &playback; }
     IAudioCompr* RecordCompr() { return &recording; }
-    ::Mp3Decoder* Mp3Decoder() { return mp3Decoder; }
-
-    // The MP3 decoder is built right after the two codecs.
-    void SetMp3Decoder(::Mp3Decoder* mp3) { mp3Decoder = mp3; }
+    ::Mp3Decoder* Mp3Decoder() { return &mp3Decoder; }
 
 private:
     Codec_LP48_9sh playback;
     Codec_LP48_9sh recording;
-    ::Mp3Decoder* mp3Decoder;
+    ::Mp3Decoder mp3Decoder;
 };
 
 // Set by start-up once all three are built; null before.

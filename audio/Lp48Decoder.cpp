@@ -11,8 +11,6 @@ using namespace lp48;
 namespace {
 
 constexpr int N = Lp48State::kSubframeLength;
-constexpr float kPrevWeight[4] = {7.0f / 8, 5.0f / 8, 3.0f / 8, 1.0f / 8};
-constexpr float kCurWeight[4] = {1.0f / 8, 3.0f / 8, 5.0f / 8, 7.0f / 8};
 
 bool Ordered(const float* l)
 {
@@ -94,9 +92,7 @@ void Lp48State::DecodeLsp(const Lp48Fields& fields)
     }
     if (!Ordered(lsp))
         std::memcpy(lsp, decPrevLsp, sizeof(decPrevLsp));
-    for (int s = 0; s < kSubframes; ++s)
-        for (int i = 0; i < 10; ++i)
-            subframeLsp[s][i] = kPrevWeight[s] * decPrevLsp[i] + kCurWeight[s] * lsp[i];
+    InterpolateLsp(decPrevLsp, lsp, subframeLsp);
     std::memcpy(decPrevLsp, lsp, sizeof(decPrevLsp));
 }
 
@@ -169,15 +165,18 @@ void Lp48State::PostFilter(float* x)
 // memory that is no longer finite or has grown absurdly large starts afresh.
 void Lp48State::ScrubDecoderMemories()
 {
-    ScrubMemory(decHistory, kHistoryLength, kMemoryLimit);
-    ScrubMemory(decSynthMem, 11, kMemoryLimit);
-    ScrubMemory(postZeroMem, 11, kMemoryLimit);
-    ScrubMemory(postPoleMem, 11, kMemoryLimit);
-    ScrubMemory(tiltMem, 2, kMemoryLimit);
-    ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
-    ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
+    int scrubbed = 0;
+    scrubbed += ScrubMemory(decHistory, kHistoryLength, kMemoryLimit);
+    scrubbed += ScrubMemory(decSynthMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(postZeroMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(postPoleMem, 11, kMemoryLimit);
+    scrubbed += ScrubMemory(tiltMem, 2, kMemoryLimit);
+    scrubbed += ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
+    scrubbed += ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
     if (ScrubMemory(&postInputPower, 1, kPowerLimit) | ScrubMemory(&postOutputPower, 1, kPowerLimit)) {
         postInputPower = 0.0f;
         postOutputPower = 0.0f;
+        ++scrubbed;
     }
+    scrubbedMemories += scrubbed;
 }

@@ -56,6 +56,15 @@ void WeightingFilter(float* x, int n, float mem[kOrder + 1])
     }
 }
 
+void InterpolateLsp(const float prev[kOrder], const float cur[kOrder], float out[4][kOrder])
+{
+    constexpr float kPrevWeight[4] = {7.0f / 8, 5.0f / 8, 3.0f / 8, 1.0f / 8};
+    constexpr float kCurWeight[4] = {1.0f / 8, 3.0f / 8, 5.0f / 8, 7.0f / 8};
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < kOrder; ++i)
+            out[s][i] = kPrevWeight[s] * prev[i] + kCurWeight[s] * cur[i];
+}
+
 namespace {
 
 // Multiplies poly (degree deg) by 1 - 2cos(2 pi f) z^-1 + z^-2.

@@ -8,6 +8,14 @@ namespace lp48 {
 
 constexpr int kOrder = 10;
 
+// First five samples of the impulse response of the encoder's fixed
+// weighting filter, used by both of its searches.
+inline constexpr float kWeightingResponse[5] = {1.0f, 0.88f, 0.5952f, 0.32512f, 0.143401f};
+
+// LSPs of the four subframes: the previous frame's and this frame's mixed
+// 7/8 + 1/8, 5/8 + 3/8, 3/8 + 5/8, 1/8 + 7/8.
+void InterpolateLsp(const float prev[kOrder], const float cur[kOrder], float out[4][kOrder]);
+
 // Input high-pass (and the decoder's output high-pass): zero section
 // 0.902 - 1.804 z^-1 + 0.902 z^-2, then poles 1.7927426, -0.81583983.
 void HighPass(float* x, int n, float zeroMem[3], float poleMem[3]);

@@ -47,6 +47,9 @@ public:
     // Encoder switch for tests only: with it off, every subframe takes code
     // vector 1 at the smallest gain instead of searching the codebook.
     bool stochasticSearch = true;
+    // How many times a filter memory or history had to be cleared because it
+    // was no longer finite or had grown absurdly large.
+    u32 scrubbedMemories = 0;
 
     i32 encPrevDelayIndex;
     i32 decPrevDelayIndex;

@@ -97,11 +97,14 @@ i32 Mp3Decoder::FeedCurrentFrame(const Mp3FrameReader& reader, i16* out) {
         return 0;
 
     i32 written = 0;
-    for (;;) {
+    int rc = MPG123_OK;
+    // One frame gives a new format at most once and its sound once; the
+    // bound only guards against a library that never asks for more.
+    for (int round = 0; round < 8; ++round) {
         off_t num = 0;
         unsigned char* audio = nullptr;
         size_t bytes = 0;
-        const int rc = mpg123_decode_frame(handle_, &num, &audio, &bytes);
+        rc = mpg123_decode_frame(handle_, &num, &audio, &bytes);
         if (rc == MPG123_NEW_FORMAT)
             continue;
         if (rc != MPG123_OK)
@@ -115,6 +118,12 @@ i32 Mp3Decoder::FeedCurrentFrame(const Mp3FrameReader& reader, i16* out) {
             written = i32(n);
         }
     }
+    // Where the library failed, or kept bytes of what we fed (it judged the
+    // frame otherwise than our reader did), the next frame starts afresh.
+    long fill = 0;
+    if (rc != MPG123_NEED_MORE ||
+        (mpg123_getstate(handle_, MPG123_BUFFERFILL, &fill, nullptr) == MPG123_OK && fill > 0))
+        RestartFeed();
     return out ? written : 0;
 }
 

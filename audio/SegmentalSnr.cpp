@@ -39,24 +39,31 @@ double SegmentalSnr(const float* reference, const float* coded, size_t n)
 
 double RoundTripSnr(const std::vector<i16>& pcm, bool stochasticSearch)
 {
+    auto encoder = std::make_unique<Codec_LP48_9sh>();
+    encoder->State().stochasticSearch = stochasticSearch;
+    return RoundTripSnr(*encoder, pcm, 0);
+}
+
+double RoundTripSnr(Codec_LP48_9sh& encoder, const std::vector<i16>& pcm, size_t skipFrames)
+{
     constexpr int kFrame = Lp48Frame::kSamples;
     const size_t frames = pcm.size() / kFrame;
-    auto encoder = std::make_unique<Codec_LP48_9sh>();
     auto decoder = std::make_unique<Codec_LP48_9sh>();
-    encoder->State().stochasticSearch = stochasticSearch;
     decoder->State().rawSynthesis = true;
     std::vector<float> input(frames * kFrame);
     std::vector<float> output(frames * kFrame);
     for (size_t k = 0; k < frames; ++k) {
         u16 words[Lp48Frame::kWords];
         i16 decoded[kFrame];
-        encoder->CompressFrame(words, &pcm[k * kFrame]);
-        std::copy(encoder->State().curInput, encoder->State().curInput + kFrame, &input[k * kFrame]);
+        encoder.CompressFrame(words, &pcm[k * kFrame]);
+        std::copy(encoder.State().curInput, encoder.State().curInput + kFrame, &input[k * kFrame]);
         decoder->DecompressFrame(decoded, words);
         std::copy(decoded, decoded + kFrame, &output[k * kFrame]);
     }
+    // Decoded sample i is the coded input sample i - 120.
     constexpr size_t kLag = kFrame / 2;
-    if (output.size() <= kLag)
+    const size_t from = skipFrames * kFrame;
+    if (output.size() <= from + kLag)
         return -10.0;
-    return SegmentalSnr(input.data(), output.data() + kLag, output.size() - kLag);
+    return SegmentalSnr(input.data() + from, output.data() + from + kLag, output.size() - from - kLag);
 }

@@ -16,3 +16,8 @@ double SegmentalSnr(const float* reference, const float* coded, size_t n);
 // own high-passed input, 120 samples earlier. stochasticSearch off is for
 // tests only.
 double RoundTripSnr(const std::vector<i16>& pcm, bool stochasticSearch = true);
+
+// The same with a given encoder, whose state runs on; the first skipFrames
+// frames are coded but not measured.
+class Codec_LP48_9sh;
+double RoundTripSnr(Codec_LP48_9sh& encoder, const std::vector<i16>& pcm, size_t skipFrames);

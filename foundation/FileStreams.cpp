@@ -1,5 +1,7 @@
 #include "foundation/FileStreams.h"
 
+#include <cstring>
+
 #include "foundation/Requirement.h"
 #include "win/errors.h"
 
@@ -77,25 +79,25 @@ bool FileBinRd::ReadRecord1(void* buf, i32 n) {
     return n >= 0 && Read(buf, static_cast<u32>(n));
 }
 
-u8 FileBinRd::ReadU8() {
-    u8 b = 0;
-    bool ok = ReadRecord1(&b, 1);
-    Requirement(ok, "FBRsrc");
-    return ok ? b : 0;
+u32 FileBinRd::ReadLittleEndian(u32 n) {
+    // One read for the whole value; at the end of the file the bytes that
+    // are there count and each missing byte reads as 0 and is reported, as if
+    // the value had been read byte by byte.
+    u8 bytes[4] = {0, 0, 0, 0};
+    DWORD got = 0;
+    BOOL ok = ReadFile(file, bytes, n, &got, nullptr);
+    lastIoOk = ok ? 1 : 0;
+    for (u32 i = got; i < n; ++i) {
+        bytes[i] = 0;
+        Requirement(false, "FBRsrc");
+    }
+    return static_cast<u32>(bytes[0]) | (static_cast<u32>(bytes[1]) << 8) | (static_cast<u32>(bytes[2]) << 16) |
+           (static_cast<u32>(bytes[3]) << 24);
 }
 
-u16 FileBinRd::ReadU16() {
-    u16 lo = ReadU8();
-    return static_cast<u16>(lo | (ReadU8() << 8));
-}
-
-u32 FileBinRd::ReadU32() {
-    u32 v = ReadU8();
-    v |= static_cast<u32>(ReadU8()) << 8;
-    v |= static_cast<u32>(ReadU8()) << 16;
-    v |= static_cast<u32>(ReadU8()) << 24;
-    return v;
-}
+u8 FileBinRd::ReadU8() { return static_cast<u8>(ReadLittleEndian(1)); }
+u16 FileBinRd::ReadU16() { return static_cast<u16>(ReadLittleEndian(2)); }
+u32 FileBinRd::ReadU32() { return ReadLittleEndian(4); }
 
 i32 FileBinRd::ReadI32() { return static_cast<i32>(ReadU32()); }
 
@@ -140,7 +142,7 @@ bool FileBinWr::Write(const void* buf, u32 n) {
 }
 
 bool FileBinWr::WriteText(const char* text) {
-    return Write(text, static_cast<u32>(StringA(text).Length()));
+    return Write(text, text ? static_cast<u32>(std::strlen(text)) : 0);
 }
 
 void FileBinWr::Abandon() {

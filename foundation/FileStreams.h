@@ -72,6 +72,7 @@ public:
 
 private:
     void Open(u32 share);
+    u32 ReadLittleEndian(u32 n);
     // SetFilePointer with a 64-bit distance; returns the new position, or
     // -1 on failure.
     i64 Seek(i64 distance, u32 method);

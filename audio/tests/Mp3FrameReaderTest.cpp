@@ -210,3 +210,24 @@ TEST(Mp3FrameReader, SetPointerReachesBackIntoThePreviousBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataStreamForCAF, ReadsAllOrNothingAndRewinds) {
+    const u8 bytes[5] = {1, 2, 3, 4, 5};
+    DataStreamForCAF s(bytes, 5);
+    u8 got[8] = {};
+    EXPECT_EQ(s.ReadAvailable(got, 3), 3u);
+    EXPECT_EQ(got[2], 3);
+    EXPECT_EQ(s.ReadAvailable(got, 3), 0u);  // only 2 left: nothing read
+    EXPECT_EQ(s.Remaining(), 2u);
+    EXPECT_EQ(s.ReadAvailable(got, 0), 0u);
+    EXPECT_EQ(s.ReadAvailable(got, 2), 2u);
+    EXPECT_EQ(got[1], 5);
+    s.Rewind();
+    EXPECT_EQ(s.Remaining(), 5u);
+    EXPECT_EQ(s.ReadAvailable(got, 5), 5u);
+    EXPECT_EQ(got[0], 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,19 @@ TEST(StringA, Comparisons) {
         EXPECT_EQ(a.Differs(c.b), !c.equals);
         EXPECT_EQ(a.EqualsIgnoreCase(c.b), c.equalsIgnoreCase);
         EXPECT_EQ(a.EqualsIgnoreCase(StringA(c.b)), c.equalsIgnoreCase);
+    }
+}
+
+TEST(StringA, ComparisonsStopAtTheFirstDifference) {
+    // A shorter text in a buffer of exactly its size: reading past its
+    // terminator would be caught by AddressSanitizer.
+    StringA text("abcdefgh");
+    for (const char* shorter : {"", "ab", "ABC"}) {
+        size_t n = std::char_traits<char>::length(shorter) + 1;
+        std::unique_ptr<char[]> exact(new char[n]);
+        std::copy_n(shorter, n, exact.get());
+        EXPECT_FALSE(text.Equals(exact.get()));
+        EXPECT_FALSE(text.EqualsIgnoreCase(exact.get()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <typeinfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,11 +20,14 @@ HANDLE FailWithErrno() {
     return INVALID_HANDLE_VALUE;
 }
 
+// FileObject is final, so comparing the dynamic type is enough (and cheaper
+// than a dynamic_cast on this hot path of field-by-field reading).
 pel::FileObject* FileFromHandle(HANDLE h) {
-    pel::FileObject* f = pel::HandleAs<pel::FileObject>(h);
-    if (!f)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return f;
+    pel::KernelObject* o = pel::KernelObjectFromHandle(h);
+    if (o && typeid(*o) == typeid(pel::FileObject))
+        return static_cast<pel::FileObject*>(o);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
 }
 
 // A file counts as read-only when it has no write permission bits at all
@@ -296,8 +300,13 @@ HANDLE CreateReplacementFile(LPCSTR target) {
             return FailWithErrno();
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (existed)
+        if (existed) {
+            // The replacement keeps the target's owner and mode.
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not permitted (another user's file): the new file stays ours.
+            }
             ::fchmod(fd, mode);
+        }
         FileObject* f = new FileObject(fd, false, true);
         f->SetReplacement(temp, path);
         SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);

@@ -106,16 +106,10 @@ int SetMapMode(HDC handle, int mode) {
     if (!dc || (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC))
         return 0;
     DcState& s = dc->state;
+    // The extents are kept while MM_TEXT ignores them, so that a painter
+    // that switches to MM_TEXT and back restores the scaled mapping exactly.
     int previous = s.mapMode;
     s.mapMode = mode;
-    if (mode == MM_TEXT) {
-        s.windowExt = SIZE{1, 1};
-        s.viewportExt = SIZE{1, 1};
-    } else if (previous == MM_TEXT) {
-        // Switching from MM_TEXT starts from a one-to-one mapping.
-        s.windowExt = SIZE{1, 1};
-        s.viewportExt = SIZE{1, 1};
-    }
     MakeIsotropic(s);
     return previous;
 }

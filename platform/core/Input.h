@@ -18,6 +18,9 @@ void MouseWheel(HWND top, int x, int y, int notches);
 void MouseLeft(HWND top, int screenX, int screenY);
 // A key went down or up; ch is the ANSI character the key types (0 for none).
 void Key(int vk, bool down, int ch);
+// Sets a key's state without a message (modifier state held before a test
+// or restored after a focus change).
+void SetKeyState(int vk, bool down);
 // The window manager asks the window to close.
 void CloseRequest(HWND top);
 // The window manager or the user moved or resized a top-level window to

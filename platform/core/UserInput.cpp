@@ -12,6 +12,40 @@ HWND focus = nullptr;
 HWND capture = nullptr;
 HWND active = nullptr;
 bool keyDown[256] = {};
+bool keySync[256] = {};
+
+void NoteRetrieved(const MSG& m) {
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        keySync[m.wParam & 0xFF] = true;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keySync[m.wParam & 0xFF] = false;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        keySync[VK_LBUTTON] = m.message != WM_LBUTTONUP;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        keySync[VK_RBUTTON] = m.message != WM_RBUTTONUP;
+        break;
+    default:
+        break;
+    }
+}
+
+HWND KeyboardTarget() {
+    HWND t = IsLive(focus) ? focus : (IsLive(active) ? active : nullptr);
+    for (HWND__* w = Live(t); w; w = Live(w->parent))
+        if (!w->enabled)
+            return nullptr;
+    return t;
+}
 
 void SetKey(int vk, bool down) { keyDown[vk & 0xFF] = down; }
 
@@ -202,15 +236,18 @@ void MouseLeft(HWND top, int sx, int sy) {
 void Key(int vk, bool down, int ch) {
     bool wasDown = keyDown[vk & 0xFF];
     SetKey(vk, down);
-    HWND t = IsLive(focus) ? focus : (IsLive(active) ? active : nullptr);
-    if (!t || Blocked(t))
-        return;
+    HWND t = FocusTarget();
     uintptr_t l = 1u | (static_cast<uintptr_t>(ch & 0xFF) << 16);
     if (wasDown)
         l |= 0x40000000u;
     if (!down)
         l |= 0xC0000000u;
     Post(t, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
+}
+
+void SetKeyState(int vk, bool down) {
+    SetKey(vk, down);
+    keySync[vk & 0xFF] = down;
 }
 
 void CloseRequest(HWND top) {
@@ -296,7 +333,7 @@ BOOL ReleaseCapture() {
 }
 
 SHORT GetAsyncKeyState(int vk) { return keyDown[vk & 0xFF] ? static_cast<SHORT>(0x8000) : 0; }
-SHORT GetKeyState(int vk) { return keyDown[vk & 0xFF] ? static_cast<SHORT>(0x8000) : 0; }
+SHORT GetKeyState(int vk) { return keySync[vk & 0xFF] ? static_cast<SHORT>(0x8000) : 0; }
 
 UINT GetDoubleClickTime() { return 500; }
 

@@ -95,14 +95,30 @@ bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     EndSizeMoves();
     {
         std::lock_guard<std::mutex> g(queueLock);
-        for (auto it = queue.begin(); it != queue.end(); ++it) {
-            if (Matches(*it, filter, first, last)) {
-                *msg = *it;
-                if (remove)
-                    queue.erase(it);
-                lastMessageTime = msg->time;
-                return true;
+        for (auto it = queue.begin(); it != queue.end();) {
+            bool keyboard = it->hwnd == FocusTarget();
+            if (keyboard && (filter || first || last)) {
+                ++it;  // keyboard input waits for an unfiltered retrieval
+                continue;
             }
+            MSG m = *it;
+            if (keyboard) {
+                m.hwnd = KeyboardTarget();
+                if (!m.hwnd) {
+                    it = queue.erase(it);  // nobody takes the keyboard now
+                    continue;
+                }
+            } else if (!Matches(m, filter, first, last)) {
+                ++it;
+                continue;
+            }
+            if (remove) {
+                NoteRetrieved(m);
+                queue.erase(it);
+            }
+            *msg = m;
+            lastMessageTime = m.time;
+            return true;
         }
         if (quitPosted && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
             FillMessage(msg, nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);

@@ -91,8 +91,17 @@ void EndSizeMoves();
 extern HWND focus;
 extern HWND capture;
 extern HWND active;
-extern bool keyDown[256];
+extern bool keyDown[256];  // as the input arrives (GetAsyncKeyState)
+extern bool keySync[256];  // as of the input message last retrieved (GetKeyState)
 void SetKey(int vk, bool down);
+// Keyboard input is queued for the focus window as it is when the message is
+// retrieved, as on the designed platform: this handle marks such messages.
+inline HWND FocusTarget() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(1)); }
+// The window that takes keyboard input now (focus, else the active window),
+// null when none or when it is disabled.
+HWND KeyboardTarget();
+// Updates the synchronous key state for an input message being retrieved.
+void NoteRetrieved(const MSG& m);
 u32 MouseKeyFlags();
 void ForgetWindow(HWND h);  // drop focus, capture, active, caret and DCs of a dying window
 void DropCommonDCs(HWND h);

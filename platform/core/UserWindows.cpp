@@ -367,6 +367,32 @@ HWND GetParent(HWND hwnd) {
 
 HWND GetDesktopWindow() { return Desktop(); }
 
+HWND GetWindow(HWND hwnd, UINT cmd) {
+    HWND__* w = Live(hwnd);
+    if (!w)
+        return nullptr;
+    if (cmd == GW_CHILD)
+        return w->children.empty() ? nullptr : w->children.front();
+    if (cmd == GW_OWNER)
+        return w->owner;
+    if (cmd == GW_HWNDNEXT) {
+        const std::vector<HWND>& sib = w->parent ? Live(w->parent)->children : topLevels;
+        auto it = std::find(sib.begin(), sib.end(), hwnd);
+        return it == sib.end() || it + 1 == sib.end() ? nullptr : *(it + 1);
+    }
+    return nullptr;
+}
+
+int GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
+    HWND__* w = Live(hwnd);
+    if (!w || !buffer || size <= 0)
+        return 0;
+    size_t n = std::min(w->className.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, w->className.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     HWND__* w = Live(hwnd);
     if (!w || w == desktop) {
@@ -771,28 +797,3 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
     }
 }
 
-DWORD GetSysColor(int index) {
-    switch (index) {
-    case COLOR_WINDOW:
-    case COLOR_BTNHIGHLIGHT:
-    case COLOR_HIGHLIGHTTEXT:
-        return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT:
-    case COLOR_3DDKSHADOW:
-        return RGB(0, 0, 0);
-    case COLOR_BTNFACE:
-    case COLOR_SCROLLBAR:
-        return RGB(212, 208, 200);
-    case COLOR_BTNSHADOW:
-    case COLOR_GRAYTEXT:
-        return RGB(128, 128, 128);
-    case COLOR_HIGHLIGHT:
-    case COLOR_ACTIVECAPTION:
-        return RGB(10, 36, 106);
-    case COLOR_BACKGROUND:
-        return RGB(58, 110, 165);
-    default:
-        return RGB(192, 192, 192);
-    }
-}

@@ -179,7 +179,7 @@ void Type(const char* text) {
     }
 }
 
-void SetKeyState(int vk, bool down) { input::Key(vk, down, 0); }
+void SetKeyState(int vk, bool down) { input::SetKeyState(vk, down); }
 void CloseRequest(HWND hwnd) { input::CloseRequest(hwnd); }
 void Configure(HWND hwnd, const RECT& r) { input::Configured(hwnd, r); }
 

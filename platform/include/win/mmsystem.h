@@ -1,7 +1,81 @@
-// Windows multimedia declarations used by the editor: wave formats.
+// Windows multimedia declarations used by the editor: wave formats, wave-in
+// (recording), wave-out (playing) and the mixer, with their records, flags
+// and result codes.
+//
+// Records that the editor exchanges with the mixer keep the sizes the editor
+// passes in their cbStruct fields (MIXERLINEA 168 bytes, MIXERCONTROLA 148,
+// MIXERCAPSA 48, the list text 72); WAVEFORMATEX is the packed 18-byte record.
 #pragma once
 
 #include "win/types.h"
+
+typedef UINT MMRESULT;
+typedef UINT MMVERSION;
+
+// Result codes.
+#define MMSYSERR_NOERROR 0u
+#define MMSYSERR_BASE 0u
+#define MMSYSERR_ERROR 1u
+#define MMSYSERR_BADDEVICEID 2u
+#define MMSYSERR_NOTENABLED 3u
+#define MMSYSERR_ALLOCATED 4u
+#define MMSYSERR_INVALHANDLE 5u
+#define MMSYSERR_NODRIVER 6u
+#define MMSYSERR_NOMEM 7u
+#define MMSYSERR_NOTSUPPORTED 8u
+#define MMSYSERR_BADERRNUM 9u
+#define MMSYSERR_INVALFLAG 10u
+#define MMSYSERR_INVALPARAM 11u
+#define MMSYSERR_HANDLEBUSY 12u
+#define MMSYSERR_INVALIDALIAS 13u
+#define MMSYSERR_BADDB 14u
+#define MMSYSERR_KEYNOTFOUND 15u
+#define MMSYSERR_READERROR 16u
+#define MMSYSERR_WRITEERROR 17u
+#define MMSYSERR_DELETEERROR 18u
+#define MMSYSERR_VALNOTFOUND 19u
+#define MMSYSERR_NODRIVERCB 20u
+#define MMSYSERR_LASTERROR 20u
+#define WAVERR_BASE 32u
+#define WAVERR_BADFORMAT 32u
+#define WAVERR_STILLPLAYING 33u
+#define WAVERR_UNPREPARED 34u
+#define WAVERR_SYNC 35u
+#define WAVERR_LASTERROR 35u
+#define MIXERR_BASE 1024u
+#define MIXERR_INVALLINE 1024u
+#define MIXERR_INVALCONTROL 1025u
+#define MIXERR_INVALVALUE 1026u
+#define MIXERR_LASTERROR 1026u
+
+#define MAXPNAMELEN 32
+#define MAXERRORLENGTH 256
+
+// Device identifiers and open flags.
+#define WAVE_MAPPER (static_cast<UINT>(-1))
+#define WAVE_FORMAT_QUERY 0x0001u
+#define WAVE_ALLOWSYNC 0x0002u
+#define CALLBACK_TYPEMASK 0x00070000u
+#define CALLBACK_NULL 0x00000000u
+#define CALLBACK_WINDOW 0x00010000u
+#define CALLBACK_TASK 0x00020000u
+#define CALLBACK_THREAD CALLBACK_TASK
+#define CALLBACK_FUNCTION 0x00030000u
+#define CALLBACK_EVENT 0x00050000u
+
+// Messages passed to a callback function (CALLBACK_FUNCTION).
+#define MM_WOM_OPEN 0x3BBu
+#define MM_WOM_CLOSE 0x3BCu
+#define MM_WOM_DONE 0x3BDu
+#define MM_WIM_OPEN 0x3BEu
+#define MM_WIM_CLOSE 0x3BFu
+#define MM_WIM_DATA 0x3C0u
+#define WOM_OPEN MM_WOM_OPEN
+#define WOM_CLOSE MM_WOM_CLOSE
+#define WOM_DONE MM_WOM_DONE
+#define WIM_OPEN MM_WIM_OPEN
+#define WIM_CLOSE MM_WIM_CLOSE
+#define WIM_DATA MM_WIM_DATA
 
 #define WAVE_FORMAT_PCM 0x0001
 #define WAVE_FORMAT_MPEGLAYER3 0x0055
@@ -19,5 +93,264 @@ typedef struct tWAVEFORMATEX {
     WORD cbSize;
 } WAVEFORMATEX;
 #pragma pack(pop)
-
 static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is 18 bytes");
+typedef WAVEFORMATEX* LPWAVEFORMATEX;
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+
+// One buffer handed to a wave device.
+struct WAVEHDR {
+    LPSTR lpData;
+    DWORD dwBufferLength;
+    DWORD dwBytesRecorded;
+    DWORD_PTR dwUser;
+    DWORD dwFlags;
+    DWORD dwLoops;
+    WAVEHDR* lpNext;
+    DWORD_PTR reserved;
+};
+typedef WAVEHDR* LPWAVEHDR;
+
+#define WHDR_DONE 0x00000001u
+#define WHDR_PREPARED 0x00000002u
+#define WHDR_BEGINLOOP 0x00000004u
+#define WHDR_ENDLOOP 0x00000008u
+#define WHDR_INQUEUE 0x00000010u
+
+typedef void (*LPWAVECALLBACK)(HANDLE device, UINT msg, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2);
+
+// Wave-in.
+UINT waveInGetNumDevs();
+MMRESULT waveInOpen(HWAVEIN* phwi, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                    DWORD_PTR instance, DWORD flags);
+MMRESULT waveInPrepareHeader(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh);
+MMRESULT waveInUnprepareHeader(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh);
+MMRESULT waveInAddBuffer(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh);
+MMRESULT waveInStart(HWAVEIN hwi);
+// Stops recording; a buffer that holds part of a recording comes back done
+// with its byte count in dwBytesRecorded. Buffers still queued stay queued.
+MMRESULT waveInStop(HWAVEIN hwi);
+// Stops recording and returns every queued buffer done.
+MMRESULT waveInReset(HWAVEIN hwi);
+MMRESULT waveInClose(HWAVEIN hwi);
+MMRESULT waveInGetErrorTextA(MMRESULT err, LPSTR text, UINT cchText);
+
+// Wave-out.
+UINT waveOutGetNumDevs();
+MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                     DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh);
+MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh);
+// Queues a buffer; it comes back done once it has been played.
+MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh);
+MMRESULT waveOutPause(HWAVEOUT hwo);
+MMRESULT waveOutRestart(HWAVEOUT hwo);
+// Stops playing and returns every queued buffer done.
+MMRESULT waveOutReset(HWAVEOUT hwo);
+MMRESULT waveOutClose(HWAVEOUT hwo);
+MMRESULT waveOutGetErrorTextA(MMRESULT err, LPSTR text, UINT cchText);
+
+// Mixer.
+PELMARET_DECLARE_HANDLE(HMIXEROBJ);
+typedef HMIXER* LPHMIXER;
+
+#define MIXER_SHORT_NAME_CHARS 16
+#define MIXER_LONG_NAME_CHARS 64
+
+#define MIXER_OBJECTF_HANDLE 0x80000000u
+#define MIXER_OBJECTF_MIXER 0x00000000u
+#define MIXER_OBJECTF_HMIXER (MIXER_OBJECTF_HANDLE | MIXER_OBJECTF_MIXER)
+
+struct MIXERCAPSA {
+    WORD wMid;
+    WORD wPid;
+    MMVERSION vDriverVersion;
+    CHAR szPname[MAXPNAMELEN];
+    DWORD fdwSupport;
+    DWORD cDestinations;
+};
+static_assert(sizeof(MIXERCAPSA) == 48, "MIXERCAPSA is 48 bytes");
+typedef MIXERCAPSA* LPMIXERCAPSA;
+
+struct MIXERLINEA {
+    DWORD cbStruct;
+    DWORD dwDestination;
+    DWORD dwSource;
+    DWORD dwLineID;
+    DWORD fdwLine;
+    DWORD dwUser;  // 32 bits here, so that the record keeps its 168 bytes
+    DWORD dwComponentType;
+    DWORD cChannels;
+    DWORD cConnections;
+    DWORD cControls;
+    CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+    CHAR szName[MIXER_LONG_NAME_CHARS];
+    struct {
+        DWORD dwType;
+        DWORD dwDeviceID;
+        WORD wMid;
+        WORD wPid;
+        MMVERSION vDriverVersion;
+        CHAR szPname[MAXPNAMELEN];
+    } Target;
+};
+static_assert(sizeof(MIXERLINEA) == 168, "MIXERLINEA is 168 bytes");
+typedef MIXERLINEA* LPMIXERLINEA;
+
+#define MIXERLINE_LINEF_ACTIVE 0x00000001u
+#define MIXERLINE_LINEF_DISCONNECTED 0x00008000u
+#define MIXERLINE_LINEF_SOURCE 0x80000000u
+
+#define MIXERLINE_COMPONENTTYPE_DST_FIRST 0x0000u
+#define MIXERLINE_COMPONENTTYPE_DST_UNDEFINED 0x0000u
+#define MIXERLINE_COMPONENTTYPE_DST_DIGITAL 0x0001u
+#define MIXERLINE_COMPONENTTYPE_DST_LINE 0x0002u
+#define MIXERLINE_COMPONENTTYPE_DST_MONITOR 0x0003u
+#define MIXERLINE_COMPONENTTYPE_DST_SPEAKERS 0x0004u
+#define MIXERLINE_COMPONENTTYPE_DST_HEADPHONES 0x0005u
+#define MIXERLINE_COMPONENTTYPE_DST_TELEPHONE 0x0006u
+#define MIXERLINE_COMPONENTTYPE_DST_WAVEIN 0x0007u
+#define MIXERLINE_COMPONENTTYPE_DST_VOICEIN 0x0008u
+#define MIXERLINE_COMPONENTTYPE_SRC_FIRST 0x1000u
+#define MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED 0x1000u
+#define MIXERLINE_COMPONENTTYPE_SRC_DIGITAL 0x1001u
+#define MIXERLINE_COMPONENTTYPE_SRC_LINE 0x1002u
+#define MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE 0x1003u
+#define MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER 0x1004u
+#define MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC 0x1005u
+#define MIXERLINE_COMPONENTTYPE_SRC_TELEPHONE 0x1006u
+#define MIXERLINE_COMPONENTTYPE_SRC_PCSPEAKER 0x1007u
+#define MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT 0x1008u
+#define MIXERLINE_COMPONENTTYPE_SRC_AUXILIARY 0x1009u
+#define MIXERLINE_COMPONENTTYPE_SRC_ANALOG 0x100Au
+
+#define MIXERLINE_TARGETTYPE_UNDEFINED 0u
+#define MIXERLINE_TARGETTYPE_WAVEOUT 1u
+#define MIXERLINE_TARGETTYPE_WAVEIN 2u
+
+#define MIXER_GETLINEINFOF_DESTINATION 0x00000000u
+#define MIXER_GETLINEINFOF_SOURCE 0x00000001u
+#define MIXER_GETLINEINFOF_LINEID 0x00000002u
+#define MIXER_GETLINEINFOF_COMPONENTTYPE 0x00000003u
+#define MIXER_GETLINEINFOF_TARGETTYPE 0x00000004u
+#define MIXER_GETLINEINFOF_QUERYMASK 0x0000000Fu
+
+struct MIXERCONTROLA {
+    DWORD cbStruct;
+    DWORD dwControlID;
+    DWORD dwControlType;
+    DWORD fdwControl;
+    DWORD cMultipleItems;
+    CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+    CHAR szName[MIXER_LONG_NAME_CHARS];
+    union {
+        struct {
+            LONG lMinimum;
+            LONG lMaximum;
+        };
+        struct {
+            DWORD dwMinimum;
+            DWORD dwMaximum;
+        };
+        DWORD dwReserved[6];
+    } Bounds;
+    union {
+        DWORD cSteps;
+        DWORD cbCustomData;
+        DWORD dwReserved[6];
+    } Metrics;
+};
+static_assert(sizeof(MIXERCONTROLA) == 148, "MIXERCONTROLA is 148 bytes");
+typedef MIXERCONTROLA* LPMIXERCONTROLA;
+
+#define MIXERCONTROL_CONTROLF_UNIFORM 0x00000001u
+#define MIXERCONTROL_CONTROLF_MULTIPLE 0x00000002u
+#define MIXERCONTROL_CONTROLF_DISABLED 0x80000000u
+
+#define MIXERCONTROL_CONTROLTYPE_CUSTOM 0x00000000u
+#define MIXERCONTROL_CONTROLTYPE_BOOLEANMETER 0x10010000u
+#define MIXERCONTROL_CONTROLTYPE_SIGNEDMETER 0x10020000u
+#define MIXERCONTROL_CONTROLTYPE_PEAKMETER 0x10020001u
+#define MIXERCONTROL_CONTROLTYPE_UNSIGNEDMETER 0x10030000u
+#define MIXERCONTROL_CONTROLTYPE_BOOLEAN 0x20010000u
+#define MIXERCONTROL_CONTROLTYPE_ONOFF 0x20010001u
+#define MIXERCONTROL_CONTROLTYPE_MUTE 0x20010002u
+#define MIXERCONTROL_CONTROLTYPE_MONO 0x20010003u
+#define MIXERCONTROL_CONTROLTYPE_LOUDNESS 0x20010004u
+#define MIXERCONTROL_CONTROLTYPE_STEREOENH 0x20010005u
+#define MIXERCONTROL_CONTROLTYPE_BUTTON 0x21010000u
+#define MIXERCONTROL_CONTROLTYPE_SIGNED 0x30020000u
+#define MIXERCONTROL_CONTROLTYPE_UNSIGNED 0x30030000u
+#define MIXERCONTROL_CONTROLTYPE_FADER 0x50030000u
+#define MIXERCONTROL_CONTROLTYPE_VOLUME 0x50030001u
+#define MIXERCONTROL_CONTROLTYPE_BASS 0x50030002u
+#define MIXERCONTROL_CONTROLTYPE_TREBLE 0x50030003u
+#define MIXERCONTROL_CONTROLTYPE_EQUALIZER 0x50030004u
+#define MIXERCONTROL_CONTROLTYPE_SINGLESELECT 0x70010000u
+#define MIXERCONTROL_CONTROLTYPE_MUX 0x70010001u
+#define MIXERCONTROL_CONTROLTYPE_MULTIPLESELECT 0x71010000u
+#define MIXERCONTROL_CONTROLTYPE_MIXER 0x71010001u
+
+struct MIXERLINECONTROLSA {
+    DWORD cbStruct;
+    DWORD dwLineID;
+    union {
+        DWORD dwControlID;
+        DWORD dwControlType;
+    };
+    DWORD cControls;
+    DWORD cbmxctrl;
+    LPMIXERCONTROLA pamxctrl;
+};
+typedef MIXERLINECONTROLSA* LPMIXERLINECONTROLSA;
+
+#define MIXER_GETLINECONTROLSF_ALL 0x00000000u
+#define MIXER_GETLINECONTROLSF_ONEBYID 0x00000001u
+#define MIXER_GETLINECONTROLSF_ONEBYTYPE 0x00000002u
+#define MIXER_GETLINECONTROLSF_QUERYMASK 0x0000000Fu
+
+// Values of a control. For a control of several items the array holds the
+// items of the first channel, then those of the second, and so on.
+struct MIXERCONTROLDETAILS {
+    DWORD cbStruct;
+    DWORD dwControlID;
+    DWORD cChannels;
+    union {
+        HWND hwndOwner;
+        DWORD cMultipleItems;
+    };
+    DWORD cbDetails;
+    LPVOID paDetails;
+};
+typedef MIXERCONTROLDETAILS* LPMIXERCONTROLDETAILS;
+
+struct MIXERCONTROLDETAILS_LISTTEXTA {
+    DWORD dwParam1;
+    DWORD dwParam2;
+    CHAR szName[MIXER_LONG_NAME_CHARS];
+};
+static_assert(sizeof(MIXERCONTROLDETAILS_LISTTEXTA) == 72, "the list text is 72 bytes");
+struct MIXERCONTROLDETAILS_BOOLEAN {
+    LONG fValue;
+};
+struct MIXERCONTROLDETAILS_SIGNED {
+    LONG lValue;
+};
+struct MIXERCONTROLDETAILS_UNSIGNED {
+    DWORD dwValue;
+};
+
+#define MIXER_GETCONTROLDETAILSF_VALUE 0x00000000u
+#define MIXER_GETCONTROLDETAILSF_LISTTEXT 0x00000001u
+#define MIXER_GETCONTROLDETAILSF_QUERYMASK 0x0000000Fu
+#define MIXER_SETCONTROLDETAILSF_VALUE 0x00000000u
+#define MIXER_SETCONTROLDETAILSF_CUSTOM 0x00000001u
+#define MIXER_SETCONTROLDETAILSF_QUERYMASK 0x0000000Fu
+
+UINT mixerGetNumDevs();
+MMRESULT mixerOpen(LPHMIXER phmx, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT mixerClose(HMIXER hmx);
+MMRESULT mixerGetDevCapsA(UINT_PTR deviceId, LPMIXERCAPSA caps, UINT cbCaps);
+MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags);
+MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, DWORD flags);
+MMRESULT mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags);
+MMRESULT mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags);

@@ -4,6 +4,7 @@
 // layer runs them over X11 or in memory (headless).
 #pragma once
 
+#include "win/gdi.h"
 #include "win/types.h"
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -204,19 +205,6 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define DWL_MSGRESULT 0
 
 // ---- system colours (class background brush = index + 1)
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_ACTIVECAPTION 2
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWTEXT 8
-#define COLOR_BTNFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DDKSHADOW 21
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
 
 // ---- system metrics
 #define SM_CXSCREEN 0
@@ -376,6 +364,12 @@ BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetDesktopWindow();
+// GW_CHILD: the first child; GW_HWNDNEXT: the next sibling, in creation order.
+#define GW_HWNDNEXT 2
+#define GW_OWNER 4
+#define GW_CHILD 5
+HWND GetWindow(HWND hwnd, UINT cmd);
+int GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 HINSTANCE GetModuleHandleA(LPCSTR name);
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
@@ -408,7 +402,6 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT winIni);
-DWORD GetSysColor(int index);
 
 // ---- messages
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last);

@@ -1,0 +1,115 @@
+// The lp48 command-line tool on files.
+#include "audio/Lp48Frame.h"
+
+#include "SpeechFixtures.h"
+#include "foundation/testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+std::string ToolPath()
+{
+    const char* build = std::getenv("PELMARET_BUILD_DIR");
+    return std::string(build ? build : "../../build/test") + "/bin/lp48";
+}
+
+RunResult RunTool(const std::string& args)
+{
+    RunResult r{-1, ""};
+    const std::string command = ToolPath() + " " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0)
+        r.output.append(buffer.data(), n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+TEST(Lp48Tool, EncodeDecodeAndDump)
+{
+    TempDir dir;
+    const std::string speech = TestDataPath("speech_low.raw");
+    const std::string coded = dir.File("speech.lp48");
+    ASSERT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(coded)).status, 0);
+
+    // The tool codes exactly as the library does.
+    const std::vector<i16> pcm = LoadRawSpeech("speech_low.raw");
+    ASSERT_EQ(pcm.size() % 240, 0u);
+    auto codec = NewCodec();
+    std::string expected;
+    for (const Lp48Frame& f : EncodeAll(*codec, pcm)) {
+        u8 bytes[Lp48Frame::kBytes];
+        f.ToBytes(bytes);
+        expected.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    EXPECT_EQ(ReadWholeFile(coded), expected);
+
+    const std::string decoded = dir.File("speech.raw");
+    const std::string raw = dir.File("speech-raw.raw");
+    ASSERT_EQ(RunTool("decode " + Quoted(coded) + " " + Quoted(decoded)).status, 0);
+    ASSERT_EQ(RunTool("decode --raw-synthesis " + Quoted(coded) + " " + Quoted(raw)).status, 0);
+    const std::string a = ReadWholeFile(decoded);
+    const std::string b = ReadWholeFile(raw);
+    EXPECT_EQ(a.size(), pcm.size() * 2);
+    EXPECT_EQ(b.size(), pcm.size() * 2);
+    EXPECT_NE(a, b);
+
+    const std::string zeros = dir.File("zeros.lp48");
+    ASSERT_TRUE(WriteWholeFile(zeros, std::string(36, '\0')));
+    const RunResult dump = RunTool("dump " + Quoted(zeros));
+    EXPECT_EQ(dump.status, 0);
+    for (const char* part : {"frame 0:", "frame 1:", "subframe 1: delay_field=0 delay_index=112 delay=54 2/3 pitch_gain_index=0 pitch_gain=-0.993",
+                             "subframe 2: delay_field=0 delay_index=81 delay=44 1/3", "code_vector=1 code_gain_index=0 code_gain=-1330"})
+        EXPECT_NE(dump.output.find(part), std::string::npos) << part << "\n" << dump.output;
+}
+
+TEST(Lp48Tool, BadInputFailsClearlyAndLeavesOutputAlone)
+{
+    TempDir dir;
+    const std::string out = dir.File("out");
+    ASSERT_TRUE(WriteWholeFile(out, "keep me"));
+    ASSERT_TRUE(WriteWholeFile(dir.File("short.lp48"), std::string(17, '\1')));
+    ASSERT_TRUE(WriteWholeFile(dir.File("odd.raw"), std::string(481, '\1')));
+
+    const struct {
+        const char* name;
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"truncated frame", "decode " + Quoted(dir.File("short.lp48")) + " " + Quoted(out), "not a whole number of 18-byte frames"},
+        {"truncated frame, dump", "dump " + Quoted(dir.File("short.lp48")), "not a whole number of 18-byte frames"},
+        {"odd sample bytes", "encode " + Quoted(dir.File("odd.raw")) + " " + Quoted(out), "odd number of bytes"},
+        {"missing input", "encode " + Quoted(dir.File("none.raw")) + " " + Quoted(out), "cannot open"},
+        {"unwritable output", "encode " + Quoted(TestDataPath("speech_low.raw")) + " " + Quoted(dir.File("no/such/dir/x")), "cannot create"},
+        {"unknown command", "play " + Quoted(out), "usage: lp48"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = RunTool(c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(ReadWholeFile(out), "keep me");
+    }
+}
+
+} // namespace

@@ -1,0 +1,473 @@
+#include "platform/core/Controls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/ControlPaint.h"
+#include "platform/core/UserExtras.h"
+
+namespace pel::dlg {
+namespace {
+
+struct ControlState {
+    UINT check = BST_UNCHECKED;
+    bool pressed = false;
+    bool focused = false;
+    size_t caret = 0;   // edit: caret index
+    size_t anchor = 0;  // edit: the other end of the selection
+    int scroll = 0;     // edit: pixels scrolled off at the left
+    size_t limit = 30000;
+    bool dragging = false;
+};
+
+ControlState* State(HWND h) { return reinterpret_cast<ControlState*>(GetWindowLongPtrA(h, 0)); }
+
+std::string TextOf(HWND h) {
+    int n = GetWindowTextLengthA(h);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    GetWindowTextA(h, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+void Notify(HWND h, WORD code) {
+    HWND parent = GetParent(h);
+    if (parent)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code), reinterpret_cast<LPARAM>(h));
+}
+
+UINT Kind(HWND h) { return static_cast<UINT>(GetWindowLongPtrA(h, GWL_STYLE)) & BS_TYPEMASK; }
+
+RECT ClientOf(HWND h) {
+    RECT r;
+    GetClientRect(h, &r);
+    return r;
+}
+
+const COLORREF kFace = RGB(212, 208, 200);
+
+// Common life-cycle messages of every control; true when handled.
+bool Lifecycle(HWND h, UINT m, LRESULT& result) {
+    switch (m) {
+    case WM_NCCREATE:
+        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new ControlState));
+        result = TRUE;
+        return true;
+    case WM_NCDESTROY:
+        delete State(h);
+        SetWindowLongPtrA(h, 0, 0);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORREF c) {
+    int y = r.top;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        int w = ctl::TextWidth(text.data() + start, end - start);
+        int x = centred ? r.left + (r.right - r.left - w) / 2 : r.left;
+        ctl::Text(s, x, y, text.data() + start, end - start, c);
+        y += ctl::LineHeight();
+        start = end + 1;
+    }
+}
+
+// ---- STATIC
+
+LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    LRESULT r;
+    if (Lifecycle(h, m, r))
+        return r;
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        Surface& s = *WindowSurface(h);
+        RECT c = ClientOf(h);
+        ctl::Fill(s, c, kFace);
+        bool enabled = IsWindowEnabled(h) != FALSE;
+        DrawLines(s, c, TextOf(h), (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0,
+                  enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
+        EndPaint(h, &ps);
+        return 0;
+    }
+    if (m == WM_SETTEXT) {
+        LRESULT res = DefWindowProcA(h, m, w, l);
+        InvalidateRect(h, nullptr, TRUE);
+        return res;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+// ---- BUTTON
+
+void PaintButton(HWND h) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    Surface& s = *WindowSurface(h);
+    ControlState* st = State(h);
+    RECT c = ClientOf(h);
+    std::string text = TextOf(h);
+    UINT kind = Kind(h);
+    bool enabled = IsWindowEnabled(h) != FALSE;
+    COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+    int lh = ctl::LineHeight();
+    ctl::Fill(s, c, kFace);
+    if (kind == BS_GROUPBOX) {
+        ctl::Frame(s, RECT{c.left, c.top + lh / 2, c.right, c.bottom}, RGB(128, 128, 128));
+        int tw = ctl::TextWidth(text.data(), text.size());
+        if (tw) {
+            ctl::Fill(s, RECT{8, 0, 12 + tw, lh}, kFace);
+            ctl::Text(s, 10, 0, text.data(), text.size(), ink);
+        }
+    } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+        int top = (c.bottom - 13) / 2;
+        RECT box{0, top, 13, top + 13};
+        ctl::Fill(s, box, RGB(255, 255, 255));
+        ctl::Bevel(s, box, false);
+        if (st->check == BST_CHECKED)
+            for (int i = 0; i < 7; ++i) {
+                int x = 3 + i, y = top + (i < 2 ? 7 + i : 10 - (i - 2));
+                ctl::Fill(s, RECT{x, y - 1, x + 1, y + 2}, RGB(0, 0, 0));
+            }
+        ctl::Text(s, 17, (c.bottom - lh) / 2, text.data(), text.size(), ink);
+        if (st->focused)
+            ctl::FocusFrame(s, RECT{15, (c.bottom - lh) / 2 - 1, 19 + ctl::TextWidth(text.data(), text.size()),
+                                    (c.bottom + lh) / 2 + 1});
+    } else {
+        bool def = kind == BS_DEFPUSHBUTTON;
+        RECT face = c;
+        if (def) {
+            ctl::Frame(s, c, RGB(0, 0, 0));
+            face = RECT{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1};
+        }
+        ctl::Bevel(s, face, !st->pressed);
+        int shift = st->pressed ? 1 : 0;
+        int tw = ctl::TextWidth(text.data(), text.size());
+        ctl::Text(s, (c.right - tw) / 2 + shift, (c.bottom - lh) / 2 + shift, text.data(), text.size(), ink);
+        if (st->focused)
+            ctl::FocusFrame(s, RECT{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
+    }
+    EndPaint(h, &ps);
+}
+
+void ClickButton(HWND h) {
+    UINT kind = Kind(h);
+    if (kind == BS_AUTOCHECKBOX) {
+        State(h)->check = State(h)->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        InvalidateRect(h, nullptr, TRUE);
+    }
+    Notify(h, BN_CLICKED);
+}
+
+LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    LRESULT r;
+    if (Lifecycle(h, m, r))
+        return r;
+    ControlState* st = State(h);
+    if (!st)
+        return DefWindowProcA(h, m, w, l);
+    switch (m) {
+    case WM_PAINT:
+        PaintButton(h);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT res = DefWindowProcA(h, m, w, l);
+        InvalidateRect(h, nullptr, TRUE);
+        return res;
+    }
+    case BM_GETCHECK:
+        return st->check;
+    case BM_SETCHECK:
+        st->check = w == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        st->focused = m == WM_SETFOCUS;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (Kind(h) == BS_GROUPBOX)
+            return 0;
+        SetFocus(h);
+        SetCapture(h);
+        st->pressed = true;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == h) {
+            RECT c = ClientOf(h);
+            int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
+            bool in = x >= 0 && y >= 0 && x < c.right && y < c.bottom;
+            if (in != st->pressed) {
+                st->pressed = in;
+                InvalidateRect(h, nullptr, TRUE);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (GetCapture() != h)
+            return 0;
+        bool click = st->pressed;
+        st->pressed = false;
+        ReleaseCapture();
+        InvalidateRect(h, nullptr, TRUE);
+        if (click)
+            ClickButton(h);  // may end the dialog and destroy this button
+        return 0;
+    }
+    case WM_CHAR:
+        if (w == ' ' && Kind(h) != BS_GROUPBOX)
+            ClickButton(h);
+        return 0;
+    default:
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
+// ---- EDIT
+
+struct EditView {
+    HWND h;
+    ControlState* st;
+    std::string text;
+};
+
+size_t SelStart(const ControlState* st) { return std::min(st->caret, st->anchor); }
+size_t SelEnd(const ControlState* st) { return std::max(st->caret, st->anchor); }
+
+int TextTop(HWND h) { return (ClientOf(h).bottom - ctl::LineHeight()) / 2; }
+
+void KeepCaretVisible(HWND h, const std::string& text, ControlState* st) {
+    RECT c = ClientOf(h);
+    int inner = std::max(1, static_cast<int>(c.right) - 6);
+    int x = ctl::TextWidth(text.data(), st->caret);
+    if (x - st->scroll > inner)
+        st->scroll = x - inner;
+    if (x < st->scroll)
+        st->scroll = std::max(0, x - inner / 3);
+    if (st->focused)
+        SetCaretPos(3 + x - st->scroll, TextTop(h));
+}
+
+size_t IndexAt(const std::string& text, int x, int scroll) {
+    int px = x - 3 + scroll;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int a = ctl::TextWidth(text.data(), i), b = ctl::TextWidth(text.data(), i + 1);
+        if (px < (a + b) / 2)
+            return i;
+    }
+    return text.size();
+}
+
+void PaintEdit(HWND h) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    Surface& s = *WindowSurface(h);
+    ControlState* st = State(h);
+    RECT c = ClientOf(h);
+    std::string text = TextOf(h);
+    bool enabled = IsWindowEnabled(h) != FALSE;
+    ctl::Fill(s, c, enabled ? RGB(255, 255, 255) : RGB(212, 208, 200));
+    int y = TextTop(h);
+    int x0 = 3 - st->scroll;
+    size_t a = SelStart(st), b = SelEnd(st);
+    ctl::Text(s, x0, y, text.data(), text.size(), enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
+    if (st->focused && a < b) {
+        int sx = x0 + ctl::TextWidth(text.data(), a);
+        int ex = x0 + ctl::TextWidth(text.data(), b);
+        ctl::Fill(s, RECT{sx, y, ex, y + ctl::LineHeight()}, RGB(10, 36, 106));
+        ctl::Text(s, sx, y, text.data() + a, b - a, RGB(255, 255, 255));
+    }
+    ctl::Bevel(s, c, false);
+    EndPaint(h, &ps);
+}
+
+void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
+    std::string text = TextOf(h);
+    size_t a = std::min(SelStart(st), text.size()), b = std::min(SelEnd(st), text.size());
+    std::string insert = with.substr(0, st->limit > text.size() - (b - a) ? st->limit - (text.size() - (b - a)) : 0);
+    if (insert.empty() && a == b && !with.empty()) {
+        MessageBeep(0);
+        return;
+    }
+    text.replace(a, b - a, insert);
+    DefWindowProcA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    st->caret = st->anchor = a + insert.size();
+    KeepCaretVisible(h, text, st);
+    InvalidateRect(h, nullptr, TRUE);
+    Notify(h, EN_CHANGE);
+}
+
+LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    LRESULT r;
+    if (Lifecycle(h, m, r))
+        return r;
+    ControlState* st = State(h);
+    if (!st)
+        return DefWindowProcA(h, m, w, l);
+    switch (m) {
+    case WM_PAINT:
+        PaintEdit(h);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT res = DefWindowProcA(h, m, w, l);
+        st->caret = st->anchor = 0;
+        st->scroll = 0;
+        KeepCaretVisible(h, TextOf(h), st);
+        InvalidateRect(h, nullptr, TRUE);
+        return res;
+    }
+    case WM_SETFOCUS: {
+        st->focused = true;
+        std::string text = TextOf(h);
+        st->anchor = 0;
+        st->caret = text.size();
+        CreateCaret(h, nullptr, 1, ctl::LineHeight());
+        KeepCaretVisible(h, text, st);
+        ShowCaret(h);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        st->focused = false;
+        DestroyCaret();
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case EM_GETSEL: {
+        DWORD a = static_cast<DWORD>(SelStart(st)), b = static_cast<DWORD>(SelEnd(st));
+        if (w)
+            *reinterpret_cast<DWORD*>(w) = a;
+        if (l)
+            *reinterpret_cast<DWORD*>(l) = b;
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b)));
+    }
+    case EM_SETSEL: {
+        size_t n = TextOf(h).size();
+        intptr_t a = static_cast<intptr_t>(w), b = l;
+        if (a < 0) {
+            st->anchor = st->caret;
+        } else {
+            if (b < 0 || static_cast<size_t>(b) > n)
+                b = static_cast<intptr_t>(n);
+            st->anchor = std::min(static_cast<size_t>(a), n);
+            st->caret = static_cast<size_t>(b);
+        }
+        KeepCaretVisible(h, TextOf(h), st);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case EM_LIMITTEXT:
+        st->limit = w ? static_cast<size_t>(w) : 30000;
+        return 0;
+    case WM_CHAR: {
+        int ch = static_cast<int>(w & 0xFF);
+        if (ch == 8) {
+            if (st->caret == st->anchor && st->caret > 0)
+                st->anchor = st->caret - 1;
+            ReplaceSelection(h, st, "");
+        } else if (ch == 1) {
+            st->anchor = 0;
+            st->caret = TextOf(h).size();
+            KeepCaretVisible(h, TextOf(h), st);
+            InvalidateRect(h, nullptr, TRUE);
+        } else if (ch >= 32 && ch != 127) {
+            ReplaceSelection(h, st, std::string(1, static_cast<char>(ch)));
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        std::string text = TextOf(h);
+        bool shift = GetKeyState(VK_SHIFT) < 0;
+        size_t c = st->caret;
+        switch (w) {
+        case VK_LEFT:
+            c = !shift && st->caret != st->anchor ? SelStart(st) : (c > 0 ? c - 1 : 0);
+            break;
+        case VK_RIGHT:
+            c = !shift && st->caret != st->anchor ? SelEnd(st) : std::min(c + 1, text.size());
+            break;
+        case VK_HOME:
+            c = 0;
+            break;
+        case VK_END:
+            c = text.size();
+            break;
+        case VK_DELETE:
+            if (st->caret == st->anchor && st->caret < text.size())
+                st->anchor = st->caret + 1;
+            ReplaceSelection(h, st, "");
+            return 0;
+        default:
+            return 0;
+        }
+        st->caret = c;
+        if (!shift)
+            st->anchor = c;
+        KeepCaretVisible(h, text, st);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE: {
+        if (m == WM_MOUSEMOVE && !st->dragging)
+            return 0;
+        if (m == WM_LBUTTONDOWN) {
+            SetFocus(h);
+            SetCapture(h);
+            st->dragging = true;
+        }
+        std::string text = TextOf(h);
+        st->caret = IndexAt(text, GET_X_LPARAM(l), st->scroll);
+        if (m == WM_LBUTTONDOWN && GetKeyState(VK_SHIFT) >= 0)
+            st->anchor = st->caret;
+        KeepCaretVisible(h, text, st);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (st->dragging) {
+            st->dragging = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+        return TRUE;
+    default:
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
+void Register(const char* name, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = 0;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = 4;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+void EnsureControlClasses() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Register("STATIC", StaticProc);
+    Register("BUTTON", ButtonProc);
+    Register("EDIT", EditProc);
+}
+
+}  // namespace pel::dlg

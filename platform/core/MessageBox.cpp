@@ -1,0 +1,153 @@
+// MessageBoxA over the dialog manager: the text (wrapped), an optional
+// warning sign and the buttons of the type, the first (or second) default.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/ControlPaint.h"
+#include "platform/core/DialogManager.h"
+#include "platform/core/UserExtras.h"
+
+namespace pel::dlg {
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kButtonW = 75;
+constexpr int kButtonH = 23;
+constexpr int kGap = 6;
+constexpr int kMaxTextWidth = 480;
+
+struct BoxButton {
+    int id;
+    const char* label;
+};
+
+std::vector<BoxButton> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    default:
+        return {{IDOK, "OK"}};
+    }
+}
+
+// Breaks the text into lines at '\n' and, where a line is too wide, at the
+// last blank that fits (or anywhere when a word alone is too wide).
+std::string Wrap(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (ctl::TextWidth(line.data(), line.size()) > kMaxTextWidth) {
+            size_t fit = 1;
+            while (fit < line.size() && ctl::TextWidth(line.data(), fit + 1) <= kMaxTextWidth)
+                ++fit;
+            size_t cut = line.rfind(' ', fit);
+            size_t next = cut == std::string::npos || cut == 0 ? fit : cut + 1;
+            if (cut == std::string::npos || cut == 0)
+                cut = fit;
+            out += line.substr(0, cut);
+            out += '\n';
+            line.erase(0, next);
+        }
+        out += line;
+        if (end < text.size())
+            out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+INT_PTR BoxProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    UINT type = static_cast<UINT>(GetWindowLongPtrA(h, GWL_USERDATA));
+    if (m == WM_COMMAND) {
+        int id = LOWORD(w);
+        std::vector<BoxButton> buttons = ButtonsOf(type);
+        bool known = std::any_of(buttons.begin(), buttons.end(), [id](const BoxButton& b) { return b.id == id; });
+        if (known) {
+            EndDialog(h, id);
+        } else if (id == IDCANCEL && buttons.size() == 1) {
+            EndDialog(h, IDOK);  // a box with only OK: closing it is OK
+        }
+        return TRUE;  // a Yes/No box cannot be closed without an answer
+    }
+    if (m == WM_PAINT && (type & MB_ICONMASK)) {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        ctl::ExclamationIcon(*WindowSurface(h), kMargin, kMargin);
+        EndPaint(h, &ps);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+}  // namespace pel::dlg
+
+using namespace pel;
+using namespace pel::dlg;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    std::string wrapped = Wrap(text ? text : "");
+    int lines = 1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n'));
+    int textW = 0;
+    for (size_t s = 0; s <= wrapped.size();) {
+        size_t e = wrapped.find('\n', s);
+        if (e == std::string::npos)
+            e = wrapped.size();
+        textW = std::max(textW, ctl::TextWidth(wrapped.data() + s, e - s));
+        s = e + 1;
+    }
+    int textH = lines * ctl::LineHeight();
+    bool icon = (type & MB_ICONMASK) != 0;
+    int textX = icon ? kMargin + 32 + kMargin : kMargin;
+    int bodyH = std::max(textH, icon ? 32 : 0);
+    std::vector<BoxButton> buttons = ButtonsOf(type);
+    int n = static_cast<int>(buttons.size());
+    int buttonsW = n * kButtonW + (n - 1) * kGap;
+    int w = std::max({textX + textW + kMargin, buttonsW + 2 * kMargin, 120});
+    int h = kMargin + bodyH + kMargin + kButtonH + kMargin;
+
+    DialogSpec spec;
+    spec.pixels = true;
+    spec.r = RECT{0, 0, w, h};
+    spec.caption = caption ? caption : "Error";
+    ItemSpec t;
+    t.kind = ItemKind::Static;
+    t.id = 0xFFFF;
+    t.text = wrapped;
+    int textY = kMargin + (bodyH - textH) / 2;
+    t.r = RECT{textX, textY, textX + textW, textY + textH};
+    spec.items.push_back(t);
+    int def = (type & MB_DEFBUTTON2) && n > 1 ? 1 : 0;
+    int x = (w - buttonsW) / 2;
+    for (int i = 0; i < n; ++i, x += kButtonW + kGap) {
+        ItemSpec b;
+        b.kind = i == def ? ItemKind::DefButton : ItemKind::Button;
+        b.id = buttons[static_cast<size_t>(i)].id;
+        b.text = buttons[static_cast<size_t>(i)].label;
+        b.r = RECT{x, h - kMargin - kButtonH, x + kButtonW, h - kMargin};
+        spec.items.push_back(b);
+    }
+    HWND top = owner;
+    while (top && (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD))
+        top = GetParent(top);
+    if (top && !IsWindow(top))
+        top = nullptr;
+    HWND box = CreateDialogFromSpec(spec, top, nullptr, 0);
+    if (!box)
+        return 0;
+    SetWindowLongPtrA(box, GWL_USERDATA, static_cast<LONG_PTR>(type));
+    // The procedure is attached after creation so that it sees its type.
+    SetDialogProc(box, BoxProc);
+    SetDialogFocus(box, GetDlgItem(box, buttons[static_cast<size_t>(def)].id));
+    INT_PTR unanswered = buttons.size() == 1 ? IDOK : (buttons.back().id == IDCANCEL ? IDCANCEL : IDNO);
+    return static_cast<int>(RunModal(box, top, text ? text : "", type, false, unanswered));
+}

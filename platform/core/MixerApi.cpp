@@ -1,0 +1,152 @@
+// mixer*: handles, argument checks and the call log; the lines and controls
+// live in the backend's MixerModel.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/AudioBackend.h"
+#include "platform/core/HandleTable.h"
+
+using pel::Audio;
+using pel::MixerModel;
+
+namespace {
+
+pel::HandleTable<MixerModel>& Table() {
+    static pel::HandleTable<MixerModel> table;
+    return table;
+}
+
+MMRESULT Logged(const char* call, const std::string& detail, MMRESULT result) {
+    pel::AudioBackend& b = Audio();
+    if (b.Logging())
+        b.Record(call, detail, result);
+    return result;
+}
+
+std::string Hex(DWORD v) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%#x", v);
+    return s;
+}
+
+// The model behind a handle, and the result of the call before it runs.
+MMRESULT Resolve(const char* call, const void* h, std::shared_ptr<MixerModel>& model) {
+    model = Table().Find(h);
+    return model ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
+}
+
+std::string ValuesDetail(const MIXERCONTROLDETAILS* d, bool withValues) {
+    if (!d)
+        return "null";
+    std::string s = std::to_string(d->dwControlID);
+    if (withValues && d->paDetails && d->cbDetails == sizeof(DWORD)) {
+        DWORD n = d->cChannels * (d->cMultipleItems ? d->cMultipleItems : 1);
+        for (DWORD i = 0; i < n; ++i)
+            s += " " + std::to_string(static_cast<const DWORD*>(d->paDetails)[i]);
+    }
+    return s;
+}
+
+}  // namespace
+
+UINT mixerGetNumDevs() {
+    UINT n = Audio().MixerCount();
+    Logged("mixerGetNumDevs", std::to_string(n), MMSYSERR_NOERROR);
+    return n;
+}
+
+MMRESULT mixerOpen(LPHMIXER phmx, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+    (void)instance;
+    const char* call = "mixerOpen";
+    std::string detail = std::to_string(deviceId);
+    if (phmx)
+        *phmx = nullptr;
+    MMRESULT r = MMSYSERR_NOERROR;
+    if (!phmx)
+        r = MMSYSERR_INVALPARAM;
+    else if ((flags & CALLBACK_TYPEMASK) != CALLBACK_NULL || callback)
+        r = MMSYSERR_NOTSUPPORTED;  // the editor never asks for mixer notifications
+    else if (deviceId >= Audio().MixerCount())
+        r = MMSYSERR_BADDEVICEID;
+    if (r == MMSYSERR_NOERROR)
+        r = Audio().Injected(call);
+    if (r != MMSYSERR_NOERROR)
+        return Logged(call, detail, r);
+    std::shared_ptr<MixerModel> model;
+    r = Audio().OpenMixer(model);
+    if (r == MMSYSERR_NOERROR && model)
+        *phmx = reinterpret_cast<HMIXER>(Table().Add(model));
+    else if (r == MMSYSERR_NOERROR)
+        r = MMSYSERR_ERROR;
+    return Logged(call, detail, r);
+}
+
+MMRESULT mixerClose(HMIXER hmx) {
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve("mixerClose", hmx, model);
+    if (r == MMSYSERR_NOERROR)
+        Table().Remove(hmx);
+    return Logged("mixerClose", "", r);
+}
+
+MMRESULT mixerGetDevCapsA(UINT_PTR deviceId, LPMIXERCAPSA caps, UINT cbCaps) {
+    const char* call = "mixerGetDevCapsA";
+    if (!caps || cbCaps < sizeof(MIXERCAPSA))
+        return Logged(call, "", MMSYSERR_INVALPARAM);
+    // Takes an open handle or a device number.
+    std::shared_ptr<MixerModel> model = Table().Find(reinterpret_cast<void*>(deviceId));
+    MMRESULT r = MMSYSERR_NOERROR;
+    if (!model) {
+        if (deviceId >= Audio().MixerCount())
+            return Logged(call, "", MMSYSERR_BADDEVICEID);
+        r = Audio().OpenMixer(model);
+    }
+    if (r == MMSYSERR_NOERROR)
+        r = Audio().Injected(call);
+    if (r == MMSYSERR_NOERROR)
+        model->Caps(caps);
+    return Logged(call, "", r);
+}
+
+MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags) {
+    const char* call = "mixerGetLineInfoA";
+    std::string detail = Hex(flags & MIXER_GETLINEINFOF_QUERYMASK);
+    if (line)
+        detail += " " + Hex(line->dwComponentType) + " " + std::to_string(line->dwDestination) + " " +
+                  std::to_string(line->dwSource) + " " + Hex(line->dwLineID);
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve(call, hmxobj, model);
+    if (r == MMSYSERR_NOERROR)
+        r = model->LineInfo(line, flags);
+    return Logged(call, detail, r);
+}
+
+MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, DWORD flags) {
+    const char* call = "mixerGetLineControlsA";
+    std::string detail = Hex(flags & MIXER_GETLINECONTROLSF_QUERYMASK);
+    if (controls)
+        detail += " " + Hex(controls->dwLineID) + " " + Hex(controls->dwControlType);
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve(call, hmxobj, model);
+    if (r == MMSYSERR_NOERROR)
+        r = model->LineControls(controls, flags);
+    return Logged(call, detail, r);
+}
+
+MMRESULT mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    const char* call = "mixerGetControlDetailsA";
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve(call, hmxobj, model);
+    if (r == MMSYSERR_NOERROR)
+        r = model->GetDetails(details, flags);
+    return Logged(call, Hex(flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) + " " + ValuesDetail(details, false), r);
+}
+
+MMRESULT mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
+    const char* call = "mixerSetControlDetails";
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve(call, hmxobj, model);
+    if (r == MMSYSERR_NOERROR)
+        r = model->SetDetails(details, flags);
+    return Logged(call, ValuesDetail(details, true), r);
+}

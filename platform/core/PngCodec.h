@@ -1,0 +1,16 @@
+// PNG images into pixel surfaces (0x00RRGGBB; alpha is dropped). Writing
+// PNG files is the headless backend's (pel::headless::WritePng). Input is treated as hostile: the declared
+// size is checked against a pixel limit before anything is allocated.
+#pragma once
+
+#include "platform/core/Surface.h"
+
+namespace pel {
+
+constexpr u64 kMaxImagePixels = u64{1} << 26;
+
+// Decodes a PNG held in memory; false (and the surface untouched) for
+// damaged, truncated or oversized data.
+bool DecodePng(const unsigned char* data, size_t size, Surface* out);
+
+}  // namespace pel

@@ -1,0 +1,243 @@
+#include <string>
+
+#include "UserFixture.h"
+#include "platform/core/DialogTemplates.h"
+
+namespace {
+
+using Dialogs = UserTest;
+namespace hl = pel::headless;
+
+const char* kTemplate =
+    "# a small dialog of the kind the editor uses\n"
+    "DIALOG 0 0 160 80 \"Find\"\n"
+    "STATIC -1 7 9 40 8 \"Find what:\"\n"
+    "EDIT 1001 50 7 100 12 \"\"\n"
+    "CHECK 1002 7 26 80 10 \"Match case\"\n"
+    "GROUP -1 95 24 60 30 \"Dir\"\n"
+    "DEFBUTTON 1 50 60 50 14 \"OK\"\n"
+    "BUTTON 2 104 60 50 14 \"Cancel\"\n";
+constexpr int kDialogId = 9001;
+
+struct DialogOutcome {
+    LPARAM initParam = 0;
+    std::string text;
+    UINT checked = 99;
+};
+DialogOutcome outcome;
+
+INT_PTR TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_INITDIALOG) {
+        outcome.initParam = l;
+        SetDlgItemTextA(h, 1001, "abc");
+        return TRUE;
+    }
+    if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+        char buf[64];
+        GetDlgItemTextA(h, 1001, buf, sizeof buf);
+        outcome.text = buf;
+        outcome.checked = IsDlgButtonChecked(h, 1002);
+        EndDialog(h, LOWORD(w));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class DialogManager : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        ASSERT_TRUE(pel::RegisterDialogResource(kDialogId, kTemplate));
+        outcome = DialogOutcome{};
+        owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    }
+    INT_PTR Run() {
+        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDialogId), owner, TestDialogProc, 42);
+    }
+    HWND owner = nullptr;
+};
+
+TEST(DialogTemplate, MalformedTemplatesAreRefusedWithTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "no DIALOG line"},
+        {"STATIC 1 0 0 1 1 \"x\"\n", "line 1: item before the DIALOG line"},
+        {"DIALOG 0 0 10 10 \"a\"\nSLIDER 1 0 0 1 1 \"x\"\n", "line 2: unknown item kind"},
+        {"DIALOG 0 0 10 10 \"a\nBUTTON 1 0 0 1 1 \"x\"\n", "line 1: expected DIALOG x y cx cy \"caption\""},
+        {"DIALOG 0 0 10 10 \"a\"\nBUTTON 1 0 0 1 \"x\"\n", "line 2: expected KIND id x y cx cy \"text\""},
+        {"DIALOG 0 0 10 10 \"a\"\nEDIT 1 0 0 99999 1 \"\"\n", "line 2: expected KIND id x y cx cy \"text\""},
+        {"DIALOG 0 0 10 10 \"a\"\nEDIT 1 0 0 5 5 \"\" extra\n", "line 2: unexpected text after the item"},
+        {"DIALOG 0 0 0 10 \"a\"\n", "line 1: empty dialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pel::dlg::DialogSpec spec;
+        std::string error;
+        EXPECT_FALSE(pel::dlg::ParseDialogTemplate(c.text, spec, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(pel::RegisterDialogResource(9100, c.text));
+    }
+    EXPECT_FALSE(pel::HasDialogResource(9100));
+    pel::dlg::DialogSpec spec;
+    std::string error;
+    ASSERT_TRUE(pel::dlg::ParseDialogTemplate(kTemplate, spec, error)) << error;
+    ASSERT_EQ(spec.items.size(), 6u);
+    EXPECT_EQ(spec.caption, "Find");
+    EXPECT_EQ(spec.items[1].kind, pel::dlg::ItemKind::Edit);
+    EXPECT_EQ(spec.items[1].r.right, 150);
+}
+
+TEST_F(DialogManager, TypingCheckingAndEnterReachTheDialogProcedure) {
+    bool ownerDisabledDuring = false;
+    hl::PushAction([&](HWND dlg) {
+        ownerDisabledDuring = !IsWindowEnabled(owner);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1001));  // the first tab stop, all selected
+        hl::Type("xy");                                // replaces the selection
+        hl::KeyPress(VK_BACK);
+        HWND check = GetDlgItem(dlg, 1002);
+        hl::Click(check, 3, 3);
+        hl::KeyPress(VK_RETURN);  // the default button
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_TRUE(ownerDisabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(outcome.initParam, 42);
+    EXPECT_EQ(outcome.text, "x");
+    EXPECT_EQ(outcome.checked, static_cast<UINT>(BST_CHECKED));
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_TRUE(hl::ModalLog()[0].dialog);
+    EXPECT_EQ(hl::ModalLog()[0].caption, "Find");
+    EXPECT_TRUE(hl::ModalLog()[0].answered);
+}
+
+TEST_F(DialogManager, EscapeCloseBoxAndTabEndOrMove) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> act;
+        INT_PTR expected;
+    } cases[] = {
+        {"escape", [](HWND) { hl::KeyPress(VK_ESCAPE); }, IDCANCEL},
+        {"close box", [](HWND d) { hl::CloseRequest(d); }, IDCANCEL},
+        {"tab to OK then space",
+         [](HWND d) {
+             hl::KeyPress(VK_TAB);  // edit -> check box
+             hl::KeyPress(VK_TAB);  // -> OK
+             hl::KeyPress(VK_SPACE, ' ');
+             (void)d;
+         },
+         IDOK},
+        {"shift-tab wraps to Cancel then enter",
+         [](HWND) {
+             hl::KeyDown(VK_SHIFT);
+             hl::KeyPress(VK_TAB);
+             hl::KeyUp(VK_SHIFT);
+             hl::KeyPress(VK_RETURN);
+         },
+         IDCANCEL},
+        {"click Cancel", [](HWND d) { hl::Click(GetDlgItem(d, IDCANCEL), 5, 5); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::PushAction(c.act);
+        EXPECT_EQ(Run(), c.expected);
+        EXPECT_EQ(outcome.text, "abc");
+    }
+}
+
+TEST_F(DialogManager, UnansweredAndMissingDialogs) {
+    EXPECT_EQ(Run(), IDCANCEL);
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_FALSE(hl::ModalLog()[0].answered);
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(4321), owner, TestDialogProc, 0), -1);
+    hl::PushAnswer(IDOK);
+    EXPECT_EQ(Run(), IDOK);
+}
+
+TEST_F(DialogManager, ControlsAnswerTheirMessagesAndDialogUnitsMap) {
+    HWND dlg = nullptr;
+    RECT mapped{4, 8, 8, 16};
+    hl::PushAction([&](HWND d) {
+        dlg = d;
+        MapDialogRect(d, &mapped);
+        HWND edit = GetDlgItem(d, 1001);
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hello"));
+        char buf[4];
+        EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf)), 3);
+        EXPECT_STREQ(buf, "hel");
+        SetFocus(edit);  // selects all
+        hl::KeyPress(VK_END);
+        hl::KeyDown(VK_SHIFT);
+        hl::KeyPress(VK_LEFT);
+        hl::KeyPress(VK_LEFT);
+        hl::KeyUp(VK_SHIFT);
+        hl::Pump();
+        DWORD a = 0, b = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        EXPECT_EQ(a, 3u);
+        EXPECT_EQ(b, 5u);
+        hl::Type("p!");
+        CheckDlgButton(d, 1002, BST_CHECKED);
+        EXPECT_EQ(SendDlgItemMessageA(d, 1002, BM_GETCHECK, 0, 0), BST_CHECKED);
+        hl::Click(GetDlgItem(d, 1002), 3, 3);  // an auto check box toggles
+        hl::KeyPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(outcome.text, "help!");
+    EXPECT_EQ(outcome.checked, static_cast<UINT>(BST_UNCHECKED));
+    SIZE base = pel::DialogBaseUnits();
+    EXPECT_EQ(mapped.left, base.cx);
+    EXPECT_EQ(mapped.top, base.cy);
+    EXPECT_EQ(mapped.right, 2 * base.cx);
+    EXPECT_FALSE(IsWindow(dlg));
+}
+
+TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {
+    struct Case {
+        const char* name;
+        UINT type;
+        std::function<void(HWND)> act;  // null: no script
+        int expected;
+    } cases[] = {
+        {"close box on a question", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND b) { hl::CloseRequest(b); }, IDCANCEL},
+        {"enter takes the default Yes", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND) { hl::KeyPress(VK_RETURN); }, IDYES},
+        {"click No", MB_YESNOCANCEL, [](HWND b) { hl::Click(GetDlgItem(b, IDNO), 4, 4); }, IDNO},
+        {"escape on OK", MB_OK | MB_ICONEXCLAMATION, [](HWND) { hl::KeyPress(VK_ESCAPE); }, IDOK},
+        {"unanswered question", MB_YESNOCANCEL, nullptr, IDCANCEL},
+        {"unanswered OK", MB_OK, nullptr, IDOK},
+    };
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        if (c.act)
+            hl::PushAction(c.act);
+        EXPECT_EQ(MessageBoxA(owner, "Save changes?", " Caption", c.type), c.expected);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        const hl::ModalRecord& r = hl::ModalLog()[0];
+        EXPECT_EQ(r.text, "Save changes?");
+        EXPECT_EQ(r.caption, " Caption");
+        EXPECT_EQ(r.type, c.type);
+        EXPECT_EQ(r.owner, owner);
+        EXPECT_EQ(r.answered, c.act != nullptr);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+TEST_F(Dialogs, LongMessagesAreWrappedAndTheBoxStaysOnTheDesktop) {
+    std::string text(3000, 'w');
+    for (size_t i = 7; i < text.size(); i += 9)
+        text[i] = ' ';
+    RECT box{};
+    hl::PushAction([&](HWND b) {
+        GetWindowRect(b, &box);
+        hl::KeyPress(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), "T", MB_OK), IDOK);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 1920);
+    EXPECT_LE(box.right - box.left, 600);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "UserFixture.h"
+
+namespace {
+
+using Input = UserTest;
+namespace hl = pel::headless;
+
+TEST_F(Input, DoubleClicksAreMadeFromPressTimeAndDistance) {
+    struct Case {
+        u64 gapMs;
+        int dx;
+        UINT second;  // what the second press becomes
+    } cases[] = {
+        {100, 0, WM_LBUTTONDBLCLK},
+        {500, 2, WM_LBUTTONDBLCLK},
+        {501, 0, WM_LBUTTONDOWN},
+        {100, 3, WM_LBUTTONDOWN},
+    };
+    HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gapMs * 100 + static_cast<u64>(c.dx));
+        hl::AdvanceClock(10000);  // forget earlier presses
+        hl::Click(h, 10, 10);
+        hl::AdvanceClock(c.gapMs);
+        hl::MouseDown(h, 10 + c.dx, 10);
+        hl::MouseUp(h, 10 + c.dx, 10);
+        log.clear();
+        hl::Pump();
+        std::vector<UINT> buttons;
+        for (const Received& r : log)
+            if (r.message >= WM_LBUTTONDOWN && r.message <= WM_LBUTTONDBLCLK)
+                buttons.push_back(r.message);
+        ASSERT_EQ(buttons.size(), 4u);
+        EXPECT_EQ(buttons[0], WM_LBUTTONDOWN);
+        EXPECT_EQ(buttons[2], c.second);
+    }
+    // A third quick press starts over.
+    hl::AdvanceClock(10000);
+    for (int i = 0; i < 3; ++i)
+        hl::Click(h, 10, 10);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_LBUTTONDBLCLK), 1u);
+    EXPECT_EQ(Count(WM_LBUTTONDOWN), 2u);
+}
+
+TEST_F(Input, CaptureTakesThePointerOutsideTheWindow) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    HWND b = Make(WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+    EXPECT_EQ(SetCapture(a), nullptr);
+    EXPECT_EQ(GetCapture(), a);
+    hl::MouseMove(b, 10, 20);  // screen (210, 20)
+    log.clear();
+    hl::Pump();
+    ASSERT_EQ(Count(WM_MOUSEMOVE, a), 1u);
+    EXPECT_EQ(GET_X_LPARAM(Last(WM_MOUSEMOVE)->l), 210);
+    EXPECT_EQ(GET_Y_LPARAM(Last(WM_MOUSEMOVE)->l), 20);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(Count(WM_CAPTURECHANGED, a), 1u);
+    hl::MouseMove(b, 10, 20);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_MOUSEMOVE, b), 1u);
+}
+
+TEST_F(Input, WheelLeaveKeysAndButtonsState) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    hl::Wheel(h, 5, 5, -2);
+    hl::MouseLeave(h);
+    log.clear();
+    hl::Pump();
+    ASSERT_EQ(Count(WM_MOUSEWHEEL, h), 1u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Last(WM_MOUSEWHEEL)->w), -240);
+    EXPECT_EQ(Count(WM_NCMOUSEMOVE, h), 1u);
+
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+    hl::KeyDown(VK_SHIFT);
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    hl::MouseDown(h, 1, 1);
+    EXPECT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Last(WM_LBUTTONDOWN)->w, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
+    hl::MouseUp(h, 1, 1);
+    hl::KeyUp(VK_SHIFT);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(Input, TheWindowManagersRequestsBecomeMessages) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+    log.clear();
+    hl::Configure(h, RECT{110, 100, 610, 400});
+    hl::Configure(h, RECT{120, 100, 620, 400});
+    EXPECT_EQ(Count(WM_ENTERSIZEMOVE), 1u);
+    EXPECT_EQ(Count(WM_MOVING), 2u);
+    EXPECT_EQ(Count(WM_SIZE), 1u);
+    EXPECT_EQ(Count(WM_EXITSIZEMOVE), 0u);
+    hl::AdvanceClock(300);
+    hl::Pump();
+    EXPECT_EQ(Count(WM_EXITSIZEMOVE), 1u);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.right, 620);
+
+    hl::CloseRequest(h);
+    hl::Pump();
+    EXPECT_EQ(Count(WM_CLOSE, h), 1u);
+    EXPECT_FALSE(IsWindow(h));  // DefWindowProcA destroys on WM_CLOSE
+}
+
+TEST_F(Input, TheFourCursorsLoad) {
+    HCURSOR c[] = {LoadCursorA(nullptr, IDC_ARROW), LoadCursorA(nullptr, IDC_IBEAM), LoadCursorA(nullptr, IDC_SIZEWE),
+                   LoadCursorA(nullptr, IDC_SIZENS)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(c[i], nullptr);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(c[i], c[j]);
+    }
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
+    SetCursor(c[1]);
+    EXPECT_EQ(GetCursor(), c[1]);
+    SetCursor(c[0]);
+}
+
+TEST_F(Input, CaretShowsInTheComposedImageOnly) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 40});
+    pel::Surface* s = pel::WindowSurface(h);
+    std::fill(s->pixels.begin(), s->pixels.end(), 0xFFFFFFu);
+    ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+    SetCaretPos(5, 6);
+    ShowCaret(h);
+    pel::Surface img;
+    ASSERT_TRUE(pel::ComposeWindowImage(h, img));
+    EXPECT_EQ(img.Row(6)[5], 0u);
+    EXPECT_EQ(img.Row(15)[6], 0u);
+    EXPECT_EQ(img.Row(16)[5], 0xFFFFFFu);
+    EXPECT_EQ(s->Row(6)[5], 0xFFFFFFu);
+    HideCaret(h);
+    pel::ComposeWindowImage(h, img);
+    EXPECT_EQ(img.Row(6)[5], 0xFFFFFFu);
+    EXPECT_TRUE(DestroyCaret());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <thread>
+
+#include "UserFixture.h"
+
+namespace {
+
+using Messages = UserTest;
+namespace hl = pel::headless;
+
+TEST_F(Messages, TranslateMessageMakesTheEditorsCharacters) {
+    struct Case {
+        int vk;
+        bool ctrl;
+        int ch;        // the character the key types
+        int expected;  // -1: no WM_CHAR
+    } cases[] = {
+        {'A', true, 'a', 1},    {'Z', true, 'z', 26},  {VK_RETURN, true, 0, 10}, {VK_RETURN, false, 0, 13},
+        {VK_BACK, false, 0, 8}, {VK_TAB, false, 0, 9}, {VK_ESCAPE, false, 0, 27}, {VK_SPACE, true, ' ', 0},
+        {'A', false, 'a', 'a'}, {'1', false, '!', '!'}, {VK_LEFT, false, 0, -1},  {'1', true, '1', -1},
+    };
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    hl::Pump();  // the first paint
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        hl::SetKeyState(VK_CONTROL, c.ctrl);
+        log.clear();
+        hl::KeyPress(c.vk, c.ch);
+        hl::Pump();
+        if (c.expected < 0) {
+            EXPECT_EQ(Count(WM_CHAR, h), 0u);
+        } else {
+            ASSERT_EQ(Count(WM_CHAR, h), 1u);
+            EXPECT_EQ(Last(WM_CHAR)->w, static_cast<WPARAM>(c.expected));
+            // The character comes between the key's down and up messages.
+            ASSERT_EQ(log.size(), 3u);
+            EXPECT_EQ(log[0].message, WM_KEYDOWN);
+            EXPECT_EQ(log[1].message, WM_CHAR);
+            EXPECT_EQ(log[2].message, WM_KEYUP);
+        }
+    }
+    hl::SetKeyState(VK_CONTROL, false);
+}
+
+TEST_F(Messages, PostedMessagesKeepTheirOrderAndComeFromAnyThread) {
+    HWND h = Make();
+    PostMessageA(h, WM_USER + 1, 1, 0);
+    std::thread t([h] {
+        for (int i = 0; i < 100; ++i)
+            PostMessageA(h, WM_USER + 2, static_cast<WPARAM>(i), 0);
+    });
+    t.join();
+    PostMessageA(h, WM_USER + 3, 0, 0);
+    log.clear();
+    hl::Pump();
+    std::vector<WPARAM> fromThread;
+    ASSERT_GE(log.size(), 102u);
+    EXPECT_EQ(log.front().message, WM_USER + 1);
+    for (const Received& r : log)
+        if (r.message == WM_USER + 2)
+            fromThread.push_back(r.w);
+    ASSERT_EQ(fromThread.size(), 100u);
+    for (size_t i = 0; i < fromThread.size(); ++i)
+        EXPECT_EQ(fromThread[i], i);
+    EXPECT_EQ(Last(WM_USER + 3), &log.back());
+}
+
+TEST_F(Messages, QuitEndsGetMessageWithItsCode) {
+    HWND h = Make();
+    PostMessageA(h, WM_USER, 0, 0);
+    PostQuitMessage(7);
+    MSG m;
+    EXPECT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_USER);
+    EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(Messages, TimersRunOnTheVirtualClockBehindPostedMessages) {
+    HWND h = Make();
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(&log);  // ids may be addresses
+    EXPECT_EQ(SetTimer(h, id, 500, nullptr), id);
+    EXPECT_EQ(SetTimer(h, id, 100, nullptr), id);  // restarts with the new period
+    hl::AdvanceClock(99);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_TIMER), 0u);
+    hl::AdvanceClock(1);
+    PostMessageA(h, WM_USER, 0, 0);
+    hl::Pump();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].message, WM_USER);  // low priority
+    EXPECT_EQ(log[1].message, WM_TIMER);
+    EXPECT_EQ(log[1].w, id);
+    // A long pause gives one WM_TIMER, not a burst.
+    hl::AdvanceClock(1000);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_TIMER), 1u);
+    EXPECT_TRUE(KillTimer(h, id));
+    EXPECT_FALSE(KillTimer(h, id));
+    hl::AdvanceClock(1000);
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_TIMER), 0u);
+    // Destroying the window ends its timers.
+    SetTimer(h, 5, 10, nullptr);
+    DestroyWindow(h);
+    hl::AdvanceClock(100);
+    log.clear();
+    EXPECT_EQ(hl::Pump(), 0);
+    EXPECT_EQ(SetTimer(h, 5, 10, nullptr), 0u);
+}
+
+TEST_F(Messages, PaintCoversTheUnionOfInvalidatedRectangles) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 100});
+    RECT painted{};
+    bool erased = false;
+    hook = [&](HWND hw, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_ERASEBKGND)
+            erased = true;
+        if (m != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hw, &ps);
+        painted = ps.rcPaint;
+        EndPaint(hw, &ps);
+        return true;
+    };
+    hl::Pump();  // the first paint after showing
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(h, &u, FALSE));
+    RECT a{10, 10, 20, 20}, b{50, 5, 60, 15};
+    InvalidateRect(h, &a, FALSE);
+    InvalidateRect(h, &b, FALSE);
+    ASSERT_TRUE(GetUpdateRect(h, &u, FALSE));
+    EXPECT_EQ(u.left, 10);
+    EXPECT_EQ(u.top, 5);
+    EXPECT_EQ(u.right, 60);
+    EXPECT_EQ(u.bottom, 20);
+    erased = false;
+    log.clear();
+    EXPECT_EQ(hl::Pump(), 1);
+    EXPECT_EQ(painted.left, 10);
+    EXPECT_EQ(painted.right, 60);
+    EXPECT_FALSE(erased);
+    // UpdateWindow paints at once; ValidateRect drops the update.
+    RECT outside{0, 0, 500, 500};
+    InvalidateRect(h, &outside, TRUE);
+    UpdateWindow(h);
+    EXPECT_TRUE(erased);
+    EXPECT_EQ(painted.right, 200);  // clipped to the client area
+    InvalidateRect(h, nullptr, FALSE);
+    ValidateRect(h, nullptr);
+    log.clear();
+    EXPECT_EQ(hl::Pump(), 0);
+}
+
+}  // namespace

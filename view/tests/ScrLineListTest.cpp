@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "view/ScrLineList.h"
+
+namespace {
+
+struct Line : IScrLine {
+    Line(std::string& log, char name) : log(log), name(name) {}
+    ~Line() override { log += name; }
+    std::string& log;
+    char name;
+};
+
+// Builds lines a, b, c, ... in order.
+class ScrLineListTest : public ::testing::Test {
+protected:
+    Line* Add(char name) {
+        Line* l = new Line(deleted, name);
+        list.InsertBefore(l, nullptr);
+        return l;
+    }
+    void Build(const char* names) {
+        for (const char* p = names; *p; ++p)
+            lines.push_back(Add(*p));
+    }
+    std::string Order() {
+        std::string s;
+        for (IScrLine* l = list.first; l; l = l->next) {
+            s += static_cast<Line*>(l)->name;
+            if (l->next) {
+                EXPECT_EQ(l->next->prev, l);
+            } else {
+                EXPECT_EQ(list.last, l);
+            }
+        }
+        if (list.first) {
+            EXPECT_EQ(list.first->prev, nullptr);
+        } else {
+            EXPECT_EQ(list.last, nullptr);
+        }
+        return s;
+    }
+    std::string deleted;
+    ScrLineList list;
+    std::vector<Line*> lines;
+};
+
+TEST_F(ScrLineListTest, InsertsAtBothSidesAndEnds) {
+    Build("bd");
+    list.InsertAfter(nullptr, new Line(deleted, 'a'));
+    list.InsertAfter(lines[0], new Line(deleted, 'c'));
+    list.InsertBefore(new Line(deleted, 'e'), nullptr);
+    list.InsertBefore(new Line(deleted, 'x'), list.first);
+    list.InsertAfter(list.last, new Line(deleted, 'f'));
+    EXPECT_EQ(Order(), "xabcdef");
+}
+
+TEST_F(ScrLineListTest, DeletesRangesAndSpans) {
+    struct Case {
+        int from;  // index into "abcde", -1 null
+        int to;
+        bool span;
+        const char* left;
+        const char* deletedNames;
+    };
+    const Case cases[] = {
+        {-1, -1, false, "", "abcde"}, {1, 3, false, "ade", "bc"}, {2, 2, false, "abcde", ""},
+        {3, -1, false, "abc", "de"},  {-1, 1, false, "bcde", "a"}, {2, 2, true, "abde", "c"},
+        {-1, -1, true, "", "abcde"},  {1, 3, true, "ae", "bcd"},   {3, -1, true, "abc", "de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << (c.span ? " span" : " range"));
+        list.DeleteRange(nullptr, nullptr);
+        lines.clear();
+        Build("abcde");
+        deleted.clear();
+        Line* from = c.from < 0 ? nullptr : lines[c.from];
+        Line* to = c.to < 0 ? nullptr : lines[c.to];
+        if (c.span)
+            list.DeleteSpan(from, to);
+        else
+            list.DeleteRange(from, to);
+        EXPECT_EQ(Order(), c.left);
+        EXPECT_EQ(deleted, c.deletedNames);
+    }
+}
+
+TEST_F(ScrLineListTest, DeleteOneAndFromTheEnd) {
+    Build("abc");
+    list.Delete(lines[0]);
+    EXPECT_EQ(Order(), "bc");
+    list.Delete(lines[2]);
+    EXPECT_EQ(Order(), "b");
+    EXPECT_FALSE(list.DeleteLast());
+    EXPECT_FALSE(list.DeleteLast());
+    EXPECT_EQ(deleted, "acb");
+    Build("xy");
+    EXPECT_TRUE(list.DeleteLast());
+    EXPECT_EQ(Order(), "x");
+}
+
+}  // namespace
