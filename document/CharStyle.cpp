@@ -1,9 +1,8 @@
 #include "document/CharStyle.h"
 
-#include <new>
-
 #include "document/DefaultStyles.h"
 #include "document/StyleCss.h"
+#include "document/StyleStream.h"
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 
@@ -64,17 +63,7 @@ bool CharStyle::Read(IRdStream& s) {
 
 bool CharStyle::Skip(IRdStream& s) { return s.Skip(15); }
 
-CharStyle* CharStyle::CreateFromStream(IRdStream& s) {
-    CharStyle* c = new (std::nothrow) CharStyle();
-    Requirement(c != nullptr, "SEcNR");
-    if (!c) return nullptr;
-    if (!c->Read(s)) {
-        s.good = 0;
-        delete c;
-        return nullptr;
-    }
-    return c;
-}
+CharStyle* CharStyle::CreateFromStream(IRdStream& s) { return NewStyleRecordFromStream<CharStyle>(s, "SEcNR"); }
 
 bool CharStyle::WriteCss(IWrStream& s) const {
     return textColour.WriteCss(s) && textBackground.WriteCss(s) && font.WriteCss(s);

@@ -7,15 +7,11 @@
 CharStyleStack::CharStyleStack(const CharStyle& style) { Push(globalStyleTables->charStyles.FindOrAdd(style)); }
 
 void CharStyleStack::PopAll() {
-    while (!IsEmpty()) Pop();
+    while (Drop()) {
+    }
 }
 
-void CharStyleStack::Assign(const CharStyleStack& other) {
-    PopAll();
-    StackT<u16> reversed;
-    for (auto* n = other.top; n; n = n->next) reversed.Push(n->value);
-    while (reversed.top) Push(reversed.Pop());
-}
+void CharStyleStack::Assign(const CharStyleStack& other) { StackT<u16>::operator=(other); }
 
 void CharStyleStack::Reset(const CharStyle& style) {
     PopAll();

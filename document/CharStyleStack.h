@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/CharStyle.h"
+#include "document/StylePool.h"
 #include "foundation/StackT.h"
 
 class StylePost;
@@ -24,12 +25,11 @@ public:
     void PopIfStylePost(const StylePost* element);
     static bool TakeIfStylePost(u16& out, const StylePost* element);
 
-    bool IsEmpty() const { return top == nullptr; }
-    u16 TopIndex() const { return top ? top->value : kNoStyleIndexOfEmptyStack; }
+    // The index in force; kNoStyle on an empty stack.
+    u16 TopIndex() const { return IsEmpty() ? kNoStyle : Top(); }
     // The style at the top index ("DBFF_0" when it is out of range).
     CharStyle& GetTop() const;
 
 private:
-    static constexpr u16 kNoStyleIndexOfEmptyStack = 0xFFFF;
     void PopAll();
 };

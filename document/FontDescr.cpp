@@ -1,7 +1,6 @@
 #include "document/FontDescr.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "document/StyleCss.h"
@@ -80,17 +79,7 @@ bool FontDescr::Write(IWrStream& s) const {
     return WriteStyleU16(s, height) && WriteStyleU8(s, flags) && WriteStyleU16(s, family);
 }
 
-FontDescr* FontDescr::CreateFromStream(IRdStream& s) {
-    FontDescr* d = new (std::nothrow) FontDescr();
-    Requirement(d != nullptr, "CFDcNR");
-    if (!d) return nullptr;
-    if (!d->Read(s)) {
-        s.good = 0;
-        delete d;
-        return nullptr;
-    }
-    return d;
-}
+FontDescr* FontDescr::CreateFromStream(IRdStream& s) { return NewStyleRecordFromStream<FontDescr>(s, "CFDcNR"); }
 
 bool FontDescr::WriteCssSize(IWrStream& s) const {
     char text[32];

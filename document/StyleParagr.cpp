@@ -1,7 +1,6 @@
 #include "document/StyleParagr.h"
 
 #include <cstdio>
-#include <new>
 
 #include "document/StyleDevice.h"
 #include "document/StyleStream.h"
@@ -72,16 +71,7 @@ bool StyleParagr::Read(IRdStream& s) {
     return true;
 }
 
-StyleParagr* StyleParagr::CreateFromStream(IRdStream& s) {
-    StyleParagr* p = new (std::nothrow) StyleParagr();
-    if (!p) return nullptr;
-    if (!p->Read(s)) {
-        s.good = 0;
-        delete p;
-        return nullptr;
-    }
-    return p;
-}
+StyleParagr* StyleParagr::CreateFromStream(IRdStream& s) { return NewStyleRecordFromStream<StyleParagr>(s, nullptr); }
 
 bool StyleParagr::WriteCss(IWrStream& s) const {
     static const char* const kAlign[] = {"left;", "center;", "right;", "justify;"};

@@ -2,7 +2,10 @@
 // forms. Each reports whether the whole field passed.
 #pragma once
 
+#include <new>
+
 #include "foundation/ByteStreams.h"
+#include "foundation/Requirement.h"
 #include "win/types.h"
 
 inline bool ReadStyleU8(IRdStream& s, u8& out) { return s.Read(&out, 1); }
@@ -23,3 +26,19 @@ inline bool WriteStyleU16(IWrStream& s, u16 v) {
 
 // Writes a zero-terminated text without its terminator.
 bool WriteStyleText(IWrStream& s, const char* text);
+
+// A new record of type T read from the stream, or null with the stream's good
+// flag cleared when the read fails. A failed allocation is reported with
+// allocCode when one is given.
+template <class T>
+T* NewStyleRecordFromStream(IRdStream& s, const char* allocCode) {
+    T* record = new (std::nothrow) T();
+    if (allocCode) Requirement(record != nullptr, allocCode);
+    if (!record) return nullptr;
+    if (!record->Read(s)) {
+        s.good = 0;
+        delete record;
+        return nullptr;
+    }
+    return record;
+}

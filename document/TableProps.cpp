@@ -1,7 +1,6 @@
 #include "document/TableProps.h"
 
 #include <cstdio>
-#include <new>
 
 #include "document/StyleStream.h"
 #include "document/StyleTables.h"
@@ -15,16 +14,7 @@ bool RectMargins::Read(IRdStream& s) {
     return ReadStyleU16(s, left) && ReadStyleU16(s, top) && ReadStyleU16(s, right) && ReadStyleU16(s, bottom);
 }
 
-RectMargins* RectMargins::CreateFromStream(IRdStream& s) {
-    RectMargins* m = new (std::nothrow) RectMargins();
-    Requirement(m != nullptr, "RMcNR");
-    if (m && !m->Read(s)) {
-        s.good = 0;
-        delete m;
-        return nullptr;
-    }
-    return m;
-}
+RectMargins* RectMargins::CreateFromStream(IRdStream& s) { return NewStyleRecordFromStream<RectMargins>(s, "RMcNR"); }
 
 bool TableProps::Equals(const TableProps& o) const {
     return outerMargins == o.outerMargins && cellPadding == o.cellPadding && borderColour == o.borderColour &&
