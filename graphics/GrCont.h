@@ -11,6 +11,8 @@
 #include "win/user.h"
 
 class ColourWithInverse;
+class StringW;
+class Window;
 class FontFixedPitchArial;
 class FontFixedPitch;
 
@@ -23,6 +25,7 @@ struct SolidBrush {
 
 class GrCont {
 public:
+    explicit GrCont(Window& window);
     explicit GrCont(HWND window);
     // Shares the other context's window and DC without calling GetDC.
     GrCont(const GrCont& other);
@@ -33,7 +36,7 @@ public:
     virtual ~GrCont();
 
     HDC DC() const { return dc_; }
-    HWND Window() const { return window_; }
+    HWND WindowHandle() const { return window_; }
     bool Visible() const { return visible_ != 0; }
     i32 UnitsPerInch() const { return unitsPerInch_; }
     i32 Scale() const { return scale_; }
@@ -93,6 +96,8 @@ public:
     i32 TextWidth(const WCHAR* s, int n);
     i32 TextWidthPrefix(const StringA& s, int n);
     i32 TextWidth(const StringA& s);
+    i32 TextWidthPrefix(const StringW& s, int n);
+    i32 TextWidth(const StringW& s);
     i32 CharWidth(char c);
     i32 CharWidth(WCHAR c);
     bool CountCharsReachingWidth(const StringA& s, i32 w, i32* width, i32* n);
@@ -100,6 +105,7 @@ public:
 
     // Text output at the current alignment.
     void TextOut(int x, int y, const StringA& s);
+    void TextOut(int x, int y, const StringW& s);
     void TextOut(int x, int y, const char* s, int n);
     void TextOut(int x, int y, const char* s);
     void TextOut(int x, int y, const WCHAR* s, int n);
