@@ -59,7 +59,7 @@ BOOL Extent(HDC handle, const char16_t* text, size_t n, SIZE* size) {
 
 std::u16string FromAnsi(DeviceContext& dc, const char* text, size_t n) {
     FontInstance* font = FontOf(dc);
-    return AnsiToUtf16(font ? font->CodePage() : 1252, text, n);
+    return DecodeFontText(font ? font->CodePage() : 1252, text, n);
 }
 
 void DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 baseline, u32 colour, bool blend) {
@@ -203,7 +203,8 @@ BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, INT* widths) {
             return FALSE;
         for (UINT c = first; c <= last; ++c) {
             char byte = static_cast<char>(c);
-            char16_t u = AnsiToUtf16(font->CodePage(), &byte, 1)[0];
+            std::u16string text = DecodeFontText(font->CodePage(), &byte, 1);
+            char16_t u = text.empty() ? static_cast<char16_t>(c) : text[0];
             widths[c - first] = LengthToLogicalX(dc->state, font->Advance(u));
         }
         return TRUE;
