@@ -123,17 +123,23 @@ void GrCont::PopClip() {
     }
 }
 
-GrContClipGuard::GrContClipGuard(GrCont& gc, const Rectl& r) : context_(&gc) {
+// Before start-up has made the document lock (and in tools without one)
+// the guard only pushes and pops.
+GrContClipGuard::GrContClipGuard(GrCont& gc, const Rectl& r) : context_(&gc), lock_(documentLock) {
     // Entered twice and left once: the lock stays held once for the guard.
-    documentLock->Enter();
-    documentLock->Enter();
+    if (lock_) {
+        lock_->Enter();
+        lock_->Enter();
+    }
     gc.PushClip(r);
-    documentLock->Leave();
+    if (lock_)
+        lock_->Leave();
 }
 
 GrContClipGuard::~GrContClipGuard() {
     context_->PopClip();
-    documentLock->Leave();
+    if (lock_)
+        lock_->Leave();
 }
 
 // ---- Transfers, lines, pixels ------------------------------------------------

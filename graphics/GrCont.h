@@ -4,6 +4,7 @@
 // (32 = 100 %), an optional isotropic mapping and the paint bracket.
 #pragma once
 
+#include "foundation/CriticalSection.h"
 #include "foundation/ListAT.h"
 #include "foundation/Rectl.h"
 #include "foundation/StringA.h"
@@ -154,6 +155,7 @@ public:
 
 private:
     GrCont* context_;
+    CriticalSection* lock_;
 };
 
 // The main window's context, published by the workbench (null before).

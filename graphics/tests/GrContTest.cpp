@@ -79,6 +79,8 @@ TEST_F(GrContTest, ClipGuardHoldsTheDocumentLock) {
     t.join();
     EXPECT_TRUE(free);
     documentLock = nullptr;
+    GrContClipGuard without(*canvas, Rectl(0, 0, 1, 1));  // no lock yet: it only clips
+    EXPECT_EQ(canvas->ClipDepth(), 1u);
 }
 
 TEST_F(GrContTest, PrimitivesFollowGdiRules) {
