@@ -287,10 +287,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     HideCaret(hwnd);
     HDC dc = GetDC(hwnd);
     ps->hdc = dc;
-    if (dc) {
-        pel::ResetSurfaceDC(dc);
+    if (dc)  // a private DC keeps its state; a common one is fresh
         pel::SetSurfaceDCClip(dc, &ps->rcPaint);
-    }
     if (erase) {
         RECT keep = w->update;
         w->update = ps->rcPaint;

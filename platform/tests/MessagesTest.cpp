@@ -158,3 +158,49 @@ TEST_F(Messages, PaintCoversTheUnionOfInvalidatedRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+using Painting = UserTest;
+
+LRESULT OwnDcProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+TEST_F(Painting, PrivateDCsKeepTheirStateAndPaintIsClippedToTheUpdate) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = OwnDcProc;
+    wc.lpszClassName = "OwnDcTest";
+    static bool registered = RegisterClassExA(&wc) != 0;
+    ASSERT_TRUE(registered);
+    HWND own = CreateWindowExA(0, "OwnDcTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr,
+                               nullptr);
+    made.push_back(own);
+    HWND common = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20});
+    hl::Pump();
+    struct Case {
+        HWND hwnd;
+        bool keeps;
+    } cases[] = {{own, true}, {common, false}};
+    for (const Case& c : cases) {
+        HDC dc = GetDC(c.hwnd);
+        SetTextColor(dc, RGB(1, 2, 3));
+        ReleaseDC(c.hwnd, dc);
+        RECT part{2, 2, 5, 5};
+        InvalidateRect(c.hwnd, &part, FALSE);
+        PAINTSTRUCT ps;
+        HDC pdc = BeginPaint(c.hwnd, &ps);
+        ASSERT_NE(pdc, nullptr);
+        EXPECT_EQ(GetTextColor(pdc) == RGB(1, 2, 3), c.keeps);
+        RECT all{0, 0, 20, 20};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(pdc, &all, red);
+        DeleteObject(red);
+        EndPaint(c.hwnd, &ps);
+        const pel::Surface& s = *pel::WindowSurface(c.hwnd);
+        EXPECT_EQ(s.Row(3)[3], 0xFF0000u);
+        EXPECT_NE(s.Row(10)[10], 0xFF0000u);  // outside the update rectangle
+    }
+}
+
+}  // namespace
