@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/GdiObjects.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 
@@ -134,6 +135,7 @@ void PresentDirty() {
         HWND__* w = Live(h);
         if (!w || !w->visible)
             continue;
+        std::lock_guard<std::recursive_mutex> gdi(GdiLock());  // drawing threads wait
         RECT c = Clip(r, w->surface);
         if (Empty(c))
             continue;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "UserFixture.h"
@@ -201,6 +202,45 @@ TEST_F(Painting, PrivateDCsKeepTheirStateAndPaintIsClippedToTheUpdate) {
         EXPECT_EQ(s.Row(3)[3], 0xFF0000u);
         EXPECT_NE(s.Row(10)[10], 0xFF0000u);  // outside the update rectangle
     }
+}
+
+}  // namespace
+
+namespace {
+
+using PaintingThreads = UserTest;
+
+TEST_F(PaintingThreads, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "ThreadDrawTest";
+    static bool registered = RegisterClassExA(&wc) != 0;
+    ASSERT_TRUE(registered);
+    HWND h = CreateWindowExA(0, "ThreadDrawTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr,
+                             nullptr);
+    made.push_back(h);
+    HDC dc = GetDC(h);  // a private DC, used by the drawing thread only
+    std::atomic<bool> stop{false};
+    std::thread painter([&] {
+        HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
+        RECT r{0, 0, 400, 400};
+        while (!stop.load()) {
+            FillRect(dc, &r, b);
+            pel::SurfaceChanged(h, nullptr);
+        }
+        DeleteObject(b);
+    });
+    for (int i = 0; i < 200; ++i) {
+        MoveWindow(h, 0, 0, 32 + (i * 37) % 300, 32 + (i * 53) % 300, FALSE);
+        hl::Pump();  // presents what changed
+    }
+    stop.store(true);
+    painter.join();
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(pel::WindowSurface(h)->width, c.right);
 }
 
 }  // namespace
