@@ -114,6 +114,17 @@ std::string WindowName(Display* d, Window w) {
     return s;
 }
 
+// A left click at a screen point, then a key, as a user would make them.
+void ClickAndType(Display* d, int x, int y, KeySym sym) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    KeyCode key = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XSync(d, False);
+}
+
 bool SameImage(Display* d, Window w, const pel::Surface& expected, int* differing) {
     XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(expected.width), static_cast<unsigned>(expected.height),
                             AllPlanes, ZPixmap);
@@ -199,13 +210,7 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_EQ(differing, 0);
 
     // A click and a key, then the window manager's close request.
-    XTestFakeMotionEvent(d, -1, a.x + 100, a.y + 50, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    KeyCode key = XKeysymToKeycode(d, XK_a);
-    XTestFakeKeyEvent(d, key, True, CurrentTime);
-    XTestFakeKeyEvent(d, key, False, CurrentTime);
-    XSync(d, False);
+    ClickAndType(d, a.x + 100, a.y + 50, XK_a);
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = win;
@@ -315,13 +320,7 @@ TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
     EXPECT_EQ(focus, popupWin);
     EXPECT_EQ(GetFocus(), popup);
 
-    XTestFakeMotionEvent(d, -1, 211, 206, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    KeyCode key = XKeysymToKeycode(d, XK_b);
-    XTestFakeKeyEvent(d, key, True, CurrentTime);
-    XTestFakeKeyEvent(d, key, False, CurrentTime);
-    XSync(d, False);
+    ClickAndType(d, 211, 206, XK_b);
     ASSERT_TRUE(PumpUntil([] { return popupInput.size() >= 2; }, kDeadlineMs));
     EXPECT_EQ(popupInput[0].hwnd, popup);
     EXPECT_EQ(popupInput[0].message, WM_LBUTTONDOWN);

@@ -162,21 +162,20 @@ TEST_F(Messages, PaintCoversTheUnionOfInvalidatedRectangles) {
 
 namespace {
 
-using Painting = UserTest;
-
-LRESULT OwnDcProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+// Windows of a class with a private DC (CS_OWNDC).
+class Painting : public UserTest {
+protected:
+    HWND MakeOwnDc(int w, int h) {
+        EXPECT_TRUE(RegisterOnce("OwnDcTest", CS_OWNDC, DefWindowProcA));
+        HWND hwnd = CreateWindowExA(0, "OwnDcTest", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr, nullptr,
+                                    nullptr);
+        made.push_back(hwnd);
+        return hwnd;
+    }
+};
 
 TEST_F(Painting, PrivateDCsKeepTheirStateAndPaintIsClippedToTheUpdate) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = OwnDcProc;
-    wc.lpszClassName = "OwnDcTest";
-    static bool registered = RegisterClassExA(&wc) != 0;
-    ASSERT_TRUE(registered);
-    HWND own = CreateWindowExA(0, "OwnDcTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr,
-                               nullptr);
-    made.push_back(own);
+    HWND own = MakeOwnDc(20, 20);
     HWND common = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20});
     hl::Pump();
     struct Case {
@@ -204,23 +203,8 @@ TEST_F(Painting, PrivateDCsKeepTheirStateAndPaintIsClippedToTheUpdate) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-using PaintingThreads = UserTest;
-
-TEST_F(PaintingThreads, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "ThreadDrawTest";
-    static bool registered = RegisterClassExA(&wc) != 0;
-    ASSERT_TRUE(registered);
-    HWND h = CreateWindowExA(0, "ThreadDrawTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr,
-                             nullptr);
-    made.push_back(h);
+TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
+    HWND h = MakeOwnDc(64, 64);
     HDC dc = GetDC(h);  // a private DC, used by the drawing thread only
     std::atomic<bool> stop{false};
     std::thread painter([&] {
