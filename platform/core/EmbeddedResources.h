@@ -13,6 +13,8 @@ namespace pel {
 constexpr u32 kResourceTypeBitmap = 2;
 constexpr u32 kResourceTypeDialog = 5;
 constexpr u32 kResourceTypeRawData = 10;
+// The named type "BINARY" (program data loaded with FindResourceA).
+constexpr u32 kResourceTypeBinary = 256;
 
 struct EmbeddedResource {
     u32 id;

@@ -6,7 +6,7 @@
 
 namespace pel {
 
-bool DecodePng(const unsigned char* data, size_t size, Surface* out) {
+bool DecodePng(const unsigned char* data, size_t size, Surface* out, bool keepAlpha) {
     if (!data || size == 0 || !out)
         return false;
     png_image image;
@@ -26,8 +26,10 @@ bool DecodePng(const unsigned char* data, size_t size, Surface* out) {
         png_image_free(&image);
         return false;
     }
-    for (u32& p : s.pixels)
-        p &= 0xFFFFFF;
+    png_image_free(&image);
+    if (!keepAlpha)
+        for (u32& p : s.pixels)
+            p &= 0xFFFFFF;
     *out = std::move(s);
     return true;
 }

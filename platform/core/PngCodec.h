@@ -1,4 +1,5 @@
-// PNG images into pixel surfaces (0x00RRGGBB; alpha is dropped). Writing
+// PNG images into pixel surfaces (0x00RRGGBB, or 0xAARRGGBB when the alpha
+// is kept for pictures). Writing
 // PNG files is the headless backend's (pel::headless::WritePng). Input is treated as hostile: the declared
 // size is checked against a pixel limit before anything is allocated.
 #pragma once
@@ -10,7 +11,8 @@ namespace pel {
 constexpr u64 kMaxImagePixels = u64{1} << 26;
 
 // Decodes a PNG held in memory; false (and the surface untouched) for
-// damaged, truncated or oversized data.
-bool DecodePng(const unsigned char* data, size_t size, Surface* out);
+// damaged, truncated or oversized data. With keepAlpha the top byte of each
+// pixel is its opacity (0 transparent, 255 opaque), else 0.
+bool DecodePng(const unsigned char* data, size_t size, Surface* out, bool keepAlpha = false);
 
 }  // namespace pel

@@ -1,0 +1,170 @@
+// The picture objects that OleLoadPicture makes: raster pictures decoded
+// once into 0xAARRGGBB pixels, and placeable metafiles replayed on each
+// render.
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "platform/core/GdiMapping.h"
+#include "platform/core/pictures/PictureDecoders.h"
+#include "platform/core/pictures/PictureFrame.h"
+#include "platform/core/pictures/WmfPlayer.h"
+#include "win/ole.h"
+
+const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+
+namespace pel {
+
+namespace {
+
+class PictureBase : public IPicture {
+public:
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT get_Type(SHORT* type) override {
+        if (!type)
+            return E_POINTER;
+        *type = type_;
+        return S_OK;
+    }
+    HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) override {
+        if (!width)
+            return E_POINTER;
+        *width = himetricWidth_;
+        return S_OK;
+    }
+    HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override {
+        if (!height)
+            return E_POINTER;
+        *height = himetricHeight_;
+        return S_OK;
+    }
+    HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                   OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT) override {
+        std::lock_guard<std::recursive_mutex> lock(GdiLock());
+        DeviceContext* d = LookUpDC(dc);
+        if (!d)
+            return E_INVALIDARG;
+        if (cxSrc == 0 || cySrc == 0)
+            return E_INVALIDARG;
+        PictureFrame frame;
+        if (!ComputePictureFrame(*d, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc, himetricWidth_, himetricHeight_, &frame))
+            return S_OK;  // nothing visible
+        Draw(dc, *d, frame);
+        return S_OK;
+    }
+
+protected:
+    PictureBase(SHORT type, LONG w, LONG h) : type_(type), himetricWidth_(w), himetricHeight_(h) {}
+    ~PictureBase() override = default;
+    virtual void Draw(HDC dc, DeviceContext& d, const PictureFrame& frame) = 0;
+
+private:
+    std::atomic<ULONG> references_{1};
+    SHORT type_;
+    LONG himetricWidth_;
+    LONG himetricHeight_;
+};
+
+// Screen pixels at 96 per inch to HIMETRIC.
+LONG Himetric(i32 pixels) { return MulDiv(pixels, 2540, 96); }
+
+class RasterPicture final : public PictureBase {
+public:
+    RasterPicture(SHORT type, Surface&& pixels)
+        : PictureBase(type, Himetric(pixels.width), Himetric(pixels.height)), pixels_(std::move(pixels)) {}
+
+private:
+    void Draw(HDC, DeviceContext& d, const PictureFrame& frame) override {
+        if (Surface* target = d.Target())
+            DrawPicturePixels(*target, frame, pixels_);
+    }
+    Surface pixels_;
+};
+
+class MetafilePicture final : public PictureBase {
+public:
+    explicit MetafilePicture(std::unique_ptr<WmfPicture> wmf)
+        : PictureBase(PICTYPE_METAFILE, wmf->HimetricWidth(), wmf->HimetricHeight()), wmf_(std::move(wmf)) {}
+
+private:
+    void Draw(HDC dc, DeviceContext&, const PictureFrame& frame) override { wmf_->Play(dc, frame); }
+    std::unique_ptr<WmfPicture> wmf_;
+};
+
+bool StartsWith(const std::vector<u8>& b, const char* magic, size_t n) {
+    return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+}
+
+// Decodes picture-file bytes by their signature; null for anything else.
+IPicture* DecodePicture(const std::vector<u8>& b) {
+    Surface s;
+    SHORT type = PICTYPE_BITMAP;
+    bool ok = false;
+    if (StartsWith(b, "BM", 2)) {
+        ok = DecodeBmp(b.data(), b.size(), &s);
+    } else if (StartsWith(b, "\xFF\xD8", 2)) {
+        ok = DecodeJpeg(b.data(), b.size(), &s);
+    } else if (StartsWith(b, "GIF8", 4)) {
+        ok = DecodeGif(b.data(), b.size(), &s);
+    } else if (StartsWith(b, "\x89PNG\r\n\x1A\n", 8)) {
+        ok = DecodePng(b.data(), b.size(), &s, true);
+    } else if (StartsWith(b, "\0\0\1\0", 4)) {
+        type = PICTYPE_ICON;
+        ok = DecodeIco(b.data(), b.size(), &s);
+    } else if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4)) {
+        auto wmf = std::make_unique<WmfPicture>();
+        if (!wmf->Load(b.data(), b.size()))
+            return nullptr;
+        return new (std::nothrow) MetafilePicture(std::move(wmf));
+    }
+    if (!ok)
+        return nullptr;
+    return new (std::nothrow) RasterPicture(type, std::move(s));
+}
+
+}  // namespace
+
+}  // namespace pel
+
+HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* picture) {
+    if (!picture)
+        return E_POINTER;
+    *picture = nullptr;
+    if (!stream)
+        return E_POINTER;
+    if (!(riid == IID_IPicture))
+        return E_NOINTERFACE;
+    // What the stream holds from here on bounds what is read.
+    ULONGLONG here = 0, end = 0;
+    if (stream->Seek(0, STREAM_SEEK_CUR, &here) != S_OK || stream->Seek(0, STREAM_SEEK_END, &end) != S_OK ||
+        stream->Seek(static_cast<LONGLONG>(here), STREAM_SEEK_SET, nullptr) != S_OK)
+        return E_FAIL;
+    ULONGLONG remaining = end > here ? end - here : 0;
+    if (size < 0 || (size > 0 && static_cast<ULONGLONG>(size) > remaining))
+        return CTL_E_INVALIDPICTURE;
+    ULONG n = static_cast<ULONG>(size > 0 ? static_cast<ULONGLONG>(size) : remaining);
+    if (n == 0 || n != (size > 0 ? static_cast<ULONGLONG>(size) : remaining))
+        return CTL_E_INVALIDPICTURE;
+    std::vector<u8> bytes;
+    try {
+        bytes.resize(n);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    ULONG read = 0;
+    if (stream->Read(bytes.data(), n, &read) != S_OK || read != n)
+        return CTL_E_INVALIDPICTURE;
+    IPicture* p = pel::DecodePicture(bytes);
+    if (!p)
+        return CTL_E_INVALIDPICTURE;
+    *picture = p;
+    return S_OK;
+}
