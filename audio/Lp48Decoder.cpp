@@ -104,7 +104,8 @@ void Lp48State::AdaptiveVector(float delay)
     std::memmove(decHistory, decHistory + N, sizeof(float) * (kHistoryLength - N));
     const int m = static_cast<int>(delay);
     const int base = kHistoryLength - N;
-    if (std::fabs(delay - m) < 0.0001f) {
+    const int f = FractionIndex(delay - m);
+    if (std::fabs(delay - m) < 0.0001f || f < 0) {
         for (int n = base; n < kHistoryLength; ++n)
             decHistory[n] = decHistory[n - m];
         return;
@@ -113,12 +114,12 @@ void Lp48State::AdaptiveVector(float delay)
         BuildInterpolationTable(40, window481, interp40);
         interp40Pending = 0;
     }
-    const int f = FractionIndex(delay - m);
+    const float* taps = interp40 + 40 * f;
     for (int n = 0; n < N; ++n) {
         const float* src = decHistory + base + n - m - 20;
         float s = 0.0f;
         for (int tap = 0; tap < 40; ++tap)
-            s += interp40[tap * 5 + f] * src[tap];
+            s += taps[tap] * src[tap];
         decHistory[base + n] = s;
     }
 }

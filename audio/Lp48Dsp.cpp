@@ -1,5 +1,6 @@
 #include "audio/Lp48Dsp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,29 +20,60 @@ void HighPass(float* x, int n, float zeroMem[3], float poleMem[3])
     }
 }
 
+namespace {
+
+// The filters below work on a block laid out after its memory, oldest first,
+// so that no memory is shifted per sample.
+constexpr int kBlock = 64;
+
+void LoadMemory(const float mem[kOrder + 1], float* buf)
+{
+    for (int j = 0; j <= kOrder; ++j)
+        buf[kOrder - j] = mem[j];
+}
+
+void StoreMemory(const float* end, float mem[kOrder + 1])
+{
+    for (int j = 0; j <= kOrder; ++j)
+        mem[j] = end[-1 - j];
+}
+
+} // namespace
+
 void SynthesisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrder + 1])
 {
-    for (int i = 0; i < n; ++i) {
-        float y = x[i];
-        for (int k = kOrder; k >= 1; --k) {
-            y -= a[k] * mem[k - 1];
-            mem[k] = mem[k - 1];
+    float buf[kOrder + 1 + kBlock];
+    float* out = buf + kOrder + 1;
+    for (int from = 0; from < n; from += kBlock) {
+        const int count = std::min(kBlock, n - from);
+        LoadMemory(mem, buf);
+        for (int i = 0; i < count; ++i) {
+            float y = x[from + i];
+            for (int k = kOrder; k >= 1; --k)
+                y -= a[k] * out[i - k];
+            out[i] = y;
+            x[from + i] = y;
         }
-        mem[0] = y;
-        x[i] = y;
+        StoreMemory(out + count, mem);
     }
 }
 
 void AnalysisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrder + 1])
 {
-    for (int i = 0; i < n; ++i) {
-        for (int k = kOrder; k >= 1; --k)
-            mem[k] = mem[k - 1];
-        mem[0] = x[i];
-        float y = 0.0f;
-        for (int k = 0; k <= kOrder; ++k)
-            y += a[k] * mem[k];
-        x[i] = y;
+    float buf[kOrder + 1 + kBlock];
+    float* in = buf + kOrder + 1;
+    for (int from = 0; from < n; from += kBlock) {
+        const int count = std::min(kBlock, n - from);
+        LoadMemory(mem, buf);
+        for (int i = 0; i < count; ++i)
+            in[i] = x[from + i];
+        for (int i = 0; i < count; ++i) {
+            float y = 0.0f;
+            for (int k = 0; k <= kOrder; ++k)
+                y += a[k] * in[i - k];
+            x[from + i] = y;
+        }
+        StoreMemory(in + count, mem);
     }
 }
 
@@ -171,7 +203,7 @@ void BuildInterpolationTable(int taps, float* window, float* table)
         for (int f = 0; f < 5; ++f) {
             const double x = kFractions[f] - half + t;
             const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-            table[t * 5 + f] = static_cast<float>(sinc * window[kFractionTwelfths[f] + 12 * t]);
+            table[f * taps + t] = static_cast<float>(sinc * window[kFractionTwelfths[f] + 12 * t]);
         }
     }
 }

@@ -1,4 +1,4 @@
-// Signal-processing pieces shared by the speech encoder and decoder. Filter
+// Signal-processing building blocks shared by the speech encoder and decoder. Filter
 // memories keep their newest value in element 0.
 #pragma once
 
@@ -47,8 +47,9 @@ float FirstReflection(const float a[kOrder + 1]);
 // within 0.01 of phi, or -1.
 int FractionIndex(float phi);
 
-// Windowed-sinc interpolation table table[t * 5 + f] of the given number of
-// taps; window gets 12 * taps + 1 Hamming samples.
+// Windowed-sinc interpolation table of the given number of taps for each of
+// the five fractions, table[f * taps + t]; window gets 12 * taps + 1 Hamming
+// samples.
 void BuildInterpolationTable(int taps, float* window, float* table);
 
 // Rounds half away from zero and clamps to the 16-bit range; a value that is

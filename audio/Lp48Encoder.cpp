@@ -18,6 +18,7 @@ constexpr const float* kH = kWeightingResponse;
 // weighting response; index c - 1.
 struct CodeVectorEnergies {
     float e[Lp48State::kCodebookSize];
+    float inverse[Lp48State::kCodebookSize]; // 1 / e, 0 for an empty vector
     CodeVectorEnergies()
     {
         const Fs1016Tables& t = Fs1016();
@@ -31,6 +32,7 @@ struct CodeVectorEnergies {
                 sum += y * y;
             }
             e[c - 1] = static_cast<float>(sum);
+            inverse[c - 1] = sum > 0.0 ? static_cast<float>(1.0 / sum) : 0.0f;
         }
     }
 };
@@ -194,23 +196,39 @@ void Lp48State::CodebookSearch(const float* target, int& codeVector, float& gain
         yb[n] = s;
     }
 
+    // rho(c) for all 512 vectors at once: every non-zero codebook sample adds
+    // its signed share to each vector whose window holds it. Vector c starts
+    // at 2 * j with j = 512 - c, so a sample at p meets target sample
+    // p - 2 * j; splitting the target by parity and reversing it makes that a
+    // contiguous run over j.
+    float reversed[2][N / 2];
+    for (int q = 0; q < 2; ++q)
+        for (int i = 0; i < N / 2; ++i)
+            reversed[q][i] = yb[2 * (N / 2 - 1 - i) + q];
+    float rho[kCodebookSize] = {};
     const SparseCodebookIndex& sc = sparseCodebook;
+    for (int k = 0; k < sc.count; ++k) {
+        const int p = sc.positions[k];
+        const int q = p & 1;
+        const int half = (p - q) / 2;
+        const int jFrom = std::max(0, half - (N / 2 - 1));
+        const int jTo = std::min(kCodebookSize - 1, half);
+        const float sign = sc.signs[k];
+        const float* r = reversed[q] + (N / 2 - 1 - half);
+        for (int j = jFrom; j <= jTo; ++j)
+            rho[j] += sign * r[j];
+    }
+
     int best = 1;
     float bestRho = 0.0f;
     float bestValue = -1.0f;
     for (int c = 1; c <= kCodebookSize; ++c) {
-        const int start = 2 * (kCodebookSize - c);
-        const int from = sc.nextNonZero[start];
-        const int to = sc.nextNonZero[start + N];
-        float rho = 0.0f;
-        for (int k = from; k < to; ++k)
-            rho += sc.signs[k] * yb[sc.positions[k] - start];
-        const float e = energies.e[c - 1];
-        const float value = e > 0.0f ? rho * rho / e : 0.0f;
+        const float r = rho[kCodebookSize - c];
+        const float value = r * r * energies.inverse[c - 1];
         if (value > bestValue) {
             bestValue = value;
             best = c;
-            bestRho = rho;
+            bestRho = r;
         }
     }
     const float e = energies.e[best - 1];

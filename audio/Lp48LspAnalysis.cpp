@@ -18,12 +18,20 @@ constexpr float kBandwidthExpansion = 0.994127f;
 
 // P(f) or Q(f) of the LSP search: cos(11 pi f) + sum c_j cos((9 - 2j) pi f),
 // or the same with sines.
+// The multiples cos(n w) and sin(n w) come from one cosine and one sine by
+// the Chebyshev recurrence x(n+1) = 2 cos(w) x(n) - x(n-1).
 double LspPolynomial(const double c[5], double f, bool sine)
 {
     const double w = std::numbers::pi * f;
-    double v = sine ? std::sin(11.0 * w) : std::cos(11.0 * w);
+    const double c1 = std::cos(w);
+    double m[12];
+    m[0] = sine ? 0.0 : 1.0;
+    m[1] = sine ? std::sin(w) : c1;
+    for (int n = 2; n <= 11; ++n)
+        m[n] = 2.0 * c1 * m[n - 1] - m[n - 2];
+    double v = m[11];
     for (int j = 0; j < 5; ++j)
-        v += c[j] * (sine ? std::sin((9 - 2 * j) * w) : std::cos((9 - 2 * j) * w));
+        v += c[j] * m[9 - 2 * j];
     return v;
 }
 
@@ -133,12 +141,11 @@ void Lp48State::LpcToLsp()
 
 // Ten scalar quantisers, kept in ascending order as far as the neighbouring
 // levels allow.
-void Lp48State::QuantiseLsp()
+void QuantiseLspIndices(const float lsp[10], int idx[10])
 {
     const Fs1016Tables& t = Fs1016();
     auto level = [&t](int i, int j) { return static_cast<float>(t.lspLevels[i][j]); };
     float f[10];
-    int idx[10];
     for (int i = 0; i < 10; ++i) {
         f[i] = lsp[i] * 8000.0f;
         const int top = t.lspLevelCount[i] - 1;
@@ -173,8 +180,15 @@ void Lp48State::QuantiseLsp()
             } while (idx[i] < top && level(i, idx[i]) < level(i - 1, idx[i - 1]));
         }
     }
+}
+
+void Lp48State::QuantiseLsp()
+{
+    const Fs1016Tables& t = Fs1016();
+    int idx[10];
+    QuantiseLspIndices(lsp, idx);
     for (int i = 0; i < 10; ++i) {
         lspIndex[i] = idx[i];
-        lsp[i] = level(i, idx[i]) / 8000.0f;
+        lsp[i] = t.lspLevels[i][idx[i]] / 8000.0f;
     }
 }

@@ -21,17 +21,24 @@ constexpr float kSubmultipleRatio = 0.88f;
 // 60 places for the vector being built.
 constexpr int kPitchBuffer = 279;
 constexpr int kVectorAt = 219;
+static_assert(N % 4 == 0);
 
 // Correlation with the target and energy of a filtered candidate; e <= 0
 // counts as 1.
 void Score(const float* y, const float* target, float& gain, float& score)
 {
-    double c = 0.0;
-    double e = 0.0;
-    for (int n = 0; n < N; ++n) {
-        c += static_cast<double>(y[n]) * target[n];
-        e += static_cast<double>(y[n]) * y[n];
+    // Four independent partial sums keep the additions from waiting on
+    // each other.
+    double cs[4] = {};
+    double es[4] = {};
+    for (int n = 0; n < N; n += 4) {
+        for (int i = 0; i < 4; ++i) {
+            cs[i] += static_cast<double>(y[n + i]) * target[n + i];
+            es[i] += static_cast<double>(y[n + i]) * y[n + i];
+        }
     }
+    const double c = (cs[0] + cs[1]) + (cs[2] + cs[3]);
+    double e = (es[0] + es[1]) + (es[2] + es[3]);
     if (e <= 0.0)
         e = 1.0;
     gain = static_cast<float>(c / e);
@@ -77,11 +84,12 @@ void Lp48State::InterpolatedPitchVector(float* x, float delay, float* out)
     }
     const int m = static_cast<int>(delay);
     const int f = FractionIndex(delay - m);
+    const float* taps = interp8 + 8 * (f < 0 ? 0 : f);
     for (int n = 0; n < N; ++n) {
         const float* src = x + kVectorAt + n - m - 4;
         float s = 0.0f;
         for (int t = 0; t < 8; ++t)
-            s += interp8[t * 5 + f] * src[t];
+            s += taps[t] * src[t];
         x[kVectorAt + n] = s;
     }
     std::memcpy(out, x + kVectorAt, sizeof(float) * N);

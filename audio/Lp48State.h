@@ -53,9 +53,9 @@ public:
 
     i32 encPrevDelayIndex;
     i32 decPrevDelayIndex;
-    float interp8[8 * 5];
+    float interp8[5 * 8];   // [fraction][tap]
     float window97[97];
-    float interp40[40 * 5];
+    float interp40[5 * 40]; // [fraction][tap]
     float window481[481];
     i32 interp8Pending;
     i32 interp40Pending;
@@ -127,5 +127,8 @@ private:
 // Encoder quantisers and constants, open to tests.
 int QuantisePitchGain(float gain);
 int QuantiseCodeVectorGain(float gain);
+// Indices of the ten LSP quantisers for LSPs given as fractions of the
+// sampling rate.
+void QuantiseLspIndices(const float lsp[10], int index[10]);
 // Energy of code vector c (1..512) through the weighting response.
 float CodeVectorEnergy(int c);

@@ -126,4 +126,56 @@ TEST(Lp48Decoder, OutOfOrderLspsAreRepairedFromThePreviousFrame)
     }
 }
 
+// With no pitch contribution the excitation is the code vector times its
+// gain: vector c starts at codebook position 2 * (512 - c).
+TEST(Lp48Decoder, CodeVectorNumbersSelectCodebookWindows)
+{
+    const Fs1016Tables& t = Fs1016();
+    const struct {
+        int field;
+        int gainIndex;
+        int start;
+    } cases[] = {{0, 16, 1022}, {511, 16, 0}, {255, 31, 512}, {1, 0, 1020}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Lp48Fields f{};
+        for (int s = 0; s < 4; ++s) {
+            f.pitchGainIndex[s] = 6; // 0.0
+            f.codeVectorField[s] = c.field;
+            f.codeGainIndex[s] = c.gainIndex;
+        }
+        auto codec = NewCodec();
+        i16 out[240];
+        codec->DecompressFrame(out, FrameOf(f).words);
+        const float* excitation = codec->State().decHistory + Lp48State::kHistoryLength - 60;
+        for (int n = 0; n < 60; ++n)
+            ASSERT_EQ(excitation[n], t.codeVectorGain[c.gainIndex] * t.codebook[c.start + n]) << n;
+    }
+}
+
+// The interpolation filters of both halves reproduce a slow sine at every
+// fractional delay they serve.
+TEST(Lp48Decoder, FractionalDelayInterpolation)
+{
+    const float fractions[5] = {0.25f, 1 / 3.0f, 0.5f, 2 / 3.0f, 0.75f};
+    for (int taps : {8, 40}) {
+        std::vector<float> window(12 * taps + 1);
+        std::vector<float> table(5 * taps);
+        lp48::BuildInterpolationTable(taps, window.data(), table.data());
+        for (int f = 0; f < 5; ++f) {
+            SCOPED_TRACE(testing::Message() << taps << " taps, fraction " << f);
+            EXPECT_EQ(lp48::FractionIndex(fractions[f]), f);
+            // x[k] = sin(w k); the taps at places k0 - taps/2 + t estimate
+            // x at k0 - fraction.
+            const double w = 2 * 3.14159265358979 * 300.0 / 8000.0;
+            const int k0 = 100;
+            double estimate = 0.0;
+            for (int t = 0; t < taps; ++t)
+                estimate += table[f * taps + t] * std::sin(w * (k0 - taps / 2 + t));
+            EXPECT_NEAR(estimate, std::sin(w * (k0 - fractions[f])), taps == 40 ? 0.01 : 0.03);
+        }
+    }
+    EXPECT_EQ(lp48::FractionIndex(0.1f), -1);
+}
+
 } // namespace

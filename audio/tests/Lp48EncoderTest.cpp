@@ -30,6 +30,38 @@ TEST(Lp48Encoder, GainQuantisers)
         EXPECT_EQ(QuantisePitchGain(c.gain), c.index) << c.gain;
 }
 
+// The ten scalar quantisers keep the levels in order: a conflict with the LSP
+// below either lowers that one or raises this one, whichever costs less.
+TEST(Lp48Encoder, LspQuantiserKeepsLevelsInOrder)
+{
+    struct QuantiserCase {
+        const char* name;
+        float hz[3];   // LSPs 1 to 3; LSPs 4 to 10 sit on their top levels
+        int index[3];
+    };
+    const QuantiserCase cases[] = {
+        {"exact levels", {100, 210, 420}, {0, 0, 0}},
+        {"nearest, first of equals", {460, 530, 1600}, {6, 9, 15}},
+        {"LSP 2 conflict, raise is cheaper", {490, 480, 1050}, {7, 9, 10}},
+        {"LSP 2 conflict, lower LSP 1", {470, 475, 1050}, {6, 8, 10}},
+        {"LSP 3 conflict, lower LSP 2", {225, 550, 545}, {2, 9, 3}},
+        {"LSP 3 conflict, lowering would cross LSP 1", {500, 505, 502}, {7, 9, 3}},
+    };
+    const Fs1016Tables& t = Fs1016();
+    for (const QuantiserCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float lsp[10];
+        for (int i = 0; i < 10; ++i)
+            lsp[i] = (i < 3 ? c.hz[i] : t.lspLevels[i][t.lspLevelCount[i] - 1]) / 8000.0f;
+        int index[10];
+        QuantiseLspIndices(lsp, index);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(index[i], c.index[i]) << "LSP " << i + 1;
+        for (int i = 3; i < 10; ++i)
+            EXPECT_EQ(index[i], t.lspLevelCount[i] - 1) << "LSP " << i + 1;
+    }
+}
+
 TEST(Lp48Encoder, LevinsonStopsWhenThePredictionErrorIsNotPositive)
 {
     const double w = 2.0 * std::numbers::pi * 1000.0 / 8000.0;
@@ -103,6 +135,35 @@ TEST(Lp48Encoder, SilenceGivesTheFlatSpectrumLsps)
         EXPECT_EQ(codec->State().encFrameLpc[k], 0.0f) << k;
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR(codec->State().convPrevLsp[i], (i + 1) / 22.0, 2e-3) << i;
+}
+
+// The coded frame lags the input by half a frame; the first one after
+// construction starts with 120 zeros, and its input filter starts from the
+// memories the priming decode left.
+TEST(Lp48Encoder, FirstFrameAfterConstruction)
+{
+    auto codec = NewCodec();
+    Lp48State& s = codec->State();
+    float zeroMem[3];
+    float poleMem[3];
+    std::copy(s.highPassZeroMem, s.highPassZeroMem + 3, zeroMem);
+    std::copy(s.highPassPoleMem, s.highPassPoleMem + 3, poleMem);
+    EXPECT_NE(poleMem[0], 0.0f); // the priming decode left the filter ringing
+
+    const std::vector<i16> pcm = LoadRawSpeech("speech_high.raw");
+    ASSERT_GE(pcm.size(), 2u * 240);
+    std::vector<float> filtered(pcm.begin(), pcm.begin() + 480);
+    lp48::HighPass(filtered.data(), 480, zeroMem, poleMem);
+
+    u16 words[9];
+    codec->CompressFrame(words, pcm.data());
+    for (int n = 0; n < 120; ++n)
+        ASSERT_EQ(s.codedFrame[n], 0.0f) << n;
+    for (int n = 0; n < 120; ++n)
+        ASSERT_FLOAT_EQ(s.codedFrame[120 + n], filtered[n]) << n;
+    codec->CompressFrame(words, pcm.data() + 240);
+    for (int n = 0; n < 240; ++n)
+        ASSERT_FLOAT_EQ(s.codedFrame[n], filtered[120 + n]) << n;
 }
 
 // Degenerate inputs code and decode to finite, bounded sound.

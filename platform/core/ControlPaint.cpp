@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win/gdi.h"
+
 namespace pel::ctl {
 namespace {
 
@@ -17,9 +19,6 @@ void Dot(Surface& s, int x, int y, u32 px) {
     if (x >= 0 && y >= 0 && x < s.width && y < s.height)
         s.Row(y)[x] = px;
 }
-
-constexpr int kCharWidth = 6;
-constexpr int kLineHeight = 13;
 
 }  // namespace
 
@@ -65,16 +64,83 @@ void FocusFrame(Surface& s, RECT r) {
     }
 }
 
-// Glyphs are boxes of the character cell until the layer draws with fonts:
-// what matters to dialogs is where text stands and how wide it is.
-void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
-    for (size_t i = 0; i < n; ++i, x += kCharWidth)
-        if (static_cast<unsigned char>(text[i]) > ' ')
-            Fill(s, RECT{x + 1, y + 3, x + kCharWidth - 1, y + kLineHeight - 2}, c);
+// The dialog font: 8 points of "MS Shell Dlg" at 96 pixels per inch.
+HFONT DialogFont() {
+    static HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg");
+    return font;
 }
 
-int TextWidth(const char*, size_t n) { return static_cast<int>(n) * kCharWidth; }
-int LineHeight() { return kLineHeight; }
+namespace {
+// A device context drawing into a surface with the dialog font selected.
+class FontDC {
+public:
+    explicit FontDC(Surface* s) : dc_(CreateSurfaceDC(s, nullptr)) {
+        if (dc_)
+            old_ = SelectObject(dc_, DialogFont());
+    }
+    ~FontDC() {
+        if (dc_) {
+            SelectObject(dc_, old_);
+            DestroySurfaceDC(dc_);
+        }
+    }
+    FontDC(const FontDC&) = delete;
+    FontDC& operator=(const FontDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+Surface& Scratch() {
+    static Surface s = [] {
+        Surface t;
+        t.Resize(1, 1);
+        return t;
+    }();
+    return s;
+}
+}  // namespace
+
+void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
+    if (n == 0)
+        return;
+    FontDC dc(&s);
+    if (!dc.get())
+        return;
+    SetBkMode(dc.get(), TRANSPARENT);
+    SetTextColor(dc.get(), c);
+    TextOutA(dc.get(), x, y, text, static_cast<int>(n));
+}
+
+int TextWidth(const char* text, size_t n) {
+    if (n == 0)
+        return 0;
+    FontDC dc(&Scratch());
+    SIZE size{0, 0};
+    if (!dc.get() || !GetTextExtentPoint32A(dc.get(), text, static_cast<int>(n), &size))
+        return 0;
+    return size.cx;
+}
+
+int LineHeight() {
+    static int height = [] {
+        FontDC dc(&Scratch());
+        TEXTMETRICA tm{};
+        return dc.get() && GetTextMetricsA(dc.get(), &tm) ? static_cast<int>(tm.tmHeight) : 13;
+    }();
+    return height;
+}
+
+int AverageCharWidth() {
+    static int width = [] {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        return (TextWidth(letters, 52) / 26 + 1) / 2;
+    }();
+    return width;
+}
 
 void ExclamationIcon(Surface& s, int x, int y) {
     // A yellow triangle with a black bar and dot.

@@ -18,6 +18,9 @@ void FocusFrame(Surface& s, RECT r);
 void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c);
 int TextWidth(const char* text, size_t n);
 int LineHeight();
+// The average character width of the dialog font (the horizontal dialog
+// base unit).
+int AverageCharWidth();
 // The exclamation sign of a warning box, 32 x 32 at (x, y).
 void ExclamationIcon(Surface& s, int x, int y);
 

@@ -264,7 +264,7 @@ INT_PTR RunModal(HWND dialog, HWND owner, const char* text, UINT type, bool isDi
 using namespace pel::dlg;
 
 namespace pel {
-SIZE DialogBaseUnits() { return SIZE{ctl::TextWidth("x", 1), ctl::LineHeight()}; }
+SIZE DialogBaseUnits() { return SIZE{ctl::AverageCharWidth(), ctl::LineHeight()}; }
 }  // namespace pel
 
 INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <thread>
 
 #include "platform/core/Waitable.h"
@@ -184,7 +183,7 @@ int GetThreadPriority(HANDLE thread) {
     ThreadObject* t = pel::HandleAs<ThreadObject>(thread);
     if (!t) {
         SetLastError(ERROR_INVALID_HANDLE);
-        return INT_MAX;  // THREAD_PRIORITY_ERROR_RETURN
+        return THREAD_PRIORITY_ERROR_RETURN;
     }
     return t->Priority();
 }

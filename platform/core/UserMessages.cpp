@@ -1,6 +1,8 @@
 // The message queue and loop: posted and sent messages, WM_PAINT from update
 // regions, WM_TIMER at low priority, the default window procedure.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -15,6 +17,8 @@ namespace pel::user {
 namespace {
 
 std::mutex queueLock;
+// The thread that retrieves messages; its own posts need no wake-up.
+std::atomic<std::thread::id> guiThread{};
 std::deque<MSG> queue;
 bool quitPosted = false;
 int quitCode = 0;
@@ -90,36 +94,49 @@ void FillMessage(MSG* msg, HWND h, UINT m, WPARAM w, LPARAM l) {
     GetCursorPos(&msg->pt);
 }
 
+// The first queued message that the filter takes; keyboard input resolves
+// its window now.
+bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    std::lock_guard<std::mutex> g(queueLock);
+    for (auto it = queue.begin(); it != queue.end();) {
+        bool keyboard = it->hwnd == FocusTarget();
+        if (keyboard && (filter || first || last)) {
+            ++it;  // keyboard input waits for an unfiltered retrieval
+            continue;
+        }
+        MSG m = *it;
+        if (keyboard) {
+            m.hwnd = KeyboardTarget();
+            if (!m.hwnd) {
+                it = queue.erase(it);  // nobody takes the keyboard now
+                continue;
+            }
+        } else if (!Matches(m, filter, first, last)) {
+            ++it;
+            continue;
+        }
+        if (remove) {
+            NoteRetrieved(m);
+            queue.erase(it);
+        }
+        *msg = m;
+        lastMessageTime = m.time;
+        return true;
+    }
+    return false;
+}
+
 bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    guiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // Posted messages come before new input, as on the designed platform.
+    if (TakeQueued(msg, filter, first, last, remove))
+        return true;
     Backend().PumpEvents(0);
     EndSizeMoves();
+    if (TakeQueued(msg, filter, first, last, remove))
+        return true;
     {
         std::lock_guard<std::mutex> g(queueLock);
-        for (auto it = queue.begin(); it != queue.end();) {
-            bool keyboard = it->hwnd == FocusTarget();
-            if (keyboard && (filter || first || last)) {
-                ++it;  // keyboard input waits for an unfiltered retrieval
-                continue;
-            }
-            MSG m = *it;
-            if (keyboard) {
-                m.hwnd = KeyboardTarget();
-                if (!m.hwnd) {
-                    it = queue.erase(it);  // nobody takes the keyboard now
-                    continue;
-                }
-            } else if (!Matches(m, filter, first, last)) {
-                ++it;
-                continue;
-            }
-            if (remove) {
-                NoteRetrieved(m);
-                queue.erase(it);
-            }
-            *msg = m;
-            lastMessageTime = m.time;
-            return true;
-        }
         if (quitPosted && (first == 0 || (WM_QUIT >= first && WM_QUIT <= last))) {
             FillMessage(msg, nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);
             if (remove)
@@ -159,7 +176,8 @@ void PostToQueue(const MSG& m, bool front) {
         else
             queue.push_back(m);
     }
-    Backend().Wake();
+    if (guiThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        Backend().Wake();
 }
 
 void PurgeQueue(HWND h) {

@@ -796,4 +796,3 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* out, UINT) {
         return FALSE;
     }
 }
-

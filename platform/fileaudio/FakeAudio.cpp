@@ -1,5 +1,7 @@
 #include "platform/fileaudio/FakeAudio.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -104,8 +106,12 @@ public:
     }
     bool Logging() const override { return true; }
     void Record(const char* call, const std::string& detail, MMRESULT result) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back({call, detail, result});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            calls_.push_back({call, detail, result});
+            ++counts_[call];
+        }
+        logged_.notify_all();
     }
 
     void Written(const WAVEHDR& hdr, size_t queued) {
@@ -116,9 +122,11 @@ public:
     }
 
     std::mutex mutex_;
+    std::condition_variable logged_;
     UINT waveIns_ = 1, waveOuts_ = 1;
     std::map<std::string, std::pair<MMRESULT, int>> failures_;
     std::vector<fake::Call> calls_;
+    std::map<std::string, size_t> counts_;  // calls_ by name
     std::weak_ptr<WaveInStream> in_;
     std::weak_ptr<WaveOutStream> out_;
     std::shared_ptr<FakeMixer> mixer_;
@@ -178,13 +186,23 @@ std::vector<Call> Calls() {
 }
 
 size_t CountCalls(const std::string& name) {
-    size_t n = 0;
-    for (const Call& c : Calls())
-        n += c.name == name;
-    return n;
+    FakeBackend& f = Fake();
+    std::lock_guard<std::mutex> lock(f.mutex_);
+    auto it = f.counts_.find(name);
+    return it == f.counts_.end() ? 0 : it->second;
 }
 
-void Note(const std::string& text) { Fake().Record(text.c_str(), "", MMSYSERR_NOERROR); }
+bool WaitForCalls(const std::string& name, size_t count) {
+    FakeBackend& f = Fake();
+    std::unique_lock<std::mutex> lock(f.mutex_);
+    return f.logged_.wait_for(lock, std::chrono::seconds(10), [&] { return f.counts_[name] >= count; });
+}
+
+void Note(const std::string& text) {
+    // Test doubles note their events whatever backend a test uses.
+    if (FakeBackend* f = dynamic_cast<FakeBackend*>(&Audio()))
+        f->Record(text.c_str(), "", MMSYSERR_NOERROR);
+}
 
 bool CaptureOpen() { return In() != nullptr; }
 

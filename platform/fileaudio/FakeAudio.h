@@ -31,8 +31,11 @@ void FailNext(const std::string& call, MMRESULT result, int times = 1);
 
 std::vector<Call> Calls();
 size_t CountCalls(const std::string& name);
+// Waits until the named call has been made `count` times (at most 10 s);
+// false when it was not.
+bool WaitForCalls(const std::string& name, size_t count);
 // Adds an event of the test to the log, so that its order against the
-// device calls can be checked.
+// device calls can be checked (nothing while another backend is in use).
 void Note(const std::string& text);
 
 // ---- capture (the wave-in device opened last)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GdiObjects.h"
+#include "platform/core/Surface.h"
 #include "platform/tests/GdiTestSupport.h"
 #include "win/gdi.h"
 
@@ -231,6 +232,43 @@ TEST(GdiText, FontsScaleWithTheMappingMode) {
     SIZE size{};
     GetTextExtentPoint32W(canvas.dc, u"H", 1, &size);  // 4 device pixels
     EXPECT_EQ(size.cx, 30);
+}
+
+TEST(GdiText, QualityPicksGreyscaleOrBiLevelGlyphs) {
+    for (DWORD quality : {DWORD{DEFAULT_QUALITY}, DWORD{PROOF_QUALITY}, DWORD{ANTIALIASED_QUALITY}}) {
+        SCOPED_TRACE(quality);
+        MemoryCanvas canvas(60, 30);
+        FontScope f(canvas.dc, Font(-20, 0, "Times New Roman", FW_NORMAL, quality));
+        ASSERT_TRUE(TextOutA(canvas.dc, 1, 1, "Ragw", 4));
+        int black = 0, grey = 0;
+        for (COLORREF p : canvas.Pixels()) {
+            black += p == 0;
+            grey += p != 0 && p != 0xFFFFFF;
+        }
+        EXPECT_GT(black, 20);
+        EXPECT_EQ(grey > 0, quality == ANTIALIASED_QUALITY);
+    }
+}
+
+TEST(GdiTestFace, DrawsTheSameOnWindowSurfacesAndBitmaps) {
+    pel::Surface surface;
+    surface.Resize(40, 16, 0xFFFFFF);
+    HDC window = pel::CreateSurfaceDC(&surface, nullptr);
+    MemoryCanvas canvas(40, 16);
+    for (HDC dc : {window, canvas.dc}) {
+        HFONT font = Font(-12, 0, "Pelmaret Test Face", FW_BOLD);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkColor(dc, 0x00FFFF);
+        ASSERT_TRUE(TextOutW(dc, 3, 2, u"Ab c", 4));
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    std::vector<COLORREF> fromWindow;
+    for (u32 p : surface.pixels)
+        fromWindow.push_back(pel::ColorrefFromPixel(p));
+    EXPECT_EQ(fromWindow, canvas.Pixels());
+    EXPECT_GT(canvas.CountNot(0xFFFFFF), 0);
+    pel::DestroySurfaceDC(window);
 }
 
 TEST(GdiText, BadArgumentsFailCleanly) {

@@ -9,20 +9,10 @@
 #include <vector>
 
 #include "platform/fileaudio/FakeAudio.h"
+#include "platform/tests/WaveTestSupport.h"
 #include "win/mmsystem.h"
 
 namespace {
-
-WAVEFORMATEX Pcm(DWORD rate, WORD channels) {
-    WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = channels;
-    f.nSamplesPerSec = rate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = static_cast<WORD>(channels * 2);
-    f.nAvgBytesPerSec = rate * f.nBlockAlign;
-    return f;
-}
 
 // Records the callback's messages and the headers they carry.
 struct Reports {

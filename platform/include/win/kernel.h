@@ -26,6 +26,7 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 #define THREAD_PRIORITY_ABOVE_NORMAL 1
 #define THREAD_PRIORITY_HIGHEST 2
 #define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
 
 // The thread starts only once its suspend count is 0 (CREATE_SUSPENDED gives
 // it a count of 1). The handle and the thread's body each hold the thread
@@ -109,6 +110,7 @@ DWORD GetTickCount();
 #define CP_ACP 0u
 #define CP_UTF8 65001u
 #define MB_ERR_INVALID_CHARS 0x00000008u
+#define ERROR_NO_UNICODE_TRANSLATION 1113u
 #define WC_NO_BEST_FIT_CHARS 0x00000400u
 
 UINT GetACP();
@@ -138,6 +140,7 @@ DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR out, DWORD size);
 #define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000u
 #define LANG_NEUTRAL 0x00
 #define SUBLANG_DEFAULT 0x01
+#define ERROR_MR_MID_NOT_FOUND 317u
 constexpr WORD MAKELANGID(WORD primary, WORD sub) { return static_cast<WORD>((sub << 10) | primary); }
 
 // The text of an error code the layer produces, ending with "\r\n". Only
@@ -149,4 +152,3 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
                      void* arguments);
 HGLOBAL LocalFree(HGLOBAL memory);
 
-#define ERROR_MR_MID_NOT_FOUND 317u

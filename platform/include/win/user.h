@@ -204,7 +204,7 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define GWL_USERDATA (-21)
 #define DWL_MSGRESULT 0
 
-// ---- system colours (class background brush = index + 1)
+// System colours (COLOR_*, GetSysColor, GetSysColorBrush) come with gdi.h.
 
 // ---- system metrics
 #define SM_CXSCREEN 0

@@ -1,0 +1,36 @@
+// The program's start (the WinMain of the design) and its main window as
+// far as the landed subsystems reach: the debug dump, documentLock, the
+// "Pr2WinClass" class, the main window at its saved or maximised placement,
+// the message loop, and a clean end on a close request.
+#pragma once
+
+#include <memory>
+
+#include "graphics/WindowClass.h"
+
+// The main window's object, found through the window's user data.
+class MainWindow {
+public:
+    // Creates the window at the placement (shown maximised or restored).
+    MainWindow(WindowClass& cls, WINDOWPLACEMENT& placement);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND Handle() const { return window_ ? window_->Handle() : nullptr; }
+    LRESULT Handle(HWND h, UINT message, WPARAM w, LPARAM l);
+
+    static LRESULT WindowProc(HWND h, UINT m, WPARAM w, LPARAM l);
+    // Paints the client area: the background and the program title.
+    static void Paint(HDC dc, const RECT& client);
+
+private:
+    std::unique_ptr<Window> window_;
+};
+
+// Registers "Pr2WinClass" once; the registration lives to the end.
+WindowClass& MainWindowClass();
+// The placement the main window starts with: the saved one, else maximised.
+WINDOWPLACEMENT InitialPlacement();
+// The whole program; returns its exit code.
+int RunPelmaret(int argc, char** argv);

@@ -1,0 +1,234 @@
+// The program on a real X server: it starts its own Xvfb on a free display
+// number, runs pelmaret there, and checks the window, its image, input and
+// the close request. Skips only when Xvfb cannot start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainWindowImage.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/TempDir.h"
+
+// Xlib last: its macros would clash with the names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kScreenW = 1280;
+constexpr int kScreenH = 800;
+constexpr int kDeadlineMs = 20000;
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Xvfb on the first free display, found by the server itself (-displayfd).
+class Xvfb {
+public:
+    bool Start(std::string& why) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "no pipe";
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   "-nolisten", "local", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, MsLeft(end)) <= 0)
+                break;
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (pid_ < 0 || number.empty()) {
+            why = "Xvfb did not start (is the xvfb package installed?)";
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+std::string WindowName(Display* d, Window w) {
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string s;
+    if (XGetWindowProperty(d, w, name, 0, 256, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
+        s.assign(reinterpret_cast<char*>(data), n);
+        XFree(data);
+    }
+    return s;
+}
+
+bool SameImage(Display* d, Window w, const pel::Surface& expected, int* differing) {
+    XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(expected.width), static_cast<unsigned>(expected.height),
+                            AllPlanes, ZPixmap);
+    if (!img)
+        return false;
+    int diff = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            diff += (XGetPixel(img, x, y) & 0xFFFFFF) != expected.Row(y)[x];
+    XDestroyImage(img);
+    *differing = diff;
+    return diff == 0;
+}
+
+TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
+    Xvfb server;
+    std::string why;
+    if (!server.Start(why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
+
+    TempDir home;
+    std::string state = home.File("state");
+    mkdir(state.c_str(), 0700);
+    mkdir((state + "/pelmaret").c_str(), 0700);
+    std::string dump = state + "/pelmaret/dumpfile0";
+    ASSERT_TRUE(WriteWholeFile(dump, ""));  // switches the dump on
+
+    // The program is built next to this test.
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    std::string program(self, static_cast<size_t>(n));
+    program = program.substr(0, program.rfind('/')) + "/pelmaret";
+    std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + home.Path(),
+                                    "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + home.File("config")};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0 || std::string(*e).rfind("UBSAN_OPTIONS=", 0) == 0 ||
+            std::string(*e).rfind("PATH=", 0) == 0)
+            env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+
+    // The main window appears, named with the program title.
+    auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    Window win = 0;
+    while (!win && MsLeft(end) > 0) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && WindowName(d, e.xmap.window) == programTitle)
+                win = e.xmap.window;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        if (!win)
+            poll(&p, 1, MsLeft(end));
+    }
+    ASSERT_NE(win, 0u) << "no window named with the program title";
+    XWindowAttributes a;
+    XGetWindowAttributes(d, win, &a);
+    EXPECT_EQ(a.width, kScreenW);  // maximised: the whole width, the height below the caption
+
+    // Its image equals the headless surface (polled until presented).
+    pel::Surface expected = MainWindowImage(kScreenW, kScreenH);
+    ASSERT_EQ(a.width, expected.width);
+    ASSERT_EQ(a.height, expected.height);
+    int differing = -1;
+    while (!SameImage(d, win, expected, &differing) && MsLeft(end) > 0) {
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+    EXPECT_EQ(differing, 0);
+
+    // A click and a key, then the window manager's close request.
+    XTestFakeMotionEvent(d, -1, a.x + 100, a.y + 50, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    KeyCode key = XKeysymToKeycode(d, XK_a);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XSync(d, False);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = win;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, win, False, NoEventMask, &close);
+    XSync(d, False);
+
+    int status = -1;
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        poll(&p, 1, MsLeft(end));
+        ::close(pidfd);
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the program did not end after the close request";
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string trace = ReadWholeFile(dump);
+    EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 50\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main window: WM_CHAR 97\n"), std::string::npos) << trace;
+}
+
+}  // namespace

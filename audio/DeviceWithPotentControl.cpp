@@ -1,0 +1,13 @@
+#include "audio/DeviceWithPotentControl.h"
+
+DeviceWithPotentControl::DeviceWithPotentControl(Potentiometer* p) : potentiometer(p) {
+    if (potentiometer)
+        potentiometer->device = this;
+}
+
+DeviceWithPotentControl::~DeviceWithPotentControl() { UnlinkPotentiometer(); }
+
+void DeviceWithPotentControl::UnlinkPotentiometer() {
+    if (potentiometer && potentiometer->device == this)
+        potentiometer->device = nullptr;
+}

@@ -1,0 +1,15 @@
+// Typed reads and writes of registry values. Every operation opens and
+// closes its own key and returns true only on full success.
+#pragma once
+
+#include "win/types.h"
+
+// The key can be opened for reading.
+bool RegistryKeyExists(HKEY root, const char* subkey);
+// False when the value is missing, its stored type differs from the
+// expected one, or its data is longer than the buffer.
+bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expectedType, void* buffer,
+                       u32 bufferSize);
+// Creates the key when it is missing; with size 0 that is all it does.
+bool WriteRegistryValue(HKEY root, const char* subkey, const char* name, u32 type, const void* data, u32 size);
+bool DeleteRegistryValue(HKEY root, const char* subkey, const char* name);

@@ -1,0 +1,199 @@
+#include "foundation/StringW.h"
+
+#include <cstring>
+
+#include "foundation/RegistryValues.h"
+#include "foundation/StringA.h"
+#include "win/kernel.h"
+#include "win/registry.h"
+#include "win/strings.h"
+
+namespace {
+
+u32 UnitLength(const char16_t* s) { return s ? static_cast<u32>(lstrlenW(s)) : 0; }
+
+char16_t FoldLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+}  // namespace
+
+StringW::StringW(const char16_t* text, u32 capacity) {
+    Regrow(capacity ? capacity : UnitLength(text), 0);
+    Assign(text);
+}
+
+StringW::StringW(const char16_t* text) : StringW(text, 0) {}
+
+StringW::StringW(u32 capacity) { Regrow(capacity, 0); }
+
+StringW::StringW(const StringW& other) : StringW(other.data_, 0) {}
+
+StringW::StringW(const StringW& other, u32 capacity) : StringW(other.data_, capacity) {}
+
+StringW::~StringW() { delete[] data_; }
+
+void StringW::Regrow(u32 capacity, u32 keep) {
+    auto* fresh = new char16_t[static_cast<size_t>(capacity) + 1];
+    if (keep)
+        std::memcpy(fresh, data_, keep * sizeof(char16_t));
+    fresh[keep] = 0;
+    delete[] data_;
+    data_ = fresh;
+    capacity_ = capacity;
+    length_ = keep;
+}
+
+StringW& StringW::Assign(const char16_t* s) {
+    u32 n = UnitLength(s);
+    if (s == data_) {
+        OnChanged();
+        return *this;
+    }
+    if (n > capacity_)
+        Regrow(n, 0);
+    if (n)
+        std::memmove(data_, s, n * sizeof(char16_t));
+    length_ = n;
+    data_[n] = 0;
+    OnChanged();
+    return *this;
+}
+
+StringW& StringW::AssignMultiByte(const char* s) {
+    u32 n = s ? static_cast<u32>(std::strlen(s)) : 0;
+    if (n > capacity_)
+        Regrow(n, 0);
+    // An ANSI code page holds one byte per character: n units exactly.
+    if (n)
+        MultiByteToWideChar(CP_ACP, 0, s, static_cast<int>(n), data_, static_cast<int>(n));
+    length_ = n;
+    data_[n] = 0;
+    return *this;
+}
+
+StringW& StringW::Append(const char16_t* s) {
+    u32 n = UnitLength(s);
+    if (n) {
+        if (length_ + n > capacity_) {
+            // s may point into this string's own buffer.
+            StringW copy(s);
+            Regrow(length_ + n, length_);
+            std::memcpy(data_ + length_, copy.data_, n * sizeof(char16_t));
+        } else {
+            std::memmove(data_ + length_, s, n * sizeof(char16_t));
+        }
+        length_ += n;
+        data_[length_] = 0;
+    }
+    OnChanged();
+    return *this;
+}
+
+StringW& StringW::AppendChar(char16_t c) {
+    if (length_ == capacity_)
+        Regrow(capacity_ + 1, length_);
+    data_[length_++] = c;
+    data_[length_] = 0;
+    OnChanged();
+    return *this;
+}
+
+StringW& StringW::AppendNumber(i32 n) {
+    char16_t buf[16];
+    wsprintfW(buf, u"%d", n);
+    return Append(buf);
+}
+
+StringW& StringW::AssignChar(char16_t c) {
+    if (capacity_ == 0)
+        Regrow(1, 0);
+    data_[0] = c;
+    data_[1] = 0;
+    length_ = 1;
+    OnChanged();
+    return *this;
+}
+
+bool StringW::AssignAfterPrefix(const StringW& source, const StringW& prefix) {
+    if (source.length_ < prefix.length_ ||
+        std::memcmp(source.data_, prefix.data_, prefix.length_ * sizeof(char16_t)) != 0)
+        return false;
+    // Assign copies with memmove, so source may be this string.
+    Assign(source.data_ + prefix.length_);
+    return true;
+}
+
+bool StringW::DropLastChar() {
+    if (length_ == 0)
+        return false;
+    data_[--length_] = 0;
+    OnChanged();
+    return true;
+}
+
+bool StringW::DropLast(u32 n) {
+    bool ok = n <= length_;
+    length_ = ok ? length_ - n : 0;
+    data_[length_] = 0;
+    OnChanged();
+    return ok;
+}
+
+bool StringW::Truncate(u32 n) {
+    if (n > length_)
+        return false;
+    length_ = n;
+    data_[n] = 0;
+    OnChanged();
+    return true;
+}
+
+u32 StringW::UpdateLength() {
+    u32 n = 0;
+    while (n < capacity_ && data_[n])
+        ++n;
+    length_ = n;
+    data_[n] = 0;
+    return n;
+}
+
+bool StringW::Equals(const char16_t* s) const {
+    if (!s)
+        return length_ == 0;
+    for (u32 i = 0; i <= length_; ++i)
+        if (data_[i] != s[i])
+            return false;
+    return true;
+}
+
+bool StringW::EqualsIgnoreCase(const char16_t* s) const {
+    if (!s)
+        return length_ == 0;
+    for (u32 i = 0; i <= length_; ++i)
+        if (FoldLetter(data_[i]) != FoldLetter(s[i]))
+            return false;
+    return true;
+}
+
+StringA& StringA::AssignWide(const StringW& w) {
+    u32 n = w.Length();
+    char* buf = new char[static_cast<size_t>(n) + 1];
+    // One byte per unit; what the code page lacks becomes '?'.
+    if (n)
+        WideCharToMultiByte(CP_ACP, 0, w.Text(), static_cast<int>(n), buf, static_cast<int>(n), nullptr, nullptr);
+    buf[n] = 0;
+    Assign(buf);
+    delete[] buf;
+    return *this;
+}
+
+bool ReadAnsiCodePage(StringA& out) {
+    static const char* const keys[] = {"SYSTEM\\ControlSet001\\Control\\Nls\\CodePage",
+                                       "System\\CurrentControlSet\\Control\\Nls\\Codepage"};
+    for (const char* key : keys) {
+        if (ReadRegistryValue(HKEY_LOCAL_MACHINE, key, "ACP", REG_SZ, out.Buffer(), out.Capacity() + 1)) {
+            out.UpdateLength();
+            return true;
+        }
+    }
+    return false;
+}

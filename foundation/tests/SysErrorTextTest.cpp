@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/ProcessObjects.h"
+#include "foundation/SysErrorText.h"
+#include "win/kernel.h"
+
+namespace {
+
+std::string SystemText(u32 code) {
+    StringA s("old");
+    AssignSystemMessage(s, code);
+    return s.Text();
+}
+
+TEST(SysErrorText, PrefixSystemTextAndTitle) {
+    const std::string notFound = SystemText(ERROR_FILE_NOT_FOUND);
+    ASSERT_GT(notFound.size(), 2u);
+    EXPECT_EQ(notFound.substr(notFound.size() - 2), "\r\n");
+    EXPECT_EQ(SystemText(0xDEADu), "");
+
+    const std::string title = programTitle;
+    SysErrorText byCode(ERROR_FILE_NOT_FOUND, "Cannot open");
+    EXPECT_EQ(std::string(byCode.Text()), "Cannot open\r\n" + notFound + "\r\n" + title);
+    EXPECT_EQ(byCode.code, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(byCode.extra, 0);
+
+    SetLastError(ERROR_ACCESS_DENIED);
+    SysErrorText last("Save");
+    EXPECT_EQ(last.code, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(std::string(last.Text()), "Save\r\n" + SystemText(ERROR_ACCESS_DENIED) + "\r\n" + title);
+
+    struct Case {
+        i32 extra;
+        std::string text;
+    };
+    const std::string lastPart = "\r\n" + SystemText(ERROR_DISK_FULL) + "\r\n" + title;
+    const Case cases[] = {
+        {0, "P" + lastPart},
+        {5, "P" + lastPart},
+        // A negative extra adds its own (here empty) system text and the title first.
+        {-3, "P\r\n" + SystemText(static_cast<u32>(-3)) + "\r\n" + title + lastPart},
+    };
+    for (const Case& c : cases) {
+        SetLastError(ERROR_DISK_FULL);
+        SysErrorText t("P", c.extra);
+        EXPECT_EQ(std::string(t.Text()), c.text) << c.extra;
+        EXPECT_EQ(t.extra, c.extra);
+        EXPECT_EQ(t.code, ERROR_DISK_FULL);
+    }
+}
+
+}  // namespace

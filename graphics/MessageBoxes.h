@@ -1,0 +1,26 @@
+// The editor's message boxes: the program title as the default caption, an
+// OK button for messages, Yes/No/Cancel for its one kind of question. Every
+// helper blocks until the user answers.
+#pragma once
+
+#include "win/user.h"
+
+void ShowMessage(const char* text);
+void ShowMessageOwned(HWND owner, const char* text);
+void ShowMessageCaption(const char* caption, const char* text);
+void ShowMessageOwnedCaption(HWND owner, const char* caption, const char* text);
+// The text followed directly by the code in lower-case hexadecimal.
+void ShowMessageWithCode(const char* text, u32 code);
+// The text under the caption "err_" followed by the code in hexadecimal.
+void ShowCodeCaption(u32 code, const char* text);
+
+class QuestionYesNoCancel {
+public:
+    explicit QuestionYesNoCancel(const char* text);
+    QuestionYesNoCancel(HWND owner, const char* text);
+    // IDYES, IDNO or IDCANCEL; 0 when the box could not be shown.
+    i32 Answer() const { return answer_; }
+
+private:
+    i32 answer_;
+};

@@ -1,0 +1,33 @@
+// The ANSI code page and the conversions between ANSI, UTF-16 and UTF-8.
+// The ANSI code page is Windows-1252 unless configured otherwise
+// (PELMARET_ACP in the environment, read once, or SetAnsiCodePage); it
+// holds one byte per character. Where ANSI text meets Linux (file names,
+// window titles, X11 and clipboard text) it is converted to and from UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "win/types.h"
+
+namespace pel {
+
+// The code pages that can serve as the ANSI code page: 1252 and 28591
+// (ISO-8859-1).
+bool IsSupportedAnsiCodePage(UINT codePage);
+UINT AnsiCodePage();
+// False, and no change, for a code page that cannot serve.
+bool SetAnsiCodePage(UINT codePage);
+
+// One UTF-16 unit per byte.
+std::u16string AnsiToUtf16(std::string_view ansi);
+// Characters the code page lacks become '?'.
+std::string Utf16ToAnsi(std::u16string_view text);
+// Malformed UTF-8 decodes to U+FFFD; lone surrogates encode as U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
+
+}  // namespace pel

@@ -1,0 +1,202 @@
+// WAVE files as the microphone and as the loudspeaker, and the reader's
+// refusal of damaged files.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+
+#include "foundation/testsupport/TempDir.h"
+#include "platform/core/AudioBackend.h"
+#include "platform/fileaudio/WavFile.h"
+#include "platform/tests/WaveTestSupport.h"
+#include "win/mmsystem.h"
+
+namespace {
+
+using pel::WavReader;
+using pel::WavWriter;
+
+std::string Le32(u32 v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Le16(u16 v) { return std::string{char(v), char(v >> 8)}; }
+
+// A WAVE file built by hand, so that its fields can be damaged one by one.
+std::string WaveBytes(u16 tag, u16 channels, u32 rate, const std::string& data, u32 dataLength, bool withFormat = true) {
+    std::string fmt = Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * channels * 2) + Le16(channels * 2) + Le16(16);
+    std::string body = "WAVE";
+    if (withFormat)
+        body += "fmt " + Le32(16) + fmt;
+    body += "LIST" + Le32(3) + "abc" + std::string(1, '\0');  // an odd chunk with its pad byte
+    body += "data" + Le32(dataLength) + data;
+    return "RIFF" + Le32(static_cast<u32>(body.size())) + body;
+}
+
+std::string Samples(std::vector<i16> s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
+
+TEST(WavFile, ReadsWhatItWroteAndRefusesDamagedFiles) {
+    TempDir dir;
+    std::vector<i16> ramp(1000);
+    std::iota(ramp.begin(), ramp.end(), -500);
+    WavWriter w;
+    ASSERT_TRUE(w.Open(dir.File("a.wav"), Pcm(8000, 1), false));
+    ASSERT_TRUE(w.Append(ramp.data(), 600 * 2));
+    ASSERT_TRUE(w.Append(ramp.data() + 600, 400 * 2));
+    WavReader r;
+    ASSERT_TRUE(r.Open(dir.File("a.wav")));
+    EXPECT_EQ(r.Format().nSamplesPerSec, 8000u);
+    EXPECT_EQ(r.DataBytes(), 2000u);
+    std::vector<i16> back(1000);
+    EXPECT_EQ(r.Read(back.data(), 2000), 2000);
+    EXPECT_EQ(back, ramp);
+    EXPECT_EQ(r.Read(back.data(), 2000), -1);
+
+    std::string good = Samples({1, 2, 3, 4});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool opens;
+        u32 dataBytes;
+    } cases[] = {
+        {"whole", WaveBytes(1, 1, 8000, good, 8), true, 8},
+        {"odd data length keeps whole frames", WaveBytes(1, 1, 8000, good + "x", 9), true, 8},
+        {"data runs past the end", WaveBytes(1, 1, 8000, good, 800), false, 0},
+        {"not PCM", WaveBytes(0x55, 1, 8000, good, 8), false, 0},
+        {"no format chunk", WaveBytes(1, 1, 8000, good, 8, false), false, 0},
+        {"truncated header", WaveBytes(1, 1, 8000, good, 8).substr(0, 20), false, 0},
+        {"not RIFF", "RIFX" + WaveBytes(1, 1, 8000, good, 8).substr(4), false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(dir.File("c.wav"), c.bytes));
+        WavReader cr;
+        EXPECT_EQ(cr.Open(dir.File("c.wav")), c.opens) << c.what;
+        EXPECT_EQ(cr.DataBytes(), c.dataBytes) << c.what;
+    }
+    WavReader missing;
+    EXPECT_FALSE(missing.Open(dir.File("none.wav")));
+}
+
+TEST(WavFile, AppendsOnlyToAFileOfTheSameFormat) {
+    TempDir dir;
+    i16 a[2] = {1, 2}, b[2] = {3, 4};
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("o.wav"), Pcm(8000, 1), false));
+        ASSERT_TRUE(w.Append(a, sizeof a));
+    }
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("o.wav"), Pcm(8000, 1), true));
+        ASSERT_TRUE(w.Append(b, sizeof b));
+    }
+    WavReader r;
+    ASSERT_TRUE(r.Open(dir.File("o.wav")));
+    EXPECT_EQ(r.DataBytes(), 8u);
+    {
+        WavWriter w;  // another format starts the file anew
+        ASSERT_TRUE(w.Open(dir.File("o.wav"), Pcm(44100, 2), true));
+        ASSERT_TRUE(w.Append(a, sizeof a));
+    }
+    WavReader r2;
+    ASSERT_TRUE(r2.Open(dir.File("o.wav")));
+    EXPECT_EQ(r2.Format().nSamplesPerSec, 44100u);
+    EXPECT_EQ(r2.DataBytes(), 4u);
+}
+
+// Installs the file backend with the two variables for one test.
+class FileBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("PELMARET_AUDIO_IN", dir.File("mic.wav").c_str(), 1);
+        setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+        previous = pel::ReplaceAudioBackend(pel::MakeFileAudioBackend());
+    }
+    void TearDown() override {
+        pel::ReplaceAudioBackend(std::move(previous));
+        unsetenv("PELMARET_AUDIO_IN");
+        unsetenv("PELMARET_AUDIO_OUT");
+    }
+    TempDir dir;
+    std::unique_ptr<pel::AudioBackend> previous;
+};
+
+TEST_F(FileBackend, RecordsTheInputFileAndPlaysIntoTheOutputFile) {
+    std::vector<i16> speech(1200);
+    for (size_t i = 0; i < speech.size(); ++i)
+        speech[i] = static_cast<i16>(i * 7 - 3000);
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("mic.wav"), Pcm(8000, 1), false));
+        ASSERT_TRUE(w.Append(speech.data(), speech.size() * 2));
+    }
+    ASSERT_EQ(waveInGetNumDevs(), 1u);
+    ASSERT_EQ(waveOutGetNumDevs(), 1u);
+    WAVEFORMATEX f = Pcm(8000, 1);
+    ReturnedBuffers in;
+    HWAVEIN hin = nullptr;
+    ASSERT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, in.Callback(), in.Instance(), CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
+    std::vector<std::vector<i16>> bufs(5, std::vector<i16>(240));
+    std::vector<WAVEHDR> hdrs(5);
+    for (size_t i = 0; i < 5; ++i) {
+        hdrs[i] = WAVEHDR{reinterpret_cast<LPSTR>(bufs[i].data()), 480, 0, 0, 0, 0, nullptr, 0};
+        waveInPrepareHeader(hin, &hdrs[i], sizeof(WAVEHDR));
+        waveInAddBuffer(hin, &hdrs[i], sizeof(WAVEHDR));
+    }
+    waveInStart(hin);
+    ASSERT_TRUE(in.WaitFor(5));
+    std::vector<i16> recorded;
+    for (size_t i = 0; i < 5; ++i)
+        recorded.insert(recorded.end(), bufs[i].begin(), bufs[i].begin() + hdrs[i].dwBytesRecorded / 2);
+    EXPECT_EQ(recorded, speech);
+    waveInReset(hin);
+    for (WAVEHDR& h : hdrs)
+        waveInUnprepareHeader(hin, &h, sizeof h);
+    ASSERT_EQ(waveInClose(hin), MMSYSERR_NOERROR);
+
+    ReturnedBuffers out;
+    HWAVEOUT hout = nullptr;
+    ASSERT_EQ(waveOutOpen(&hout, 0, &f, out.Callback(), out.Instance(), CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
+    for (size_t i = 0; i < 5; ++i) {
+        hdrs[i].dwBufferLength = hdrs[i].dwBytesRecorded;
+        hdrs[i].dwFlags = 0;
+        waveOutPrepareHeader(hout, &hdrs[i], sizeof(WAVEHDR));
+        waveOutWrite(hout, &hdrs[i], sizeof(WAVEHDR));
+    }
+    ASSERT_TRUE(out.WaitFor(5));
+    for (WAVEHDR& h : hdrs)
+        EXPECT_EQ(waveOutUnprepareHeader(hout, &h, sizeof h), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutClose(hout), MMSYSERR_NOERROR);
+    WavReader played;
+    ASSERT_TRUE(played.Open(dir.File("out.wav")));
+    std::vector<i16> back(speech.size());
+    EXPECT_EQ(played.Read(back.data(), back.size() * 2), static_cast<long>(back.size() * 2));
+    EXPECT_EQ(back, speech);
+}
+
+TEST_F(FileBackend, MissingOrUnsuitableFilesGiveNoDeviceOrAFailedOpen) {
+    WAVEFORMATEX f = Pcm(8000, 1);
+    HWAVEIN hin = nullptr;
+    EXPECT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);  // no such file
+    ASSERT_TRUE(WriteWholeFile(dir.File("mic.wav"), "RIFF...."));
+    EXPECT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);  // damaged
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("mic.wav"), Pcm(22050, 2), false));
+    }
+    EXPECT_EQ(waveInOpen(&hin, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT);
+    EXPECT_EQ(hin, nullptr);
+    setenv("PELMARET_AUDIO_OUT", dir.File("no/such/folder/out.wav").c_str(), 1);
+    HWAVEOUT hout = nullptr;
+    EXPECT_EQ(waveOutOpen(&hout, 0, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
+    unsetenv("PELMARET_AUDIO_IN");
+    unsetenv("PELMARET_AUDIO_OUT");
+    EXPECT_EQ(waveInGetNumDevs(), 0u);
+    EXPECT_EQ(waveOutGetNumDevs(), 0u);
+    EXPECT_EQ(mixerGetNumDevs(), 0u);
+}
+
+}  // namespace
