@@ -133,6 +133,14 @@ TEST(BitmapVariants, ImpossibleLayoutsAreRefused) {
     }
 }
 
+// Icons may hold PNG images; their alpha is kept.
+TEST(BitmapVariants, IconImagesMayBePng) {
+    std::string png = PictureFixture("alpha.png");
+    std::string ico = Le(0, 2) + Le(1, 2) + Le(1, 2) + std::string("\x04\x04\0\0", 4) + Le(1, 2) + Le(32, 2) +
+                      Le(static_cast<u32>(png.size()), 4) + Le(22, 4) + png;
+    EXPECT_EQ(Drawn(ico, 4, 1), (std::vector<std::string>{"R.hG"}));
+}
+
 // Random damage to every fixture: whatever loads or fails, nothing crashes,
 // reads out of bounds or leaks (the sanitizers watch), and what loads draws.
 TEST(PictureDamage, RandomlyDamagedFilesLoadOrFailCleanly) {

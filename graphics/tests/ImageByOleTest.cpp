@@ -176,6 +176,42 @@ TEST_F(ImageByOleTest, CopiesShareTheDecodedPictureWhichIsNotDecodedAgainToPaint
     EXPECT_EQ(out.bytes.size(), 4 + png.size());
 }
 
+LRESULT PlainWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+// Draw scales the rectangle by the context's scale, which comes from the
+// height of its window's client area: a popup window 8 pixels high.
+TEST_F(ImageByOleTest, DrawStretchesTheWholePictureIntoTheScaledRectangle) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpszClassName = "PictureScaleTestClass";
+    RegisterClassExA(&wc);
+    HWND window = CreateWindowExA(0, "PictureScaleTestClass", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::string bmp = PictureFixture("two_by_two.bmp");
+    struct Case {
+        u32 lines;  // scale = 8 / lines
+        Rectl r;
+        std::vector<std::string> grid;
+    } cases[] = {
+        {8, Rectl(1, 1, 5, 5), {"......", ".RRGG.", ".RRGG.", ".BBWW.", ".BBWW.", "......"}},
+        {4, Rectl(0, 0, 2, 2), {"RRGG..", "RRGG..", "BBWW..", "BBWW..", "......", "......"}},
+        {4, Rectl(1, 1, 2, 2), {"......", "......", "..RG..", "..BW..", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        auto canvas = Canvas(6, 6, kGrey);
+        GrCont gc(window, canvas->DC());
+        gc.SetUnitsPerInch(96);
+        gc.SetScaleForLines(c.lines);
+        FileBinRdMem in(bmp.data(), static_cast<u32>(bmp.size()));
+        ImageByOle image(in, static_cast<u32>(bmp.size()), gc);
+        ASSERT_TRUE(image.IsLoaded());
+        image.Draw(c.r);
+        EXPECT_EQ(Grid(*canvas, kLegend), c.grid) << "scale " << gc.Scale();
+    }
+    DestroyWindow(window);
+}
+
 TEST_F(ImageByOleTest, ResourcePicturesLoadByIdAndMissingOnesAreReported) {
     RequirementRecorder requirements;
     ImageByOle found(900, *target);
