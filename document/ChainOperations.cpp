@@ -9,62 +9,54 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 
+// ---- links
+
+void DataQK::LinkRun(BlQK* head, BlQK* tail, BlQK* before) {
+    BlQK* after = before ? before->prev : last;
+    head->prev = after;
+    tail->next = before;
+    if (after)
+        after->next = head;
+    else
+        first = head;
+    if (before)
+        before->prev = tail;
+    else
+        last = tail;
+}
+
+void DataQK::CutRun(BlQK* head, BlQK* tail) {
+    if (head->prev)
+        head->prev->next = tail->next;
+    else
+        first = tail->next;
+    if (tail->next)
+        tail->next->prev = head->prev;
+    else
+        last = head->prev;
+}
+
 // ---- single elements
 
 void DataQK::Append(BlQK* e) {
-    e->next = nullptr;
-    e->prev = last;
-    if (last)
-        last->next = e;
-    else
-        first = e;
-    last = e;
+    LinkRun(e, e, nullptr);
     e->RecomputePosition();
     AccountLinked(e);
 }
 
 void DataQK::InsertBefore(BlQK* e, BlQK* before) {
-    if (!before) {
-        e->next = nullptr;
-        e->prev = last;
-        if (last)
-            last->next = e;
-        else
-            first = e;
-        last = e;
-    } else {
-        e->prev = before->prev;
-        e->next = before;
-        if (before->prev)
-            before->prev->next = e;
-        else
-            first = e;
-        before->prev = e;
-    }
+    LinkRun(e, e, before);
     AccountLinked(e);
 }
 
 void DataQK::InsertAfter(BlQK* after, BlQK* e) {
     AccountLinked(e);
-    e->prev = after;
-    e->next = after->next;
-    if (after->next)
-        after->next->prev = e;
-    else
-        last = e;
-    after->next = e;
+    LinkRun(e, e, after->next);
 }
 
 BlQK* DataQK::Unlink(BlQK* e) {
     AccountUnlinked(e);
-    if (e->prev)
-        e->prev->next = e->next;
-    else
-        first = e->next;
-    if (e->next)
-        e->next->prev = e->prev;
-    else
-        last = e->prev;
+    CutRun(e, e);
     return e;
 }
 
@@ -90,14 +82,14 @@ void DataQK::DeleteRange(BlQK* from, BlQK* end) {
         e = p;
     }
     // Both neighbours of the gap are linked to each other.
-    if (end)
-        end->prev = before;
-    else
-        last = before;
     if (before)
         before->next = end;
     else
         first = end;
+    if (end)
+        end->prev = before;
+    else
+        last = before;
 }
 
 // ---- words
@@ -166,22 +158,7 @@ void DataQK::TakeOver(DataQK& other, BlQK* before) {
     BlQK* head = other.first;
     BlQK* tail = other.last;
     other.ReleaseChain(this);
-    if (!before) {
-        head->prev = last;
-        if (last)
-            last->next = head;
-        else
-            first = head;
-        last = tail;
-    } else {
-        head->prev = before->prev;
-        if (before->prev)
-            before->prev->next = head;
-        else
-            first = head;
-        tail->next = before;
-        before->prev = tail;
-    }
+    LinkRun(head, tail, before);
 }
 
 // ---- copies
@@ -226,27 +203,9 @@ void DataQK::MoveRunTo(DataQK& dest, BlQK* from, BlQK* end) {
     if (from == end || &dest == this)
         return;
     BlQK* runLast = end ? end->prev : last;
-    // Out of this chain.
-    BlQK* before = from->prev;
-    if (before)
-        before->next = end;
-    else
-        first = end;
-    if (end)
-        end->prev = before;
-    else
-        last = before;
-    // In at dest's end.
-    if (!dest.last) {
-        Requirement(dest.first == nullptr, "DQKmTDQK");
-        dest.first = from;
-        from->prev = nullptr;
-    } else {
-        dest.last->next = from;
-        from->prev = dest.last;
-    }
-    runLast->next = nullptr;
-    dest.last = runLast;
+    CutRun(from, runLast);
+    Requirement(dest.last != nullptr || dest.first == nullptr, "DQKmTDQK");
+    dest.LinkRun(from, runLast, nullptr);
     // Numbered from where the run lands, accounted in both contents.
     u32 pos = from->prev ? from->prev->position + from->prev->GetLength() : 0;
     i32 destSizeBefore = dest.size_;

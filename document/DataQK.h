@@ -141,6 +141,12 @@ public:
     static u16 GetEndStyle(const DataQK& d);
 
 protected:
+    // Links the run head..tail (already linked inside) before `before`, or
+    // at the end when before is null; no accounting.
+    void LinkRun(BlQK* head, BlQK* tail, BlQK* before);
+    // Takes the run head..tail out of the chain, joining its neighbours; the
+    // run keeps its own links.
+    void CutRun(BlQK* head, BlQK* tail);
     void AccountLinked(BlQK* e);
     void AccountUnlinked(const BlQK* e);
 

@@ -3,6 +3,7 @@
 #include "ChainTestSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
+#include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_WordW.h"
 #include "document/CharStyleIndex.h"
@@ -319,6 +320,56 @@ TEST_F(ElementLayoutTest, ParagraphEndPaintsThePageColour) {
     end.Paint(0, 1, &origin, 12, 3, &face, nullptr, canvas.get());
     EXPECT_EQ(Pixel(35, 8), 0x000000u);
     EXPECT_EQ(defaultStyles->background.useInverse, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElementLayoutTest, TagsNeverFittedOrCopiedReportAndCarryOn) {
+    RequirementRecorder rec;
+    BlQKTagFrame frame;
+    BlQKTagFrameEnd frameEnd;
+    Line line;
+    line.remaining = 50;
+    frame.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+    EXPECT_TRUE(rec.Fired("BTF_notappl4"));
+    EXPECT_EQ(line.end, 99u);
+    frameEnd.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining,
+                 &line.end);
+    EXPECT_EQ(line.end, 1u);
+    EXPECT_EQ(line.remaining, 50);
+    EXPECT_EQ(frameEnd.Clone(), nullptr);
+    EXPECT_EQ(rec.Count("not applicable"), 2u);
+    BlQK* copy = frame.Clone();
+    EXPECT_EQ(copy->GetTypeCode(), BlQKType::kFrame);
+    delete copy;
+
+    // An empty word is placed whole at width 0.
+    BlQK_WordW empty(0u);
+    line.remaining = -3;
+    line.end = 7;
+    empty.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+    EXPECT_EQ(line.end, 0u);
+    EXPECT_EQ(line.remaining, -3);
+}
+
+TEST_F(ElementLayoutTest, ParagraphTagsShareInternedStyles) {
+    StyleParagr indented;
+    indented.RecomputeAll();
+    BlQKTagParagr a(face, indented), b(face, indented);
+    EXPECT_EQ(a.style, b.style);
+    EXPECT_EQ(a.GetStyleIndex(), CharStyleIndex(face).index);
+    u16 paragrBefore = globalStyleTables->styleRefs.Get(a.style).paragrStyle;
+    a.SetStyleIndex(StyleIndex(1));
+    EXPECT_EQ(a.GetStyleIndex(), StyleIndex(1));
+    EXPECT_EQ(globalStyleTables->styleRefs.Get(a.style).paragrStyle, paragrBefore);
+    u16 same = a.style;
+    a.SetStyleIndex(StyleIndex(1));
+    EXPECT_EQ(a.style, same);
+    EXPECT_EQ(b.GetStyleIndex(), CharStyleIndex(face).index);  // the older reference stays valid
+    EXPECT_EQ(a.SetCharStyle(StyleIndex(0)), &a);
+    EXPECT_EQ(a.GetStyleIndex(), StyleIndex(0));
 }
 
 }  // namespace
