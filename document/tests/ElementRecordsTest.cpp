@@ -353,3 +353,44 @@ TEST_F(ElementRecordsTest, TypingKeepsPositionsAndSizeExact) {
 }
 
 }  // namespace
+
+#include "document/ElementReaders.h"
+
+namespace {
+
+TEST_F(ElementRecordsTest, RecordsReadBackByTypeCode) {
+    DataQK d;
+    Fill(d, "F P Hello _ s2 x | E");
+    for (BlQK* e = d.first; e; e = e->next) {
+        SCOPED_TRACE(e->GetTypeCode());
+        CollectingWriter out;
+        ASSERT_TRUE(e->Write(&out));
+        BytesReader in(std::vector<u8>(out.bytes.begin() + 1, out.bytes.end()));
+        BlQK* back = ReadElementPayload(out.bytes[0], in);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(in.good, 1);
+        EXPECT_EQ(in.remaining, 0u);
+        CollectingWriter again;
+        EXPECT_TRUE(back->Write(&again));
+        EXPECT_EQ(again.bytes, out.bytes);
+        delete back;
+    }
+    // Unknown kinds and short payloads give no element.
+    for (const char* bytes : {"", "07"}) {
+        BytesReader in(Hex(bytes));
+        EXPECT_EQ(ReadElementPayload(BlQKType::kStylePost, in), nullptr);
+        EXPECT_EQ(in.good, 0);
+    }
+    BytesReader unknown(Hex("00 00"));
+    EXPECT_EQ(ReadElementPayload(0x99, unknown), nullptr);
+    EXPECT_EQ(unknown.good, 0);
+    // Another kind registers its reader.
+    RegisterElementReader(0x99, [](IRdStream&) -> BlQK* { return new BlQKTagSpace; });
+    BlQK* e = ReadElementPayload(0x99, unknown);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetTypeCode(), BlQKType::kSpace);
+    delete e;
+    RegisterElementReader(0x99, nullptr);
+}
+
+}  // namespace
