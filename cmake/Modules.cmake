@@ -21,7 +21,8 @@ function(pelmaret_module name)
   endif()
 
   if(PELMARET_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
     if(tests)
       add_executable(${name}_tests ${tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
@@ -31,5 +32,8 @@ function(pelmaret_module name)
         PROPERTIES ENVIRONMENT "PELMARET_DISPLAY=headless;PELMARET_AUDIO=fake;PELMARET_REGISTRY=memory;PELMARET_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;PELMARET_BUILD_DIR=${PROJECT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
+  endif()
+  if(PELMARET_FUZZ)
+    pelmaret_fuzz_harnesses(${name})
   endif()
 endfunction()
