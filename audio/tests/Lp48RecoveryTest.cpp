@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(Lp48Recovery, RunawayFramesDoNotPoisonLaterPlayback)
         ExpectDecoderSane(codec->State());
     }
     EXPECT_GT(codec->State().scrubbedMemories, 0u);
+    EXPECT_GE(AgreementWithFreshDecoder(*codec), 30.0);
+}
+
+// Every bit pattern decodes: a run of random frames (a damaged block) leaves
+// the state finite, and playback of real frames afterwards is unharmed.
+TEST_F(Lp48Recovery, RandomFramesDecodeAndPlaybackRecovers)
+{
+    auto codec = NewCodec();
+    std::mt19937 rng(1016);
+    i16 out[240];
+    for (int k = 0; k < 1000; ++k) {
+        Lp48Frame frame;
+        for (u16& w : frame.words)
+            w = static_cast<u16>(rng());
+        codec->DecompressFrame(out, frame.words);
+        ExpectDecoderSane(codec->State());
+    }
     EXPECT_GE(AgreementWithFreshDecoder(*codec), 30.0);
 }
 
