@@ -2,9 +2,13 @@
 # (and in the SOURCE_DIRS sub-folders); tests are every *.cpp in tests/, built
 # into one executable <module>_tests and registered with ctest.
 #
-#   pelmaret_module(<name> [DEPS lib...] [SOURCE_DIRS dir...] [TEST_DEPS lib...])
+#   pelmaret_module(<name> [DEPS lib...] [SOURCE_DIRS dir...] [TEST_DEPS lib...]
+#                   [FUZZ_SOURCES file...])
+#
+# FUZZ_SOURCES: test helpers (relative to the module folder) that the
+# libFuzzer programs need beside the module library.
 function(pelmaret_module name)
-  cmake_parse_arguments(M "" "" "DEPS;SOURCE_DIRS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;SOURCE_DIRS;TEST_DEPS;FUZZ_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(d IN LISTS M_SOURCE_DIRS)
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
@@ -34,6 +38,6 @@ function(pelmaret_module name)
     endif()
   endif()
   if(PELMARET_FUZZ)
-    pelmaret_fuzz_harnesses(${name})
+    pelmaret_fuzz_harnesses(${name} ${M_FUZZ_SOURCES})
   endif()
 endfunction()
