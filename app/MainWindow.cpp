@@ -1,10 +1,13 @@
 #include "app/MainWindow.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/WindowPlacementRecord.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
+#include "platform/core/DisplayBackend.h"
 
 namespace {
 const COLORREF kBackground = RGB(236, 236, 236);
@@ -37,6 +40,10 @@ WindowClass& MainWindowClass() {
 
 WINDOWPLACEMENT InitialPlacement() {
     WINDOWPLACEMENT wp{};
+    if (LoadSavedPlacement(wp)) {
+        wp.length = sizeof wp;
+        return wp;
+    }
     wp.length = sizeof wp;
     wp.showCmd = SW_SHOWMAXIMIZED;
     RECT d{};
@@ -91,10 +98,15 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers everything
-    case WM_CLOSE:
+    case WM_CLOSE: {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        if (GetWindowPlacement(h, &wp))
+            SavePlacement(wp);
         if (window_)
             window_->Destroy();
         return 0;
+    }
     default:
         return DefWindowProcA(h, m, w, l);
     }
@@ -112,6 +124,11 @@ LRESULT MainWindow::WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int RunPelmaret(int, char**) {
+    const char* display = std::getenv("PELMARET_DISPLAY");
+    if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
+        std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");
+        return 1;
+    }
     DebugDump::OpenFromStateFolder();
     documentLock = new CriticalSection;
     int code = 0;

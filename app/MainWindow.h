@@ -18,6 +18,8 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Handle() const { return window_ ? window_->Handle() : nullptr; }
+    // WM_CLOSE saves the placement to "winPl" and destroys the window;
+    // WM_DESTROY ends the message loop with 0.
     LRESULT Handle(HWND h, UINT message, WPARAM w, LPARAM l);
 
     static LRESULT WindowProc(HWND h, UINT m, WPARAM w, LPARAM l);

@@ -1,5 +1,7 @@
 #include "app/WindowPlacementRecord.h"
 
+#include "win/registry.h"
+
 namespace {
 
 void Put(BYTE*& p, i32 v) {
@@ -58,4 +60,32 @@ bool DecodePlacement(const BYTE* data, DWORD size, WINDOWPLACEMENT& wp) {
         return false;
     wp = r;
     return true;
+}
+
+namespace {
+const char kKey[] = "Software\\Kestrovale\\Pelmaret";
+const char kValue[] = "winPl";
+}  // namespace
+
+bool LoadSavedPlacement(WINDOWPLACEMENT& wp) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    BYTE data[kPlacementRecordSize];
+    DWORD type = 0, size = sizeof data;
+    LONG r = RegQueryValueExA(key, kValue, nullptr, &type, data, &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS && type == REG_BINARY && DecodePlacement(data, size, wp);
+}
+
+bool SavePlacement(const WINDOWPLACEMENT& wp) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    BYTE data[kPlacementRecordSize];
+    EncodePlacement(wp, data);
+    LONG r = RegSetValueExA(key, kValue, 0, REG_BINARY, data, sizeof data);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
 }

@@ -11,3 +11,9 @@ void EncodePlacement(const WINDOWPLACEMENT& wp, BYTE out[kPlacementRecordSize]);
 // False (and wp untouched) for a record of the wrong size, a wrong length
 // field, an unknown show command or an empty or absurd normal rectangle.
 bool DecodePlacement(const BYTE* data, DWORD size, WINDOWPLACEMENT& wp);
+
+// The saved placement under HKEY_CURRENT_USER "Software\\Kestrovale\\Pelmaret",
+// value "winPl". Load is false when there is none or it is damaged; Save is
+// false when it cannot be written.
+bool LoadSavedPlacement(WINDOWPLACEMENT& wp);
+bool SavePlacement(const WINDOWPLACEMENT& wp);

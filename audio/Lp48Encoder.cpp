@@ -214,9 +214,11 @@ void Lp48State::CodebookSearch(const float* target, int& codeVector, float& gain
         const int jFrom = std::max(0, half - (N / 2 - 1));
         const int jTo = std::min(kCodebookSize - 1, half);
         const float sign = sc.signs[k];
-        const float* r = reversed[q] + (N / 2 - 1 - half);
+        // Index of reversed[q] for j = 0; it may be negative, but j starts
+        // where the index is not, so no pointer is formed outside the array.
+        const int r0 = N / 2 - 1 - half;
         for (int j = jFrom; j <= jTo; ++j)
-            rho[j] += sign * r[j];
+            rho[j] += sign * reversed[q][r0 + j];
     }
 
     int best = 1;

@@ -2,9 +2,13 @@
 # (and in the SOURCE_DIRS sub-folders); tests are every *.cpp in tests/, built
 # into one executable <module>_tests and registered with ctest.
 #
-#   pelmaret_module(<name> [DEPS lib...] [SOURCE_DIRS dir...] [TEST_DEPS lib...])
+#   pelmaret_module(<name> [DEPS lib...] [SOURCE_DIRS dir...] [TEST_DEPS lib...]
+#                   [FUZZ_SOURCES file...])
+#
+# FUZZ_SOURCES: test helpers (relative to the module folder) that the
+# libFuzzer programs need beside the module library.
 function(pelmaret_module name)
-  cmake_parse_arguments(M "" "" "DEPS;SOURCE_DIRS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;SOURCE_DIRS;TEST_DEPS;FUZZ_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(d IN LISTS M_SOURCE_DIRS)
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
@@ -21,7 +25,8 @@ function(pelmaret_module name)
   endif()
 
   if(PELMARET_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
     if(tests)
       add_executable(${name}_tests ${tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
@@ -31,5 +36,8 @@ function(pelmaret_module name)
         PROPERTIES ENVIRONMENT "PELMARET_DISPLAY=headless;PELMARET_AUDIO=fake;PELMARET_REGISTRY=memory;PELMARET_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;PELMARET_BUILD_DIR=${PROJECT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
+  endif()
+  if(PELMARET_FUZZ)
+    pelmaret_fuzz_harnesses(${name} ${M_FUZZ_SOURCES})
   endif()
 endfunction()

@@ -5,9 +5,13 @@
 
 #include "foundation/ProcessObjects.h"
 #include "foundation/Requirement.h"
+#include "foundation/StringW.h"
 #include "graphics/ColourWithInverse.h"
+#include "graphics/WindowClass.h"
 
 GrCont* sharedGrCont = nullptr;
+
+GrCont::GrCont(Window& window) : GrCont(window.Handle()) {}
 
 GrCont::GrCont(HWND window) : window_(window), dc_(GetDC(window)) {}
 
@@ -119,17 +123,23 @@ void GrCont::PopClip() {
     }
 }
 
-GrContClipGuard::GrContClipGuard(GrCont& gc, const Rectl& r) : context_(&gc) {
+// Before start-up has made the document lock (and in tools without one)
+// the guard only pushes and pops.
+GrContClipGuard::GrContClipGuard(GrCont& gc, const Rectl& r) : context_(&gc), lock_(documentLock) {
     // Entered twice and left once: the lock stays held once for the guard.
-    documentLock->Enter();
-    documentLock->Enter();
+    if (lock_) {
+        lock_->Enter();
+        lock_->Enter();
+    }
     gc.PushClip(r);
-    documentLock->Leave();
+    if (lock_)
+        lock_->Leave();
 }
 
 GrContClipGuard::~GrContClipGuard() {
     context_->PopClip();
-    documentLock->Leave();
+    if (lock_)
+        lock_->Leave();
 }
 
 // ---- Transfers, lines, pixels ------------------------------------------------
@@ -230,6 +240,14 @@ i32 GrCont::TextWidthPrefix(const StringA& s, int n) {
 
 i32 GrCont::TextWidth(const StringA& s) { return TextWidthPrefix(s, static_cast<int>(s.Length())); }
 
+i32 GrCont::TextWidthPrefix(const StringW& s, int n) {
+    if (n == 0 || s.Length() == 0)
+        return 0;
+    return TextWidth(s.Text(), n);
+}
+
+i32 GrCont::TextWidth(const StringW& s) { return TextWidthPrefix(s, static_cast<int>(s.Length())); }
+
 i32 GrCont::CharWidth(char c) {
     UINT code = static_cast<unsigned char>(c);
     INT w = 0;
@@ -321,6 +339,7 @@ bool GrCont::LastCharFittingWidth(const StringA& s, i32 w, i32* width, i32* inde
 // ---- Text output -------------------------------------------------------------
 
 void GrCont::TextOut(int x, int y, const StringA& s) { TextOutA(dc_, x, y, s.Text(), static_cast<int>(s.Length())); }
+void GrCont::TextOut(int x, int y, const StringW& s) { TextOutW(dc_, x, y, s.Text(), static_cast<int>(s.Length())); }
 void GrCont::TextOut(int x, int y, const char* s, int n) { TextOutA(dc_, x, y, s, n); }
 void GrCont::TextOut(int x, int y, const char* s) { TextOutA(dc_, x, y, s, static_cast<int>(std::strlen(s))); }
 void GrCont::TextOut(int x, int y, const WCHAR* s, int n) { TextOutW(dc_, x, y, s, n); }

@@ -4,6 +4,7 @@
 // (32 = 100 %), an optional isotropic mapping and the paint bracket.
 #pragma once
 
+#include "foundation/CriticalSection.h"
 #include "foundation/ListAT.h"
 #include "foundation/Rectl.h"
 #include "foundation/StringA.h"
@@ -11,6 +12,8 @@
 #include "win/user.h"
 
 class ColourWithInverse;
+class StringW;
+class Window;
 class FontFixedPitchArial;
 class FontFixedPitch;
 
@@ -23,6 +26,7 @@ struct SolidBrush {
 
 class GrCont {
 public:
+    explicit GrCont(Window& window);
     explicit GrCont(HWND window);
     // Shares the other context's window and DC without calling GetDC.
     GrCont(const GrCont& other);
@@ -33,7 +37,7 @@ public:
     virtual ~GrCont();
 
     HDC DC() const { return dc_; }
-    HWND Window() const { return window_; }
+    HWND WindowHandle() const { return window_; }
     bool Visible() const { return visible_ != 0; }
     i32 UnitsPerInch() const { return unitsPerInch_; }
     i32 Scale() const { return scale_; }
@@ -93,6 +97,8 @@ public:
     i32 TextWidth(const WCHAR* s, int n);
     i32 TextWidthPrefix(const StringA& s, int n);
     i32 TextWidth(const StringA& s);
+    i32 TextWidthPrefix(const StringW& s, int n);
+    i32 TextWidth(const StringW& s);
     i32 CharWidth(char c);
     i32 CharWidth(WCHAR c);
     bool CountCharsReachingWidth(const StringA& s, i32 w, i32* width, i32* n);
@@ -100,6 +106,7 @@ public:
 
     // Text output at the current alignment.
     void TextOut(int x, int y, const StringA& s);
+    void TextOut(int x, int y, const StringW& s);
     void TextOut(int x, int y, const char* s, int n);
     void TextOut(int x, int y, const char* s);
     void TextOut(int x, int y, const WCHAR* s, int n);
@@ -148,6 +155,7 @@ public:
 
 private:
     GrCont* context_;
+    CriticalSection* lock_;
 };
 
 // The main window's context, published by the workbench (null before).

@@ -12,8 +12,6 @@ RECT IntersectRect(const RECT& a, const RECT& b) {
 }
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-FilmTimerHooks filmHooks{nullptr, nullptr};
-
 }  // namespace
 
 MemGrCont::MemGrCont(GrCont& target) : GrCont(target) { dc_ = CreateCompatibleDC(target.DC()); }
@@ -115,12 +113,10 @@ void PixmapFast::CaptureFromTarget(i32 px, i32 py) { BitBlt(dc_, 0, 0, x, y, tar
 
 // ---- Film ----------------------------------------------------------------------
 
-void SetFilmTimerHooks(const FilmTimerHooks& hooks) { filmHooks = hooks; }
-
 PixmapFastFilm::PixmapFastFilm(GrCont& target, TimerServer* server, u16 resourceId, i32 n, i32 animatedState,
                                i32 firstFrame, i32 lastFrame, u32 period)
     : PixmapFast(target, resourceId, n),
-      server_(server),
+      TimerClient(server),
       animatedState_(animatedState),
       firstFrame_(firstFrame),
       lastFrame_(lastFrame),
@@ -129,13 +125,13 @@ PixmapFastFilm::PixmapFastFilm(GrCont& target, TimerServer* server, u16 resource
 PixmapFastFilm::~PixmapFastFilm() { RemoveTimer(); }
 
 void PixmapFastFilm::AddTimer() {
-    if (filmHooks.add)
-        filmHooks.add(server_, this, period_);
+    if (Server())
+        Server()->Add(this, period_);
 }
 
 void PixmapFastFilm::RemoveTimer() {
-    if (filmHooks.remove)
-        filmHooks.remove(server_, this);
+    if (Server())
+        Server()->Remove(this);
 }
 
 bool PixmapFastFilm::DrawState(const Rectl& clip, i32 px, i32 py, i32 state) {

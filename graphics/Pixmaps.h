@@ -4,6 +4,7 @@
 // (k + 1) * frameHeight - 1.
 #pragma once
 
+#include "foundation/TimerServer.h"
 #include "graphics/GrCont.h"
 
 // A context over a memory DC compatible with its target's DC.
@@ -60,29 +61,17 @@ private:
     i32 frameCount_;
 };
 
-class TimerServer;
-class PixmapFastFilm;
-
-// Until the timer server exists, a film's timer goes through these hooks;
-// the server installs them (tests install recorders). Without hooks the film
-// has no timer.
-struct FilmTimerHooks {
-    void (*add)(TimerServer* server, PixmapFastFilm* film, u32 period);
-    void (*remove)(TimerServer* server, PixmapFastFilm* film);
-};
-void SetFilmTimerHooks(const FilmTimerHooks& hooks);
-
 // Plays the frames first..last of a strip in a loop on a timer while it is
 // drawn in its animated state.
-class PixmapFastFilm : public PixmapFast {
+class PixmapFastFilm : public PixmapFast, public TimerClient {
 public:
     PixmapFastFilm(GrCont& target, TimerServer* server, u16 resourceId, i32 n, i32 animatedState, i32 firstFrame,
                    i32 lastFrame, u32 period);
-    // Removes the film's timer, so that a film destroyed while animating
-    // leaves nothing registered.
+    // Removes the film from its timer server, so that a film destroyed while
+    // animating leaves nothing registered.
     ~PixmapFastFilm() override;
 
-    virtual void OnTimer();
+    void OnTimer() override;
     virtual bool DrawState(const Rectl& clip, i32 x, i32 y, i32 state);
 
     bool Animating() const { return animating_ != 0; }
@@ -92,7 +81,6 @@ private:
     void AddTimer();
     void RemoveTimer();
 
-    TimerServer* server_;
     i32 animatedState_;
     i32 firstFrame_;
     i32 lastFrame_;

@@ -6,6 +6,7 @@
 
 #include "app/WindowPlacementRecord.h"
 #include "foundation/ProcessObjects.h"
+#include "platform/core/RegistryStore.h"
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
 
@@ -59,6 +60,7 @@ TEST(PlacementRecord, RoundTripsAndRefusesDamagedRecords) {
 }
 
 TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
+    pel::UseMemoryRegistry();
     hl::SetDesktopSize(800, 600);
     WINDOWPLACEMENT wp = InitialPlacement();
     EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
@@ -94,6 +96,38 @@ TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 0u);
     EXPECT_FALSE(IsWindow(h));
+    // The close saved the placement.
+    WINDOWPLACEMENT saved{};
+    ASSERT_TRUE(LoadSavedPlacement(saved));
+    EXPECT_EQ(saved.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(saved.rcNormalPosition.right - saved.rcNormalPosition.left, 600);
+}
+
+TEST(MainWindow, StartsAtItsSavedPlacementAndIgnoresADamagedOne) {
+    pel::UseMemoryRegistry();
+    hl::SetDesktopSize(800, 600);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = RECT{20, 30, 420, 330};
+    ASSERT_TRUE(SavePlacement(wp));
+    WINDOWPLACEMENT start = InitialPlacement();
+    EXPECT_EQ(start.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    {
+        MainWindow main(MainWindowClass(), start);
+        RECT r;
+        GetWindowRect(main.Handle(), &r);
+        EXPECT_EQ(r.left, 20);
+        EXPECT_EQ(r.bottom, 330);
+        EXPECT_FALSE(GetWindowLongA(main.Handle(), GWL_STYLE) & WS_MAXIMIZE);
+    }
+    const BYTE damaged[10] = {44};
+    ASSERT_TRUE(pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "winPl", REG_BINARY,
+                                       damaged, sizeof damaged));
+    EXPECT_EQ(InitialPlacement().showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MainWindowImage.h"
+#include "platform/core/DisplayBackend.h"
+#include "win/user.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
 
@@ -111,6 +114,17 @@ std::string WindowName(Display* d, Window w) {
     return s;
 }
 
+// A left click at a screen point, then a key, as a user would make them.
+void ClickAndType(Display* d, int x, int y, KeySym sym) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    KeyCode key = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XSync(d, False);
+}
+
 bool SameImage(Display* d, Window w, const pel::Surface& expected, int* differing) {
     XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(expected.width), static_cast<unsigned>(expected.height),
                             AllPlanes, ZPixmap);
@@ -196,13 +210,7 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_EQ(differing, 0);
 
     // A click and a key, then the window manager's close request.
-    XTestFakeMotionEvent(d, -1, a.x + 100, a.y + 50, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    KeyCode key = XKeysymToKeycode(d, XK_a);
-    XTestFakeKeyEvent(d, key, True, CurrentTime);
-    XTestFakeKeyEvent(d, key, False, CurrentTime);
-    XSync(d, False);
+    ClickAndType(d, a.x + 100, a.y + 50, XK_a);
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = win;
@@ -229,6 +237,130 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     std::string trace = ReadWholeFile(dump);
     EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 50\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("main window: WM_CHAR 97\n"), std::string::npos) << trace;
+}
+
+// Popups on the real display: above their owner, with the keyboard, and
+// taking clicks at the right place. Runs in a child process of the test
+// below (a fresh process, so that the layer chooses the X11 backend).
+struct PopupInput {
+    HWND hwnd;
+    UINT message;
+    WPARAM w;
+    LPARAM l;
+};
+std::vector<PopupInput> popupInput;
+
+LRESULT PopupProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_LBUTTONDOWN || m == WM_KEYDOWN)
+        popupInput.push_back(PopupInput{h, m, w, l});
+    return DefWindowProcA(h, m, w, l);
+}
+
+// Dispatches messages until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    MSG m;
+    while (!done() && MsLeft(end) > 0) {
+        if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        } else {
+            WaitMessage();
+        }
+    }
+    return done();
+}
+
+TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
+    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PopupProc;
+    wc.lpszClassName = "XvfbPopupTest";
+    ASSERT_TRUE(RegisterClassExA(&wc));
+    HWND owner = CreateWindowExA(0, "XvfbPopupTest", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HWND popup = CreateWindowExA(0, "XvfbPopupTest", "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(owner && popup);
+    ShowWindow(popup, SW_SHOW);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&m);
+
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count));
+    int ownerAt = -1, popupAt = -1;
+    Window popupWin = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, children[i], &a);
+        if (a.map_state != IsViewable)
+            continue;
+        if (WindowName(d, children[i]) == "owner")
+            ownerAt = static_cast<int>(i);
+        if (a.override_redirect && a.width == 100 && a.height == 50 && a.border_width == 1) {
+            popupAt = static_cast<int>(i);
+            popupWin = children[i];
+            EXPECT_EQ(a.x + 1, 201);  // the inside of the border is the client area
+            EXPECT_EQ(a.y + 1, 201);
+        }
+    }
+    XFree(children);
+    ASSERT_GE(ownerAt, 0);
+    ASSERT_GE(popupAt, 0);
+    EXPECT_GT(popupAt, ownerAt);  // children are listed bottom to top
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    EXPECT_EQ(focus, popupWin);
+    EXPECT_EQ(GetFocus(), popup);
+
+    ClickAndType(d, 211, 206, XK_b);
+    ASSERT_TRUE(PumpUntil([] { return popupInput.size() >= 2; }, kDeadlineMs));
+    EXPECT_EQ(popupInput[0].hwnd, popup);
+    EXPECT_EQ(popupInput[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(GET_X_LPARAM(popupInput[0].l), 10);
+    EXPECT_EQ(GET_Y_LPARAM(popupInput[0].l), 5);
+    EXPECT_EQ(popupInput[1].hwnd, popup);
+    EXPECT_EQ(popupInput[1].message, WM_KEYDOWN);
+    EXPECT_EQ(popupInput[1].w, static_cast<WPARAM>('B'));
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST(Xvfb, PopupsStayAboveTheirOwnerAndTakeInput) {
+    Xvfb server;
+    std::string why;
+    if (!server.Start(why))
+        GTEST_SKIP() << why;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    std::string filter = "--gtest_filter=XvfbChild.DISABLED_PopupsStayAboveTheirOwnerAndTakeInput";
+    char also[] = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self, filter.data(), also, nullptr};
+    std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11"};
+    for (char** e = environ; *e; ++e) {
+        std::string v(*e);
+        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("PELMARET_DISPLAY=", 0) != 0)
+            env.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()), 0);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <thread>
 
 #include "foundation/ProcessObjects.h"
+#include "foundation/StringW.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "graphics/ColourWithInverse.h"
 #include "graphics/GrCont.h"
+#include "graphics/WindowClass.h"
 #include "graphics/tests/GraphicsFixture.h"
 
 namespace {
@@ -77,6 +79,8 @@ TEST_F(GrContTest, ClipGuardHoldsTheDocumentLock) {
     t.join();
     EXPECT_TRUE(free);
     documentLock = nullptr;
+    GrContClipGuard without(*canvas, Rectl(0, 0, 1, 1));  // no lock yet: it only clips
+    EXPECT_EQ(canvas->ClipDepth(), 1u);
 }
 
 TEST_F(GrContTest, PrimitivesFollowGdiRules) {
@@ -127,6 +131,9 @@ TEST_F(GrContTest, MeasuringEdgeCases) {
     EXPECT_EQ(target->TextWidth("CEAG", 0), 0);
     EXPECT_EQ(target->TextWidthPrefix(StringA("CEAG"), 3), 15);
     EXPECT_EQ(target->TextWidth(StringA("CEAG")), 24);
+    EXPECT_EQ(target->TextWidthPrefix(StringW(u"CEAG"), 2), 12);
+    EXPECT_EQ(target->TextWidth(StringW(u"CEAG")), 24);
+    EXPECT_EQ(target->TextWidth(StringW(u"")), 0);
     // The byte 0xE9 is character 233, not a negative code.
     EXPECT_EQ(target->CharWidth(static_cast<char>(0xE9)), 6 + 233 % 8 - 4);
     EXPECT_EQ(target->CharWidth(static_cast<char>(0xE9)), target->CharWidth(WCHAR{0xE9}));
@@ -173,8 +180,55 @@ TEST_F(GrContTest, TextOutputAlignsAndClips) {
     canvas->TextOutClipped(0, 0, Rectl(1, 0, 3, 20), "G");
     grid = Grid(*canvas, {{0xFFFFFF, '.'}, {0, '#'}});
     EXPECT_EQ(grid[5].substr(0, 5), ".##..");
+    canvas->SetTextAlignLeftTop();
+    canvas->TextOut(20, 10, StringW(u"A"));  // advance 3: a box 2 wide
+    grid = Grid(*canvas, {{0xFFFFFF, '.'}, {0, '#'}});
+    EXPECT_EQ(grid[10].substr(19, 4), ".##.");
     canvas->SetTextAlignRightBottom();
     EXPECT_EQ(GetTextAlign(canvas->DC()), static_cast<UINT>(TA_RIGHT | TA_BOTTOM));
+}
+
+}  // namespace
+
+namespace {
+
+// A context over a real (headless) window of a class with private DCs.
+TEST(GrContWindow, PrivateDcKeepsItsStateAndThePaintBracketSwapsDCs) {
+    static bool registered = [] {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "GrContWindowTest";
+        return RegisterClassExA(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND hwnd = CreateWindowExA(0, "GrContWindowTest", "", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    Window window(hwnd);
+    RequirementRecorder rec;
+    {
+        GrCont gc(window);
+        ASSERT_NE(gc.DC(), nullptr);
+        EXPECT_EQ(gc.DC(), GetDC(hwnd));  // the window's own DC
+        SetTextColor(gc.DC(), 0x123456);
+        EXPECT_EQ(GetTextColor(GetDC(hwnd)), 0x123456u);  // its state persists
+        HDC own = gc.DC();
+        gc.BeginPaintChecked(reinterpret_cast<HWND>(&rec));  // not its window
+        EXPECT_EQ(rec.Codes(), std::vector<std::string>{"GrC00"});
+        EXPECT_EQ(gc.DC(), own);
+        gc.BeginPaint();
+        EXPECT_NE(gc.DC(), nullptr);
+        gc.EndPaint();
+        EXPECT_EQ(gc.DC(), own);
+        gc.SetUnitsPerInch(720);
+        EXPECT_EQ(GetMapMode(own), MM_ISOTROPIC);
+        EXPECT_GT(gc.HorzRes(), 0);
+    }
+    EXPECT_EQ(GetMapMode(GetDC(hwnd)), MM_TEXT);  // the destructor restored the mapping
+    DestroyWindow(hwnd);
 }
 
 }  // namespace

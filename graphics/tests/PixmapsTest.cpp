@@ -91,44 +91,67 @@ TEST_F(PixmapsTest, DrawCopiesTheClippedPartOfFrameK) {
     EXPECT_EQ(GetPixel(big->DC(), 0, 4), 0x010102u);
 }
 
-struct TimerLog {
-    static inline std::vector<std::pair<char, PixmapFastFilm*>> calls;
-    static void Add(TimerServer*, PixmapFastFilm* f, u32) { calls.emplace_back('+', f); }
-    static void Remove(TimerServer*, PixmapFastFilm* f) { calls.emplace_back('-', f); }
+// A window that receives the timers of a TimerServer.
+struct TimerWindow {
+    TimerWindow() {
+        static bool registered = [] {
+            WNDCLASSEXA wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "FilmTimerWindow";
+            return RegisterClassExA(&wc) != 0;
+        }();
+        EXPECT_TRUE(registered);
+        hwnd = CreateWindowExA(0, "FilmTimerWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    ~TimerWindow() { DestroyWindow(hwnd); }
+    HWND hwnd;
 };
 
+bool Holds(const TimerServer& server, const PixmapFastFilm* film) {
+    for (i32 c = 0; c < TimerServer::kCells; ++c)
+        if (server.CellClient(c) == film)
+            return true;
+    return false;
+}
+
 TEST_F(PixmapsTest, FilmLoopsOnItsTimerAndLeavesNoTimerBehind) {
-    SetFilmTimerHooks(FilmTimerHooks{TimerLog::Add, TimerLog::Remove});
-    TimerLog::calls.clear();
+    TimerWindow w;
+    ASSERT_NE(w.hwnd, nullptr);
+    TimerServer server(w.hwnd);
     auto canvas = Canvas(16, 16);
-    PixmapFastFilm* film = new PixmapFastFilm(*canvas, nullptr, u16{551}, 2, 5, 0, 1, 100);
-    PixmapFastFilm* raw = film;
+    auto* film = new PixmapFastFilm(*canvas, &server, u16{551}, 2, 5, 0, 1, 100);
+    EXPECT_FALSE(Holds(server, film));  // idle until drawn in its animated state
     EXPECT_TRUE(film->DrawState(Rectl(0, 0, 16, 16), 0, 0, 5));
     EXPECT_TRUE(film->Animating());
     EXPECT_EQ(film->CurrentFrame(), 0);
+    EXPECT_TRUE(Holds(server, film));
     std::vector<int> frames;
     for (int i = 0; i < 3; ++i) {
-        film->OnTimer();
+        server.OnTimer(reinterpret_cast<UINT_PTR>(static_cast<TimerClient*>(film)));
         frames.push_back(film->CurrentFrame());
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 0, 1}));
-    EXPECT_EQ(TimerLog::calls.back().first, '+');
+    EXPECT_EQ(GetPixel(canvas->DC(), 0, 0), 0x808080u);  // frame 1: the pressed button's grey edge
+    EXPECT_TRUE(Holds(server, film));
 
-    // Destroyed while animating: its timer is removed.
-    TimerLog::calls.clear();
-    delete film;
-    ASSERT_EQ(TimerLog::calls.size(), 1u);
-    EXPECT_EQ(TimerLog::calls[0], std::make_pair('-', raw));
+    delete film;  // destroyed while animating: its cell is freed
+    for (i32 c = 0; c < TimerServer::kCells; ++c)
+        EXPECT_EQ(server.CellClient(c), nullptr) << c;
 
-    PixmapFastFilm still(*canvas, nullptr, u16{551}, 2, 5, 0, 1, 100);
-    EXPECT_TRUE(still.DrawState(Rectl(0, 0, 16, 16), 0, 0, 1));
+    PixmapFastFilm still(*canvas, &server, u16{551}, 2, 5, 0, 1, 100);
+    EXPECT_TRUE(still.DrawState(Rectl(0, 0, 16, 16), 0, 0, 5));
+    EXPECT_TRUE(still.DrawState(Rectl(0, 0, 16, 16), 0, 0, 0));  // another state stops the film
     EXPECT_FALSE(still.Animating());
-    EXPECT_EQ(GetPixel(canvas->DC(), 0, 0), 0x808080u);  // the pressed frame's grey edge
-    TimerLog::calls.clear();
-    still.OnTimer();  // a stray tick while idle only removes the timer
-    EXPECT_EQ(TimerLog::calls.size(), 1u);
-    EXPECT_EQ(TimerLog::calls[0].first, '-');
-    SetFilmTimerHooks(FilmTimerHooks{nullptr, nullptr});
+    EXPECT_FALSE(Holds(server, &still));
+    EXPECT_EQ(GetPixel(canvas->DC(), 0, 0), 0xFFFFFFu);  // frame 0: the raised button's white edge
+    still.OnTimer();  // a stray tick while idle draws nothing and registers nothing
+    EXPECT_FALSE(Holds(server, &still));
+
+    PixmapFastFilm serverless(*canvas, nullptr, u16{551}, 2, 5, 0, 1, 100);
+    EXPECT_TRUE(serverless.DrawState(Rectl(0, 0, 16, 16), 0, 0, 5));  // draws, without a timer
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // through FreeType, and the deterministic test face.
 #include "platform/core/FontEngine.h"
 
+#include "platform/core/CodePage.h"
+#include "win/kernel.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -313,25 +316,22 @@ UINT CodePageOfCharset(BYTE charset) {
         return 1254;
     case BALTIC_CHARSET:
         return 1257;
-    default:
+    case ANSI_CHARSET:
         return 1252;
+    default:
+        return CP_ACP;
     }
 }
 
-std::u16string AnsiToUtf16(UINT, const char* text, size_t count) {
-    // Windows-1252: 0x80..0x9F differ from Latin-1; five of them are unassigned
-    // and map to themselves.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
+std::u16string DecodeFontText(UINT codePage, const char* text, size_t count) {
     std::u16string out;
+    if (count == 0 || count > 0x7FFFFFFF)
+        return out;
+    // Code pages the layer has no table for read as the ANSI code page.
+    UINT cp = IsSupportedAnsiCodePage(codePage) ? codePage : CP_ACP;
     out.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto b = static_cast<unsigned char>(text[i]);
-        out[i] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : static_cast<char16_t>(b);
-    }
+    int n = MultiByteToWideChar(cp, 0, text, static_cast<int>(count), out.data(), static_cast<int>(count));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }
 

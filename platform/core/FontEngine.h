@@ -94,12 +94,12 @@ private:
 // face).
 FontInstance* RealizeFont(const LOGFONTA& deviceLogfont);
 
-// The code page that the A text functions use for a character set.
+// The code page that the A text functions use for a character set (CP_ACP
+// for DEFAULT_CHARSET and the sets without a code page of their own).
 UINT CodePageOfCharset(BYTE charset);
 
-// Converts ANSI bytes of a code page to UTF-16, one unit per byte.
-// Windows-1252 is built in; other code pages are read as Windows-1252 until
-// the kernel's code-page tables take over.
-std::u16string AnsiToUtf16(UINT codePage, const char* text, size_t count);
+// The UTF-16 text of the A text functions: one unit per byte, in the font's
+// code page when the layer has its table, else in the ANSI code page.
+std::u16string DecodeFontText(UINT codePage, const char* text, size_t count);
 
 }  // namespace pel

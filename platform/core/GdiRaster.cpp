@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -112,8 +113,14 @@ void CombineRow(u32* d, const u32* src, i32 n, Rop rop) {
     }
 }
 
-// A device rectangle from a logical origin and logical extents.
-RECT DeviceBox(const DcState& s, int x, int y, int w, int h) { return RectToDevice(s, RECT{x, y, x + w, y + h}); }
+// A device rectangle from a logical origin and logical extents (the far
+// edge saturates instead of overflowing).
+RECT DeviceBox(const DcState& s, int x, int y, int w, int h) {
+    auto edge = [](int v, int d) {
+        return static_cast<LONG>(std::clamp<i64>(i64{v} + d, INT32_MIN, INT32_MAX));
+    };
+    return RectToDevice(s, RECT{x, y, edge(x, w), edge(y, h)});
+}
 
 // Copies src's device rect (xs, ys, w, h) to dst at (xd, yd); the caller
 // has clipped nothing yet.
@@ -124,12 +131,14 @@ BOOL Transfer(DeviceContext& dst, RECT d, DeviceContext& src, POINT s, Rop rop) 
         return FALSE;
     // Source pixels outside the source surface leave the destination as it is.
     RECT srcBounds{0, 0, ss->width, ss->height};
-    RECT srcRect{s.x, s.y, s.x + (d.right - d.left), s.y + (d.bottom - d.top)};
+    // In 64 bits: the offsets of far-apart rectangles do not fit in 32.
+    auto clamp = [](i64 v) { return static_cast<LONG>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
+    RECT srcRect{s.x, s.y, clamp(i64{s.x} + d.right - d.left), clamp(i64{s.y} + d.bottom - d.top)};
     RECT inSrc = Intersect(srcRect, srcBounds);
     if (IsEmpty(inSrc))
         return TRUE;
-    RECT moved{d.left + inSrc.left - s.x, d.top + inSrc.top - s.y, d.left + inSrc.right - s.x,
-               d.top + inSrc.bottom - s.y};
+    RECT moved{clamp(i64{d.left} + inSrc.left - s.x), clamp(i64{d.top} + inSrc.top - s.y),
+               clamp(i64{d.left} + inSrc.right - s.x), clamp(i64{d.top} + inSrc.bottom - s.y)};
     RECT r = Intersect(moved, DrawableRect(dst));
     if (IsEmpty(r))
         return TRUE;
@@ -194,25 +203,20 @@ BOOL Stretch(DeviceContext& dst, i32 dx, i32 dy, i32 dw, i32 dh, DeviceContext& 
     return TRUE;
 }
 
-void PlotDevice(Surface& s, const RECT& clip, i32 x, i32 y, u32 pixel) {
-    if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
-        s.Row(y)[x] = pixel;
-}
-
 // A line of a wide pen: every pixel whose centre lies within width / 2 of
-// the segment (round caps at both ends).
+// the segment (round caps at both ends). Only the clip's pixels are visited.
 void WideLine(Surface& s, const RECT& clip, POINT a, POINT b, i32 width, u32 pixel) {
     double radius = width / 2.0;
-    i32 reach = width / 2 + 1;
-    i32 left = std::max(std::min(a.x, b.x) - reach, clip.left);
-    i32 right = std::min(std::max(a.x, b.x) + reach + 1, clip.right);
-    i32 top = std::max(std::min(a.y, b.y) - reach, clip.top);
-    i32 bottom = std::min(std::max(a.y, b.y) + reach + 1, clip.bottom);
-    double vx = b.x - a.x, vy = b.y - a.y;
+    i64 reach = width / 2 + 1;
+    i32 left = static_cast<i32>(std::max<i64>(i64{std::min(a.x, b.x)} - reach, clip.left));
+    i32 right = static_cast<i32>(std::min<i64>(i64{std::max(a.x, b.x)} + reach + 1, clip.right));
+    i32 top = static_cast<i32>(std::max<i64>(i64{std::min(a.y, b.y)} - reach, clip.top));
+    i32 bottom = static_cast<i32>(std::min<i64>(i64{std::max(a.y, b.y)} + reach + 1, clip.bottom));
+    double vx = double(b.x) - a.x, vy = double(b.y) - a.y;
     double len2 = vx * vx + vy * vy;
     for (i32 y = top; y < bottom; ++y)
         for (i32 x = left; x < right; ++x) {
-            double px = x - a.x, py = y - a.y;
+            double px = double(x) - a.x, py = double(y) - a.y;
             double t = len2 > 0 ? std::clamp((px * vx + py * vy) / len2, 0.0, 1.0) : 0.0;
             double ex = px - t * vx, ey = py - t * vy;
             if (ex * ex + ey * ey <= radius * radius)
@@ -220,33 +224,34 @@ void WideLine(Surface& s, const RECT& clip, POINT a, POINT b, i32 width, u32 pix
         }
 }
 
-// Bresenham from a to b: a is painted, b is not.
+// Bresenham from a to b: a is painted, b is not. Step i along the major axis
+// moves the minor coordinate floor((2 * dminor * i + dmajor - 1) / (2 * dmajor))
+// times, so only the steps inside the clip's major extent are visited.
 void ThinLine(Surface& s, const RECT& clip, POINT a, POINT b, u32 pixel) {
-    i32 dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-    i32 sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    i32 x = a.x, y = a.y;
-    if (dx >= dy) {
-        i32 err = 2 * dy - dx;
-        for (i32 i = 0; i < dx; ++i) {
-            PlotDevice(s, clip, x, y, pixel);
-            if (err > 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
-        }
+    i64 dx = std::llabs(i64{b.x} - a.x), dy = std::llabs(i64{b.y} - a.y);
+    i64 sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    bool xMajor = dx >= dy;
+    i64 major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    i64 major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+    i64 majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    i64 lo = xMajor ? clip.left : clip.top, hi = xMajor ? clip.right : clip.bottom;  // [lo, hi)
+    // Steps i in [0, major) whose major coordinate major0 + majorStep * i is in [lo, hi).
+    i64 first = 0, last = major - 1;
+    if (majorStep > 0) {
+        first = std::max(first, lo - major0);
+        last = std::min(last, hi - 1 - major0);
     } else {
-        i32 err = 2 * dx - dy;
-        for (i32 i = 0; i < dy; ++i) {
-            PlotDevice(s, clip, x, y, pixel);
-            if (err > 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y += sy;
-        }
+        first = std::max(first, major0 - (hi - 1));
+        last = std::min(last, major0 - lo);
+    }
+    for (i64 i = first; i <= last; ++i) {
+        // The product needs more than 64 bits for lines spanning the whole coordinate range.
+        __int128 steps = (__int128{2} * minor * i + major - 1) / (__int128{2} * major);
+        i64 m = minor0 + minorStep * static_cast<i64>(steps);
+        i64 M = major0 + majorStep * i;
+        i64 x = xMajor ? M : m, y = xMajor ? m : M;
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+            s.Row(static_cast<i32>(y))[x] = pixel;
     }
 }
 

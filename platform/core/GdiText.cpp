@@ -12,6 +12,8 @@ using namespace pel;
 
 namespace {
 
+constexpr LONG kMaxFontPixels = 2048;
+
 // The realised font of the DC's selected font at the DC's current scale.
 FontInstance* FontOf(DeviceContext& dc) {
     FontObject* f = dc.state.font;
@@ -26,8 +28,10 @@ FontInstance* FontOf(DeviceContext& dc) {
     if (f->realized && f->realizedHeight == dh && f->realizedWidth == dw)
         return f->realized;
     LOGFONTA lf = f->logfont;
-    lf.lfHeight = dh;
-    lf.lfWidth = dw;
+    // Sizes come from documents too: beyond kMaxFontPixels a glyph image
+    // would be enormous, so the realisation stops there.
+    lf.lfHeight = std::clamp<LONG>(dh, -kMaxFontPixels, kMaxFontPixels);
+    lf.lfWidth = std::min<LONG>(dw, kMaxFontPixels);
     f->realized = RealizeFont(lf);
     f->realizedHeight = dh;
     f->realizedWidth = dw;
@@ -55,7 +59,7 @@ BOOL Extent(HDC handle, const char16_t* text, size_t n, SIZE* size) {
 
 std::u16string FromAnsi(DeviceContext& dc, const char* text, size_t n) {
     FontInstance* font = FontOf(dc);
-    return AnsiToUtf16(font ? font->CodePage() : 1252, text, n);
+    return DecodeFontText(font ? font->CodePage() : 1252, text, n);
 }
 
 void DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 baseline, u32 colour, bool blend) {
@@ -199,7 +203,8 @@ BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, INT* widths) {
             return FALSE;
         for (UINT c = first; c <= last; ++c) {
             char byte = static_cast<char>(c);
-            char16_t u = AnsiToUtf16(font->CodePage(), &byte, 1)[0];
+            std::u16string text = DecodeFontText(font->CodePage(), &byte, 1);
+            char16_t u = text.empty() ? static_cast<char16_t>(c) : text[0];
             widths[c - first] = LengthToLogicalX(dc->state, font->Advance(u));
         }
         return TRUE;

@@ -6,8 +6,28 @@
 
 namespace pel {
 
+namespace {
+
+// Walks the chunks after the signature: true when they are whole up to and
+// including the end chunk (libpng stops reading once it has the image data,
+// so a file cut after them would otherwise pass).
+bool ChunksReachEnd(const unsigned char* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        u64 length = (u64{data[at]} << 24) | (u64{data[at + 1]} << 16) | (u64{data[at + 2]} << 8) | data[at + 3];
+        if (length > size - at - 12)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool DecodePng(const unsigned char* data, size_t size, Surface* out, bool keepAlpha) {
-    if (!data || size == 0 || !out)
+    if (!data || size < 8 || !out || !ChunksReachEnd(data, size))
         return false;
     png_image image;
     std::memset(&image, 0, sizeof image);

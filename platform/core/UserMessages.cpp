@@ -108,6 +108,7 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         if (keyboard) {
             m.hwnd = KeyboardTarget();
             if (!m.hwnd) {
+                NoteRetrieved(m);  // the key state still follows the keyboard
                 it = queue.erase(it);  // nobody takes the keyboard now
                 continue;
             }

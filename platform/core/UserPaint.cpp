@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/GdiObjects.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 
@@ -134,6 +135,7 @@ void PresentDirty() {
         HWND__* w = Live(h);
         if (!w || !w->visible)
             continue;
+        std::lock_guard<std::recursive_mutex> gdi(GdiLock());  // drawing threads wait
         RECT c = Clip(r, w->surface);
         if (Empty(c))
             continue;
@@ -287,10 +289,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     HideCaret(hwnd);
     HDC dc = GetDC(hwnd);
     ps->hdc = dc;
-    if (dc) {
-        pel::ResetSurfaceDC(dc);
+    if (dc)  // a private DC keeps its state; a common one is fresh
         pel::SetSurfaceDCClip(dc, &ps->rcPaint);
-    }
     if (erase) {
         RECT keep = w->update;
         w->update = ps->rcPaint;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/GdiObjects.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 #include "win/errors.h"
@@ -139,6 +140,9 @@ HWND TopLevelOf(HWND h) {
 }
 
 void SyncSurface(HWND__* w) {
+    // Other threads may be drawing into the surface: GDI holds its lock
+    // for every call.
+    std::lock_guard<std::recursive_mutex> gdi(GdiLock());
     RECT c = ClientScreenRect(w);
     int cw = c.right - c.left, ch = c.bottom - c.top;
     if (cw != w->surface.width || ch != w->surface.height) {

@@ -69,6 +69,9 @@ int Pump();
 // of any surface. False on a stale handle or a write failure.
 bool WriteWindowPng(HWND hwnd, const char* path);
 bool WritePng(const Surface& s, const char* path);
+// A GDI bitmap (CreateCompatibleBitmap and friends); false for a handle that
+// is no bitmap.
+bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 bool ReadPng(const char* path, Surface& out);
 
 }  // namespace pel::headless

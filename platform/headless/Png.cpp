@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "platform/core/GdiObjects.h"
 #include "platform/headless/Headless.h"
 
 namespace pel::headless {
@@ -49,6 +51,18 @@ bool WritePng(const Surface& s, const char* path) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(f.get()) == 0;
+}
+
+bool WriteBitmapPng(HBITMAP bitmap, const char* path) {
+    Surface copy;
+    {
+        std::lock_guard<std::recursive_mutex> lock(GdiLock());
+        auto* b = LookUpGdi<BitmapObject>(bitmap, GdiKind::Bitmap);
+        if (!b)
+            return false;
+        copy = b->surface;
+    }
+    return WritePng(copy, path);
 }
 
 bool ReadPng(const char* path, Surface& out) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/core/GdiObjects.h"
 #include "platform/core/Surface.h"
 #include "platform/tests/GdiTestSupport.h"
@@ -64,6 +67,58 @@ TEST(GdiRaster, LinesPaintTheFirstPointAndLeaveTheLast) {
         for (POINT p : c.painted)
             EXPECT_EQ(GetPixel(canvas.dc, p.x, p.y), 0u) << p.x << "," << p.y;
     }
+}
+
+// The plain stepping form of the line algorithm, as a reference.
+std::vector<POINT> SteppedLine(POINT a, POINT b) {
+    std::vector<POINT> out;
+    int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y), sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int x = a.x, y = a.y;
+    bool xMajor = dx >= dy;
+    int major = xMajor ? dx : dy, minor = xMajor ? dy : dx, err = 2 * minor - major;
+    for (int i = 0; i < major; ++i) {
+        out.push_back(POINT{x, y});
+        if (err > 0) {
+            (xMajor ? y : x) += xMajor ? sy : sx;
+            err -= 2 * major;
+        }
+        err += 2 * minor;
+        (xMajor ? x : y) += xMajor ? sx : sy;
+    }
+    return out;
+}
+
+TEST(GdiRaster, LinesMatchTheSteppedAlgorithmAndClipLongLinesCheaply) {
+    MemoryCanvas canvas(9, 9);
+    HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    for (int x0 = 1; x0 < 8; x0 += 2)
+        for (int y0 = 0; y0 < 9; y0 += 3)
+            for (int x1 = 0; x1 < 9; ++x1)
+                for (int y1 = 0; y1 < 9; ++y1) {
+                    canvas.Fill(kWhite);
+                    MoveToEx(canvas.dc, x0, y0, nullptr);
+                    LineTo(canvas.dc, x1, y1);
+                    std::vector<COLORREF> expected(81, kWhite);
+                    for (POINT p : SteppedLine(POINT{x0, y0}, POINT{x1, y1}))
+                        expected[static_cast<size_t>(p.y * 9 + p.x)] = 0;
+                    ASSERT_EQ(canvas.Pixels(), expected) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+                }
+    // Lines far beyond the bitmap cost only their visible part.
+    canvas.Fill(kWhite);
+    MoveToEx(canvas.dc, -2000000000, 4, nullptr);
+    LineTo(canvas.dc, 2000000000, 4);
+    MoveToEx(canvas.dc, 2000000000, 2000000000, nullptr);
+    LineTo(canvas.dc, -2000000000, -2000000000);
+    auto grid = canvas.Grid({{kWhite, '.'}, {0, '#'}});
+    EXPECT_EQ(grid[4], "#########");
+    EXPECT_EQ(grid[0], "#........");
+    EXPECT_EQ(grid[8], "........#");
+    SelectObject(canvas.dc, old);
+    // Extents that would overflow saturate.
+    MemoryCanvas src(4, 4, 0);
+    EXPECT_TRUE(BitBlt(canvas.dc, 5, 5, 2147483647, 2147483647, src.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(canvas.dc, 8, 8), 0u);
+    EXPECT_EQ(GetPixel(canvas.dc, 4, 4), 0u);
 }
 
 TEST(GdiRaster, WidePenIsRoundCappedAndNullPenDrawsNothing) {

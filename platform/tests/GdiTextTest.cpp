@@ -273,6 +273,14 @@ TEST(GdiTestFace, DrawsTheSameOnWindowSurfacesAndBitmaps) {
 
 TEST(GdiText, BadArgumentsFailCleanly) {
     MemoryCanvas canvas(4, 4);
+    {
+        // An absurd size (a damaged document) is realised at the size limit.
+        FontScope f(canvas.dc, Font(-2000000000, 2000000000, "Arial"));
+        TEXTMETRICA tm{};
+        ASSERT_TRUE(GetTextMetricsA(canvas.dc, &tm));
+        EXPECT_LE(tm.tmHeight, 4096);
+        EXPECT_TRUE(TextOutA(canvas.dc, 0, 0, "W", 1));
+    }
     SIZE size{};
     EXPECT_FALSE(GetTextExtentPoint32A(canvas.dc, nullptr, 3, &size));
     EXPECT_FALSE(GetTextExtentPoint32W(nullptr, u"a", 1, &size));

@@ -87,6 +87,31 @@ TEST_F(Input, WheelLeaveKeysAndButtonsState) {
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
 }
 
+TEST_F(Input, KeysFollowTheFocusAtRetrievalAndKeepTheKeyStateWhenNobodyTakesThem) {
+    HWND a = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
+    HWND b = Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, a);
+    SetFocus(a);
+    hl::KeyPress('A', 'a');
+    SetFocus(b);  // before the key is retrieved
+    log.clear();
+    hl::Pump();
+    EXPECT_EQ(Count(WM_KEYDOWN, b), 1u);
+    EXPECT_EQ(Count(WM_KEYDOWN, a), 0u);
+    EXPECT_EQ(Count(WM_CHAR, b), 1u);
+    // A disabled window takes no keys, but their state is still followed.
+    EnableWindow(a, FALSE);
+    hl::KeyDown(VK_SHIFT);
+    log.clear();
+    hl::Pump();
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    hl::KeyUp(VK_SHIFT);
+    hl::Pump();
+    EXPECT_EQ(Count(WM_KEYDOWN), 0u);
+    EXPECT_EQ(Count(WM_KEYUP), 0u);
+    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+    EnableWindow(a, TRUE);
+}
+
 TEST_F(Input, TheWindowManagersRequestsBecomeMessages) {
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
     log.clear();

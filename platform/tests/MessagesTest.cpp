@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "UserFixture.h"
@@ -155,6 +156,75 @@ TEST_F(Messages, PaintCoversTheUnionOfInvalidatedRectangles) {
     ValidateRect(h, nullptr);
     log.clear();
     EXPECT_EQ(hl::Pump(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Windows of a class with a private DC (CS_OWNDC).
+class Painting : public UserTest {
+protected:
+    HWND MakeOwnDc(int w, int h) {
+        EXPECT_TRUE(RegisterOnce("OwnDcTest", CS_OWNDC, DefWindowProcA));
+        HWND hwnd = CreateWindowExA(0, "OwnDcTest", "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr, nullptr,
+                                    nullptr);
+        made.push_back(hwnd);
+        return hwnd;
+    }
+};
+
+TEST_F(Painting, PrivateDCsKeepTheirStateAndPaintIsClippedToTheUpdate) {
+    HWND own = MakeOwnDc(20, 20);
+    HWND common = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20});
+    hl::Pump();
+    struct Case {
+        HWND hwnd;
+        bool keeps;
+    } cases[] = {{own, true}, {common, false}};
+    for (const Case& c : cases) {
+        HDC dc = GetDC(c.hwnd);
+        SetTextColor(dc, RGB(1, 2, 3));
+        ReleaseDC(c.hwnd, dc);
+        RECT part{2, 2, 5, 5};
+        InvalidateRect(c.hwnd, &part, FALSE);
+        PAINTSTRUCT ps;
+        HDC pdc = BeginPaint(c.hwnd, &ps);
+        ASSERT_NE(pdc, nullptr);
+        EXPECT_EQ(GetTextColor(pdc) == RGB(1, 2, 3), c.keeps);
+        RECT all{0, 0, 20, 20};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(pdc, &all, red);
+        DeleteObject(red);
+        EndPaint(c.hwnd, &ps);
+        const pel::Surface& s = *pel::WindowSurface(c.hwnd);
+        EXPECT_EQ(s.Row(3)[3], 0xFF0000u);
+        EXPECT_NE(s.Row(10)[10], 0xFF0000u);  // outside the update rectangle
+    }
+}
+
+TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
+    HWND h = MakeOwnDc(64, 64);
+    HDC dc = GetDC(h);  // a private DC, used by the drawing thread only
+    std::atomic<bool> stop{false};
+    std::thread painter([&] {
+        HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
+        RECT r{0, 0, 400, 400};
+        while (!stop.load()) {
+            FillRect(dc, &r, b);
+            pel::SurfaceChanged(h, nullptr);
+        }
+        DeleteObject(b);
+    });
+    for (int i = 0; i < 200; ++i) {
+        MoveWindow(h, 0, 0, 32 + (i * 37) % 300, 32 + (i * 53) % 300, FALSE);
+        hl::Pump();  // presents what changed
+    }
+    stop.store(true);
+    painter.join();
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(pel::WindowSurface(h)->width, c.right);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
+#include "win/errors.h"
 #include "win/user.h"
 
 struct Received {
@@ -47,6 +48,16 @@ protected:
             registered = RegisterClassExA(&wc) != 0;
         }
         return "RecordingTestClass";
+    }
+
+    // Registers a class of the given style once per test program.
+    static bool RegisterOnce(const char* name, UINT style, WNDPROC proc) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = style;
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = name;
+        return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
     }
 
     void SetUp() override {

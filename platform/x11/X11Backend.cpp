@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -29,6 +31,15 @@ namespace pel {
 namespace {
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// A protocol error (a window gone between two requests, say) is reported and
+// the program carries on; Xlib's default handler would end it.
+int ReportXError(Display* d, XErrorEvent* e) {
+    char text[256];
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "pelmaret: X error: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
 
 struct NativeWindow {
     Window xwin = 0;
@@ -209,8 +220,9 @@ public:
             }
             XMapRaised(dpy, n.xwin);
             n.mapped = true;
+            XSync(dpy, False);  // a popup (override-redirect) is viewable now
             if (IsPopup(h))
-                XSetInputFocus(dpy, n.xwin, RevertToParent, CurrentTime);
+                KeyboardTo(h);
         } else {
             XUnmapWindow(dpy, n.xwin);
             n.mapped = false;
@@ -257,6 +269,7 @@ public:
     void KeyboardTo(HWND h) override {
         auto it = windows.find(h);
         if (it != windows.end() && it->second.mapped) {
+            XSync(dpy, False);
             XErrorHandler old = XSetErrorHandler(IgnoreXErrors);  // the window may not be viewable yet
             XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
             XSync(dpy, False);
@@ -495,9 +508,11 @@ DisplayBackend* CreateX11Backend() {
     if (!d)
         return nullptr;
     if (DefaultDepth(d, DefaultScreen(d)) < 24) {
+        std::fprintf(stderr, "pelmaret: the X display needs a depth of 24 bits or more\n");
         XCloseDisplay(d);
         return nullptr;
     }
+    XSetErrorHandler(ReportXError);
     return new X11Backend(d);
 }
 

@@ -191,6 +191,9 @@ bool DecodeDib(const u8* dib, size_t size, size_t bitsOffset, bool iconMasks, Su
     u64 height = static_cast<u64>(topDown ? -h.height : h.height);
     if (!PictureSizeAllowed(width, height))
         return false;
+    // A table cut short by where the bits start holds only what fits.
+    if (bitsOffset >= h.tableOffset && h.colours > (bitsOffset - h.tableOffset) / h.entrySize)
+        h.colours = static_cast<u32>((bitsOffset - h.tableOffset) / h.entrySize);
     u64 tableBytes = u64{h.colours} * h.entrySize;
     if (h.tableOffset + tableBytes > size)
         return false;

@@ -75,16 +75,37 @@ bool ComputePictureFrame(DeviceContext& dc, LONG x, LONG y, LONG cx, LONG cy, LO
     return !IsEmpty(frame->clip);
 }
 
-void DrawPicturePixels(Surface& target, const PictureFrame& f, const Surface& picture) {
+bool AllOpaque(const Surface& picture) {
+    for (u32 p : picture.pixels)
+        if ((p >> 24) != 0xFF)
+            return false;
+    return true;
+}
+
+void DrawPicturePixels(Surface& target, const PictureFrame& f, const Surface& picture, bool opaque) {
     std::vector<i32> columns, rows;
     IndexTable(f.x0, f.x1, f.clip.left, f.clip.right, picture.width, &columns);
     IndexTable(f.y0, f.y1, f.clip.top, f.clip.bottom, picture.height, &rows);
+    // At pixel size, unmirrored, an opaque picture's rows are copied whole.
+    bool straight = opaque && f.x1 - f.x0 == picture.width && f.clip.left >= f.x0 && f.clip.right <= f.x1;
     for (i32 y = f.clip.top; y < f.clip.bottom; ++y) {
         i32 row = rows[static_cast<size_t>(y - f.clip.top)];
         if (row < 0)
             continue;
         const u32* src = picture.Row(row);
         u32* dst = target.Row(y) + f.clip.left;
+        if (straight) {
+            const u32* from = src + (f.clip.left - f.x0);
+            for (size_t k = 0; k < columns.size(); ++k)
+                dst[k] = from[k] & 0xFFFFFF;
+            continue;
+        }
+        if (opaque) {
+            for (size_t k = 0; k < columns.size(); ++k)
+                if (columns[k] >= 0)
+                    dst[k] = src[columns[k]] & 0xFFFFFF;
+            continue;
+        }
         for (size_t k = 0; k < columns.size(); ++k) {
             i32 c = columns[k];
             if (c < 0)

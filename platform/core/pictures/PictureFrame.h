@@ -21,7 +21,11 @@ bool ComputePictureFrame(DeviceContext& dc, LONG x, LONG y, LONG cx, LONG cy, LO
                          LONG cySrc, LONG hmWidth, LONG hmHeight, PictureFrame* frame);
 
 // Draws an 0xAARRGGBB picture into the frame, nearest pixel, blending by
-// opacity.
-void DrawPicturePixels(Surface& target, const PictureFrame& frame, const Surface& picture);
+// opacity; opaque says that every pixel of the picture is opaque (a faster
+// copy).
+void DrawPicturePixels(Surface& target, const PictureFrame& frame, const Surface& picture, bool opaque = false);
+
+// Whether every pixel of an 0xAARRGGBB picture is opaque.
+bool AllOpaque(const Surface& picture);
 
 }  // namespace pel

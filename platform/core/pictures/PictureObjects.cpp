@@ -79,14 +79,17 @@ LONG Himetric(i32 pixels) { return MulDiv(pixels, 2540, 96); }
 class RasterPicture final : public PictureBase {
 public:
     RasterPicture(SHORT type, Surface&& pixels)
-        : PictureBase(type, Himetric(pixels.width), Himetric(pixels.height)), pixels_(std::move(pixels)) {}
+        : PictureBase(type, Himetric(pixels.width), Himetric(pixels.height)),
+          pixels_(std::move(pixels)),
+          opaque_(AllOpaque(pixels_)) {}
 
 private:
     void Draw(HDC, DeviceContext& d, const PictureFrame& frame) override {
         if (Surface* target = d.Target())
-            DrawPicturePixels(*target, frame, pixels_);
+            DrawPicturePixels(*target, frame, pixels_, opaque_);
     }
     Surface pixels_;
+    bool opaque_;
 };
 
 class MetafilePicture final : public PictureBase {

@@ -1,0 +1,36 @@
+// One blank between words: a visible element one position long, as wide as
+// a blank in the font of the style in force at its last fit.
+#pragma once
+
+#include "document/BlQK.h"
+
+class BlQKTagSpace : public BlQK, public Highlightable {
+public:
+    i32 width = 0;
+    i32 height = 0;
+
+    // The payload reader: a space has no payload.
+    bool ReadPayload(IRdStream*) { return true; }
+
+    BlQK* Clone() const override { return new BlQKTagSpace; }
+    BlQK* ClonePart(u32, u32) const override { return nullptr; }
+    u32 GetTypeCode() const override { return BlQKType::kSpace; }
+    u32 GetStoredSize() const override { return 1; }
+    u32 GetLength() const override { return 1; }
+    bool Write(IWrStream* s) override;
+    void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
+             i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
+    void StepOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) override;
+    void StepBackOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) override;
+    void Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i32 lineDescent, const CharStyle* style,
+               const StyleParagr* paragraphStyle, GrCont* gc) override;
+    bool ApplyDisplayStyle(const CharStyle*) override { return true; }
+    bool IsContent() const override { return true; }
+    void AddPayloadSize(PayloadSizeCounters& c) const override;
+    // "&nbsp;" before another space, else " ".
+    bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
+    i32 GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) override;
+    i32 GetWidth(const CharStyle*, GrCont*) override { return width; }
+    i32 GetHeight(const CharStyle*, GrCont*) override { return height; }
+    i32 GetHeightOfPart(u32, u32, const CharStyle*, GrCont*) override { return height; }
+};

@@ -1,0 +1,479 @@
+#include "document/BlQK_WordW.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "document/CharClasses.h"
+#include "document/CharStyle.h"
+#include "document/CharStyleStack.h"
+#include "document/ElementPainting.h"
+#include "foundation/ByteStreams.h"
+#include "foundation/CountedLength.h"
+#include "foundation/Requirement.h"
+#include "graphics/ColourWithInverse.h"
+#include "graphics/GrCont.h"
+#include "win/kernel.h"
+
+u32 BlQK_WordW::extentCalls = 0;
+
+namespace {
+
+// The units in the ANSI code page, one byte per unit.
+std::string ToAnsi(const WCHAR* units, u32 n) {
+    std::string out(n + 1, '\0');
+    int got = n ? WideCharToMultiByte(CP_ACP, 0, units, int(n), out.data(), int(n + 1), nullptr, nullptr) : 0;
+    out.resize(got > 0 ? u32(got) : 0);
+    return out;
+}
+
+// Collects the characters of a word read from a text stream, in a buffer
+// that doubles when full.
+template <class C>
+class WordCollector {
+public:
+    explicit WordCollector(C first) : data_(static_cast<C*>(std::malloc(2 * sizeof(C)))) { Add(first); }
+    ~WordCollector() { std::free(data_); }
+    WordCollector(const WordCollector&) = delete;
+    WordCollector& operator=(const WordCollector&) = delete;
+
+    void Add(C c) {
+        if (count_ == room_) {
+            room_ *= 2;
+            data_ = static_cast<C*>(std::realloc(data_, room_ * sizeof(C)));
+        }
+        data_[count_++] = c;
+    }
+    const C* Data() const { return data_; }
+    u32 Count() const { return count_; }
+
+private:
+    C* data_;
+    u32 count_ = 0;
+    u32 room_ = 2;
+};
+
+template <class C, class ReadOne>
+void CollectWord(C* ch, ReadOne readOne, WordCollector<C>& word) {
+    while (true) {
+        C c;
+        if (!readOne(&c)) {
+            *ch = 0;
+            return;
+        }
+        *ch = c;
+        if (c == 0 || !IsWordCharW(u16(std::make_unsigned_t<C>(c))))
+            return;
+        word.Add(c);
+    }
+}
+
+}  // namespace
+
+// ---- construction
+
+BlQK_WordW::BlQK_WordW(u32 capacity) { SetCapacity(capacity); }
+
+BlQK_WordW::BlQK_WordW(const char* s) {
+    u32 n = LeadingWordLengthA(s);
+    Requirement(n != 0, "BWWc0");
+    TakeAnsi(s, n);
+}
+
+BlQK_WordW::BlQK_WordW(const WCHAR* s) {
+    u32 n = LeadingWordLengthW(s);
+    Requirement(n != 0, "BWWc0");
+    TakeUnits(s, n);
+}
+
+BlQK_WordW::BlQK_WordW(char* ch, IRdStream* s) {
+    Requirement(*ch != 0, "BWW0");
+    WordCollector<char> word(*ch);
+    CollectWord(ch, [s](char* c) { return s->Read(c, 1); }, word);
+    TakeAnsi(word.Data(), word.Count());
+}
+
+BlQK_WordW::BlQK_WordW(WCHAR* ch, IRdStream* s) {
+    Requirement(*ch != 0, "BWW0");
+    WordCollector<WCHAR> word(*ch);
+    CollectWord(ch, [s](WCHAR* c) {
+        u8 b[2];
+        if (!s->Read(b, 2))
+            return false;
+        *c = WCHAR(b[0] | (b[1] << 8));
+        return true;
+    }, word);
+    TakeUnits(word.Data(), word.Count());
+}
+
+BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
+    Requirement(*ch != 0, "BWW0");
+    WordCollector<WCHAR> word(*ch);
+    CollectWord(ch, [s](WCHAR* c) {
+        u16 unit;
+        if (!ReadUnitBigEndian(&unit, s))
+            return false;
+        *c = WCHAR(unit);
+        return true;
+    }, word);
+    TakeUnits(word.Data(), word.Count());
+}
+
+BlQK_WordW::~BlQK_WordW() { std::free(text_); }
+
+BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
+    BlQK_WordW* w = new BlQK_WordW(1u);
+    w->text_[0] = c;
+    w->length_ = 1;
+    return w;
+}
+
+void BlQK_WordW::SetCapacity(u32 capacity) {
+    std::free(text_);
+    text_ = capacity ? static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR))) : nullptr;
+    capacity_ = capacity;
+    length_ = 0;
+}
+
+void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
+    SetCapacity(n);
+    if (n)
+        std::memcpy(text_, s, n * sizeof(WCHAR));
+    length_ = n;
+}
+
+void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
+    SetCapacity(n);
+    length_ = n;
+    if (n == 0)
+        return;
+    int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), text_, int(n));
+    // Every unit is set: what the conversion did not produce is taken byte
+    // for byte.
+    for (u32 i = got > 0 ? u32(got) : 0; i < n; ++i)
+        text_[i] = WCHAR(u8(s[i]));
+}
+
+bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
+    SetCapacity(0);
+    u32 n = 0;
+    if (!CountedLength::Read(*s, &n))
+        return false;
+    // The buffer grows only as bytes really arrive, so a damaged count
+    // fails like a short read.
+    void* bytes = ReadIntoNewBuffer(*s, u64(n) * 2, 0);
+    if (!bytes)
+        return n == 0;
+    const u8* b = static_cast<const u8*>(bytes);
+    WCHAR* units = static_cast<WCHAR*>(bytes);
+    for (u32 i = 0; i < n; ++i)
+        units[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
+    text_ = units;
+    capacity_ = length_ = n;
+    return true;
+}
+
+BlQK_WordW* BlQK_WordW::ReadPayload(IRdStream* s) {
+    BlQK_WordW* w = new BlQK_WordW(0u);
+    if (!w->ReadPayloadInto(s)) {
+        delete w;
+        return nullptr;
+    }
+    return w;
+}
+
+BlQK* BlQK_WordW::Clone() const {
+    BlQK_WordW* w = new BlQK_WordW(capacity_);
+    if (length_)
+        std::memcpy(w->text_, text_, length_ * sizeof(WCHAR));
+    w->length_ = length_;
+    return w;
+}
+
+BlQK* BlQK_WordW::ClonePart(u32 from, u32 to) const {
+    if (to > length_)
+        to = length_;
+    if (from > to)
+        from = to;
+    BlQK_WordW* w = new BlQK_WordW(to - from);
+    w->TakeUnits(text_ + from, to - from);
+    return w;
+}
+
+// ---- typing
+
+void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
+    if (offset > length_)
+        offset = length_;
+    if (length_ == capacity_) {
+        u32 grown = capacity_ < 4 ? 4 : capacity_ * 2;
+        text_ = static_cast<WCHAR*>(std::realloc(text_, grown * sizeof(WCHAR)));
+        capacity_ = grown;
+    }
+    std::memmove(text_ + offset + 1, text_ + offset, (length_ - offset) * sizeof(WCHAR));
+    text_[offset] = c;
+    ++length_;
+}
+
+void BlQK_WordW::RemoveChar(u32 offset) {
+    if (offset >= length_)
+        return;
+    std::memmove(text_ + offset, text_ + offset + 1, (length_ - offset - 1) * sizeof(WCHAR));
+    --length_;
+}
+
+// ---- records
+
+u32 BlQK_WordW::StoredSizeOf(u32 units) { return 1 + CountedLength::StreamSize(units) + 2 * units; }
+
+bool BlQK_WordW::WriteUnits(IWrStream* s, u32 from, u32 to) {
+    u32 n = to - from;
+    if (dynamic_cast<IWrStreamAuxTxt*>(s)) {
+        std::string ansi = ToAnsi(text_ + from, n);
+        WriteSideText(s, ansi.data(), u32(ansi.size()), text_ + from, n);
+    }
+    u8 type = u8(BlQKType::kWord);
+    if (!s->Write(&type, 1) || !CountedLength::Write(*s, n))
+        return false;
+    u8 buf[512];
+    for (u32 i = from; i < to;) {
+        u32 k = 0;
+        for (; i < to && k < sizeof buf; ++i) {
+            buf[k++] = u8(text_[i]);
+            buf[k++] = u8(text_[i] >> 8);
+        }
+        if (!s->Write(buf, k))
+            return false;
+    }
+    return true;
+}
+
+bool BlQK_WordW::Write(IWrStream* s) { return WriteUnits(s, 0, length_); }
+
+bool BlQK_WordW::WritePart(IWrStream* s, u32 from, u32 to) {
+    bool inside = from < to && to <= length_;
+    Requirement(inside, "BQKWW");
+    if (!inside)
+        return false;
+    return WriteUnits(s, from, to);
+}
+
+void BlQK_WordW::AddPayloadSize(PayloadSizeCounters& c) const {
+    c[0] += GetStoredSize();
+    c[2] += length_;
+}
+
+void BlQK_WordW::AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) const {
+    c[0] += GetStoredSizeOfPart(from, to);
+    c[2] += to - from;
+}
+
+bool BlQK_WordW::WriteHtml(IWrStream* s, HtmlWalk_Iter*) {
+    std::string ansi = ToAnsi(text_, length_);
+    std::string html;
+    html.reserve(ansi.size());
+    for (char c : ansi) {
+        switch (c) {
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '&': html += "&amp;"; break;
+        default: html += c;
+        }
+    }
+    return html.empty() || s->Write(html.data(), u32(html.size()));
+}
+
+// ---- split and join
+
+bool BlQK_WordW::SplitAt(u32 offset) {
+    bool inside = offset < length_;
+    Requirement(inside, "BQKU_0");
+    if (!inside)
+        return false;
+    BlQK_WordW* tail = new BlQK_WordW(0u);
+    tail->TakeUnits(text_ + offset, length_ - offset);
+    if (offset == 0) {
+        std::free(text_);
+        text_ = nullptr;
+    } else {
+        text_ = static_cast<WCHAR*>(std::realloc(text_, offset * sizeof(WCHAR)));
+    }
+    capacity_ = length_ = offset;
+    tail->prev = this;
+    tail->next = next;
+    if (next)
+        next->prev = tail;
+    next = tail;
+    tail->position = position + offset;
+    return true;
+}
+
+bool BlQK_WordW::CanJoinNext() const { return next && next->GetTypeCode() == BlQKType::kWord; }
+
+u32 BlQK_WordW::JoinNext() {
+    if (!CanJoinNext())
+        return 0;
+    BlQK_WordW* other = static_cast<BlQK_WordW*>(next);
+    u32 at = length_;
+    u32 n = length_ + other->length_;
+    if (n > capacity_) {
+        text_ = static_cast<WCHAR*>(std::realloc(text_, n * sizeof(WCHAR)));
+        capacity_ = n;
+    }
+    if (other->length_)
+        std::memcpy(text_ + length_, other->text_, other->length_ * sizeof(WCHAR));
+    length_ = n;
+    next = other->next;
+    if (next)
+        next->prev = this;
+    delete other;
+    return at;
+}
+
+// ---- measuring
+
+i32 BlQK_WordW::MeasureRun(GrCont* gc, u32 from, u32 n) {
+    ++extentCalls;
+    i32 w = 0, h = 0;
+    if (n == 0) {
+        SIZE size{0, 0};
+        GetTextExtentPoint32W(gc->DC(), text_ ? text_ : u"", 0, &size);
+        h = size.cy;
+    } else {
+        gc->TextExtent(text_ + from, int(n), &w, &h);
+    }
+    height_ = h;
+    return w;
+}
+
+void BlQK_WordW::MeasurePart(u32 from, u32 to, const CharStyle* style, GrCont* gc, i32* width, i32* height) {
+    StyleFontSelection font(gc, *style);
+    *width = MeasureRun(gc, from, to - from);
+    *height = height_;
+}
+
+i32 BlQK_WordW::GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) {
+    i32 w, h;
+    MeasurePart(from, to, style, gc, &w, &h);
+    return w;
+}
+
+i32 BlQK_WordW::GetWidth(const CharStyle* style, GrCont* gc) { return GetWidthOfPart(0, length_, style, gc); }
+
+i32 BlQK_WordW::GetHeight(const CharStyle* style, GrCont* gc) {
+    GetWidthOfPart(0, length_, style, gc);
+    return height_;
+}
+
+i32 BlQK_WordW::GetHeightOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) {
+    GetWidthOfPart(from, to, style, gc);
+    return height_;
+}
+
+void BlQK_WordW::StepOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) {
+    if (*offset >= length_)
+        return;
+    StyleFontSelection font(gc, styles->GetTop());
+    *x += MeasureRun(gc, 0, *offset + 1) - MeasureRun(gc, 0, *offset);
+    ++*offset;
+}
+
+void BlQK_WordW::StepBackOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) {
+    if (*offset == 0)
+        return;
+    StyleFontSelection font(gc, styles->GetTop());
+    *x -= MeasureRun(gc, 0, *offset) - MeasureRun(gc, 0, *offset - 1);
+    --*offset;
+}
+
+// ---- fitting
+
+void BlQK_WordW::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr*, GrCont* gc,
+                     i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) {
+    if (from > length_)
+        from = length_;
+    u32 n = length_ - from;
+    StyleFontSelection font(gc, styles->GetTop());
+    i32 w = MeasureRun(gc, from, n);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(gc->DC(), &tm);
+    descent_ = i16(tm.tmDescent);
+    if (w <= *remaining || n == 0) {
+        *remaining -= w;
+        *end = length_;
+        if (firstOnLine) {
+            *lineHeight = height_;
+            *lineDescent = descent_;
+        } else {
+            if (height_ > *lineHeight)
+                *lineHeight = height_;
+            if (descent_ > *lineDescent)
+                *lineDescent = descent_;
+        }
+        return;
+    }
+    if (!firstOnLine) {
+        *end = from;
+        return;
+    }
+    // Broken at a unit boundary: a proportional estimate, corrected unit by
+    // unit, gives the largest prefix that fits, at least one unit.
+    i32 estimate = MulDiv(i32(n), *remaining, w);
+    u32 k = (estimate >= i32(n) || estimate < 0) ? n - 1 : u32(estimate);
+    i32 kw;
+    do {
+        ++k;
+        kw = MeasureRun(gc, from, k);
+    } while (kw <= *remaining && k < n);
+    while (k > 1) {
+        --k;
+        kw = MeasureRun(gc, from, k);
+        if (kw <= *remaining)
+            break;
+    }
+    *end = from + k;
+    *remaining -= kw;
+    *lineHeight = height_;
+    *lineDescent = descent_;
+}
+
+// ---- painting
+
+void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i32 lineDescent,
+                       const CharStyle* style, const StyleParagr*, GrCont* gc) {
+    if (from == to)
+        return;
+    Requirement(from <= to, "BQKUCh0");
+    if (from > to || to > length_)
+        return;
+    auto clamp = [from, to](u32 v) { return v < from ? from : (v > to ? to : v); };
+    u32 a = clamp(highlightStart);
+    u32 b = clamp(highlightEnd);
+    if (b < a)
+        b = a;
+    i32 wAll = GetWidthOfPart(from, to, style, gc);
+    DocumentLockScope lock;
+    FillWithInverse(gc, origin->x, origin->y, origin->x + wAll, origin->y + lineHeight, PageBackground(), false);
+    StyleFontSelection font(gc, *style);
+    const ColourWithInverse& text = style->textColour.GetColor();
+    const ColourWithInverse& back = style->textBackground.GetColor();
+    HDC dc = gc->DC();
+    i32 y = origin->y + lineHeight - lineDescent - (height_ - descent_);
+    auto run = [&](u32 r0, u32 r1, i32 x, bool inverse) {
+        if (r0 >= r1)
+            return;
+        COLORREF oldBk = SetBkColor(dc, inverse ? back.inverse : back.colour);
+        COLORREF oldText = SetTextColor(dc, inverse ? text.inverse : text.colour);
+        gc->TextOut(x, y, text_ + r0, int(r1 - r0));
+        SetTextColor(dc, oldText);
+        SetBkColor(dc, oldBk);
+    };
+    run(from, a, origin->x, false);
+    if (b < to)
+        run(b, to, origin->x + MeasureRun(gc, from, b - from), false);
+    if (a < b)
+        run(a, b, origin->x + MeasureRun(gc, from, a - from), true);
+    COLORREF pen = IsHighlighted() ? ActiveColour(back) : ActiveColour(text);
+    DrawUnderline(gc, *style, lineDescent, origin->x - height_ / 16, origin->x + wAll, origin->y + lineHeight, pen);
+}

@@ -1,0 +1,94 @@
+// A word: a run of UTF-16 units without blanks, one position per unit. The
+// only element with interior positions, so the only one that is split,
+// joined, partly copied, partly written and broken across lines.
+#pragma once
+
+#include "document/BlQK.h"
+
+class BlQK_WordW : public BlQK, public Highlightable, public IBlQKSplittable {
+public:
+    // Counts the text measurements of all words (tests of the fitting see
+    // how few measurements a long word takes).
+    static u32 extentCalls;
+
+    // Empty, with room for capacity units.
+    explicit BlQK_WordW(u32 capacity);
+    // The leading word of 8-bit text in the ANSI code page, one unit per
+    // byte ("BWWc0" when there is none).
+    explicit BlQK_WordW(const char* s);
+    explicit BlQK_WordW(const WCHAR* s);
+    // Reads the rest of a word from a text stream whose first character is
+    // already in *ch; *ch ends holding the character after the word (0 at
+    // the end of the stream). 8-bit ANSI, UTF-16 little-endian, big-endian.
+    BlQK_WordW(char* ch, IRdStream* s);
+    BlQK_WordW(WCHAR* ch, IRdStream* s);
+    BlQK_WordW(IRdStream* s, WCHAR* ch);
+    ~BlQK_WordW() override;
+
+    // A word of one unit (typing).
+    static BlQK_WordW* NewOfChar(WCHAR c);
+    // A word read from its payload, or null when the payload is short. A
+    // stored count larger than the bytes left fails without a large
+    // allocation.
+    static BlQK_WordW* ReadPayload(IRdStream* s);
+    // Reads the payload over this word's text; false on a short read.
+    bool ReadPayloadInto(IRdStream* s);
+
+    u32 Capacity() const { return capacity_; }
+    const WCHAR* Text() const { return text_; }
+    i32 MeasuredHeight() const { return height_; }
+    i16 Descent() const { return descent_; }
+
+    // Inserts one unit before offset (at most the length) / removes the unit
+    // at offset. The stored size changes by 2 (or 4 across 254/255 units):
+    // the caller accounts it (DataQK::InsertCharInWord does).
+    void InsertChar(u32 offset, WCHAR c);
+    void RemoveChar(u32 offset);
+    // Width and height of [from, to) in the style's font.
+    void MeasurePart(u32 from, u32 to, const CharStyle* style, GrCont* gc, i32* width, i32* height);
+
+    BlQK* Clone() const override;
+    BlQK* ClonePart(u32 from, u32 to) const override;
+    u32 GetTypeCode() const override { return BlQKType::kWord; }
+    u32 GetStoredSize() const override { return StoredSizeOf(length_); }
+    u32 GetLength() const override { return length_; }
+    bool Write(IWrStream* s) override;
+    void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
+             i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
+    void StepOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) override;
+    void StepBackOver(u32* offset, i32* x, CharStyleStack* styles, GrCont* gc) override;
+    void Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i32 lineDescent, const CharStyle* style,
+               const StyleParagr* paragraphStyle, GrCont* gc) override;
+    bool ApplyDisplayStyle(const CharStyle*) override { return true; }
+    bool IsContent() const override { return true; }
+    bool CanJoinNext() const override;
+    void AddPayloadSize(PayloadSizeCounters& c) const override;
+    void AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) const override;
+    bool WritePart(IWrStream* s, u32 from, u32 to) override;
+    u32 GetStoredSizeOfPart(u32 from, u32 to) const override { return StoredSizeOf(to - from); }
+    // The ANSI text with '<', '>' and '&' as character references.
+    bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
+    bool SplitAt(u32 offset) override;
+    u32 JoinNext() override;
+    i32 GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) override;
+    i32 GetWidth(const CharStyle* style, GrCont* gc) override;
+    i32 GetHeight(const CharStyle* style, GrCont* gc) override;
+    i32 GetHeightOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) override;
+
+    static u32 StoredSizeOf(u32 units);
+
+private:
+    // Takes n units of 8-bit ANSI text.
+    void TakeAnsi(const char* s, u32 n);
+    void TakeUnits(const WCHAR* s, u32 n);
+    void SetCapacity(u32 capacity);
+    // Measures [from, from + n) in the font selected into gc; keeps the height.
+    i32 MeasureRun(GrCont* gc, u32 from, u32 n);
+    bool WriteUnits(IWrStream* s, u32 from, u32 to);
+
+    u32 capacity_ = 0;
+    u32 length_ = 0;
+    WCHAR* text_ = nullptr;
+    i32 height_ = 0;
+    i16 descent_ = 0;
+};

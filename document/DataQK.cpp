@@ -1,0 +1,78 @@
+#include "document/DataQK.h"
+
+#include "document/BlQK.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleTables.h"
+#include "foundation/Requirement.h"
+
+namespace {
+void (*waveFormatReset)() = nullptr;
+
+void DeleteFromLast(BlQK* last) {
+    while (last) {
+        BlQK* p = last->prev;
+        delete last;
+        last = p;
+    }
+}
+}  // namespace
+
+DataQK::~DataQK() { DeleteFromLast(last); }
+
+void DataQK::AccountSize(i32 delta) {
+    Requirement(i64(size_) + delta >= 0, "DQK_00");
+    size_ = i32(u32(size_) + u32(delta));
+}
+
+bool DataQK::Next(BlQK** element) {
+    if (!(*element)->next)
+        return false;
+    *element = (*element)->next;
+    return true;
+}
+
+void DataQK::OnSizeChanged() {}
+
+void DataQK::SetWaveFormatReset(void (*reset)()) { waveFormatReset = reset; }
+
+void DataQK::Clear() {
+    DeleteFromLast(last);
+    first = last = nullptr;
+    duration_.Clear();
+    size_ = 0;
+    if (globalStyleTables) {
+        globalStyleTables->Clear();
+        if (defaultStyles)
+            defaultStyles->Rebuild();
+    }
+    if (waveFormatReset)
+        waveFormatReset();
+}
+
+void DataQK::ReleaseChain(DataQK* newOwner) {
+    for (BlQK* e = first; e; e = e->next)
+        e->MovedTo(newOwner);
+    first = last = nullptr;
+    size_ = 0;
+    duration_.Clear();
+}
+
+u32 DataQK::GetFingerprint() const {
+    u32 sum = duration_.Checksum() + u32(size_);
+    for (const BlQK* e = first; e; e = e->next)
+        sum += e->GetTypeCode() + e->position + 2 * e->GetLength();
+    return sum;
+}
+
+void DataQK::AccountLinked(BlQK* e) {
+    // Whatever links an element into this content makes it the owner, so
+    // that a sound block never reports to a content it has left.
+    e->MovedTo(this);
+    AccountSize(i32(e->GetStoredSize()));
+    duration_.Add(e->GetDurationNumerator(), e->GetDurationDenominator());
+}
+
+void DataQK::AccountUnlinked(const BlQK* e) {
+    AccountSize(-i32(e->GetStoredSize()));
+    duration_.Add(i32(0u - u32(e->GetDurationNumerator())), e->GetDurationDenominator());
+}

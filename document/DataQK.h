@@ -1,0 +1,155 @@
+// One document's content, or a fragment: the chain of elements it owns, the
+// account of their stored size in bytes and their exact play time. The chain
+// operations keep links, size and duration exact; they renumber positions
+// only where said (Append, MoveRunTo, SplitElement, a move into an empty
+// content) and the caller renumbers the rest once with
+// BlQK::UpdatePositionsFrom.
+#pragma once
+
+#include "document/ElemPos.h"
+#include "document/Rat.h"
+#include "win/types.h"
+
+class BlQK;
+class BlQKTagStylePostA;
+class BlQK_WordW;
+class BlQKTagTable;
+class BlQKTagTableCell;
+class CharStyle;
+
+class ISizeAccount {
+public:
+    virtual void AccountSize(i32 delta) = 0;
+
+protected:
+    ~ISizeAccount() = default;
+};
+
+// What the body reader keeps between the elements it hands out.
+struct ElementReadState {
+    BlQK* openFrame = nullptr;
+    BlQKTagTable* openTable = nullptr;
+    BlQK* openRow = nullptr;
+    i16 rowCounter = 0;
+    i16 columnCounter = 0;
+    BlQKTagTableCell* openCell = nullptr;
+    u8 repaired = 0;
+};
+
+class DataQK : public ISizeAccount {
+public:
+    ElementReadState readState;
+    BlQK* first = nullptr;
+    BlQK* last = nullptr;
+
+    DataQK() = default;
+    explicit DataQK(const CharStyle&) {}
+    // Deletes every element, the last one first.
+    virtual ~DataQK();
+    DataQK(const DataQK&) = delete;
+    DataQK& operator=(const DataQK&) = delete;
+
+    // Adds delta bytes; a size going below 0 reports "DQK_00" and still applies.
+    void AccountSize(i32 delta) override;
+    // Moves *element to its next element; false (unchanged) at the last.
+    virtual bool Next(BlQK** element);
+    // The content changed size; nothing here.
+    virtual void OnSizeChanged();
+
+    i32 Size() const { return size_; }
+    const Rat& Duration() const { return duration_; }
+    // Play time in whole seconds.
+    i32 PlaySeconds() const { return duration_.IntegerValue(); }
+    bool IsEmpty() const { return first == nullptr; }
+
+    // Empties the document and resets the global style tables to the
+    // default styles and the wave-format table to the default format.
+    void Clear();
+    // Empties this content without deleting its elements, which the caller
+    // has linked elsewhere: each is told its new owner.
+    void ReleaseChain(DataQK* newOwner);
+    // A cheap change detector over the whole content.
+    u32 GetFingerprint() const;
+    // What Clear calls to reset the global wave-format table to the default
+    // format alone (set by the table's owner; null: nothing to reset).
+    static void SetWaveFormatReset(void (*reset)());
+
+    // ---- single elements
+    // Links e at the end, numbers it, accounts it.
+    void Append(BlQK* e);
+    // Links e before `before` (null: at the end, not numbered); accounts it.
+    void InsertBefore(BlQK* e, BlQK* before);
+    void InsertAfter(BlQK* after, BlQK* e);
+    // Unlinks e and hands it to the caller; e's own links are left as they were.
+    BlQK* Unlink(BlQK* e);
+    void UnlinkAndDelete(BlQK* e);
+    void RemoveLast();
+    // Deletes the run [first, end); end not null.
+    void DeleteRange(BlQK* first, BlQK* end);
+
+    // ---- words
+    // Splits word e at 0 < offset < length; the tail is numbered.
+    void SplitElement(BlQK* e, u32 offset);
+    // Joins word e with a following word; where the absorbed units begin, 0
+    // when nothing was joined.
+    u32 JoinWithNext(BlQK* e);
+    // Splits e at a non-zero offset and inserts ins before the tail.
+    void SplitAndInsertBefore(BlQK* e, u32 offset, BlQK* ins);
+    // Deletes e, then joins its previous element with the new next one.
+    void DeleteElementAndJoin(BlQK* e);
+
+    // Typing inside a word, with the size account kept; positions after the
+    // word are left to the caller.
+    void InsertCharInWord(BlQK_WordW* w, u32 offset, WCHAR c);
+    void RemoveCharFromWord(BlQK_WordW* w, u32 offset);
+
+    // ---- whole chains
+    // Relinks all of other before `before` (null: at the end); other ends empty.
+    void TakeOver(DataQK& other, BlQK* before);
+
+    // ---- copies (each copy appended, so numbered and accounted)
+    void AppendCopyOfRun(BlQK* first, BlQK* end);
+    void AppendCopyOfRange(ElemPos from, ElemPos to);
+    void AppendCopyOfRangeWithStyle(ElemPos from, const CharStyle& style, ElemPos to);
+
+    // ---- moves (this content is the source)
+    void MoveRunTo(DataQK& dest, BlQK* first, BlQK* end);
+    void MoveRunWithStyles(DataQK& dest, BlQK* first, const CharStyle& startStyle, BlQK* end,
+                           const CharStyle& endStyle);
+    void MoveRangeKeepingStyle(DataQK& dest, BlQK* first, const CharStyle& styleBefore, BlQK* end,
+                               const CharStyle& styleAfter);
+    // Inserts a fragment so that the text around it keeps its character
+    // style; wanted is the style in force at the insertion point.
+    void InsertFragmentBefore(BlQK* before, const CharStyle& wanted, DataQK& fragment);
+    // Moves the places [from, to) of this chain into the empty dest,
+    // splitting words at both ends and joining what is left behind.
+    void MoveRangeTo(DataQK& dest, ElemPos from, ElemPos to);
+
+    // ---- ordinals
+    // The place of an ordinal, walking forward from start (null: the first
+    // element); the element is null when the ordinal lies beyond the chain.
+    ElemPos Locate(u32 ordinal, BlQK* start = nullptr) const;
+    void CopyOrdinalRangeTo(DataQK& dest, u32 from, u32 to);
+    void MoveOrdinalRangeTo(DataQK& dest, u32 from, u32 to);
+    // Numbers every element from `start` on and accounts every element anew.
+    void RenumberAndAccountAll(u32 start);
+
+    // ---- style queries
+    static bool StyleTagFollows(const BlQK* e);
+    static BlQKTagStylePostA* FirstStylePostBeforeContent(BlQK* e);
+    static bool ParagraphHasContent(const BlQK* e);
+    static u16 GetEndStyle(const DataQK& d);
+
+protected:
+    // Links the run head..tail (already linked inside) before `before`, or
+    // at the end when before is null; no accounting.
+    void LinkRun(BlQK* head, BlQK* tail, BlQK* before);
+    // Takes the run head..tail out of the chain, joining its neighbours; the
+    // run keeps its own links.
+    void CutRun(BlQK* head, BlQK* tail);
+    void AccountLinked(BlQK* e);
+    void AccountUnlinked(const BlQK* e);
+
+    i32 size_ = 0;
+    Rat duration_;
+};

@@ -1,0 +1,18 @@
+// The record readers of the element kinds, chosen by type code: the body
+// reader has read the type byte and asks for the element its payload makes.
+// The kinds of this folder are known from the start; other kinds (sound
+// blocks, pictures, table tags) register their readers.
+#pragma once
+
+#include "win/types.h"
+
+class BlQK;
+class IRdStream;
+
+// Reads the payload after the type byte; null when it is short or damaged.
+typedef BlQK* (*ElementPayloadReader)(IRdStream& s);
+
+void RegisterElementReader(u8 type, ElementPayloadReader reader);
+// The element of the record, or null (the stream's good byte 0) when the
+// payload fails or no reader knows the type.
+BlQK* ReadElementPayload(u8 type, IRdStream& s);

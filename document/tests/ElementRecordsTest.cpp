@@ -1,0 +1,396 @@
+#include <string>
+
+#include "ChainTestSupport.h"
+#include "document/BlQKSpace.h"
+#include "document/BlQKStylePost.h"
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_WordW.h"
+#include "foundation/testsupport/RequirementRecorder.h"
+
+namespace {
+
+using ElementRecordsTest = ChainTest;
+
+std::u16string Units(BlQK_WordW& w) { return std::u16string(w.Text(), w.GetLength()); }
+
+TEST_F(ElementRecordsTest, RecordBytesAndStoredSizes) {
+    std::u16string long255(255, u'x');
+    struct Case {
+        const char* name;
+        BlQK* element;
+        std::string bytes;  // a prefix when the record is long
+        u32 size;
+    } cases[] = {
+        {"word", new BlQK_WordW("Hello"), "20 05 48 00 65 00 6C 00 6C 00 6F 00", 12},
+        {"255-unit word", new BlQK_WordW(long255.c_str()), "20 FF FF 00 00 00 78 00", 516},
+        {"254-unit word", new BlQK_WordW(std::u16string(254, u'x').c_str()), "20 FE 78 00", 510},
+        {"paragraph 12", new BlQKTagParagr(u16(12)), "52 0C 00", 3},
+        {"paragraph end", new BlQKTagParagrEnd, "53", 1},
+        {"style post 7", new BlQKTagStylePostA(u16(7)), "54 07 00", 3},
+        {"space", new BlQKTagSpace, "22", 1},
+        {"frame", new BlQKTagFrame, "50", 1},
+        {"frame end", new BlQKTagFrameEnd, "51", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingWriter w;
+        EXPECT_TRUE(c.element->Write(&w));
+        EXPECT_EQ(ToHex(w.bytes).substr(0, c.bytes.size()), c.bytes);
+        EXPECT_EQ(w.bytes.size(), c.size);
+        EXPECT_EQ(c.element->GetStoredSize(), c.size);
+        PayloadSizeCounters counters;
+        c.element->AddPayloadSize(counters);
+        EXPECT_EQ(counters[0], c.size);
+        EXPECT_EQ(counters[1], 0u);
+        // A stream that takes nothing fails every record.
+        CollectingWriter full;
+        full.limit = 0;
+        EXPECT_FALSE(c.element->Write(&full));
+        delete c.element;
+    }
+}
+
+TEST_F(ElementRecordsTest, PayloadReaders) {
+    BytesReader post(Hex("07 00"));
+    BlQKTagStylePostA* p = BlQKTagStylePostA::ReadPayload(post);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetStyleIndex(), 7);
+    EXPECT_EQ(post.good, 1);
+    delete p;
+    BytesReader truncated(Hex("07"));
+    EXPECT_EQ(BlQKTagStylePostA::ReadPayload(truncated), nullptr);
+    EXPECT_EQ(truncated.good, 0);
+
+    BytesReader paragr(Hex("0C 00")), shortParagr(Hex("0C"));
+    BlQKTagParagr tag(u16(0));
+    EXPECT_TRUE(tag.ReadPayload(&paragr));
+    EXPECT_EQ(tag.style, 12);
+    EXPECT_FALSE(tag.ReadPayload(&shortParagr));
+
+    BytesReader word(Hex("05 48 00 65 00 6C 00 6C 00 6F 00"));
+    BlQK_WordW* w = BlQK_WordW::ReadPayload(&word);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Units(*w), u"Hello");
+    EXPECT_EQ(w->Capacity(), 5u);
+    delete w;
+    BytesReader empty(Hex("00"));
+    w = BlQK_WordW::ReadPayload(&empty);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetLength(), 0u);
+    delete w;
+}
+
+TEST_F(ElementRecordsTest, DamagedWordRecordsFailWithoutLargeAllocations) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+    } cases[] = {
+        {"no length", ""},
+        {"short long form", "FF 10 00"},
+        {"units missing", "05 48 00 65 00"},
+        {"odd byte", "01 48"},
+        // Four thousand million units announced, two bytes present: the
+        // reader must fail like a short read, not allocate 8 GB.
+        {"huge count", "FF FF FF FF FF 48 00"},
+        {"huge count 2", "FF 00 00 00 80 41 00 42 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BytesReader r(Hex(c.bytes));
+        EXPECT_EQ(BlQK_WordW::ReadPayload(&r), nullptr);
+    }
+}
+
+TEST_F(ElementRecordsTest, SideTextsMatchTheirCounters) {
+    DataQK d;
+    Fill(d, "P Hello _ a<b | s1 #");
+    AuxWriter w;
+    PayloadSizeCounters counters;
+    for (BlQK* e = d.first; e; e = e->next) {
+        ASSERT_TRUE(e->Write(&w));
+        e->AddPayloadSize(counters);
+    }
+    EXPECT_EQ(w.ansi.Text(), "Hello a<b\r\n");
+    EXPECT_EQ(ToHex(w.wide.bytes), "48 00 65 00 6C 00 6C 00 6F 00 20 00 61 00 3C 00 62 00 0D 00 0A 00");
+    EXPECT_EQ(counters[0], w.bytes.size());
+    EXPECT_EQ(counters[2], w.ansi.bytes.size());
+    EXPECT_EQ(2 * counters[2], w.wide.bytes.size());
+    EXPECT_EQ(i64(w.bytes.size()), d.Size());
+
+    // The side streams never fail the record.
+    AuxWriter brokenSides;
+    brokenSides.ansi.limit = 0;
+    brokenSides.wide.limit = 0;
+    for (BlQK* e = d.first; e; e = e->next)
+        EXPECT_TRUE(e->Write(&brokenSides));
+    EXPECT_EQ(brokenSides.bytes, w.bytes);
+}
+
+TEST_F(ElementRecordsTest, PartsOfWords) {
+    BlQK_WordW w("Hello");
+    struct Case {
+        u32 from, to;
+        const char* record;
+        const char* ansi;
+    } cases[] = {
+        {0, 5, "20 05 48 00 65 00 6C 00 6C 00 6F 00", "Hello"},
+        {1, 3, "20 02 65 00 6C 00", "el"},
+        {4, 5, "20 01 6F 00", "o"},
+    };
+    for (const Case& c : cases) {
+        AuxWriter out;
+        EXPECT_TRUE(w.WritePart(&out, c.from, c.to));
+        EXPECT_EQ(ToHex(out.bytes), c.record);
+        EXPECT_EQ(out.ansi.Text(), c.ansi);
+        PayloadSizeCounters counters;
+        w.AddPayloadSizeOfPart(counters, c.from, c.to);
+        EXPECT_EQ(counters[0], out.bytes.size());
+        EXPECT_EQ(counters[0], w.GetStoredSizeOfPart(c.from, c.to));
+        EXPECT_EQ(counters[2], c.to - c.from);
+    }
+    RequirementRecorder rec;
+    CollectingWriter out;
+    EXPECT_FALSE(w.WritePart(&out, 3, 6));
+    EXPECT_FALSE(w.WritePart(&out, 2, 2));
+    EXPECT_EQ(rec.Count("BQKWW"), 2u);
+    EXPECT_TRUE(out.bytes.empty());
+
+    // Kinds without parts write themselves whole and say so when asked less.
+    BlQKTagParagr tag(u16(3));
+    PayloadSizeCounters c1, c2;
+    tag.AddPayloadSizeOfPart(c1, 0, 1);
+    EXPECT_TRUE(rec.Count("BQKaFS") == 0);
+    tag.AddPayloadSizeOfPart(c2, 0, 0);
+    EXPECT_TRUE(rec.Fired("BQKaFS"));
+    EXPECT_EQ(c1[0], 3u);
+    EXPECT_EQ(c2[0], 3u);
+    CollectingWriter whole;
+    EXPECT_TRUE(tag.WritePart(&whole, 0, 0));
+    EXPECT_TRUE(rec.Fired("BQKpTS"));
+    EXPECT_EQ(ToHex(whole.bytes), "52 03 00");
+}
+
+TEST_F(ElementRecordsTest, Html) {
+    BeginHtmlExport();
+    struct Case {
+        const char* name;
+        const char* chain;
+        const char* html;
+    } cases[] = {
+        {"three spaces", "a _ _ _ b", "a&nbsp;&nbsp; b"},
+        {"reserved characters", "a<b _ x&y>z", "a&lt;b x&amp;y&gt;z"},
+        {"paragraph", "P x |", "\n<p class=p0>x</p>"},
+        {"two style posts", "P s1 a s2 b | P c |",
+         "\n<p class=p0><span class=s1>a</span><span class=s2>b</span></p>\n<p class=p0>c</p>"},
+        {"frame tags write nothing", "F P | E", "\n<p class=p0></p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataQK d;
+        Fill(d, c.chain);
+        CollectingWriter out;
+        for (BlQK* e = d.first; e; e = e->next)
+            EXPECT_TRUE(e->WriteHtml(&out, nullptr));
+        std::string want = c.html;
+        // The style post indices are those the tables gave.
+        for (int i = 1; i <= 2; ++i) {
+            std::string from = "class=s" + std::to_string(i) + ">";
+            std::string to = "class=s" + std::to_string(StyleIndex(i)) + ">";
+            if (size_t at = want.find(from); at != std::string::npos)
+                want.replace(at, from.size(), to);
+        }
+        std::string p0 = "class=p" + std::to_string(defaultStyles->styleRef.index) + ">";
+        for (size_t at = 0; (at = want.find("class=p0>", at)) != std::string::npos; at += p0.size())
+            want.replace(at, 9, p0);
+        EXPECT_EQ(out.Text(), want);
+        EXPECT_FALSE(htmlSpanOpen);
+    }
+    BlQKTagParagr twelve(u16(12));
+    CollectingWriter out;
+    EXPECT_TRUE(twelve.WriteHtml(&out, nullptr));
+    EXPECT_EQ(out.Text(), "\n<p class=p12>");
+}
+
+TEST_F(ElementRecordsTest, AnInterruptedExportLeavesNoSpanForTheNext) {
+    BlQKTagStylePostA post(u16(3));
+    BlQKTagParagrEnd end;
+    CollectingWriter first;
+    EXPECT_TRUE(post.WriteHtml(&first, nullptr));
+    EXPECT_TRUE(htmlSpanOpen);  // the export stops here
+    BeginHtmlExport();
+    CollectingWriter second;
+    EXPECT_TRUE(post.WriteHtml(&second, nullptr));
+    EXPECT_TRUE(end.WriteHtml(&second, nullptr));
+    EXPECT_EQ(second.Text(), "<span class=s3></span></p>");
+
+    // A failed close keeps the flag; a failed paragraph end has cleared it.
+    CollectingWriter failing;
+    failing.limit = 0;
+    EXPECT_TRUE(post.WriteHtml(&first, nullptr));
+    EXPECT_FALSE(post.WriteHtml(&failing, nullptr));
+    EXPECT_TRUE(htmlSpanOpen);
+    EXPECT_FALSE(end.WriteHtml(&failing, nullptr));
+    EXPECT_FALSE(htmlSpanOpen);
+}
+
+TEST_F(ElementRecordsTest, WordConstructors) {
+    RequirementRecorder rec;
+    BlQK_WordW abc("abc def");
+    EXPECT_EQ(Units(abc), u"abc");
+    EXPECT_EQ(abc.Capacity(), 3u);
+    EXPECT_TRUE(rec.None());
+    BlQK_WordW blank(" def");
+    EXPECT_EQ(blank.GetLength(), 0u);
+    EXPECT_TRUE(rec.Fired("BWWc0"));
+    BlQK_WordW wide(u"x\x20AC" u"y\tz");
+    EXPECT_EQ(Units(wide), u"x\x20ACy");
+    BlQK_WordW high("\xE9t\xE9");
+    EXPECT_EQ(Units(high), u"\xE9t\xE9");  // Windows-1252: one unit per byte
+    BlQK_WordW* one = BlQK_WordW::NewOfChar(u'q');
+    EXPECT_EQ(Units(*one), u"q");
+    delete one;
+}
+
+TEST_F(ElementRecordsTest, WordsFromTextStreams) {
+    {
+        BytesReader s(Hex("6F 72 64 20 6E"));  // "ord n"
+        char ch = 'w';
+        BlQK_WordW w(&ch, &s);
+        EXPECT_EQ(Units(w), u"word");
+        EXPECT_EQ(ch, ' ');
+    }
+    {
+        BytesReader s(Hex("6F 72"));  // ends inside the word
+        char ch = 'w';
+        BlQK_WordW w(&ch, &s);
+        EXPECT_EQ(Units(w), u"wor");
+        EXPECT_EQ(ch, 0);
+    }
+    {
+        BytesReader s(Hex("3F 04 41 00 0D 00"));
+        WCHAR ch = u'a';
+        BlQK_WordW w(&ch, &s);
+        EXPECT_EQ(Units(w), u"a\x043F" u"A");
+        EXPECT_EQ(ch, u'\r');
+    }
+    {
+        BytesReader s(Hex("04 3F 20 AC 00 09"));
+        WCHAR ch = u'a';
+        BlQK_WordW w(&s, &ch);
+        EXPECT_EQ(Units(w), u"a\x043F\x20AC");
+        EXPECT_EQ(ch, u'\t');
+    }
+    {
+        RequirementRecorder rec;
+        BytesReader s(Hex("61 62 20"));
+        char ch = 0;
+        BlQK_WordW w(&ch, &s);
+        EXPECT_TRUE(rec.Fired("BWW0"));
+        EXPECT_EQ(ch, ' ');
+    }
+}
+
+TEST_F(ElementRecordsTest, SplitAndJoinKeepExactCapacities) {
+    DataQK d;
+    Fill(d, "Hello |");
+    auto* w = static_cast<BlQK_WordW*>(d.first);
+    w->position = 10;
+    ASSERT_TRUE(w->SplitAt(2));
+    auto* tail = static_cast<BlQK_WordW*>(w->next);
+    EXPECT_EQ(Units(*w), u"He");
+    EXPECT_EQ(w->Capacity(), 2u);
+    EXPECT_EQ(Units(*tail), u"llo");
+    EXPECT_EQ(tail->Capacity(), 3u);
+    EXPECT_EQ(tail->position, 12u);
+    EXPECT_EQ(tail->next, d.last);
+    EXPECT_EQ(d.last->prev, tail);
+    EXPECT_EQ(w->JoinNext(), 2u);
+    EXPECT_EQ(Units(*w), u"Hello");
+    EXPECT_EQ(w->Capacity(), 5u);
+    EXPECT_EQ(w->next, d.last);
+    EXPECT_EQ(d.last->prev, w);
+
+    RequirementRecorder rec;
+    EXPECT_FALSE(w->SplitAt(5));
+    EXPECT_TRUE(rec.Fired("BQKU_0"));
+    EXPECT_EQ(Units(*w), u"Hello");
+    EXPECT_FALSE(w->CanJoinNext());
+    EXPECT_EQ(w->JoinNext(), 0u);
+    // Split at 0: this word empties, the tail takes everything.
+    ASSERT_TRUE(w->SplitAt(0));
+    EXPECT_EQ(w->GetLength(), 0u);
+    EXPECT_EQ(Units(*static_cast<BlQK_WordW*>(w->next)), u"Hello");
+    EXPECT_EQ(w->JoinNext(), 0u);
+    EXPECT_EQ(Units(*w), u"Hello");
+}
+
+TEST_F(ElementRecordsTest, TypingKeepsPositionsAndSizeExact) {
+    DataQK d;
+    Fill(d, "P abc _ de |");
+    auto* w = static_cast<BlQK_WordW*>(At(d, 1));
+    for (WCHAR c : std::u16string(u"0123456789"))
+        d.InsertCharInWord(w, 1, c);
+    d.InsertCharInWord(w, w->GetLength(), u'!');
+    EXPECT_EQ(Units(*w), u"a9876543210bc!");
+    d.RemoveCharFromWord(w, 0);
+    d.RemoveCharFromWord(w, w->GetLength() - 1);
+    EXPECT_EQ(Units(*w), u"9876543210bc");
+    w->UpdatePositionsFrom();
+    EXPECT_EQ(Positions(d), "0 1 13 14 16");
+    ExpectSound(d);
+    // Across the long form of the length (254 -> 255 units).
+    DataQK big;
+    Fill(big, std::string(254, 'x'));
+    auto* b = static_cast<BlQK_WordW*>(big.first);
+    big.InsertCharInWord(b, 0, u'y');
+    big.InsertCharInWord(b, 0, u'y');
+    EXPECT_EQ(big.Size(), 1 + 5 + 2 * 256);
+    ExpectSound(big);
+    big.RemoveCharFromWord(b, 0);
+    big.RemoveCharFromWord(b, 0);
+    ExpectSound(big);
+}
+
+}  // namespace
+
+#include "document/ElementReaders.h"
+
+namespace {
+
+TEST_F(ElementRecordsTest, RecordsReadBackByTypeCode) {
+    DataQK d;
+    Fill(d, "F P Hello _ s2 x | E");
+    for (BlQK* e = d.first; e; e = e->next) {
+        SCOPED_TRACE(e->GetTypeCode());
+        CollectingWriter out;
+        ASSERT_TRUE(e->Write(&out));
+        BytesReader in(std::vector<u8>(out.bytes.begin() + 1, out.bytes.end()));
+        BlQK* back = ReadElementPayload(out.bytes[0], in);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(in.good, 1);
+        EXPECT_EQ(in.remaining, 0u);
+        CollectingWriter again;
+        EXPECT_TRUE(back->Write(&again));
+        EXPECT_EQ(again.bytes, out.bytes);
+        delete back;
+    }
+    // Unknown kinds and short payloads give no element.
+    for (const char* bytes : {"", "07"}) {
+        BytesReader in(Hex(bytes));
+        EXPECT_EQ(ReadElementPayload(BlQKType::kStylePost, in), nullptr);
+        EXPECT_EQ(in.good, 0);
+    }
+    BytesReader unknown(Hex("00 00"));
+    EXPECT_EQ(ReadElementPayload(0x99, unknown), nullptr);
+    EXPECT_EQ(unknown.good, 0);
+    // Another kind registers its reader.
+    RegisterElementReader(0x99, [](IRdStream&) -> BlQK* { return new BlQKTagSpace; });
+    BlQK* e = ReadElementPayload(0x99, unknown);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetTypeCode(), BlQKType::kSpace);
+    delete e;
+    RegisterElementReader(0x99, nullptr);
+}
+
+}  // namespace
