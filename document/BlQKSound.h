@@ -36,6 +36,17 @@ public:
     bool IsGroupIncomplete() override { return envelope.IsGroupIncomplete(); }
 
 protected:
+    // Builds a block of kind T from a record after its type byte; null, and
+    // nothing kept, when the record is short or damaged.
+    template <class T>
+    static T* ReadOrNull(IRdStream& s, ISizeAccount* owner) {
+        s.good = 1;
+        T* b = new T(s, owner);
+        if (s.good) return b;
+        delete b;
+        return nullptr;
+    }
+
     BlQKSound(u8 formatIndex, ISizeAccount* owner);
     BlQKSound(u8 formatIndex, ISizeAccount* owner, i32 n, const i16* samples);
     BlQKSound(u8 formatIndex, IRdStream& s, ISizeAccount* owner);

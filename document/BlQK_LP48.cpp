@@ -55,13 +55,7 @@ bool BlQK_LP48::ReadFrame(IRdStream& s) {
 }
 
 BlQK_LP48* BlQK_LP48::ReadRecord(IRdStream& s, ISizeAccount* owner) {
-    s.good = 1;
-    BlQK_LP48* b = new BlQK_LP48(s, owner);
-    if (!s.good) {
-        delete b;
-        return nullptr;
-    }
-    return b;
+    return ReadOrNull<BlQK_LP48>(s, owner);
 }
 
 BlQK_LP48* BlQK_LP48::ReadFrameOnly(IRdStream& s, ISizeAccount* owner) {

@@ -84,13 +84,7 @@ BlQK_MP3::BlQK_MP3(const BlQK_MP3& source)
 BlQK_MP3::~BlQK_MP3() { delete[] raw; }
 
 BlQK_MP3* BlQK_MP3::ReadRecord(IRdStream& s, ISizeAccount* owner) {
-    s.good = 1;
-    BlQK_MP3* b = new BlQK_MP3(s, owner);
-    if (!s.good) {
-        delete b;
-        return nullptr;
-    }
-    return b;
+    return ReadOrNull<BlQK_MP3>(s, owner);
 }
 
 void BlQK_MP3::RegisterReader() {

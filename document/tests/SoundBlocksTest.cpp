@@ -7,6 +7,7 @@
 #include "document/BlQK_WordW.h"
 #include "document/CharStyleStack.h"
 #include "document/ElementPainting.h"
+#include "document/ElementReaders.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 
 namespace {
@@ -244,6 +245,28 @@ TEST_F(SoundBlocks, ClonePartIsRefused) {
     BlQK_LP48 b(nullptr);
     EXPECT_EQ(b.ClonePart(0, 1), nullptr);
     EXPECT_TRUE(rec.Fired("BLP48_2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundBlocks, BodyReaderFindsBothKindsByTypeCode) {
+    BlQK_LP48::RegisterReader();
+    BlQK_MP3::RegisterReader();
+    BlQK_LP48 lp(nullptr);
+    BlQK_MP3 mp(400, std::vector<i16>(200, 5).data(), 0, new u32[1](), 0, nullptr);
+    for (BlQK* e : {static_cast<BlQK*>(&lp), static_cast<BlQK*>(&mp)}) {
+        const std::string rec = SoundBlockTest::Record(e);
+        FileBinRdMem r(rec.data() + 1, static_cast<u32>(rec.size() - 1));
+        std::unique_ptr<BlQK> back(ReadElementPayload(u8(rec[0]), r));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetTypeCode(), e->GetTypeCode());
+        EXPECT_EQ(r.remaining, 0u);
+        FileBinRdMem cut(rec.data() + 1, static_cast<u32>(rec.size() - 2));
+        EXPECT_EQ(ReadElementPayload(u8(rec[0]), cut), nullptr);
+        EXPECT_EQ(cut.good, 0);
+    }
 }
 
 }  // namespace
