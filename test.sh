@@ -14,11 +14,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
 
 # The thread tests again under ThreadSanitizer, in a small build of the two
-# libraries they need.
+# libraries they need (and the document tests, for the sound blocks).
 tsan=build/tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMARET_SANITIZE=thread -DPELMARET_BENCH=OFF -DPELMARET_WERROR=ON
-cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests
+cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests document_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$tsan" -j "$jobs" -R '^Thread' --output-on-failure --timeout 300
 

@@ -11,15 +11,3 @@
 #include "foundation/CriticalSection.h"
 
 CriticalSection& SoundDecoderLock();
-
-// Holds documentLock, when start-up has created it, for the guard's lifetime.
-class DocumentLockGuard {
-public:
-    DocumentLockGuard();
-    ~DocumentLockGuard();
-    DocumentLockGuard(const DocumentLockGuard&) = delete;
-    DocumentLockGuard& operator=(const DocumentLockGuard&) = delete;
-
-private:
-    CriticalSection* lock_;
-};

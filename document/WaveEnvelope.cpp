@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/WaveFormatRecord.h"
-#include "document/SoundDecoderLock.h"
+#include "document/ElementPainting.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "graphics/Selections.h"
@@ -52,7 +52,7 @@ EnvelopePair ExtremaOf(const EnvelopePair* points, u32 n) {
 WaveEnvelope::WaveEnvelope(ISndBlock* owner) : block(owner) {}
 
 WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block(owner) {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     Requirement(source.count == 0 || source.base != nullptr, "BCctr1");
     if (source.count != 0 && source.base != nullptr) {
         base = NewPairs(source.count);
@@ -64,7 +64,7 @@ WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block
 }
 
 WaveEnvelope::~WaveEnvelope() {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     if (levelPoints != base) delete[] levelPoints;
     delete[] base;
 }
@@ -110,7 +110,7 @@ void WaveEnvelope::BuildFromSamples(i32 n, const i16* samples, bool force) {
             built[k].max = built[k].min = CompandSample(samples[k]);
         }
     }
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     if (count == kSamplePoints && !force) return;
     EnvelopePair* points = NewPairs(kSamplePoints);
     std::memcpy(points, built, sizeof(built));
@@ -135,7 +135,7 @@ void WaveEnvelope::RebuildFromBlock() {
 }
 
 EnvelopePair WaveEnvelope::GetExtrema() {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     if (!extremaKnown) {
         if (count == 0) RebuildFromBlock();
         extrema = ExtremaOf(base, count);
@@ -191,7 +191,7 @@ void WaveEnvelope::LeadGroup(i8 L) {
 }
 
 u8 WaveEnvelope::SetLevel(i8 L) {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     if (L < kMinLevel) L = kMinLevel;
     if (L > kMaxStoredLevel) L = kMaxStoredLevel;
     if (L >= 0) {
@@ -237,7 +237,7 @@ u8 WaveEnvelope::SetLevel(i8 L) {
 }
 
 void WaveEnvelope::AddExtremaToGroup(const EnvelopePair* pair) {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     // A group is led only at a level of kMinLevel or above.
     const bool leads = groupComplete == 0 && levelPoints != nullptr && level < 0 && level >= kMinLevel;
     Requirement(leads, "BCaMSBB");
@@ -249,7 +249,7 @@ void WaveEnvelope::AddExtremaToGroup(const EnvelopePair* pair) {
 }
 
 bool WaveEnvelope::Read(IRdStream& s) {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     Requirement(levelPoints == nullptr, "BCrBC");
     u8 byte = 0;
     if (!s.Read(&byte, 1)) return false;
@@ -283,7 +283,7 @@ bool WaveEnvelope::Read(IRdStream& s) {
 }
 
 bool WaveEnvelope::Write(IWrStream& s) const {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     const u8 n = Points();
     u8 bytes[1 + 2 * 128];
     bytes[0] = static_cast<u8>(level);
@@ -296,7 +296,7 @@ bool WaveEnvelope::Write(IWrStream& s) const {
 
 void WaveEnvelope::PaintColumns(i32 x0, i32 top, i32 centre, i32 bottom, i32 shift, GrCont& gc,
                                 const ColourWithInverse& colour, const ColourWithInverse& background) const {
-    DocumentLockGuard lock;
+    DocumentLockScope lock;
     const u8 n = Points();
     if (n == 0 || levelPoints == nullptr) return;
     auto span = [&](u32 k, i32* y0, i32* y1) {

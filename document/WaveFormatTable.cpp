@@ -2,13 +2,18 @@
 
 #include <cstring>
 
+#include "document/BlQK.h"
+#include "document/DataQK.h"
 #include "document/WaveFormatData.h"
 #include "foundation/Requirement.h"
 
 WaveFormatTable* waveFormatTable = nullptr;
 
 WaveFormatTable* EnsureWaveFormatTable() {
-    if (waveFormatTable == nullptr) waveFormatTable = new WaveFormatTable();
+    if (waveFormatTable == nullptr) {
+        waveFormatTable = new WaveFormatTable();
+        DataQK::SetWaveFormatReset([] { waveFormatTable->Reset(); });
+    }
     return waveFormatTable;
 }
 
@@ -114,3 +119,5 @@ bool WaveFormatIndexMap::Remap(WaveFormatData* data) const {
     data->index = Map(data->index);
     return true;
 }
+
+bool WaveFormatIndexMap::RemapElement(BlQK* element) const { return Remap(dynamic_cast<WaveFormatData*>(element)); }

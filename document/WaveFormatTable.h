@@ -6,6 +6,7 @@
 
 #include "audio/WaveFormatRecord.h"
 
+class BlQK;
 class WaveFormatData;
 
 class WaveFormatTable {
@@ -63,6 +64,8 @@ public:
     u8 Map(u8 sourceIndex) const;
     // Rewrites a sound block's index; false for null.
     bool Remap(WaveFormatData* data) const;
+    // Rewrites the index of a sound block; false for any other element.
+    bool RemapElement(BlQK* element) const;
 
 private:
     i32 count_ = 0;
@@ -72,5 +75,6 @@ private:
 
 // The global table; null before start-up creates it.
 extern WaveFormatTable* waveFormatTable;
-// Creates the global table (and the default format) once and returns it.
+// Creates the global table (and the default format) once and returns it;
+// clearing a document resets it.
 WaveFormatTable* EnsureWaveFormatTable();
