@@ -413,7 +413,7 @@ void BlQKTagTable::DropLeadingRows(i16 first, i16 endRow) {
 
 void BlQKTagTable::TakeRowsBelow(BlQKTagTable& other) {
     if (other.next != other.end)
-        SpliceBefore(other.next, other.end);
+        end->SpliceBefore(other.next, other.end);
     i16 sum = i16(props.rows + other.props.rows);
     props.rows = sum;
     Requirement(NumberRows() == sum, "BTTgTEARF0");
@@ -580,6 +580,8 @@ void BlQKTagTable::AddCellBlockSize(PayloadSizeCounters& c, const BlQKTagTableCe
 }
 
 void BlQKTagTable::DeleteEmptyRow(i16 r, DataQK& content) {
+    // A row that is not empty stays, and so does the numbering.
+    bool deleted = false;
     for (BlQK* e = next; e && e != end;) {
         BlQK* following = e->next;
         if (e->GetTypeCode() == BlQKType::kRow) {
@@ -587,11 +589,12 @@ void BlQKTagTable::DeleteEmptyRow(i16 r, DataQK& content) {
             if (row->index == r) {
                 bool empty = IsType(row->next, BlQKType::kRowEnd);
                 Requirement(empty, "BTTdER0");
-                if (empty) {
-                    following = row->next->next;
-                    content.DeleteRange(row, following);
-                }
-            } else if (row->index > r) {
+                if (!empty)
+                    return;
+                following = row->next->next;
+                content.DeleteRange(row, following);
+                deleted = true;
+            } else if (row->index > r && deleted) {
                 --row->index;
             }
         }
@@ -600,17 +603,19 @@ void BlQKTagTable::DeleteEmptyRow(i16 r, DataQK& content) {
 }
 
 void BlQKTagTable::InsertRowTag(i16 r, DataQK& content) {
-    BlQK* e = next;
-    for (; e && e != end; e = e->next) {
+    // Rows passed with a higher index, and every row from the insertion
+    // point on, move one down so that the numbering stays unique.
+    BlQK* at = end;
+    for (BlQK* e = next; e && e != end; e = e->next) {
         if (e->GetTypeCode() != BlQKType::kRow)
             continue;
         auto* row = static_cast<BlQKTagTableRow*>(e);
-        if (row->index == r)
-            break;
-        if (row->index > r)
+        if (row->index == r && at == end)
+            at = e;
+        if (row->index > r || (at != end && row->index >= r))
             ++row->index;
     }
-    content.InsertBefore(new BlQKTagTableRow(r), e ? e : static_cast<BlQK*>(end));
+    content.InsertBefore(new BlQKTagTableRow(r), at);
 }
 
 // ---- geometry edits
