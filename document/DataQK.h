@@ -15,6 +15,9 @@ class BlQKTagStylePostA;
 class BlQK_WordW;
 class BlQKTagTable;
 class BlQKTagTableCell;
+class BlQKTagTableRow;
+class IWrStream;
+struct PayloadSizeCounters;
 class CharStyle;
 
 class ISizeAccount {
@@ -124,6 +127,16 @@ public:
     // Moves the places [from, to) of this chain into the empty dest,
     // splitting words at both ends and joining what is left behind.
     void MoveRangeTo(DataQK& dest, ElemPos from, ElemPos to);
+
+    // ---- ranges across tables: [from, to) walked from start (in front of
+    // the range, outside any table it covers only partly) as a well-formed
+    // fragment; a range ending at the start of a row of tableAtEnd writes a
+    // table tag for the rows before endRow.
+    void AppendCopyAcrossTables(BlQK* start, u32 from, u32 to);
+    static bool WriteRangeAcrossTables(IWrStream& s, BlQK* start, u32 from, u32 to, BlQKTagTable* tableAtEnd,
+                                       BlQKTagTableRow* endRow);
+    static void AddPayloadSizeAcrossTables(PayloadSizeCounters& c, BlQK* start, u32 from, u32 to,
+                                           BlQKTagTable* tableAtEnd, BlQKTagTableRow* endRow);
 
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first
