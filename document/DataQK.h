@@ -8,6 +8,7 @@
 
 #include "document/ElemPos.h"
 #include "document/Rat.h"
+#include "foundation/ListAT.h"
 #include "win/types.h"
 
 class BlQK;
@@ -15,6 +16,9 @@ class BlQKTagStylePostA;
 class BlQK_WordW;
 class BlQKTagTable;
 class BlQKTagTableCell;
+class BlQKTagTableRow;
+class IWrStream;
+struct PayloadSizeCounters;
 class CharStyle;
 
 class ISizeAccount {
@@ -124,6 +128,30 @@ public:
     // Moves the places [from, to) of this chain into the empty dest,
     // splitting words at both ends and joining what is left behind.
     void MoveRangeTo(DataQK& dest, ElemPos from, ElemPos to);
+
+    // ---- ranges across tables: [from, to) walked from start (in front of
+    // the range, outside any table it covers only partly) as a well-formed
+    // fragment; a range ending at the start of a row of tableAtEnd writes a
+    // table tag for the rows before endRow.
+    void AppendCopyAcrossTables(BlQK* start, u32 from, u32 to);
+    static bool WriteRangeAcrossTables(IWrStream& s, BlQK* start, u32 from, u32 to, BlQKTagTable* tableAtEnd,
+                                       BlQKTagTableRow* endRow);
+    static void AddPayloadSizeAcrossTables(PayloadSizeCounters& c, BlQK* start, u32 from, u32 to,
+                                           BlQKTagTable* tableAtEnd, BlQKTagTableRow* endRow);
+
+    // ---- contents of a block of cells (columns x rows from the top-left
+    // start cell); kept contents go to `list`, one fragment per cell in
+    // walking order. Positions are left to the caller.
+    void MoveCellContentsToList(ListATOwn<DataQK>& list, BlQKTagTableCell* start, i16 columns, i16 rows);
+    void CopyCellContentsToList(ListATOwn<DataQK>& list, BlQKTagTableCell* start, i16 columns, i16 rows);
+    void ClearCellBlockToList(ListATOwn<DataQK>& list, BlQKTagTableCell* start, i16 columns, i16 rows);
+    void MoveCellBlockContents(BlQKTagTableCell* target, BlQKTagTableCell* source, i16 columns, i16 rows);
+    // Stops when the list runs out before the block does.
+    void RestoreCellContentsFromList(ListATOwn<DataQK>& list, BlQKTagTableCell* start, i16 columns, i16 rows);
+    void CopyCellBlockContents(BlQKTagTableCell* target, BlQKTagTableCell* source, i16 columns, i16 rows);
+    void MoveCellBlockToNewTable(DataQK& dest, BlQKTagTable* table, BlQKTagTableCell* start, i16 columns, i16 rows);
+    void SwapCellBlockContents(ListATOwn<DataQK>& list, BlQKTagTableCell* target, BlQKTagTableCell* source,
+                               i16 columns, i16 rows);
 
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first

@@ -1,0 +1,104 @@
+#include "TableTestSupport.h"
+
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_WordW.h"
+
+void TableTest::SetUp() {
+    ChainTest::SetUp();
+    RegisterTableElementReaders();
+}
+
+TableProps TableTest::Props(i16 columns, i16 rows, u16 gap) const {
+    TableProps p = defaultStyles->tableProps;
+    p.columns = columns;
+    p.rows = rows;
+    p.cellGap = gap;
+    return p;
+}
+
+BlQKTagTable* TableTest::AppendTable(DataQK& d, i16 columns, const std::vector<std::vector<CellSpan>>& rows) const {
+    auto* t = new BlQKTagTable(Props(columns, i16(rows.size())), 0);
+    for (i16 c = 0; c < columns; ++c)
+        t->widths[size_t(c)] = 10 * (c + 1);
+    for (size_t r = 0; r < rows.size(); ++r)
+        t->heights[r] = 5 + i32(r);
+    t->BuildColumnPositions();
+    t->BuildRowPositions();
+    d.Append(t);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        d.Append(new BlQKTagTableRow(i16(r)));
+        i16 column = 0;
+        for (const CellSpan& span : rows[r]) {
+            auto* cell = new BlQKTagTableCell(span.extraColumns, span.extraRows, column, i16(r));
+            d.Append(cell);
+            d.Append(new BlQKTagParagr(defaultStyles->styleRef.index));
+            std::string name = "r" + std::to_string(r) + "c" + std::to_string(column);
+            d.Append(new BlQK_WordW(name.c_str()));
+            d.Append(new BlQKTagParagrEnd);
+            d.Append(new BlQKTagTableCellEnd(cell));
+            column = i16(column + 1 + span.extraColumns);
+        }
+        d.Append(new BlQKTagTableRowEnd);
+    }
+    d.Append(new BlQKTagTableEnd(t));
+    return t;
+}
+
+BlQKTagTable* TableTest::AppendGrid(DataQK& d, i16 columns, i16 rows) const {
+    return AppendTable(d, columns, std::vector<std::vector<CellSpan>>(size_t(rows),
+                                                                       std::vector<CellSpan>(size_t(columns))));
+}
+
+std::string TableTest::DescribeTable(const DataQK& d) {
+    std::string out;
+    for (BlQK* e = d.first; e; e = e->next) {
+        if (!out.empty())
+            out += ' ';
+        switch (e->GetTypeCode()) {
+        case BlQKType::kTable: {
+            auto* t = static_cast<BlQKTagTable*>(e);
+            out += "T" + std::to_string(t->Columns()) + "x" + std::to_string(t->Rows());
+            break;
+        }
+        case BlQKType::kRow: out += "R" + std::to_string(static_cast<BlQKTagTableRow*>(e)->index); break;
+        case BlQKType::kCell: {
+            auto* c = static_cast<BlQKTagTableCell*>(e);
+            out += "C" + std::to_string(c->column) + "." + std::to_string(c->row);
+            if (c->extraColumns || c->extraRows)
+                out += "+" + std::to_string(c->extraColumns) + "." + std::to_string(c->extraRows);
+            break;
+        }
+        case BlQKType::kCellEnd: out += "/c"; break;
+        case BlQKType::kRowEnd: out += "/r"; break;
+        case BlQKType::kTableEnd: out += "/T"; break;
+        case BlQKType::kParagr: out += 'P'; break;
+        case BlQKType::kParagrEnd: out += '|'; break;
+        case BlQKType::kStylePost: out += 's'; break;
+        case BlQKType::kWord: {
+            auto* w = static_cast<BlQK_WordW*>(e);
+            for (u32 i = 0; i < w->GetLength(); ++i)
+                out += char(w->Text()[i]);
+            break;
+        }
+        default: out += '?';
+        }
+    }
+    return out;
+}
+
+BlQKTagTableRow* TableTest::Row(const BlQKTagTable* t, i16 index) {
+    for (BlQK* e = t->next; e && e != t->end; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kRow && static_cast<BlQKTagTableRow*>(e)->index == index)
+            return static_cast<BlQKTagTableRow*>(e);
+    return nullptr;
+}
+
+BlQKTagTableCell* TableTest::Cell(const BlQKTagTable* t, i16 column, i16 row) {
+    for (BlQK* e = t->next; e && e != t->end; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kCell) {
+            auto* c = static_cast<BlQKTagTableCell*>(e);
+            if (c->column == column && c->row == row)
+                return c;
+        }
+    return nullptr;
+}
