@@ -16,6 +16,9 @@ class BlQK_WordW;
 class BlQKTagTable;
 class BlQKTagTableCell;
 class CharStyle;
+class IRdStream;
+class IWrStream;
+struct PayloadSizeCounters;
 
 class ISizeAccount {
 public:
@@ -33,6 +36,8 @@ struct ElementReadState {
     i16 rowCounter = 0;
     i16 columnCounter = 0;
     BlQKTagTableCell* openCell = nullptr;
+    // A paragraph tag read whose end tag has not come yet.
+    bool openParagr = false;
     u8 repaired = 0;
 };
 
@@ -124,6 +129,25 @@ public:
     // Moves the places [from, to) of this chain into the empty dest,
     // splitting words at both ends and joining what is left behind.
     void MoveRangeTo(DataQK& dest, ElemPos from, ElemPos to);
+
+    // ---- the body stream
+    // Reads one element record; at the end of the records (or a record that
+    // fails, an unknown code or a frame tag) it makes up the closing tags of
+    // what is still open, setting the repaired flag; null when nothing is.
+    BlQK* ReadElement(IRdStream& s);
+    // Reads a whole body (style tables, wave-format table, element records)
+    // and inserts its elements before the chain's current last element (at
+    // the end of an empty fragment). False, with nothing inserted and the
+    // global tables untouched by elements, when the tables cannot be read or
+    // merged. *sawCell tells whether a cell tag was read.
+    bool ReadBody(IRdStream& s, bool* sawCell);
+    // The records of the places [from, to): parts of words at either end.
+    bool WriteRange(IWrStream& s, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset);
+    // Every element of the chain, the last one included.
+    bool WriteAll(IWrStream& s);
+    void AddPayloadSizeOfRange(PayloadSizeCounters& c, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset) const;
+    void AddPayloadSizeOfRange(PayloadSizeCounters& c, ElemPos from, ElemPos to) const;
+    static void AddPayloadSizeOfRun(PayloadSizeCounters& c, BlQK* first, BlQK* end);
 
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first
