@@ -17,7 +17,8 @@ BlQK* DataQK::ReadElement(IRdStream& s) {
     u8 type = 0;
     // A frame tag belongs to the document around a body, never inside one:
     // it ends the records like an unknown code.
-    if (s.Read(&type, 1) && type != BlQKType::kFrame && type != BlQKType::kFrameEnd) e = ReadElementPayload(type, s);
+    if (!readState.stopped && s.Read(&type, 1) && type != BlQKType::kFrame && type != BlQKType::kFrameEnd)
+        e = ReadElementPayload(type, s);
     if (e) {
         if (type == BlQKType::kParagr) readState.openParagr = true;
         if (type == BlQKType::kParagrEnd) readState.openParagr = false;
@@ -25,6 +26,7 @@ BlQK* DataQK::ReadElement(IRdStream& s) {
         return e;
     }
     // The records stopped: close what is still open.
+    readState.stopped = true;
     if (readState.openParagr) {
         readState.openParagr = false;
         readState.repaired = 1;
@@ -56,6 +58,7 @@ bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
 
 bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
     BlQK* insertBefore = last;
+    readState.stopped = false;
     if (sawCell) *sawCell = false;
     StyleTables localStyles;
     if (!localStyles.Read(s)) return false;

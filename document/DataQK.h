@@ -38,6 +38,9 @@ struct ElementReadState {
     BlQKTagTableCell* openCell = nullptr;
     // A paragraph tag read whose end tag has not come yet.
     bool openParagr = false;
+    // The records stopped (an end, a failed record or an unknown code):
+    // nothing more is read until the next body.
+    bool stopped = false;
     u8 repaired = 0;
 };
 
