@@ -152,6 +152,20 @@ public:
     void AddPayloadSizeOfRange(PayloadSizeCounters& c, ElemPos from, ElemPos to) const;
     static void AddPayloadSizeOfRun(PayloadSizeCounters& c, BlQK* first, BlQK* end);
 
+    // ---- plain text (blank: a space, tab: four spaces, line feed or
+    // carriage return, with the other one right after it: a paragraph break,
+    // any other run: a word)
+    // Appends text up to its NUL or until count characters are used (a word
+    // is never cut by the count).
+    bool AppendAnsiText(const char* text, i32 count);
+    bool AppendWideText(const WCHAR* text, i32 count);
+    // A text file: UTF-16 after FF FE (little-endian) or FE FF (big-endian),
+    // else 8-bit text in the ANSI code page; NUL characters are skipped.
+    void AppendTextFile(IRdStream& s);
+    // Inserts the text before `before`; each paragraph break is followed by
+    // a style post of style. Positions are left to the caller.
+    void InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before);
+
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first
     // element); the element is null when the ordinal lies beyond the chain.

@@ -166,6 +166,13 @@ void FileQK::Open(const StringA& fileName) {
         if (either && detected != NotDocument) {
             reader->SeekTo(0);
             OpenDocumentFile(fileName);
+        } else if (either) {
+            reader->SeekTo(0);
+            ImportText(*reader);
+            state = Loaded;
+            name.Assign("");
+            RefreshTitle();
+            if (statusBar) statusBar->Paint();
         } else if (detected == Reading || detected == OldFormat) {
             state = Damaged;
         } else {
@@ -173,7 +180,11 @@ void FileQK::Open(const StringA& fileName) {
             state = Unsupported;
         }
     } else {
-        state = Unsupported;
+        ImportText(*reader);
+        state = Loaded;
+        name.Assign("");
+        RefreshTitle();
+        if (statusBar) statusBar->Paint();
     }
     delete reader;
     reader = nullptr;
@@ -227,6 +238,19 @@ bool FileQK::SaveCommand() {
         return true;
     }
     return Save(name);
+}
+
+bool FileQK::ImportText(IRdStream& s) {
+    DataQK text;
+    text.AppendTextFile(s);
+    BlQK* end = last;
+    InsertBefore(new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0)), end);
+    TakeOver(text, end);
+    InsertBefore(new BlQKTagParagrEnd, end);
+    if (first) first->UpdateChainPositions();
+    if (statusBar) statusBar->SetSizeAndTime(u32(Size()) + 8, u32(PlaySeconds()));
+    RefreshTitle();
+    return true;
 }
 
 bool FileQK::LoadNextElement() {

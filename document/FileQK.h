@@ -54,6 +54,9 @@ public:
     void Open(const StringA& fileName);
     bool Save(const StringA& path);
     bool SaveCommand();
+    // A text file as one or more paragraphs before the final frame end tag;
+    // an empty file gives one empty paragraph. Always true.
+    bool ImportText(IRdStream& s);
 
     // Steps; while a body is being read it pulls elements from the reader.
     bool Next(BlQK** element) override;
