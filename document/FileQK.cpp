@@ -5,16 +5,21 @@
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/DefaultStyles.h"
+#include "document/FileDialogs.h"
 #include "document/IStatusBarServices.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/FileStreams.h"
 #include "foundation/Requirement.h"
+#include "foundation/UniqueDateName.h"
 #include "graphics/MessageBoxes.h"
 
 namespace {
 
 const char kMessageCaption[] = "Pelmaret message";
+// Generated names show 10 bits of the day's counter: after that many taken
+// names the offer is the last one tried.
+constexpr int kMaxGeneratedNames = 1024;
 
 }  // namespace
 
@@ -225,7 +230,7 @@ bool FileQK::Save(const StringA& path) {
 }
 
 bool FileQK::SaveCommand() {
-    if (name.IsEmpty()) return false;  // Save As comes with the file dialogs
+    if (name.IsEmpty()) return SaveAs();
     if (state == OldFormat) {
         QuestionYesNoCancel question(
             "The current file is in the old Pelmaret 1 format.\nIt can be saved only in the new Pelmaret 2 "
@@ -238,6 +243,29 @@ bool FileQK::SaveCommand() {
         return true;
     }
     return Save(name);
+}
+
+bool FileQK::SaveAs() {
+    if (!name.IsEmpty()) {
+        WinS::FileSaveAsName dialog(owner, name, homeFolder);
+        if (!dialog.chosen || !Save(dialog)) return false;
+        name.Assign(dialog.Text());
+        RefreshTitle();
+        return true;
+    }
+    StringA offered("", 32), candidate("", 300);
+    for (int tries = 0;; ++tries) {
+        MakeUniqueDateName(offered);
+        candidate.Assign(homeFolder.Text()).AppendChar('/').Append(offered.Text()).Append(".pmt");
+        if (!FileExists(candidate) || tries + 1 >= kMaxGeneratedNames) break;
+        SaveUniqueNameCounter();
+    }
+    WinS::FileSaveAsName dialog(owner, offered, homeFolder);
+    if (!dialog.chosen || !Save(dialog)) return false;
+    if (dialog.EqualsIgnoreCase(candidate)) SaveUniqueNameCounter();
+    name.Assign(dialog.Text());
+    RefreshTitle();
+    return true;
 }
 
 bool FileQK::ImportText(IRdStream& s) {

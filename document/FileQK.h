@@ -54,6 +54,9 @@ public:
     void Open(const StringA& fileName);
     bool Save(const StringA& path);
     bool SaveCommand();
+    // Asks for a name (a generated unused one for an untitled document) and
+    // saves under it; the document takes the name only when saved.
+    bool SaveAs();
     // A text file as one or more paragraphs before the final frame end tag;
     // an empty file gives one empty paragraph. Always true.
     bool ImportText(IRdStream& s);
