@@ -17,9 +17,10 @@ class BlQK_WordW;
 class BlQKTagTable;
 class BlQKTagTableCell;
 class BlQKTagTableRow;
+class CharStyle;
+class IRdStream;
 class IWrStream;
 struct PayloadSizeCounters;
-class CharStyle;
 
 class ISizeAccount {
 public:
@@ -37,6 +38,11 @@ struct ElementReadState {
     i16 rowCounter = 0;
     i16 columnCounter = 0;
     BlQKTagTableCell* openCell = nullptr;
+    // A paragraph tag read whose end tag has not come yet.
+    bool openParagr = false;
+    // The records stopped (an end, a failed record or an unknown code):
+    // nothing more is read until the next body.
+    bool stopped = false;
     u8 repaired = 0;
 };
 
@@ -152,6 +158,38 @@ public:
     void MoveCellBlockToNewTable(DataQK& dest, BlQKTagTable* table, BlQKTagTableCell* start, i16 columns, i16 rows);
     void SwapCellBlockContents(ListATOwn<DataQK>& list, BlQKTagTableCell* target, BlQKTagTableCell* source,
                                i16 columns, i16 rows);
+    // ---- the body stream
+    // Reads one element record; at the end of the records (or a record that
+    // fails, an unknown code or a frame tag) it makes up the closing tags of
+    // what is still open, setting the repaired flag; null when nothing is.
+    BlQK* ReadElement(IRdStream& s);
+    // Reads a whole body (style tables, wave-format table, element records)
+    // and inserts its elements before the chain's current last element (at
+    // the end of an empty fragment). False, with nothing inserted and the
+    // global tables untouched by elements, when the tables cannot be read or
+    // merged. *sawCell tells whether a cell tag was read.
+    bool ReadBody(IRdStream& s, bool* sawCell);
+    // The records of the places [from, to): parts of words at either end.
+    bool WriteRange(IWrStream& s, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset);
+    // Every element of the chain, the last one included.
+    bool WriteAll(IWrStream& s);
+    void AddPayloadSizeOfRange(PayloadSizeCounters& c, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset) const;
+    void AddPayloadSizeOfRange(PayloadSizeCounters& c, ElemPos from, ElemPos to) const;
+    static void AddPayloadSizeOfRun(PayloadSizeCounters& c, BlQK* first, BlQK* end);
+
+    // ---- plain text (blank: a space, tab: four spaces, line feed or
+    // carriage return, with the other one right after it: a paragraph break,
+    // any other run: a word)
+    // Appends text up to its NUL or until count characters are used (a word
+    // is never cut by the count).
+    bool AppendAnsiText(const char* text, i32 count);
+    bool AppendWideText(const WCHAR* text, i32 count);
+    // A text file: UTF-16 after FF FE (little-endian) or FE FF (big-endian),
+    // else 8-bit text in the ANSI code page; NUL characters are skipped.
+    void AppendTextFile(IRdStream& s);
+    // Inserts the text before `before`; each paragraph break is followed by
+    // a style post of style. Positions are left to the caller.
+    void InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before);
 
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first

@@ -1,0 +1,150 @@
+// The body stream of a document: its style tables, its wave-format table and
+// the element records, read into a chain and written from one.
+#include "document/BlQK.h"
+#include "document/BlQKStylePost.h"
+#include "document/BlQKTagParagr.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "document/ElementReaders.h"
+#include "document/StyleTablesMerge.h"
+#include "document/WaveFormatData.h"
+#include "document/WaveFormatTable.h"
+#include "foundation/ByteStreams.h"
+#include "foundation/Requirement.h"
+
+BlQK* DataQK::ReadElement(IRdStream& s) {
+    BlQK* e = nullptr;
+    u8 type = 0;
+    // A frame tag belongs to the document around a body, never inside one:
+    // it ends the records like an unknown code.
+    if (!readState.stopped && s.Read(&type, 1) && type != BlQKType::kFrame && type != BlQKType::kFrameEnd)
+        e = ReadElementPayload(type, s);
+    if (e) {
+        if (type == BlQKType::kParagr) readState.openParagr = true;
+        if (type == BlQKType::kParagrEnd) readState.openParagr = false;
+        readState.repaired = 0;
+        return e;
+    }
+    // The records stopped: close what is still open.
+    readState.stopped = true;
+    if (readState.openParagr) {
+        readState.openParagr = false;
+        readState.repaired = 1;
+        return new BlQKTagParagrEnd;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Rewrites an element's style indexes into the global tables; whether it
+// carried any.
+bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
+    switch (e->GetTypeCode()) {
+    case BlQKType::kStylePost:
+        e->SetStyleIndex(merge.MapCharStyleIndex(e->GetStyleIndex()));
+        return true;
+    case BlQKType::kParagr: {
+        BlQKTagParagr* p = static_cast<BlQKTagParagr*>(e);
+        p->style = merge.MapStyleRefIndex(p->style);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
+    BlQK* insertBefore = last;
+    readState.stopped = false;
+    if (sawCell) *sawCell = false;
+    StyleTables localStyles;
+    if (!localStyles.Read(s)) return false;
+    WaveFormatTable localFormats;
+    if (!localFormats.Read(s)) return false;
+    WaveFormatIndexMap formatMap(*EnsureWaveFormatTable(), localFormats);
+    if (!formatMap.Complete()) return false;
+    StyleTablesMerge merge(localStyles, *globalStyleTables, defaultStyles);
+
+    BlQK* firstInserted = nullptr;
+    while (BlQK* e = ReadElement(s)) {
+        if (sawCell && e->GetTypeCode() == BlQKType::kCell) *sawCell = true;
+        if (!RemapStyles(merge, e)) formatMap.Remap(dynamic_cast<WaveFormatData*>(e));
+        if (merge.Refused()) {
+            // The global tables cannot take the styles this body needs: the
+            // body is refused whole.
+            delete e;
+            if (firstInserted) DeleteRange(firstInserted, insertBefore);
+            readState = ElementReadState();
+            return false;
+        }
+        InsertBefore(e, insertBefore);
+        if (!firstInserted) firstInserted = e;
+        OnSizeChanged();
+    }
+    return true;
+}
+
+bool DataQK::WriteRange(IWrStream& s, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset) {
+    if (from == to) {
+        Requirement(fromOffset != toOffset, "SSCR0pS_1");
+        if (fromOffset == 0 && toOffset == from->GetLength()) return from->Write(&s);
+        Requirement(dynamic_cast<IBlQKSplittable*>(from) != nullptr, "SSCR0pS_2");
+        return from->WritePart(&s, fromOffset, toOffset);
+    }
+    BlQK* e = from;
+    if (fromOffset != 0) {
+        Requirement(dynamic_cast<IBlQKSplittable*>(from) != nullptr, "SSCR0pS_3");
+        if (!from->WritePart(&s, fromOffset, from->GetLength())) return false;
+        e = from->next;
+    }
+    for (; e && e != to; e = e->next)
+        if (!e->Write(&s)) return false;
+    if (!to || toOffset == 0) return true;
+    if (toOffset == to->GetLength()) return to->Write(&s);
+    Requirement(dynamic_cast<IBlQKSplittable*>(to) != nullptr, "SSCR0pS_4");
+    return to->WritePart(&s, 0, toOffset);
+}
+
+bool DataQK::WriteAll(IWrStream& s) {
+    if (!first) return true;
+    return WriteRange(s, first, 0, last, last->GetLength());
+}
+
+void DataQK::AddPayloadSizeOfRange(PayloadSizeCounters& c, BlQK* from, u32 fromOffset, BlQK* to,
+                                   u32 toOffset) const {
+    if (from == to) {
+        Requirement(fromOffset != toOffset, "SSCR0gDS_1");
+        if (fromOffset == 0 && toOffset == from->GetLength()) {
+            from->AddPayloadSize(c);
+            return;
+        }
+        Requirement(dynamic_cast<IBlQKSplittable*>(from) != nullptr, "SSCR0gDS_2");
+        from->AddPayloadSizeOfPart(c, fromOffset, toOffset);
+        return;
+    }
+    BlQK* e = from;
+    if (fromOffset != 0) {
+        Requirement(dynamic_cast<IBlQKSplittable*>(from) != nullptr, "SSCR0gDS_3");
+        from->AddPayloadSizeOfPart(c, fromOffset, from->GetLength());
+        e = from->next;
+    }
+    for (; e && e != to; e = e->next) e->AddPayloadSize(c);
+    if (!to || toOffset == 0) return;
+    if (toOffset == to->GetLength()) {
+        to->AddPayloadSize(c);
+        return;
+    }
+    Requirement(dynamic_cast<IBlQKSplittable*>(to) != nullptr, "SSCR0gDS_4");
+    to->AddPayloadSizeOfPart(c, 0, toOffset);
+}
+
+void DataQK::AddPayloadSizeOfRange(PayloadSizeCounters& c, ElemPos from, ElemPos to) const {
+    AddPayloadSizeOfRange(c, from.element, from.offset, to.element, to.offset);
+}
+
+void DataQK::AddPayloadSizeOfRun(PayloadSizeCounters& c, BlQK* first, BlQK* end) {
+    for (BlQK* e = first; e && e != end; e = e->next) e->AddPayloadSize(c);
+}

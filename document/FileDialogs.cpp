@@ -1,0 +1,78 @@
+#include "document/FileDialogs.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace WinS {
+namespace {
+
+constexpr u32 kPathCapacity = 260;
+constexpr DWORD kOpenFlags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+
+const char kSupportedFilter[] = "Supported\0*.pmt;*.pmw;*.mp3;*.wav;*.txt;*.jpg;*.bmp;*.gif;*.ico\0";
+// The user's last pattern may be written into it by the dialog.
+char customFilter[100];
+
+}  // namespace
+
+FileDialogBase::FileDialogBase(HWND owner, const char* initialName, const char* initialFolder)
+    : StringA(initialName, kPathCapacity), folder(initialFolder), buffer_(new char[kPathCapacity + 1]) {
+    memset(&dialog, 0, sizeof dialog);
+    dialog.lStructSize = 76;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFile = buffer_;
+    dialog.nMaxFile = kPathCapacity + 1;
+    dialog.lpstrInitialDir = folder.Text();
+}
+
+FileDialogBase::~FileDialogBase() { delete[] buffer_; }
+
+void FileDialogBase::RunDialog(bool save) {
+    strncpy(buffer_, Text(), kPathCapacity);
+    buffer_[kPathCapacity] = 0;
+    chosen = (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) ? 1 : 0;
+    if (chosen) Assign(buffer_);
+}
+
+FileOpenName::FileOpenName(HWND owner, const StringA& initialFolder) : FileDialogBase(owner, "", initialFolder.Text()) {
+    memcpy(customFilter, kSupportedFilter, sizeof kSupportedFilter);
+    dialog.lpstrFilter = "Sound\0*.pmt;*.pmw\0All\0*.*\0";
+    dialog.lpstrCustomFilter = customFilter;
+    dialog.nMaxCustFilter = sizeof customFilter;
+    dialog.nFilterIndex = 0;
+    dialog.Flags = kOpenFlags;
+}
+
+ImageOpenName::ImageOpenName(HWND owner, const StringA& initialFolder)
+    : FileDialogBase(owner, "", initialFolder.Text()) {
+    dialog.lpstrFilter = "Image\0*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.ico;*.wmf\0All\0*.*\0";
+    dialog.nFilterIndex = 1;
+    dialog.Flags = kOpenFlags;
+}
+
+FileSaveAsName::FileSaveAsName(HWND owner, const StringA& defaultName, const StringA& initialFolder)
+    : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
+    dialog.lpstrFilter = "Sound\0*.pmt\0HTML\0*.html\0Text\0*.txt\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrDefExt = "pmt";
+    dialog.Flags = kSaveFlags;
+    RunDialog(true);
+}
+
+FileSaveAsNameHTML::FileSaveAsNameHTML(HWND owner, const StringA& defaultName, const StringA& initialFolder)
+    : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
+    dialog.lpstrFilter = "html\0*.html\0All\0*.*\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrDefExt = "html";
+    dialog.Flags = kSaveFlags;
+    RunDialog(true);
+}
+
+}  // namespace WinS
+
+bool FileExists(const StringA& path) {
+    struct stat st;
+    return stat(path.Text(), &st) == 0;
+}

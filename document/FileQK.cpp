@@ -1,0 +1,298 @@
+#include "document/FileQK.h"
+
+#include <strings.h>
+
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/DefaultStyles.h"
+#include "document/FileDialogs.h"
+#include "document/IStatusBarServices.h"
+#include "document/StyleTables.h"
+#include "document/WaveFormatTable.h"
+#include "foundation/FileStreams.h"
+#include "foundation/Requirement.h"
+#include "foundation/UniqueDateName.h"
+#include "graphics/MessageBoxes.h"
+
+namespace {
+
+const char kMessageCaption[] = "Pelmaret message";
+// Generated names show 10 bits of the day's counter: after that many taken
+// names the offer is the last one tried.
+constexpr int kMaxGeneratedNames = 1024;
+
+}  // namespace
+
+FileQK::FileQK(HWND ownerWindow, IStatusBarServices* bar, const char* home)
+    : owner(ownerWindow), name("", 260), statusBar(bar), homeFolder(home ? home : "") {
+    ClearSizeDisplay();
+    RefreshTitle();
+    BuildEmptyDocument();
+}
+
+FileQK::~FileQK() { delete reader; }
+
+BlQK* FileQK::GetFirstElement() {
+    Requirement(first != nullptr, "FQKgpBF");
+    return first;
+}
+
+void FileQK::BuildEmptyDocument() {
+    Append(new BlQKTagFrame);
+    Append(new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0)));
+    Append(new BlQKTagParagrEnd);
+    Append(new BlQKTagFrameEnd);
+    if (first) first->UpdateChainPositions();
+}
+
+void FileQK::AppendFramePair() {
+    Append(new BlQKTagFrame);
+    Append(new BlQKTagFrameEnd);
+    if (first) first->UpdateChainPositions();
+}
+
+void FileQK::NewDocument() {
+    Clear();
+    name.Assign("");
+    ClearSizeDisplay();
+    RefreshTitle();
+    BuildEmptyDocument();
+}
+
+void FileQK::ClearSizeDisplay() {
+    if (statusBar) statusBar->ClearFigures();
+}
+
+void FileQK::RefreshTitle() {
+    if (!statusBar) return;
+    StringA shown(name.Text());
+    if (!homeFolder.IsEmpty()) {
+        StringA prefix(homeFolder.Text());
+        prefix.AppendChar('/');
+        StringA rest("");
+        if (rest.AssignAfterPrefix(name, prefix)) shown = rest;
+    }
+    statusBar->SetFileName(shown);
+}
+
+u32 FileQK::DisplayedSize() const {
+    u32 tables = globalStyleTables ? globalStyleTables->SerializedSize() : 0;
+    return tables + u32(Size()) + 8;
+}
+
+void FileQK::RefreshSizeDisplay() {
+    if (statusBar) statusBar->SetSizeAndTimeThrottled(DisplayedSize(), u32(PlaySeconds()));
+}
+
+void FileQK::OnSizeChanged() { RefreshSizeDisplay(); }
+
+const char* FileQK::ExtensionOf(const char* path) {
+    const char* ext = nullptr;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '/' || *p == '\\') ext = nullptr;
+        else if (*p == '.') ext = p;
+    }
+    return ext ? ext : path + __builtin_strlen(path);
+}
+
+FileState FileQK::DetectHeader(IRdStream& s, u32* contentSize) {
+    u8 magic[2];
+    if (!s.Read(magic, 2)) return Damaged;
+    if (magic[0] != 'Q' || magic[1] != 'K') return NotDocument;
+    u8 v[2];
+    if (!s.Read(v, 2)) return Damaged;
+    u16 version = u16(v[0] | (v[1] << 8));
+    if (version == kOldVersion) return OldFormat;
+    if (version > kVersion) return NewerVersion;
+    if (version < kVersion) return Damaged;
+    u8 form = 0;
+    if (!s.Read(&form, 1)) return Damaged;
+    u8 b[4];
+    if (form == 4) {
+        if (!s.Read(b, 4)) return Damaged;
+        *contentSize = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+        return Reading;
+    }
+    // The 12-byte form: form is the size's low byte, 4 ignored bytes follow.
+    if (!s.Read(b, 3)) return Damaged;
+    *contentSize = u32(form) | u32(b[0]) << 8 | u32(b[1]) << 16 | u32(b[2]) << 24;
+    if (!s.Read(b, 4)) return Damaged;
+    return Reading;
+}
+
+void FileQK::OpenDocumentFile(const StringA& fileName) {
+    FileState detected = DetectHeader(*reader, &headerContentSize);
+    switch (detected) {
+    case Reading: {
+        Requirement(last && last->GetTypeCode() == BlQKType::kFrameEnd, "FQKoF0");
+        BlQK* before = last ? last->prev : nullptr;
+        state = Reading;
+        bool sawCell = false;
+        if (!ReadBody(*reader, &sawCell)) {
+            state = Damaged;
+            return;
+        }
+        if (before) before->UpdateChainPositions();
+        else if (first) first->UpdateChainPositions();
+        if (statusBar) statusBar->SetSizeAndTime(DisplayedSize(), u32(PlaySeconds()));
+        state = Loaded;
+        return;
+    }
+    case OldFormat:
+        // Files of the older format are recognised but not converted by
+        // this build.
+        state = Unsupported;
+        return;
+    case NotDocument:
+        state = Damaged;
+        return;
+    default:
+        state = detected;
+        Requirement(false, "FQKlF0");
+        (void)fileName;
+        return;
+    }
+}
+
+void FileQK::Open(const StringA& fileName) {
+    const char* ext = ExtensionOf(fileName.Text());
+    bool document = strcasecmp(ext, ".pmt") == 0;
+    bool sound = strcasecmp(ext, ".mp3") == 0 || strcasecmp(ext, ".wav") == 0;
+    // ".pmw" may hold either a document or text: its header decides.
+    bool either = strcasecmp(ext, ".pmw") == 0;
+    reader = new FileBinRd(fileName.Text(), 1);
+    if (!reader->IsOpen()) {
+        state = CannotOpen;
+    } else if (document) {
+        OpenDocumentFile(fileName);
+    } else if (sound || either) {
+        u32 size = 0;
+        FileState detected = DetectHeader(*reader, &size);
+        if (either && detected != NotDocument) {
+            reader->SeekTo(0);
+            OpenDocumentFile(fileName);
+        } else if (either) {
+            reader->SeekTo(0);
+            ImportText(*reader);
+            state = Loaded;
+            name.Assign("");
+            RefreshTitle();
+            if (statusBar) statusBar->Paint();
+        } else if (detected == Reading || detected == OldFormat) {
+            state = Damaged;
+        } else {
+            // Importing sound and text files is not part of this build yet.
+            state = Unsupported;
+        }
+    } else {
+        ImportText(*reader);
+        state = Loaded;
+        name.Assign("");
+        RefreshTitle();
+        if (statusBar) statusBar->Paint();
+    }
+    delete reader;
+    reader = nullptr;
+}
+
+bool FileQK::Save(const StringA& path) {
+    FileBinWr file(path.Text(), FileBinWr::SafeReplace);
+    if (!file.IsOpen()) {
+        ShowMessageCaption(kMessageCaption, "Error creating the file");
+        return false;
+    }
+    u8 header[9] = {'Q', 'K', kVersion & 0xFF, kVersion >> 8, 4};
+    u32 size = u32(Size());
+    for (int i = 0; i < 4; ++i) header[5 + i] = u8(size >> (8 * i));
+    bool ok = file.Write(header, sizeof header) && globalStyleTables && globalStyleTables->Write(file) &&
+              EnsureWaveFormatTable()->Write(file);
+    if (!ok) {
+        ShowMessageCaption(kMessageCaption, "Error writing to the file");
+        return false;
+    }
+    // Every element between the opening frame tag and the chain's closing
+    // frame end tag; a frame end elsewhere is written like any element.
+    BlQK* e = first;
+    if (e && Next(&e)) {
+        while (!(e == last && e->GetTypeCode() == BlQKType::kFrameEnd)) {
+            if (!e->Write(&file)) {
+                ShowMessageCaption(kMessageCaption, "The save file error");
+                return false;
+            }
+            if (!Next(&e)) break;
+        }
+    }
+    if (!file.Commit()) {
+        ShowMessageCaption(kMessageCaption, "Error writing to the file");
+        return false;
+    }
+    return true;
+}
+
+bool FileQK::SaveCommand() {
+    if (name.IsEmpty()) return SaveAs();
+    if (state == OldFormat) {
+        QuestionYesNoCancel question(
+            "The current file is in the old Pelmaret 1 format.\nIt can be saved only in the new Pelmaret 2 "
+            "format.\nIf you choose \"Yes\", the current file will be replaced with the file in the new "
+            "format.\nTo read it you will need Pelmaret 2( this ) or above!\nIf you want to keep the old file, "
+            "choose \"No\", and \"SaveAs\" under another name\nDo you want to save this file in the new format?");
+        if (question.Answer() != IDYES) return false;
+        if (!Save(name)) return false;
+        state = Loaded;
+        return true;
+    }
+    return Save(name);
+}
+
+bool FileQK::SaveAs() {
+    if (!name.IsEmpty()) {
+        WinS::FileSaveAsName dialog(owner, name, homeFolder);
+        if (!dialog.chosen || !Save(dialog)) return false;
+        name.Assign(dialog.Text());
+        RefreshTitle();
+        return true;
+    }
+    StringA offered("", 32), candidate("", 300);
+    for (int tries = 0;; ++tries) {
+        MakeUniqueDateName(offered);
+        candidate.Assign(homeFolder.Text()).AppendChar('/').Append(offered.Text()).Append(".pmt");
+        if (!FileExists(candidate) || tries + 1 >= kMaxGeneratedNames) break;
+        SaveUniqueNameCounter();
+    }
+    WinS::FileSaveAsName dialog(owner, offered, homeFolder);
+    if (!dialog.chosen || !Save(dialog)) return false;
+    if (dialog.EqualsIgnoreCase(candidate)) SaveUniqueNameCounter();
+    name.Assign(dialog.Text());
+    RefreshTitle();
+    return true;
+}
+
+bool FileQK::ImportText(IRdStream& s) {
+    DataQK text;
+    text.AppendTextFile(s);
+    BlQK* end = last;
+    InsertBefore(new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0)), end);
+    TakeOver(text, end);
+    InsertBefore(new BlQKTagParagrEnd, end);
+    if (first) first->UpdateChainPositions();
+    if (statusBar) statusBar->SetSizeAndTime(u32(Size()) + 8, u32(PlaySeconds()));
+    RefreshTitle();
+    return true;
+}
+
+bool FileQK::LoadNextElement() {
+    if (!reader) return false;
+    BlQK* e = ReadElement(*reader);
+    if (!e) return false;
+    Append(e);
+    if (statusBar) statusBar->SetSizeAndTime(DisplayedSize(), u32(PlaySeconds()));
+    return true;
+}
+
+bool FileQK::Next(BlQK** element) {
+    if (state == Reading && *element == last && !LoadNextElement()) return false;
+    if (!DataQK::Next(element)) return false;
+    if (state == Reading && *element == last) LoadNextElement();
+    return true;
+}

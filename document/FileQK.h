@@ -1,0 +1,79 @@
+// The document file object: the document content together with the file it
+// belongs to, the outcome of the last open or save, and the status-bar
+// display of the file name, the size and the play time. It reads and writes
+// the document file (".pmt"): "QK", u16 version 3, the form byte 4 and the
+// u32 content size, then the body (style tables, wave-format table, element
+// records of every element between the opening frame tag and the closing
+// frame end tag).
+#pragma once
+
+#include "document/DataQK.h"
+#include "document/FileState.h"
+#include "foundation/StringA.h"
+#include "win/types.h"
+
+class FileBinRd;
+class IStatusBarServices;
+
+class FileQK : public DataQK {
+public:
+    static constexpr u16 kVersion = 3;
+    static constexpr u16 kOldVersion = 0x57;
+
+    FileState state = Untitled;
+    HWND owner = nullptr;
+    StringA name;
+    IStatusBarServices* statusBar = nullptr;
+    // The home folder; untitled documents are offered there and names inside
+    // it are shown relative to it.
+    StringA homeFolder;
+    u32 headerContentSize = 0;
+    FileBinRd* reader = nullptr;
+
+    // Builds the empty document (frame, paragraph, paragraph end, frame end).
+    FileQK(HWND owner, IStatusBarServices* statusBar, const char* homeFolder);
+    ~FileQK() override;
+
+    // The first element; reports "FQKgpBF" when the chain is empty.
+    BlQK* GetFirstElement();
+    bool HasFile() const { return state == Loaded || state == OldFormat; }
+    bool IsSavedUnder(const StringA& other) const { return state == Loaded && name.Equals(other.Text()); }
+
+    void BuildEmptyDocument();
+    // The shell a file is read into: a frame tag and its end.
+    void AppendFramePair();
+    void NewDocument();
+
+    void ClearSizeDisplay();
+    void RefreshTitle();
+    void RefreshSizeDisplay();
+    void OnSizeChanged() override;
+
+    // Reads the file into the chain before its final frame end tag; the
+    // outcome is in state.
+    void Open(const StringA& fileName);
+    bool Save(const StringA& path);
+    bool SaveCommand();
+    // Asks for a name (a generated unused one for an untitled document) and
+    // saves under it; the document takes the name only when saved.
+    bool SaveAs();
+    // A text file as one or more paragraphs before the final frame end tag;
+    // an empty file gives one empty paragraph. Always true.
+    bool ImportText(IRdStream& s);
+
+    // Steps; while a body is being read it pulls elements from the reader.
+    bool Next(BlQK** element) override;
+
+    // Reads the document header; Reading (with *contentSize set), Damaged,
+    // NotDocument, OldFormat or NewerVersion.
+    static FileState DetectHeader(IRdStream& s, u32* contentSize);
+    // The extension of a path ("" when the last path component has no "."),
+    // the "." included.
+    static const char* ExtensionOf(const char* path);
+
+private:
+    bool LoadNextElement();
+    void OpenDocumentFile(const StringA& fileName);
+    // The size shown: style tables, content and header.
+    u32 DisplayedSize() const;
+};

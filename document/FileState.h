@@ -1,0 +1,17 @@
+// What the last open or save of a document achieved.
+#pragma once
+
+#include "win/types.h"
+
+enum FileState : i32 {
+    Reading = 0,           // a version-3 header was read; the body is being read
+    Loaded = 1,            // the document corresponds to a file or an import
+    CannotOpen = 2,        // the file cannot be opened for reading
+    Damaged = 3,           // not what its extension says, or unreadable
+    Unsupported = 4,       // a kind of file this build cannot read
+    NewerVersion = 5,      // written by a newer version
+    Untitled = 6,          // a new untitled document
+    NotDocument = 7,       // no "QK" at the start
+    OldFormat = 8,         // the older format
+    OldFormatDamaged = 9,  // an older-format sound block cannot be read
+};

@@ -1,0 +1,154 @@
+// Plain text turned into words, spaces and paragraph breaks.
+#include "document/BlQKSpace.h"
+#include "document/BlQKStylePost.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_WordW.h"
+#include "document/CharClasses.h"
+#include "document/CharStyleIndex.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "foundation/ByteStreams.h"
+
+namespace {
+
+u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
+
+// Links elements either at the end or before one element.
+struct Sink {
+    DataQK& d;
+    BlQK* before;
+    bool append;
+    void Add(BlQK* e) {
+        if (append) d.Append(e);
+        else d.InsertBefore(e, before);
+    }
+    void ParagraphBreak() {
+        Add(new BlQKTagParagrEnd);
+        Add(new BlQKTagParagr(DefaultStyleRef()));
+    }
+    void Spaces(int n) {
+        for (int i = 0; i < n; ++i) Add(new BlQKTagSpace);
+    }
+};
+
+template <class Char>
+void AddText(Sink& sink, const Char* text, i32 count) {
+    while (count > 0 && *text != 0) {
+        Char c = *text;
+        if (c == '\n' || c == '\r') {
+            sink.ParagraphBreak();
+            ++text;
+            --count;
+            if (count > 0 && (*text == '\n' || *text == '\r') && *text != c) {
+                ++text;
+                --count;
+            }
+        } else if (c == '\t' || c == ' ') {
+            sink.Spaces(c == '\t' ? 4 : 1);
+            ++text;
+            --count;
+        } else {
+            BlQK_WordW* w = new BlQK_WordW(text);
+            u32 n = w->GetLength();
+            sink.Add(w);
+            text += n;
+            count -= i32(n);
+        }
+    }
+}
+
+// Reads one character of the file's form into *c; false at the end.
+enum class TextForm { Ansi, Utf16Le, Utf16Be };
+
+bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
+    if (form == TextForm::Ansi) {
+        char b;
+        if (!s.Read(&b, 1)) return false;
+        *c = WCHAR(u8(b));
+        return true;
+    }
+    if (form == TextForm::Utf16Be) return ReadUnitBigEndian(reinterpret_cast<u16*>(c), &s);
+    u8 b[2];
+    if (!s.Read(b, 2)) return false;
+    *c = WCHAR(b[0] | (b[1] << 8));
+    return true;
+}
+
+// The word starting with *c; *c ends as the character after it (0 at the end).
+BlQK* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
+    if (form == TextForm::Ansi) {
+        char ch = char(*c);
+        BlQK* w = new BlQK_WordW(&ch, &s);
+        *c = WCHAR(u8(ch));
+        return w;
+    }
+    if (form == TextForm::Utf16Le) return new BlQK_WordW(c, &s);
+    return new BlQK_WordW(&s, c);
+}
+
+}  // namespace
+
+bool DataQK::AppendAnsiText(const char* text, i32 count) {
+    Sink sink{*this, nullptr, true};
+    AddText(sink, text, count);
+    return true;
+}
+
+bool DataQK::AppendWideText(const WCHAR* text, i32 count) {
+    Sink sink{*this, nullptr, true};
+    AddText(sink, text, count);
+    return true;
+}
+
+void DataQK::InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before) {
+    Sink sink{*this, before, false};
+    while (*text) {
+        const char* lineEnd = text;
+        while (*lineEnd && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        AddText(sink, text, i32(lineEnd - text));
+        if (!*lineEnd) break;
+        sink.ParagraphBreak();
+        sink.Add(new BlQKTagStylePostA(CharStyleIndex(style).index));
+        text = lineEnd + 1;
+        if ((*text == '\n' || *text == '\r') && *text != lineEnd[0]) ++text;
+    }
+}
+
+void DataQK::AppendTextFile(IRdStream& s) {
+    Sink sink{*this, nullptr, true};
+    u8 first;
+    if (!s.Read(&first, 1)) return;
+    TextForm form = TextForm::Ansi;
+    WCHAR c = first;
+    bool have = true;
+    if (first == 0xFF || first == 0xFE) {
+        u8 second;
+        if (!s.Read(&second, 1)) return;
+        if (first == 0xFF && second == 0xFE) {
+            form = TextForm::Utf16Le;
+            have = ReadChar(s, form, &c);
+        } else if (first == 0xFE && second == 0xFF) {
+            form = TextForm::Utf16Be;
+            have = ReadChar(s, form, &c);
+        } else {
+            c = second;  // the lone first byte is dropped
+        }
+    }
+    while (have) {
+        if (c == 0) {
+            have = ReadChar(s, form, &c);
+        } else if (c == '\n' || c == '\r') {
+            sink.ParagraphBreak();
+            WCHAR other = c == '\n' ? '\r' : '\n';
+            have = ReadChar(s, form, &c);
+            if (have && c == other) have = ReadChar(s, form, &c);
+        } else if (c == '\t' || c == ' ') {
+            sink.Spaces(c == '\t' ? 4 : 1);
+            have = ReadChar(s, form, &c);
+        } else {
+            sink.Add(ReadWord(s, form, &c));
+            // The character after the word, or 0 at the end of the stream.
+            if (c == 0) have = ReadChar(s, form, &c);
+        }
+    }
+}

@@ -1,0 +1,359 @@
+// The document file: its exact bytes, reading it back, header detection,
+// the body reader's repairs and saving that never harms the previous file.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "StyleTestSupport.h"
+#include "document/BlQKSpace.h"
+#include "document/BlQKStylePost.h"
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_WordW.h"
+#include "document/CharStyleIndex.h"
+#include "document/FileQK.h"
+#include "document/IStatusBarServices.h"
+#include "document/WaveFormatTable.h"
+#include "foundation/testsupport/RequirementRecorder.h"
+#include "foundation/testsupport/TempDir.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+
+namespace hl = pel::headless;
+
+class RecordingStatusBar : public IStatusBarServices {
+public:
+    std::vector<std::string> calls;
+    std::string fileName;
+    void SetSizeAndTime(u32 size, u32 seconds) override {
+        calls.push_back("size " + std::to_string(size) + " " + std::to_string(seconds));
+    }
+    void SetSizeAndTimeThrottled(u32 size, u32 seconds) override {
+        calls.push_back("throttled " + std::to_string(size) + " " + std::to_string(seconds));
+    }
+    void ClearFigures() override { calls.push_back("clear"); }
+    void SetFileName(const StringA& text) override { fileName = text.Text(); }
+    void Paint() override { calls.push_back("paint"); }
+};
+
+// An element whose record can never be written.
+class UnwritableElement : public BlQK {
+public:
+    BlQK* Clone() const override { return new UnwritableElement; }
+    BlQK* ClonePart(u32, u32) const override { return Clone(); }
+    u32 GetTypeCode() const override { return BlQKType::kSpace; }
+    u32 GetStoredSize() const override { return 1; }
+    u32 GetLength() const override { return 1; }
+    bool Write(IWrStream*) override { return false; }
+    void Fit(bool, u32, CharStyleStack*, const StyleParagr*, GrCont*, i32*, i32*, i32*, u32* end) override {
+        *end = 1;
+    }
+};
+
+std::vector<u8> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::vector<u8>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+const char kWorkedExample[] =
+    "51 4B 03 00 04 0E 00 00 00 "
+    "01 00 05 41 72 69 61 6C "
+    "01 00 0E 00 00 00 00 "
+    "03 00 00 00 00 FF FF FF 00 99 00 "
+    "02 00 00 00 04 00 00 00 04 00 04 00 04 00 04 00 04 00 "
+    "01 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "01 00 00 00 01 00 00 00 00 00 02 00 01 00 00 00 00 "
+    "01 00 00 00 00 00 "
+    "01 01 00 01 00 40 1F 00 00 80 3E 00 00 02 00 10 00 00 00 "
+    "52 00 00 "
+    "20 03 61 00 62 00 63 00 "
+    "53";
+
+class DocumentFileTest : public FreshStyleTables {
+protected:
+    TempDir dir;
+    RecordingStatusBar bar;
+
+    void SetUp() override {
+        FreshStyleTables::SetUp();
+        MakeDefaults();
+        EnsureWaveFormatTable()->Reset();
+        hl::ClearModal();
+    }
+    // The chain in a short notation: word text, "_" space, "P"/"|" paragraph
+    // tag and end, "F"/"E" frame tag and end, "s" style post.
+    static std::string Describe(const DataQK& d) {
+        std::string out;
+        for (BlQK* e = d.first; e; e = e->next) {
+            if (!out.empty()) out += ' ';
+            switch (e->GetTypeCode()) {
+            case BlQKType::kWord: {
+                BlQK_WordW* w = static_cast<BlQK_WordW*>(e);
+                for (u32 i = 0; i < w->GetLength(); ++i) out += char(w->Text()[i]);
+                break;
+            }
+            case BlQKType::kSpace: out += '_'; break;
+            case BlQKType::kParagr: out += 'P'; break;
+            case BlQKType::kParagrEnd: out += '|'; break;
+            case BlQKType::kFrame: out += 'F'; break;
+            case BlQKType::kFrameEnd: out += 'E'; break;
+            case BlQKType::kStylePost: out += 's'; break;
+            default: out += '?';
+            }
+        }
+        return out;
+    }
+    // Inserts elements before the document's paragraph end tag.
+    static void AddToParagraph(FileQK& doc, std::vector<BlQK*> elements) {
+        BlQK* before = doc.last->prev;
+        for (BlQK* e : elements) doc.InsertBefore(e, before);
+        doc.first->UpdateChainPositions();
+    }
+    // The bytes of a body (tables and the given records) with the default tables.
+    static std::vector<u8> Body(const std::string& recordsHex) {
+        std::vector<u8> all = Hex(kWorkedExample);
+        std::vector<u8> body(all.begin() + 9, all.begin() + 9 + 99);
+        std::vector<u8> records = Hex(recordsHex);
+        body.insert(body.end(), records.begin(), records.end());
+        return body;
+    }
+};
+
+TEST_F(DocumentFileTest, WorkedExampleIsWrittenByteForByteAndReadsBackUnchanged) {
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    AddToParagraph(doc, {new BlQK_WordW("abc")});
+    StringA path(dir.File("abc.pmt").c_str());
+    ASSERT_TRUE(doc.Save(path));
+    std::vector<u8> bytes = ReadFile(path.Text());
+    EXPECT_EQ(bytes.size(), 120u);
+    EXPECT_EQ(ToHex(bytes), ToHex(Hex(kWorkedExample)));
+    EXPECT_TRUE(hl::ModalLog().empty());
+
+    u32 styleBytes = globalStyleTables->SerializedSize();
+    u8 formats = waveFormatTable->Count();
+    FileQK back(nullptr, &bar, dir.Path().c_str());
+    back.Clear();
+    back.AppendFramePair();
+    back.Open(path);
+    EXPECT_EQ(back.state, Loaded);
+    EXPECT_EQ(Describe(back), "F P abc | E");
+    EXPECT_EQ(globalStyleTables->SerializedSize(), styleBytes);
+    EXPECT_EQ(waveFormatTable->Count(), formats);
+    EXPECT_EQ(back.Size(), 14);
+    EXPECT_EQ(static_cast<BlQKTagParagr*>(back.first->next)->style, 0);
+    EXPECT_EQ(bar.calls.back(), "size " + std::to_string(styleBytes + 14 + 8) + " 0");
+}
+
+TEST_F(DocumentFileTest, WriteReadWriteGivesIdenticalBytes) {
+    CharStyle red = defaultStyles->styleRef.GetCharStyle();
+    red.textColour.value = globalStyleTables->colours.FindOrAdd(ColourWithInverse(COLORREF(0x0000FF)));
+    u16 redIndex = CharStyleIndex(red).index;
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    AddToParagraph(doc, {new BlQK_WordW("one"), new BlQKTagSpace, new BlQKTagStylePostA(redIndex),
+                         new BlQK_WordW("two"), new BlQKTagParagrEnd, new BlQKTagParagr(u16(0)),
+                         new BlQK_WordW("three")});
+    StringA first(dir.File("first.pmt").c_str()), second(dir.File("second.pmt").c_str());
+    ASSERT_TRUE(doc.Save(first));
+
+    FileQK back(nullptr, &bar, dir.Path().c_str());
+    back.Clear();
+    back.AppendFramePair();
+    back.Open(first);
+    ASSERT_EQ(back.state, Loaded);
+    EXPECT_EQ(Describe(back), "F P one _ s two | P three | E");
+    ASSERT_TRUE(back.Save(second));
+    EXPECT_EQ(ToHex(ReadFile(second.Text())), ToHex(ReadFile(first.Text())));
+}
+
+TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {
+    std::vector<u8> document = Hex(kWorkedExample);
+    std::vector<u8> twelve = Hex("51 4B 03 00 0E 00 00 00 AA BB CC DD");
+    twelve.insert(twelve.end(), document.begin() + 9, document.end());
+    struct Case {
+        const char* file;
+        std::vector<u8> bytes;
+        FileState state;
+    } cases[] = {
+        {"a.PMT", document, Loaded},
+        {"twelve.pmt", twelve, Loaded},
+        {"noqk.pmt", Hex("51 4C 03 00 04 00 00 00 00"), Damaged},
+        {"short.pmt", Hex("51"), Damaged},
+        {"v2.pmt", Hex("51 4B 02 00 04 00 00 00 00"), Damaged},
+        {"v4.pmt", Hex("51 4B 04 00 04 00 00 00 00"), NewerVersion},
+        {"cut.pmt", Hex("51 4B 03 00 04 00 00"), Damaged},
+        {"doc.Wav", document, Damaged},
+        {"doc.pmw", document, Loaded},
+        {"missing.pmt", {}, CannotOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir.File(c.file);
+        if (std::string(c.file) != "missing.pmt") WriteFile(path, c.bytes);
+        RequirementRecorder rec;
+        FileQK doc(nullptr, &bar, dir.Path().c_str());
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.Open(StringA(path.c_str()));
+        EXPECT_EQ(doc.state, c.state);
+        EXPECT_EQ(doc.reader, nullptr);
+        if (c.state == Loaded) {
+            EXPECT_EQ(Describe(doc), "F P abc | E");
+        }
+    }
+    u32 size = 0;
+    BytesReader old(Hex("51 4B 57 00"));
+    EXPECT_EQ(FileQK::DetectHeader(old, &size), OldFormat);
+    BytesReader notDoc(Hex("52 4B 03 00"));
+    EXPECT_EQ(FileQK::DetectHeader(notDoc, &size), NotDocument);
+    BytesReader longForm(Hex("51 4B 03 00 0E 01 00 00 AA BB CC DD"));
+    EXPECT_EQ(FileQK::DetectHeader(longForm, &size), Reading);
+    EXPECT_EQ(size, 0x10Eu);
+}
+
+TEST_F(DocumentFileTest, ExtensionStartsOnlyAfterTheLastSeparator) {
+    struct Case {
+        const char* path;
+        const char* ext;
+    } cases[] = {
+        {"/home/u/letter.pmt", ".pmt"},  {"/home/my.docs/letter", ""}, {"README", ""},
+        {"x.Wav", ".Wav"},               {"a\\b.c\\d", ""},             {"/a/b.tar.mp3", ".mp3"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(FileQK::ExtensionOf(c.path), c.ext) << c.path;
+}
+
+TEST_F(DocumentFileTest, BodyRepairsAndStops) {
+    struct Case {
+        const char* name;
+        const char* records;
+        const char* chain;
+        u8 repaired;
+    } cases[] = {
+        {"no records", "", "F E", 0},
+        {"closed paragraph", "52 00 00 20 01 61 00 53", "F P a | E", 0},
+        {"ends inside a paragraph", "52 00 00 20 01 61 00", "F P a | E", 1},
+        {"unknown code", "52 00 00 20 01 61 00 53 77 52 00 00 53", "F P a | E", 0},
+        {"stray frame end", "52 00 00 53 51 52 00 00 53", "F P | E", 0},
+        {"frame tag", "52 00 00 50 53", "F P | E", 1},
+        {"word cut short", "52 00 00 20 05 61 00", "F P | E", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataQK d;
+        d.Append(new BlQKTagFrame);
+        d.Append(new BlQKTagFrameEnd);
+        BytesReader body(Body(c.records));
+        bool sawCell = true;
+        EXPECT_TRUE(d.ReadBody(body, &sawCell));
+        EXPECT_FALSE(sawCell);
+        EXPECT_EQ(Describe(d), c.chain);
+        EXPECT_EQ(d.readState.repaired, c.repaired);
+    }
+}
+
+TEST_F(DocumentFileTest, TruncatedBodiesNeverChangeTheGlobalTablesOrCrash) {
+    std::vector<u8> full = Body("52 00 00 20 03 61 00 62 00 63 00 22 54 00 00 53 52 00 00 53");
+    u32 styleBytes = globalStyleTables->SerializedSize();
+    for (size_t n = 0; n <= full.size(); ++n) {
+        SCOPED_TRACE(n);
+        DataQK d;
+        d.Append(new BlQKTagFrame);
+        d.Append(new BlQKTagFrameEnd);
+        BytesReader body(std::vector<u8>(full.begin(), full.begin() + long(n)));
+        bool ok = d.ReadBody(body, nullptr);
+        EXPECT_EQ(ok, n >= 99);
+        if (!ok) {
+            EXPECT_EQ(Describe(d), "F E");
+        }
+        EXPECT_EQ(globalStyleTables->SerializedSize(), styleBytes);
+        EXPECT_EQ(waveFormatTable->Count(), 1);
+        // Whatever was read is well formed: every paragraph tag is closed.
+        int open = 0;
+        for (BlQK* e = d.first; e; e = e->next) {
+            if (e->GetTypeCode() == BlQKType::kParagr) ++open;
+            if (e->GetTypeCode() == BlQKType::kParagrEnd) --open;
+            EXPECT_GE(open, 0);
+            EXPECT_LE(open, 1);
+        }
+        EXPECT_EQ(open, 0);
+    }
+}
+
+TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
+    {
+        FileQK doc(nullptr, &bar, dir.Path().c_str());
+        std::string target = dir.File("kept.pmt");
+        WriteFile(target, {7, 8, 9});
+        AddToParagraph(doc, {new BlQK_WordW("x"), new UnwritableElement});
+        doc.name.Assign(target.c_str());
+        EXPECT_FALSE(doc.SaveCommand());
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].caption, "Pelmaret message");
+        EXPECT_EQ(hl::ModalLog()[0].text, "The save file error");
+        EXPECT_EQ(ReadFile(target), (std::vector<u8>{7, 8, 9}));
+        EXPECT_EQ(std::string(doc.name.Text()), target);
+        hl::ClearModal();
+    }
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    std::string folder = dir.File("locked");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string target = folder + "/doc.pmt";
+    WriteFile(target, {1, 2, 3});
+    chmod(folder.c_str(), 0555);
+    doc.name.Assign(target.c_str());
+    bool saved = doc.SaveCommand();
+    chmod(folder.c_str(), 0755);
+    if (saved) GTEST_SKIP() << "the folder stays writable (running as root)";
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_EQ(hl::ModalLog()[0].caption, "Pelmaret message");
+    EXPECT_EQ(hl::ModalLog()[0].text, "Error creating the file");
+    EXPECT_EQ(ReadFile(target), (std::vector<u8>{1, 2, 3}));
+    EXPECT_EQ(std::string(doc.name.Text()), target);
+}
+
+TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {
+    FileQK doc(nullptr, &bar, "/home/u");
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"/home/u/a/b.pmt", "a/b.pmt"}, {"/home/user/b.pmt", "/home/user/b.pmt"}, {"", ""}};
+    for (const Case& c : cases) {
+        doc.name.Assign(c.name);
+        doc.RefreshTitle();
+        EXPECT_EQ(bar.fileName, c.shown);
+    }
+}
+
+TEST_F(DocumentFileTest, OlderFormatQuestionWritesOnlyOnYes) {
+    struct Case {
+        const char* name;
+        INT_PTR answer;
+        bool saved;
+        FileState after;
+    } cases[] = {{"yes", IDYES, true, Loaded}, {"no", IDNO, false, OldFormat}, {"cancel", IDCANCEL, false, OldFormat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        std::string path = dir.File(std::string(c.name) + ".pmt");
+        FileQK doc(nullptr, &bar, dir.Path().c_str());
+        doc.state = OldFormat;
+        doc.name.Assign(path.c_str());
+        hl::PushAnswer(c.answer);
+        EXPECT_EQ(doc.SaveCommand(), c.saved);
+        EXPECT_EQ(doc.state, c.after);
+        ASSERT_FALSE(hl::ModalLog().empty());
+        EXPECT_EQ(hl::ModalLog()[0].text.substr(0, 44), "The current file is in the old Pelmaret 1 fo");
+        struct stat st;
+        EXPECT_EQ(stat(path.c_str(), &st) == 0, c.saved);
+    }
+}
+
+}  // namespace

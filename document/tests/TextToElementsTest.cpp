@@ -1,0 +1,137 @@
+// Plain text becomes words, spaces and paragraph breaks, from strings, text
+// files in three encodings, and text files opened as documents.
+#include <fstream>
+#include <string>
+
+#include "StyleTestSupport.h"
+#include "document/BlQK_WordW.h"
+#include "document/DataQK.h"
+#include "document/FileQK.h"
+#include "foundation/testsupport/TempDir.h"
+
+namespace {
+
+std::string Describe(const DataQK& d) {
+    std::string out;
+    for (BlQK* e = d.first; e; e = e->next) {
+        if (!out.empty()) out += ' ';
+        switch (e->GetTypeCode()) {
+        case BlQKType::kWord: {
+            BlQK_WordW* w = static_cast<BlQK_WordW*>(e);
+            for (u32 i = 0; i < w->GetLength(); ++i) {
+                WCHAR c = w->Text()[i];
+                if (c < 0x80) out += char(c);
+                else out += "<" + std::to_string(c) + ">";
+            }
+            break;
+        }
+        case BlQKType::kSpace: out += '_'; break;
+        case BlQKType::kParagr: out += 'P'; break;
+        case BlQKType::kParagrEnd: out += '|'; break;
+        case BlQKType::kFrame: out += 'F'; break;
+        case BlQKType::kFrameEnd: out += 'E'; break;
+        case BlQKType::kStylePost: out += 's'; break;
+        default: out += '?';
+        }
+    }
+    return out;
+}
+
+class TextToElementsTest : public FreshStyleTables {
+protected:
+    void SetUp() override {
+        FreshStyleTables::SetUp();
+        MakeDefaults();
+    }
+};
+
+TEST_F(TextToElementsTest, StringsFollowTheConversionRules) {
+    struct Case {
+        const char* text;
+        i32 count;
+        const char* chain;
+    } cases[] = {
+        {"ab\r\ncd", 99, "ab | P cd"},
+        {"ab\n\rcd", 99, "ab | P cd"},
+        {"ab\n\ncd", 99, "ab | P | P cd"},
+        {"a\tb", 99, "a _ _ _ _ b"},
+        {"  ", 99, "_ _"},
+        {"abcdef gh", 3, "abcdef"},
+        {"ab\0cd", 99, "ab"},
+        {"", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DataQK ansi, wide;
+        EXPECT_TRUE(ansi.AppendAnsiText(c.text, c.count));
+        EXPECT_EQ(Describe(ansi), c.chain);
+        std::u16string w(c.text, c.text + std::char_traits<char>::length(c.text));
+        EXPECT_TRUE(wide.AppendWideText(reinterpret_cast<const WCHAR*>(w.c_str()), c.count));
+        EXPECT_EQ(Describe(wide), c.chain);
+    }
+}
+
+TEST_F(TextToElementsTest, TextFilesInEveryEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* chain;
+    } cases[] = {
+        {"8-bit", std::string("ab\r\ncd\0e f", 10), "ab | P cd e _ f"},
+        {"UTF-16LE", std::string("\xFF\xFE" "a\0b\0\n\0c\0", 10), "ab | P c"},
+        {"UTF-16BE", std::string("\xFE\xFF\0a\0b\0\t\x01\x00", 10), "ab _ _ _ _ <256>"},
+        {"lone FF", std::string("\xFF" "A", 2), "A"},
+        {"8-bit high byte", std::string("x\xE9", 2), "x<233>"},
+        {"only a mark", std::string("\xFF\xFE", 2), ""},
+        {"empty", std::string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BytesReader s(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
+        DataQK d;
+        d.AppendTextFile(s);
+        EXPECT_EQ(Describe(d), c.chain);
+    }
+}
+
+TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
+    DataQK d;
+    d.AppendAnsiText("x", 1);
+    d.InsertAnsiTextBefore("a b\r\nc", defaultStyles->styleRef.GetCharStyle(), d.first);
+    EXPECT_EQ(Describe(d), "a _ b | P s c x");
+}
+
+TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* chain;
+    } cases[] = {
+        {"README", "one\ntwo", "F P one | P two | E"},
+        {"notes.txt", "", "F P | E"},
+        {"my.docs/letter", "hi", "F P hi | E"},
+        {"plain.pmw", "text", "F P text | E"},
+    };
+    ASSERT_EQ(system(("mkdir -p '" + dir.File("my.docs") + "'").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir.File(c.file);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        FileQK doc(nullptr, nullptr, dir.Path().c_str());
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.name.Assign(path.c_str());
+        doc.Open(StringA(path.c_str()));
+        EXPECT_EQ(doc.state, Loaded);
+        EXPECT_TRUE(doc.name.IsEmpty());
+        EXPECT_EQ(Describe(doc), c.chain);
+        u32 expected = 0;
+        for (BlQK* e = doc.first; e; e = e->next) {
+            EXPECT_EQ(e->position, expected);
+            expected += e->GetLength();
+        }
+    }
+}
+
+}  // namespace

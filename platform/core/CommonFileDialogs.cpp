@@ -1,0 +1,113 @@
+// GetOpenFileNameA and GetSaveFileNameA: the backend shows a dialog and
+// hands back a path; this layer applies the request's rules to it (the
+// default extension, the folder and file that must exist, the question
+// before overwriting) and fills the caller's buffer.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/DisplayBackend.h"
+#include "platform/core/FileDialogBackend.h"
+#include "win/commdlg.h"
+#include "win/user.h"
+
+namespace {
+
+thread_local DWORD lastDialogError = 0;
+
+// A user who keeps choosing names that do not fit the request ends up
+// cancelling after this many tries.
+constexpr int kMaxTries = 16;
+
+void ReadFilters(LPCSTR list, std::vector<std::pair<std::string, std::string>>* out) {
+    if (!list) return;
+    while (*list) {
+        std::string description = list;
+        list += description.size() + 1;
+        std::string pattern = list;
+        out->emplace_back(description, pattern);
+        if (!*list) break;
+        list += pattern.size() + 1;
+    }
+}
+
+bool Exists(const std::string& path, bool* isFolder) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (isFolder) *isFolder = S_ISDIR(st.st_mode);
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
+    lastDialogError = 0;
+    if (!r || !r->lpstrFile || r->nMaxFile == 0) {
+        lastDialogError = CDERR_INITIALIZATION;
+        return FALSE;
+    }
+    pel::headless::FileDialogRecord request;
+    request.save = save;
+    request.owner = r->hwndOwner;
+    request.initialFolder = r->lpstrInitialDir ? r->lpstrInitialDir : "";
+    request.initialName = std::string(r->lpstrFile, strnlen(r->lpstrFile, r->nMaxFile));
+    request.defaultExtension = r->lpstrDefExt ? r->lpstrDefExt : "";
+    ReadFilters(r->lpstrCustomFilter, &request.filters);
+    ReadFilters(r->lpstrFilter, &request.filters);
+    request.filterIndex = r->nFilterIndex;
+    request.flags = r->Flags;
+
+    for (int tries = 0; tries < kMaxTries; ++tries) {
+        std::string path;
+        pel::FileDialogOutcome outcome =
+            pel::BackendIsHeadless() ? pel::AskFileHeadless(request, &path) : pel::AskFileX11(request, &path);
+        if (outcome == pel::FileDialogOutcome::Unavailable) lastDialogError = CDERR_INITIALIZATION;
+        if (outcome != pel::FileDialogOutcome::Chosen) return FALSE;
+        if (path.empty()) continue;
+        if (path[0] != '/') path = (request.initialFolder.empty() ? "." : request.initialFolder) + "/" + path;
+        size_t nameStart = path.rfind('/') + 1;
+        if (path.find('.', nameStart) == std::string::npos && !request.defaultExtension.empty())
+            path += "." + request.defaultExtension;
+        std::string name = path.substr(nameStart);
+        bool folderIsFolder = false, targetIsFolder = false;
+        bool folderExists = Exists(FolderOf(path), &folderIsFolder) && folderIsFolder;
+        bool targetExists = Exists(path, &targetIsFolder);
+        const char* caption = save ? "Save As" : "Open";
+        if ((r->Flags & OFN_PATHMUSTEXIST) && !folderExists) {
+            MessageBoxA(r->hwndOwner, (path + "\nThe path does not exist.\nCheck the path and try again.").c_str(),
+                        caption, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if (targetIsFolder) continue;
+        if ((r->Flags & OFN_FILEMUSTEXIST) && !targetExists) {
+            MessageBoxA(r->hwndOwner, (name + "\nFile not found.\nCheck the file name and try again.").c_str(),
+                        caption, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if (save && (r->Flags & OFN_OVERWRITEPROMPT) && targetExists &&
+            MessageBoxA(r->hwndOwner, (name + " already exists.\nDo you want to replace it?").c_str(), caption,
+                        MB_YESNO | MB_ICONWARNING) != IDYES)
+            continue;
+        if (path.size() + 1 > r->nMaxFile) {
+            lastDialogError = FNERR_BUFFERTOOSMALL;
+            return FALSE;
+        }
+        memcpy(r->lpstrFile, path.c_str(), path.size() + 1);
+        r->nFileOffset = WORD(nameStart);
+        size_t dot = path.rfind('.');
+        r->nFileExtension = WORD(dot != std::string::npos && dot >= nameStart ? dot + 1 : 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA request) { return RunFileDialog(request, false); }
+BOOL GetSaveFileNameA(LPOPENFILENAMEA request) { return RunFileDialog(request, true); }
+DWORD CommDlgExtendedError() { return lastDialogError; }
