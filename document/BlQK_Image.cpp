@@ -196,5 +196,5 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
     char size[48];
     const int n = std::snprintf(size, sizeof size, "%d height=%d src=\"", picture_.width, picture_.height);
     return WriteHtmlLiteral(s, "<img width=") && s->Write(size, u32(n)) &&
-           WriteHtmlEscaped(s, src.data(), u32(src.size())) && WriteHtmlLiteral(s, "\">");
+           WriteHtmlUrl(s, src.data(), u32(src.size())) && WriteHtmlLiteral(s, "\">");
 }

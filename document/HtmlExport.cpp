@@ -13,7 +13,6 @@
 #include "document/StyleRef.h"
 #include "document/StyleTables.h"
 #include "foundation/FileStreams.h"
-#include "foundation/Requirement.h"
 #include "foundation/StringW.h"
 #include "foundation/UniqueDateName.h"
 #include "graphics/MessageBoxes.h"
@@ -34,7 +33,7 @@ bool WriteHead(IWrStream& s) {
         return false;
     StringA codePage(u32{16});
     if (ReadAnsiCodePage(codePage) &&
-        (!lit(" charset=windows-") || !WriteHtmlEscaped(&s, codePage.Text(), codePage.Length())))
+        (!lit(" charset=windows-") || !WriteHtmlText(&s, codePage.Text(), codePage.Length())))
         return false;
     return lit("\">\n") && lit("<meta name=Generator content=\"Kestrovale Pelmaret 2\">\n") && lit("<title>") &&
            lit("</title>\n") && lit("<style>\n") && lit("<!--\n") && globalStyleTables &&
@@ -57,12 +56,10 @@ CharStyle WalkStartStyle() {
 
 bool WriteCssClasses(const StyleTables& t, IWrStream& s) {
     for (u32 i = 0; i < t.styleRefs.Count(); ++i) {
-        Requirement(i < t.styleRefs.Count(), "DBFF_0");
         if (!WriteRuleOpen(s, "p.p%d {", i) || !t.styleRefs.Get(i).WriteCss(s) || !WriteHtmlLiteral(&s, "}\n"))
             return false;
     }
     for (u32 i = 0; i < t.charStyles.Count(); ++i) {
-        Requirement(i < t.charStyles.Count(), "DBFF_0");
         if (!WriteRuleOpen(s, "span.s%d {", i) || !t.charStyles.Get(i).WriteCss(s) || !WriteHtmlLiteral(&s, "}\n"))
             return false;
     }

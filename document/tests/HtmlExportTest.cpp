@@ -107,7 +107,7 @@ TEST_F(HtmlExportTest, PicturesGetNumberedSideFilesAndEachExportRestartsAtZero) 
 TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     const std::string png = SolidBmp(1, 1, 0x808080);
     DataQK d;
-    Fill(d, "F P");
+    Fill(d, "F P q\"<i>\x01'");
     d.Append(MakePicture(png, "/../../x"));
     d.Append(MakePicture(png, ".jpg\"><script>"));
     for (BlQK* e : Make("| E"))
@@ -119,8 +119,10 @@ TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     EXPECT_EQ(ReadWholeFile(dir.File("in/a\"<b>#_im_1.bmp")), png);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"in"});
     const std::string page = ReadWholeFile(dir.File("in/a\"<b>#.html"));
-    EXPECT_NE(page.find("src=\"a&#34;&#60;b&#62;%23_im_0.bmp\">"), std::string::npos);
+    EXPECT_NE(page.find("src=\"a&#34;&lt;b&gt;%23_im_0.bmp\">"), std::string::npos);
+    EXPECT_NE(page.find("q&#34;&lt;i&gt;&#1;&#39;"), std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.find("<i>"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
 }
 
