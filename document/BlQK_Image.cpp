@@ -9,7 +9,7 @@
 #include "document/ElementPainting.h"
 #include "document/ElementReaders.h"
 #include "document/HtmlText.h"
-#include "document/HtmlWalk_Iter.h"
+#include "document/HtmlExportWalk.h"
 #include "foundation/CountedLength.h"
 #include "foundation/FileStreams.h"
 #include "foundation/Requirement.h"
@@ -170,7 +170,8 @@ void BlQK_Image::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
 
 bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
     FileBinWr* page = dynamic_cast<FileBinWr*>(s);
-    if (!page || !walk)
+    HtmlExportWalk* exportWalk = dynamic_cast<HtmlExportWalk*>(walk);
+    if (!page || !exportWalk)
         return false;
     HeadCollector head;
     picture_.WriteBytes(head);
@@ -181,7 +182,7 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         path.resize(dot);
     path += "_im_";
-    path += std::to_string(++walk->pictureCounter);
+    path += std::to_string(++exportWalk->pictureCounter);
     path += SafePictureExtension(sourceName_.Text(), head.head, head.count);
 
     auto side = std::make_unique<FileBinWr>(path.c_str(), FileBinWr::SafeReplace);
@@ -189,7 +190,7 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
         return false;
     if (!picture_.WriteBytes(*side))
         return false;  // abandoned with the side file's writer
-    walk->KeepSideFile(std::move(side));
+    exportWalk->KeepSideFile(std::move(side));
 
     const size_t cut = path.rfind('/');
     const std::string src = cut == std::string::npos ? path : path.substr(cut + 1);

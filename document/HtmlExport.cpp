@@ -9,7 +9,7 @@
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/HtmlText.h"
-#include "document/HtmlWalk_Iter.h"
+#include "document/HtmlExportWalk.h"
 #include "document/StyleRef.h"
 #include "document/StyleTables.h"
 #include "foundation/FileStreams.h"
@@ -92,7 +92,7 @@ bool WriteHtmlPage(DataQK& content, const char* path) {
     if (!WriteHead(page))
         return ReportHtmlWriteError();  // the page's writer abandons it
 
-    HtmlWalk_Iter walk(content.first, WalkStartStyle());
+    HtmlExportWalk walk(content.first, WalkStartStyle());
     bool elementsOk = true;
     while (walk.StepForward())
         elementsOk = walk.element->WriteHtml(&page, &walk) && elementsOk;

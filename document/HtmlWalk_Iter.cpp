@@ -2,11 +2,8 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
-#include "foundation/FileStreams.h"
 
 HtmlWalk_Iter::HtmlWalk_Iter(BlQK* start, const CharStyle& style) : element(start), styles(style) {}
-
-HtmlWalk_Iter::~HtmlWalk_Iter() = default;
 
 bool HtmlWalk_Iter::StepForward() {
     if (!element || !element->next)
@@ -20,14 +17,4 @@ bool HtmlWalk_Iter::StepForward() {
         element->PushStyle(&styles);
     element = element->next;
     return true;
-}
-
-void HtmlWalk_Iter::KeepSideFile(std::unique_ptr<FileBinWr> file) { sideFiles_.push_back(std::move(file)); }
-
-bool HtmlWalk_Iter::CommitSideFiles() {
-    bool ok = true;
-    for (auto& f : sideFiles_)
-        ok = f->Commit() && ok;
-    sideFiles_.clear();
-    return ok;
 }

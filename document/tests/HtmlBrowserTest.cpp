@@ -38,7 +38,7 @@ int RunProgram(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
-bool Shows(const Surface& s, u32 rgb, int atLeast) {
+bool Shows(const pel::Surface& s, u32 rgb, int atLeast) {
     int n = 0;
     for (u32 p : s.pixels)
         n += (p & 0xFFFFFF) == rgb;
@@ -49,11 +49,7 @@ class HtmlBrowserTest : public HtmlExportFixture {};
 
 TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
     DataQK d;
-    Fill(d, "F P abc _ s1 def | P");
-    d.Append(MakePicture(SolidBmp(40, 30, 0xFF0000), ".bmp"));
-    d.Append(MakePicture(SolidBmp(30, 20, 0x0000FF), ".bmp"));
-    for (BlQK* e : Make("| E"))
-        d.Append(e);
+    FillAround(d, "F P abc _ s1 def | P", {MakePicture(SolidBmp(40, 30, 0xFF0000), ".bmp"), MakePicture(SolidBmp(30, 20, 0x0000FF), ".bmp")}, "| E");
     ASSERT_TRUE(WriteHtmlPage(d, dir.File("page.pmt").c_str()));
 
     const std::string shot = dir.File("shot.png");
@@ -64,7 +60,7 @@ TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
                                    "--window-size=400,300", "file://" + dir.File("page.html")});
     if (status != 0 || !PathExists(shot))
         GTEST_SKIP() << "chromium could not start or render (status " << status << ")";
-    Surface s;
+    pel::Surface s;
     ASSERT_TRUE(pel::headless::ReadPng(shot.c_str(), s));
     EXPECT_TRUE(Shows(s, 0xFF0000, 40 * 30)) << "the red picture is missing";
     EXPECT_TRUE(Shows(s, 0x0000FF, 30 * 20)) << "the blue picture is missing";

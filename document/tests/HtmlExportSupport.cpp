@@ -27,6 +27,14 @@ BlQK_Image* HtmlExportFixture::MakePicture(const std::string& bytes, const char*
     return e;
 }
 
+void HtmlExportFixture::FillAround(DataQK& d, const std::string& head, std::initializer_list<BlQK*> middle,
+                                   const std::string& tail) {
+    Fill(d, head);
+    for (BlQK* e : middle)
+        d.Append(e);
+    Fill(d, tail);
+}
+
 std::vector<std::string> HtmlExportFixture::ListFolder(const std::string& path) {
     std::vector<std::string> names;
     if (DIR* d = opendir(path.c_str())) {

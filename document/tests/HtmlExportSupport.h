@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "ChainTestSupport.h"
@@ -17,6 +18,8 @@ protected:
 
     // A picture element of the file's bytes.
     BlQK_Image* MakePicture(const std::string& bytes, const char* name);
+    // The elements of head, then the given ones, then those of tail.
+    void FillAround(DataQK& d, const std::string& head, std::initializer_list<BlQK*> middle, const std::string& tail);
     // The names in a folder, sorted.
     static std::vector<std::string> ListFolder(const std::string& path);
     static bool PathExists(const std::string& path);

@@ -9,7 +9,8 @@
 #include "document/CharStyleIndex.h"
 #include "document/FontDescr.h"
 #include "document/HtmlExport.h"
-#include "document/HtmlWalk_Iter.h"
+#include "document/HtmlExportWalk.h"
+#include "foundation/FileStreams.h"
 #include "foundation/UniqueDateName.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/RegistryStore.h"
@@ -88,11 +89,7 @@ TEST_F(HtmlExportTest, RulesFollowStyleReferencesThenCharacterStyles) {
 TEST_F(HtmlExportTest, PicturesGetNumberedSideFilesAndEachExportRestartsAtZero) {
     const std::string red = SolidBmp(4, 3, 0xFF0000), blue = SolidBmp(5, 2, 0x0000FF);
     DataQK d;
-    Fill(d, "F P abc");
-    d.Append(MakePicture(red, ".jpg"));
-    d.Append(MakePicture(blue, ".jpg"));
-    for (BlQK* e : Make("| E"))
-        d.Append(e);
+    FillAround(d, "F P abc", {MakePicture(red, ".jpg"), MakePicture(blue, ".jpg")}, "| E");
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(WriteHtmlPage(d, dir.File("letter.pmt").c_str()));
         EXPECT_EQ(ReadWholeFile(dir.File("letter_im_0.jpg")), red);
@@ -107,11 +104,7 @@ TEST_F(HtmlExportTest, PicturesGetNumberedSideFilesAndEachExportRestartsAtZero) 
 TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     const std::string png = SolidBmp(1, 1, 0x808080);
     DataQK d;
-    Fill(d, "F P q\"<i>\x01'");
-    d.Append(MakePicture(png, "/../../x"));
-    d.Append(MakePicture(png, ".jpg\"><script>"));
-    for (BlQK* e : Make("| E"))
-        d.Append(e);
+    FillAround(d, "F P q\"<i>\x01'", {MakePicture(png, "/../../x"), MakePicture(png, ".jpg\"><script>")}, "| E");
     mkdir(dir.File("in").c_str(), 0700);
     // The page's own name is the user's choice and may hold markup too.
     ASSERT_TRUE(WriteHtmlPage(d, dir.File("in/a\"<b>#.pmt").c_str()));
@@ -142,20 +135,12 @@ TEST_F(HtmlExportTest, FontFamilyNamesFromTheFileAreEscapedInTheStyleSheet) {
 TEST_F(HtmlExportTest, FailedElementsGiveOneMessageFalseAndKeepTheEarlierExport) {
     const std::string bmp = SolidBmp(2, 2, 0xFF0000);
     DataQK good;
-    Fill(good, "F P abc");
-    good.Append(MakePicture(bmp, ".bmp"));
-    for (BlQK* e : Make("| E"))
-        good.Append(e);
+    FillAround(good, "F P abc", {MakePicture(bmp, ".bmp")}, "| E");
     ASSERT_TRUE(WriteHtmlPage(good, dir.File("p.html").c_str()));
     const std::string before = ReadWholeFile(dir.File("p.html"));
 
     DataQK bad;
-    Fill(bad, "F P xyz");
-    bad.Append(new FailingSpace);
-    bad.Append(MakePicture(SolidBmp(3, 3, 0x00FF00), ".bmp"));
-    bad.Append(new FailingSpace);
-    for (BlQK* e : Make("| E"))
-        bad.Append(e);
+    FillAround(bad, "F P xyz", {new FailingSpace, MakePicture(SolidBmp(3, 3, 0x00FF00), ".bmp"), new FailingSpace}, "| E");
     EXPECT_FALSE(WriteHtmlPage(bad, dir.File("p.html").c_str()));
     EXPECT_EQ(Errors(), 1u);
     EXPECT_EQ(ReadWholeFile(dir.File("p.html")), before);
@@ -185,11 +170,18 @@ TEST_F(HtmlExportTest, SpanLeftOpenByAnEarlierExportIsForgotten) {
 
 TEST_F(HtmlExportTest, PictureHtmlNeedsAFileWriter) {
     auto e = std::unique_ptr<BlQK_Image>(MakePicture(SolidBmp(2, 2, 0), ".bmp"));
-    HtmlWalk_Iter walk(nullptr, Style(0));
+    HtmlExportWalk walk(nullptr, Style(0));
     CollectingWriter memory;
     EXPECT_FALSE(e->WriteHtml(&memory, &walk));
     EXPECT_TRUE(memory.bytes.empty());
     EXPECT_EQ(walk.pictureCounter, -1);
+    // A page writer without the export's walk.
+    FileBinWr page(dir.File("w.html").c_str(), FileBinWr::SafeReplace);
+    HtmlWalk_Iter plain(nullptr, Style(0));
+    EXPECT_FALSE(e->WriteHtml(&page, &plain));
+    EXPECT_FALSE(e->WriteHtml(&page, nullptr));
+    for (const std::string& name : ListFolder(dir.Path()))
+        EXPECT_EQ(name.find("_im_"), std::string::npos) << name;
 }
 
 TEST_F(HtmlExportTest, ExportCommandProposesANameAndUsesUpTheDaysNumberOnlyWhenTaken) {
