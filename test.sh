@@ -21,3 +21,8 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$tsan" -j "$jobs" -R '^Thread' --output-on-failure --timeout 300
+
+# Every fuzzing harness for a short while in a clang build (build/fuzz); run
+# tools/fuzz.sh with more seconds, or PELMARET_FUZZ_SECONDS here, to search
+# longer.
+tools/fuzz.sh "${PELMARET_FUZZ_SECONDS:-15}"

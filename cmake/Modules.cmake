@@ -29,11 +29,10 @@ function(pelmaret_module name)
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
     if(tests)
       add_executable(${name}_tests ${tests})
-      target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+      target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock)
       gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-        PROPERTIES ENVIRONMENT "PELMARET_DISPLAY=headless;PELMARET_AUDIO=fake;PELMARET_REGISTRY=memory;PELMARET_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;PELMARET_BUILD_DIR=${PROJECT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
   endif()

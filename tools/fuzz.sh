@@ -50,9 +50,11 @@ run_one() {
   local dirs=("$corpus" "$seeds")
   [ -d "$regressions" ] && dirs+=("$regressions")
   # The harness checks its reader's own allocation budget; these limits only
-  # catch what escapes it. -timeout catches a loop without progress.
-  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -print_final_stats=1 -artifact_prefix="$findings/" ${PELMARET_FUZZ_ARGS:-} "${dirs[@]}" \
+  # catch what escapes it. -timeout catches a loop without progress; it is
+  # generous because a picture of up to the pixel limit from a few bytes
+  # takes seconds in this instrumented build on a busy machine.
+  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$findings/" ${PELMARET_FUZZ_ARGS:-} "${dirs[@]}" \
     >"$logs/$name.log" 2>&1
 }
 

@@ -33,9 +33,13 @@ void Draw(IPicture* picture) {
 int FuzzPictures(const uint8_t* data, size_t size) {
     static const bool headless = setenv("PELMARET_DISPLAY", "headless", 0) == 0;
     (void)headless;
-    // Compressed formats may expand about a thousandfold, to four bytes a
-    // pixel; the fixed part covers the GDI objects drawn into.
-    fuzz::AllocationBudget budget(fuzz::InputBudget(size, 4 * 1100, 4 * 1024 * 1024));
+    // A few bytes may rightly describe a large picture (an RLE bitmap that
+    // ends at once, a GIF screen around a tiny image), so the decoders' own
+    // bound is the pixel limit: one surface of four bytes a pixel and one
+    // byte a pixel of working memory. Beyond that, compressed data may
+    // expand about a thousandfold; the fixed part covers the GDI objects.
+    fuzz::AllocationBudget budget(
+        fuzz::InputBudget(size, 4 * 1100, 5 * pel::kMaxImagePixels + 4 * 1024 * 1024));
 
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
     if (!block) {
