@@ -9,6 +9,7 @@
 #include "document/CharStyle.h"
 #include "document/CharStyleStack.h"
 #include "document/ElementPainting.h"
+#include "document/HtmlText.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/CountedLength.h"
 #include "foundation/Requirement.h"
@@ -271,17 +272,7 @@ void BlQK_WordW::AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) 
 
 bool BlQK_WordW::WriteHtml(IWrStream* s, HtmlWalk_Iter*) {
     std::string ansi = ToAnsi(text_, length_);
-    std::string html;
-    html.reserve(ansi.size());
-    for (char c : ansi) {
-        switch (c) {
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '&': html += "&amp;"; break;
-        default: html += c;
-        }
-    }
-    return html.empty() || s->Write(html.data(), u32(html.size()));
+    return WriteHtmlText(s, ansi.data(), u32(ansi.size()));
 }
 
 // ---- split and join

@@ -9,3 +9,10 @@ class IWrStream;
 bool WriteHtmlLiteral(IWrStream* s, const char* text);
 // Writes the decimal form of v followed by ">" (the "%d>" of a tag's class).
 bool WriteHtmlIndexClose(IWrStream* s, i32 v);
+// Writes text taken from a file as element content or an attribute value:
+// '<', '>' and '&' become &lt; &gt; &amp;, quotes and control characters
+// numeric character references.
+bool WriteHtmlText(IWrStream* s, const char* text, u32 length);
+// The same for a relative URL in an attribute; '%', '#' and '?' (which would
+// cut a file name short) also become percent escapes.
+bool WriteHtmlUrl(IWrStream* s, const char* text, u32 length);

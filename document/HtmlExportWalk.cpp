@@ -1,0 +1,17 @@
+#include "document/HtmlExportWalk.h"
+
+#include "foundation/FileStreams.h"
+
+HtmlExportWalk::HtmlExportWalk(BlQK* start, const CharStyle& style) : HtmlWalk_Iter(start, style) {}
+
+HtmlExportWalk::~HtmlExportWalk() = default;
+
+void HtmlExportWalk::KeepSideFile(std::unique_ptr<FileBinWr> file) { sideFiles_.push_back(std::move(file)); }
+
+bool HtmlExportWalk::CommitSideFiles() {
+    bool ok = true;
+    for (auto& f : sideFiles_)
+        ok = f->Commit() && ok;
+    sideFiles_.clear();
+    return ok;
+}

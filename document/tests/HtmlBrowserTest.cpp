@@ -1,0 +1,70 @@
+// An exported page as a browser shows it: headless Chromium renders the page
+// of a document with styled text and pictures, and its screenshot must show
+// the pictures' pixels.
+#include "HtmlExportSupport.h"
+#include "PictureTestSupport.h"
+#include "document/BlQK_Image.h"
+#include "document/HtmlExport.h"
+#include "platform/headless/Headless.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the program with the arguments (no shell), its output discarded;
+// the exit status, or -1 when it could not be started.
+int RunProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool Shows(const pel::Surface& s, u32 rgb, int atLeast) {
+    int n = 0;
+    for (u32 p : s.pixels)
+        n += (p & 0xFFFFFF) == rgb;
+    return n >= atLeast;
+}
+
+class HtmlBrowserTest : public HtmlExportFixture {};
+
+TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
+    DataQK d;
+    FillAround(d, "F P abc _ s1 def | P", {MakePicture(SolidBmp(40, 30, 0xFF0000), ".bmp"), MakePicture(SolidBmp(30, 20, 0x0000FF), ".bmp")}, "| E");
+    ASSERT_TRUE(WriteHtmlPage(d, dir.File("page.pmt").c_str()));
+
+    const std::string shot = dir.File("shot.png");
+    const int status = RunProgram({"timeout", "120", "chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                                   "--disable-quic", "--no-first-run", "--disable-background-networking",
+                                   "--disable-component-update", "--disable-sync",
+                                   "--user-data-dir=" + dir.File("profile"), "--screenshot=" + shot,
+                                   "--window-size=400,300", "file://" + dir.File("page.html")});
+    if (status != 0 || !PathExists(shot))
+        GTEST_SKIP() << "chromium could not start or render (status " << status << ")";
+    pel::Surface s;
+    ASSERT_TRUE(pel::headless::ReadPng(shot.c_str(), s));
+    EXPECT_TRUE(Shows(s, 0xFF0000, 40 * 30)) << "the red picture is missing";
+    EXPECT_TRUE(Shows(s, 0x0000FF, 30 * 20)) << "the blue picture is missing";
+    EXPECT_TRUE(Shows(s, 0x000000, 10)) << "no text is drawn";
+}
+
+}  // namespace

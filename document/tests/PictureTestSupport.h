@@ -1,0 +1,10 @@
+// Small picture files made in memory for the picture-element and export
+// tests.
+#pragma once
+
+#include <string>
+
+#include "win/types.h"
+
+// A 24-bit BMP file of w x h pixels, all of one colour (0x00RRGGBB).
+std::string SolidBmp(i32 w, i32 h, u32 rgb);
