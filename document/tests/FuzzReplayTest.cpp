@@ -4,10 +4,16 @@
 #include "foundation/testsupport/FuzzReplay.h"
 
 int FuzzStyleTables(const uint8_t* data, size_t size);
+int FuzzElementRecords(const uint8_t* data, size_t size);
+int FuzzWaveEnvelope(const uint8_t* data, size_t size);
+int FuzzWaveFormatTable(const uint8_t* data, size_t size);
 
 TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
     const FuzzHarnessCase harnesses[] = {
         {"style_tables", FuzzStyleTables},
+        {"element_records", FuzzElementRecords},
+        {"wave_envelope", FuzzWaveEnvelope},
+        {"wave_format_table", FuzzWaveFormatTable},
     };
     for (const auto& h : harnesses) EXPECT_GT(ReplayFuzzInputs(h), 0u) << h.reader;
 }
