@@ -648,29 +648,49 @@ void BlQKTagTable::SetProps(const TableProps& p) {
     BuildRowPositions();
 }
 
-void BlQKTagTable::InsertColumnsRestoring(i16 c, const i16* saved, i16 n, DataQK& content) {
-    c = std::clamp<i16>(c, 0, props.columns);
+namespace {
+
+// Inserts n sizes at `at` (saved values, or fill); the count inserted.
+template <class S>
+i32 InsertSizes(std::vector<i32>& v, i16& count, i16 at, const S* saved, i16 n, i32 fill) {
+    at = std::clamp<i16>(at, 0, count);
     std::vector<i32> add(size_t(std::max<i16>(n, 0)));
     for (size_t i = 0; i < add.size(); ++i)
-        add[i] = saved ? i32(saved[i]) : 20;
-    widths.insert(widths.begin() + c, add.begin(), add.end());
-    props.columns = i16(props.columns + add.size());
-    BuildColumnPositions();
-    content.AccountSize(4 * i32(add.size()));
+        add[i] = saved ? i32(saved[i]) : fill;
+    v.insert(v.begin() + at, add.begin(), add.end());
+    count = i16(count + add.size());
+    return i32(add.size());
 }
 
-void BlQKTagTable::InsertColumns(i16 c, i16 n, DataQK& content) { InsertColumnsRestoring(c, nullptr, n, content); }
-
-void BlQKTagTable::RemoveColumnsSaving(i16* saved, i16 first, i16 last, DataQK& content) {
-    first = std::clamp<i16>(first, 0, props.columns);
-    last = std::clamp<i16>(last, i16(first - 1), i16(props.columns - 1));
+// Removes the sizes [first, last], storing them first; the count removed.
+template <class S>
+i32 RemoveSizes(std::vector<i32>& v, i16& count, i16 first, i16 last, S* saved) {
+    first = std::clamp<i16>(first, 0, count);
+    last = std::clamp<i16>(last, i16(first - 1), i16(count - 1));
     i16 n = i16(last - first + 1);
     for (i16 i = 0; saved && i < n; ++i)
-        saved[i] = i16(widths[size_t(first + i)]);
-    widths.erase(widths.begin() + first, widths.begin() + first + n);
-    props.columns = i16(props.columns - n);
+        saved[i] = S(v[size_t(first + i)]);
+    v.erase(v.begin() + first, v.begin() + first + n);
+    count = i16(count - n);
+    return n;
+}
+
+}  // namespace
+
+void BlQKTagTable::InsertColumnsRestoring(i16 c, const i16* saved, i16 n, DataQK& content) {
+    i32 added = InsertSizes(widths, props.columns, c, saved, n, 20);
     BuildColumnPositions();
-    content.AccountSize(-4 * n);
+    content.AccountSize(4 * added);
+}
+
+void BlQKTagTable::InsertColumns(i16 c, i16 n, DataQK& content) {
+    InsertColumnsRestoring(c, static_cast<const i16*>(nullptr), n, content);
+}
+
+void BlQKTagTable::RemoveColumnsSaving(i16* saved, i16 first, i16 last, DataQK& content) {
+    i32 removed = RemoveSizes(widths, props.columns, first, last, saved);
+    BuildColumnPositions();
+    content.AccountSize(-4 * removed);
 }
 
 void BlQKTagTable::RemoveColumns(i16 first, i16 last, DataQK& content) {
@@ -695,28 +715,17 @@ void BlQKTagTable::SplitColumn(i16 c, i32 w, DataQK& content) {
 }
 
 void BlQKTagTable::InsertRowsRestoring(i16 r, const i32* saved, i16 n, DataQK& content) {
-    r = std::clamp<i16>(r, 0, props.rows);
-    std::vector<i32> add(size_t(std::max<i16>(n, 0)));
-    for (size_t i = 0; i < add.size(); ++i)
-        add[i] = saved ? saved[i] : 0;
-    heights.insert(heights.begin() + r, add.begin(), add.end());
-    props.rows = i16(props.rows + add.size());
+    i32 added = InsertSizes(heights, props.rows, r, saved, n, 0);
     BuildRowPositions();
-    content.AccountSize(4 * i32(add.size()));
+    content.AccountSize(4 * added);
 }
 
 void BlQKTagTable::InsertRows(i16 r, i16 n, DataQK& content) { InsertRowsRestoring(r, nullptr, n, content); }
 
 void BlQKTagTable::RemoveRowsSaving(i32* saved, i16 first, i16 last, DataQK& content) {
-    first = std::clamp<i16>(first, 0, props.rows);
-    last = std::clamp<i16>(last, i16(first - 1), i16(props.rows - 1));
-    i16 n = i16(last - first + 1);
-    for (i16 i = 0; saved && i < n; ++i)
-        saved[i] = heights[size_t(first + i)];
-    heights.erase(heights.begin() + first, heights.begin() + first + n);
-    props.rows = i16(props.rows - n);
+    i32 removed = RemoveSizes(heights, props.rows, first, last, saved);
     BuildRowPositions();
-    content.AccountSize(-4 * n);
+    content.AccountSize(-4 * removed);
 }
 
 void BlQKTagTable::RemoveRows(i16 first, i16 last, DataQK& content) { RemoveRowsSaving(nullptr, first, last, content); }
