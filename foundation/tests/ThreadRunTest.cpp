@@ -16,6 +16,7 @@ enum class Behaviour {
     EndsWhenStopped,  // waits on its wake event and returns when the stop flag is set
     EndsAtOnce,       // returns as soon as it runs
     IgnoresStop,      // waits for a release event that only the test sets
+    EndsWhenWoken,    // returns at its first wake, whatever the stop flag says
 };
 
 class TestWorker : public ThreadRun {
@@ -36,6 +37,7 @@ protected:
         switch (behaviour_) {
         case Behaviour::EndsAtOnce: return;
         case Behaviour::IgnoresStop: WaitForSingleObject(release_, INFINITE); return;
+        case Behaviour::EndsWhenWoken: WaitForSingleObject(wake_, INFINITE); return;
         case Behaviour::EndsWhenStopped:
             for (;;) {
                 WaitForSingleObject(wake_, INFINITE);
@@ -110,17 +112,14 @@ TEST(ThreadRun, NeverResumedWorkerIsNotRunning) {
 }
 
 TEST(ThreadRun, WakeAndWaitLeavesTheStopFlagAlone) {
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    {
-        TestWorker w(25, Behaviour::IgnoresStop, release);
-        w.thread.Resume();
-        SetEvent(release);  // the body's own end condition
-        w.WakeAndWait();
-        EXPECT_EQ(w.thread.state.load(), -1);
-        EXPECT_EQ(w.wakes.load(), 1);
-        EXPECT_EQ(w.stopRequested.load(), 0);
-    }
-    CloseHandle(release);
+    // The body ends on the wake itself, so it is certainly still running
+    // when WakeAndWait looks at it.
+    TestWorker w(25, Behaviour::EndsWhenWoken);
+    w.thread.Resume();
+    w.WakeAndWait();
+    EXPECT_EQ(w.thread.state.load(), -1);
+    EXPECT_EQ(w.wakes.load(), 1);
+    EXPECT_EQ(w.stopRequested.load(), 0);
 }
 
 // The body that ignores the stop flag is released by the "TRd" report.

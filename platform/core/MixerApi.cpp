@@ -11,6 +11,12 @@ using pel::MixerModel;
 
 namespace {
 
+// Appends a blank and a word (the call log's detail texts).
+void AppendWord(std::string& s, const std::string& word) {
+    s += ' ';
+    s += word;
+}
+
 pel::HandleTable<MixerModel>& Table() {
     static pel::HandleTable<MixerModel> table;
     return table;
@@ -42,7 +48,7 @@ std::string ValuesDetail(const MIXERCONTROLDETAILS* d, bool withValues) {
     if (withValues && d->paDetails && d->cbDetails == sizeof(DWORD)) {
         DWORD n = d->cChannels * (d->cMultipleItems ? d->cMultipleItems : 1);
         for (DWORD i = 0; i < n; ++i)
-            s += " " + std::to_string(static_cast<const DWORD*>(d->paDetails)[i]);
+            AppendWord(s, std::to_string(static_cast<const DWORD*>(d->paDetails)[i]));
     }
     return s;
 }
@@ -112,8 +118,9 @@ MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags) {
     const char* call = "mixerGetLineInfoA";
     std::string detail = Hex(flags & MIXER_GETLINEINFOF_QUERYMASK);
     if (line)
-        detail += " " + Hex(line->dwComponentType) + " " + std::to_string(line->dwDestination) + " " +
-                  std::to_string(line->dwSource) + " " + Hex(line->dwLineID);
+        for (const std::string& w : {Hex(line->dwComponentType), std::to_string(line->dwDestination),
+                                     std::to_string(line->dwSource), Hex(line->dwLineID)})
+            AppendWord(detail, w);
     std::shared_ptr<MixerModel> model;
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
@@ -125,7 +132,8 @@ MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, 
     const char* call = "mixerGetLineControlsA";
     std::string detail = Hex(flags & MIXER_GETLINECONTROLSF_QUERYMASK);
     if (controls)
-        detail += " " + Hex(controls->dwLineID) + " " + Hex(controls->dwControlType);
+        for (const std::string& w : {Hex(controls->dwLineID), Hex(controls->dwControlType)})
+            AppendWord(detail, w);
     std::shared_ptr<MixerModel> model;
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
