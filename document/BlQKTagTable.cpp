@@ -22,8 +22,12 @@ void BuildPositions(std::vector<i32>& p, const std::vector<i32>& sizes, size_t c
     if (p.size() < count + 1)
         p.resize(count + 1);
     p[0] = gap;
-    for (size_t i = 1; i <= count; ++i)
-        p[i] = p[i - 1] + sizes[i - 1] + gap;
+    // Sizes come from stored records: the sums stop at the ends of the range
+    // instead of overflowing.
+    for (size_t i = 1; i <= count; ++i) {
+        const i64 v = i64(p[i - 1]) + sizes[i - 1] + gap;
+        p[i] = i32(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
+    }
 }
 
 // The first index i with p[i+1] >= v; count-1 when there is none.

@@ -1,11 +1,13 @@
 #include "document/BlQK_MP3.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/CodecSet.h"
 #include "audio/WaveFormatRecord.h"
 #include "document/ElementReaders.h"
 #include "document/SoundDecoderLock.h"
+#include "foundation/CountedLength.h"
 #include "foundation/Requirement.h"
 
 namespace {
@@ -58,15 +60,19 @@ BlQK_MP3::BlQK_MP3(IRdStream& s, ISizeAccount* owner) : BlQKSound(WaveFormatData
         s.good = 0;
         return;
     }
+    // The words are taken as they arrive, so a damaged count fails like a
+    // short read before the block allocates for it.
+    u8* bytes = static_cast<u8*>(ReadIntoNewBuffer(s, u64(n) * 4, 0));
+    if (n != 0 && bytes == nullptr) {
+        s.good = 0;
+        return;
+    }
     raw = new u32[n + 1]();
     for (i32 i = 0; i < n; ++i) {
-        u8 w[4];
-        if (!s.Read(w, 4)) {
-            s.good = 0;
-            return;
-        }
+        const u8* w = bytes + 4 * i;
         raw[i] = u32(w[0]) | u32(w[1]) << 8 | u32(w[2]) << 16 | u32(w[3]) << 24;
     }
+    std::free(bytes);
     wordCount = n;
     if (!s.Read(b, 2)) {
         s.good = 0;

@@ -8,11 +8,26 @@
 #include <vector>
 
 #include "document/BlQK.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_MP3.h"
 #include "document/ElementReaders.h"
+#include "document/WaveFormatTable.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/testsupport/FuzzHarness.h"
 
 namespace {
+
+// The kinds that register their readers at start-up: sound blocks and table
+// tags (pictures need a device to decode into and have their own harness).
+bool RegisterReaders() {
+    setenv("PELMARET_DISPLAY", "headless", 0);
+    EnsureWaveFormatTable();
+    BlQK_LP48::RegisterReader();
+    BlQK_MP3::RegisterReader();
+    RegisterTableElementReaders();
+    return true;
+}
 
 std::vector<u8> Written(BlQK& e) {
     std::vector<u8> bytes(e.GetStoredSize());
@@ -24,8 +39,8 @@ std::vector<u8> Written(BlQK& e) {
 }  // namespace
 
 int FuzzElementRecords(const uint8_t* data, size_t size) {
-    static const bool headless = setenv("PELMARET_DISPLAY", "headless", 0) == 0;
-    (void)headless;
+    static const bool registered = RegisterReaders();
+    (void)registered;
     fuzz::AllocationBudget budget(fuzz::InputBudget(size, 64, 64 * 1024));
     FileBinRdMem in(data, static_cast<u32>(size));
     u8 type = 0;
