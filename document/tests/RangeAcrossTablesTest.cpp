@@ -49,7 +49,7 @@ TEST_F(RangeAcrossTablesTest, FragmentsCopyWriteAndSizeAlike) {
         DataQK copy;
         copy.AppendCopyAcrossTables(d.first, c.from, c.to);
         if (c.copy) {
-            EXPECT_EQ(DescribeTable(copy), c.copy) << c.what;
+            EXPECT_EQ(DescribeChain(copy), c.copy) << c.what;
         }
         ExpectSound(copy);
 
