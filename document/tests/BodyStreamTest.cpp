@@ -160,7 +160,7 @@ protected:
 
     // The records of elements given in the notation of Make, with tables as
     // "T<columns>x<rows>", rows "R", cells "C" or "C+<extra columns>.<extra
-    // rows>", and "/c", "/r", "/T".
+    // rows>", and "/c", "/r", "/T"; "0x<hex digits>" gives raw bytes.
     std::vector<u8> Records(const std::string& tokens) const {
         CollectingWriter w;
         std::istringstream in(tokens);
@@ -180,7 +180,11 @@ protected:
                 e = std::make_unique<BlQKTagTableRowEnd>();
             else if (t == "/T")
                 e = std::make_unique<BlQKTagTableEnd>(nullptr);
-            else
+            else if (t.rfind("0x", 0) == 0) {
+                std::vector<u8> raw = Hex(t.substr(2));
+                w.bytes.insert(w.bytes.end(), raw.begin(), raw.end());
+                continue;
+            } else
                 e.reset(Make(t)[0]);
             EXPECT_TRUE(e->Write(&w));
         }
@@ -318,6 +322,13 @@ TEST_F(BodyStreamTest, BodiesCutShortOrOutOfShapeAreClosed) {
         u8 repaired;
         bool fragment = false;
     } cases[] = {
+        {"no records", "", "", 0},
+        {"closed paragraph", "P a |", "P a |", 0},
+        {"ends inside a paragraph", "P a", "P a |", 1},
+        {"unknown code", "P a | 0x77 P |", "P a |", 0},
+        {"stray frame end", "P | E P |", "P |", 0},
+        {"frame tag", "P F |", "P |", 1},
+        {"word cut short", "P 0x20056100", "P |", 1},
         {"table closed", "T2x1 R C P a | /c C P | /c /r /T", "T2x1 R0 C0.0 P a | /c C1.0 P | /c /r /T", 0},
         {"ends after a cell's content", "P | T1x1 R C P a |", "P | T1x1 R0 C0.0 P a | /c /r /T", 1},
         {"ends inside a cell's paragraph", "T1x1 R C P a", "T1x1 R0 C0.0 P a | /c /r /T", 1},
@@ -347,7 +358,8 @@ TEST_F(BodyStreamTest, BodiesCutShortOrOutOfShapeAreClosed) {
         bool sawCell = false;
         EXPECT_TRUE(d.ReadBody(body, &sawCell));
         EXPECT_EQ(sawCell, std::string(c.chain).find('C') != std::string::npos);
-        EXPECT_EQ(Describe(d), c.fragment ? std::string(c.chain) : "F " + std::string(c.chain) + " E");
+        const std::string chain = c.chain;
+        EXPECT_EQ(Describe(d), c.fragment ? chain : chain.empty() ? "F E" : "F " + chain + " E");
         if (!c.fragment) {
             EXPECT_EQ(Malformed(d), "");
         }

@@ -1,5 +1,6 @@
-// The document file: its exact bytes, reading it back, header detection,
-// the body reader's repairs and saving that never harms the previous file.
+// The document file: its exact bytes, reading it back, header detection and
+// saving that never harms the previous file (the body reader's repairs are
+// in BodyStreamTest).
 #include <sys/stat.h>
 
 #include <fstream>
@@ -94,14 +95,6 @@ protected:
         BlQK* before = doc.last->prev;
         for (BlQK* e : elements) doc.InsertBefore(e, before);
         doc.first->UpdateChainPositions();
-    }
-    // The bytes of a body (tables and the given records) with the default tables.
-    static std::vector<u8> Body(const std::string& recordsHex) {
-        std::vector<u8> all = Hex(kWorkedExample);
-        std::vector<u8> body(all.begin() + 9, all.begin() + 9 + 99);
-        std::vector<u8> records = Hex(recordsHex);
-        body.insert(body.end(), records.begin(), records.end());
-        return body;
     }
 };
 
@@ -205,35 +198,6 @@ TEST_F(DocumentFileTest, ExtensionStartsOnlyAfterTheLastSeparator) {
         {"x.Wav", ".Wav"},               {"a\\b.c\\d", ""},             {"/a/b.tar.mp3", ".mp3"},
     };
     for (const Case& c : cases) EXPECT_STREQ(FileQK::ExtensionOf(c.path), c.ext) << c.path;
-}
-
-TEST_F(DocumentFileTest, BodyRepairsAndStops) {
-    struct Case {
-        const char* name;
-        const char* records;
-        const char* chain;
-        u8 repaired;
-    } cases[] = {
-        {"no records", "", "F E", 0},
-        {"closed paragraph", "52 00 00 20 01 61 00 53", "F P a | E", 0},
-        {"ends inside a paragraph", "52 00 00 20 01 61 00", "F P a | E", 1},
-        {"unknown code", "52 00 00 20 01 61 00 53 77 52 00 00 53", "F P a | E", 0},
-        {"stray frame end", "52 00 00 53 51 52 00 00 53", "F P | E", 0},
-        {"frame tag", "52 00 00 50 53", "F P | E", 1},
-        {"word cut short", "52 00 00 20 05 61 00", "F P | E", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DataQK d;
-        d.Append(new BlQKTagFrame);
-        d.Append(new BlQKTagFrameEnd);
-        BytesReader body(Body(c.records));
-        bool sawCell = true;
-        EXPECT_TRUE(d.ReadBody(body, &sawCell));
-        EXPECT_FALSE(sawCell);
-        EXPECT_EQ(DescribeChain(d), c.chain);
-        EXPECT_EQ(d.readState.repaired, c.repaired);
-    }
 }
 
 TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
