@@ -6,18 +6,21 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs=$(nproc)
 build=build/test
+# Line tables are enough for the sanitizers' reports and much quicker to build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMARET_SANITIZE=address,undefined -DPELMARET_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DPELMARET_SANITIZE=address,undefined -DPELMARET_WERROR=ON
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
 
-# The thread tests again under ThreadSanitizer, in a small build of the two
-# libraries they need (and the document tests, for the sound blocks).
+# The thread tests again under ThreadSanitizer, in a small build that holds
+# only the thread test files (and their support files) of the platform,
+# foundation and document tests.
 tsan=build/tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMARET_SANITIZE=thread -DPELMARET_BENCH=OFF -DPELMARET_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DPELMARET_SANITIZE=thread -DPELMARET_BENCH=OFF -DPELMARET_WERROR=ON \
+  -DPELMARET_TEST_SOURCES="Thread*.cpp;*Support.cpp"
 cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests document_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$tsan" -j "$jobs" -R '^Thread' --output-on-failure --timeout 300

@@ -25,11 +25,26 @@ function(pelmaret_module name)
   endif()
 
   if(PELMARET_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
+    set(tests)
+    foreach(pattern IN LISTS PELMARET_TEST_SOURCES)
+      file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${pattern})
+      list(APPEND tests ${more})
+    endforeach()
+    if(PELMARET_TEST_SOURCES STREQUAL "*.cpp")
+      # The replay tests call the fuzzing harnesses' functions.
+      file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
+      list(APPEND tests ${more})
+    endif()
+    list(REMOVE_DUPLICATES tests)
     if(tests)
       add_executable(${name}_tests ${tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} testsupport GTest::gtest GTest::gmock)
+      # Test code is compiled far more often than it runs: in debug builds it
+      # is compiled without optimisation and with line tables only (enough
+      # for sanitizer reports), over a precompiled GoogleTest header. The
+      # libraries under test keep the build's own flags.
+      target_compile_options(${name}_tests PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
+      target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
       gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests

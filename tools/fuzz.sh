@@ -18,7 +18,7 @@ jobs=${PELMARET_FUZZ_JOBS:-$(nproc)}
 build=build/fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DPELMARET_FUZZ=ON -DPELMARET_WERROR=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DPELMARET_FUZZ=ON -DPELMARET_WERROR=OFF >/dev/null
 
 # Harness lines: "<program> <seed corpus> <regressions>".
 mapfile -t lines < "$build/fuzz/harnesses.txt"
