@@ -106,8 +106,6 @@ struct Documents {
         defaultStyles = defaults.get();
         codecSet = &codecs;
         EnsureWaveFormatTable();
-        BlQK_LP48::RegisterReader();
-        BlQK_MP3::RegisterReader();
         char name[] = "/tmp/pelmaret-bench-documents-XXXXXX";
         if (!mkdtemp(name)) {
             error = "no temporary folder";

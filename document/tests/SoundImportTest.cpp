@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "StyleTestSupport.h"
+#include "ChainTestSupport.h"
 #include "audio/CodecSet.h"
 #include "audio/DataStreamForCAF.h"
 #include "audio/Mp3FrameReader.h"
@@ -103,31 +103,23 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// The chain in short: words by their text, "_" space, "P"/"|" paragraph
-// tag and end, "F"/"E" frame tag and end, "mp3xN" for a run of N MP3 blocks.
+// The chain as DescribeChain gives it, with each run of MP3 blocks
+// ("M M ...") written "mp3xN".
 std::string Describe(const DataQK& d) {
     std::string out;
     u32 run = 0;
-    for (BlQK* e = d.first; e; e = e->next) {
-        if (e->GetTypeCode() == BlQKType::kMp3) {
+    const std::string chain = DescribeChain(d) + " ";
+    for (size_t at = 0; at < chain.size();) {
+        const size_t blank = chain.find(' ', at);
+        const std::string token = chain.substr(at, blank - at);
+        at = blank + 1;
+        if (token == "M") {
             ++run;
-            if (e->next && e->next->GetTypeCode() == BlQKType::kMp3) continue;
+            if (chain.compare(at, 2, "M ") == 0) continue;
         }
         if (!out.empty()) out += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kWord: {
-            BlQK_WordW* w = static_cast<BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i) out += char(w->Text()[i]);
-            break;
-        }
-        case BlQKType::kMp3: out += "mp3x" + std::to_string(run); run = 0; break;
-        case BlQKType::kSpace: out += '_'; break;
-        case BlQKType::kParagr: out += 'P'; break;
-        case BlQKType::kParagrEnd: out += '|'; break;
-        case BlQKType::kFrame: out += 'F'; break;
-        case BlQKType::kFrameEnd: out += 'E'; break;
-        default: out += '?';
-        }
+        out += token == "M" ? "mp3x" + std::to_string(run) : token;
+        run = 0;
     }
     return out;
 }
