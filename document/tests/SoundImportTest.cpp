@@ -310,4 +310,22 @@ TEST_F(SoundImportTest, FilesOfOneRateShareOneWaveFormat) {
     EXPECT_EQ(waveFormatTable->Count(), 2u);
 }
 
+TEST_F(SoundImportTest, ImportedSoundSurvivesSaveAndOpen) {
+    auto doc = OpenInto(Put("tagged.mp3", Cat({Sine22k(), Id3v1("Sine", "Someone")})));
+    ASSERT_EQ(doc->state, Loaded);
+    const StringA first(dir.File("first.pmt").c_str()), second(dir.File("second.pmt").c_str());
+    ASSERT_TRUE(doc->Save(first));
+
+    FileQK back(nullptr, &bar, dir.Path().c_str());
+    back.Clear();
+    back.AppendFramePair();
+    back.Open(first);
+    ASSERT_EQ(back.state, Loaded);
+    EXPECT_EQ(Describe(back), Describe(*doc));
+    EXPECT_EQ(back.Duration().Checksum(), doc->Duration().Checksum());
+    ASSERT_TRUE(back.Save(second));
+    std::ifstream a(first.Text(), std::ios::binary), b(second.Text(), std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(a), {}), Bytes(std::istreambuf_iterator<char>(b), {}));
+}
+
 }  // namespace
