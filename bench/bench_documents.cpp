@@ -212,14 +212,11 @@ void BM_Save(benchmark::State& state, int which) {
     Report(state, operation, plain, bytes.size());
 }
 
-void BM_Open(benchmark::State& state, int which) {
+// Opens the file into a fresh shell in every iteration; the result must
+// match `expected` (the document saved, or the first import).
+void TimeOpens(benchmark::State& state, const std::string& file, const FileQK& expected) {
     Documents& d = TheDocuments();
-    if (!d.error.empty()) {
-        state.SkipWithError(d.error.c_str());
-        return;
-    }
-    const FileQK* saved = d.Document(which);
-    const StringA path(d.Path(which).c_str());
+    const StringA path(file.c_str());
     FileQK doc(nullptr, &d.bar, d.folder.c_str());
     std::vector<char> bytes;
     double operation = 0, plain = 0;
@@ -230,34 +227,24 @@ void BM_Open(benchmark::State& state, int which) {
         const double took = Seconds(start);
         state.SetIterationTime(took);
         operation += took;
-        if (doc.state != Loaded || doc.Size() != saved->Size() || doc.Duration().Checksum() != saved->Duration().Checksum())
-            state.SkipWithError("the document read back differs");
-        plain += PlainRead(d.Path(which), &bytes);
+        if (doc.state != Loaded || doc.Size() != expected.Size() ||
+            doc.Duration().Checksum() != expected.Duration().Checksum())
+            state.SkipWithError("the document differs");
+        plain += PlainRead(file, &bytes);
     }
     Report(state, operation, plain, bytes.size());
 }
 
+void BM_Open(benchmark::State& state, int which) {
+    Documents& d = TheDocuments();
+    if (!d.error.empty()) state.SkipWithError(d.error.c_str());
+    else TimeOpens(state, d.Path(which), *d.Document(which));
+}
+
 void BM_ImportMp3(benchmark::State& state) {
     Documents& d = TheDocuments();
-    if (!d.error.empty()) {
-        state.SkipWithError(d.error.c_str());
-        return;
-    }
-    const StringA path(d.mp3Source.c_str());
-    FileQK doc(nullptr, &d.bar, d.folder.c_str());
-    std::vector<char> bytes;
-    double operation = 0, plain = 0;
-    for (auto _ : state) {
-        MakeShell(doc);
-        const Clock::time_point start = Clock::now();
-        doc.Open(path);
-        const double took = Seconds(start);
-        state.SetIterationTime(took);
-        operation += took;
-        if (doc.state != Loaded || doc.Size() != d.mp3->Size()) state.SkipWithError("the import differs");
-        plain += PlainRead(d.mp3Source, &bytes);
-    }
-    Report(state, operation, plain, bytes.size());
+    if (!d.error.empty()) state.SkipWithError(d.error.c_str());
+    else TimeOpens(state, d.mp3Source, *d.mp3);
 }
 
 BENCHMARK_CAPTURE(BM_Save, speech, 0)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
