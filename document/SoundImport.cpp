@@ -23,6 +23,12 @@ namespace {
 // carry no sound worth a block.
 constexpr i32 kMinBlockSamples = 100;
 
+bool IsMpegRate(u32 rate) {
+    for (u32 r : {8000u, 11025u, 12000u, 16000u, 22050u, 24000u, 32000u, 44100u, 48000u})
+        if (rate == r) return true;
+    return false;
+}
+
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
 // What the import inserted before the final frame end tag, so that a
@@ -73,9 +79,11 @@ FileState FileQK::ImportSound(FileBinRd& file, const StringA& fileName) {
     AudioFileInfo info(file);
     if (!info.probed || !info.format) return Damaged;
     // The sound of an import is always read as MPEG audio frames: a WAVE
-    // file holding anything else (PCM above all) is refused before its bytes
-    // could be taken for frames.
-    if (info.kind == AudioFileInfo::kRiffWave && info.format->Format()->wFormatTag != WAVE_FORMAT_MPEGLAYER3)
+    // file holding anything else (PCM above all), or claiming a rate MPEG
+    // audio does not have, is refused before its bytes could be taken for
+    // frames.
+    if (info.kind == AudioFileInfo::kRiffWave && (info.format->Format()->wFormatTag != WAVE_FORMAT_MPEGLAYER3 ||
+                                                  !IsMpegRate(info.format->Format()->nSamplesPerSec)))
         return Unsupported;
     if (!codecSet) {
         Requirement(false, "FQKiS0");

@@ -225,6 +225,7 @@ TEST_F(SoundImportTest, BadFilesFailAndLeaveTheChainAsItWas) {
         {"no-frames.wav", Wave(0x55, 2, 44100, Bytes(5000, 0)), Damaged},
         {"pcm.wav", Wave(1, 1, 8000, Bytes(16000, 0)), Unsupported},
         {"pcm-holding-frames.wav", Wave(1, 1, 22050, SilentFrames(8)), Unsupported},
+        {"frames-at-96k.wav", Wave(0x55, 1, 96000, SilentFrames(8)), Unsupported},
         {"document.mp3", document, Damaged},
         {"missing.mp3", {}, CannotOpen},
     };
