@@ -9,50 +9,19 @@
 // Each reports frames per second of real time.
 #include "audio/AudioFileProbe.h"
 #include "audio/Mp3Decoder.h"
+#include "bench/LongMp3File.h"
 #include "foundation/FileStreams.h"
 
 #include <benchmark/benchmark.h>
 #include <mpg123.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-constexpr const char* kSeconds = "180";
-
-// Makes the file once per run in a private temporary folder; empty when the
-// tools are missing.
-const std::string& LongFile() {
-    static const std::string path = [] {
-        char folder[] = "/tmp/pelmaret-bench-mp3-XXXXXX";
-        if (!mkdtemp(folder))
-            return std::string();
-        const std::string script =
-            (std::filesystem::path(__FILE__).parent_path().parent_path() / "tools/make-mp3-fixtures.sh").string();
-        std::vector<char*> argv = {const_cast<char*>(script.c_str()), folder, const_cast<char*>(kSeconds), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return std::string();
-        const std::string file = std::string(folder) + "/noise-long.mp3";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::path(LongFile()).parent_path(), ignored);
-        });
-        return file;
-    }();
-    return path;
-}
+using benchfiles::LongMp3File;
 
 struct Stored {
     std::vector<std::unique_ptr<u32[]>> raws;
@@ -93,7 +62,7 @@ void Report(benchmark::State& state, u64 frames) {
 }
 
 void BM_ProbeAndDecodeFrameByFrame(benchmark::State& state) {
-    const std::string& path = LongFile();
+    const std::string& path = LongMp3File();
     if (path.empty()) {
         state.SkipWithError("could not make the MP3 file (sox and lame)");
         return;
@@ -112,7 +81,7 @@ void BM_ProbeAndDecodeFrameByFrame(benchmark::State& state) {
 }
 
 void DecodeStored(benchmark::State& state, u32 jumpEvery) {
-    const std::string& path = LongFile();
+    const std::string& path = LongMp3File();
     Mp3Decoder decoder;
     Stored stored;
     if (path.empty() || Import(path, decoder, &stored) == 0) {
@@ -140,7 +109,7 @@ void BM_DecodeStoredFramesInOrder(benchmark::State& state) { DecodeStored(state,
 void BM_DecodeStoredFramesSkipping(benchmark::State& state) { DecodeStored(state, 8); }
 
 void BM_Libmpg123WholeFile(benchmark::State& state) {
-    const std::string& path = LongFile();
+    const std::string& path = LongMp3File();
     if (path.empty()) {
         state.SkipWithError("could not make the MP3 file (sox and lame)");
         return;

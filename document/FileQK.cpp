@@ -180,9 +180,15 @@ void FileQK::Open(const StringA& fileName) {
             if (statusBar) statusBar->Paint();
         } else if (detected == Reading || detected == OldFormat) {
             state = Damaged;
+        } else if (detected == NotDocument) {
+            state = ImportSound(*reader, fileName);
+            if (state == Loaded) {
+                name.Assign("");
+                RefreshTitle();
+                if (statusBar) statusBar->Paint();
+            }
         } else {
-            // Importing sound and text files is not part of this build yet.
-            state = Unsupported;
+            state = detected;
         }
     } else {
         ImportText(*reader);

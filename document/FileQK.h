@@ -60,6 +60,12 @@ public:
     // A text file as one or more paragraphs before the final frame end tag;
     // an empty file gives one empty paragraph. Always true.
     bool ImportText(IRdStream& s);
+    // An MP3 or WAV file: a paragraph with the file's name, one per tag,
+    // then one of MP3 sound blocks. Loaded; Damaged when the file is not
+    // sound or holds no MPEG audio frame, Unsupported for a WAVE file of
+    // another format or a rate MPEG audio does not have; after a failure
+    // the chain is as it was.
+    FileState ImportSound(FileBinRd& file, const StringA& fileName);
 
     // Steps; while a body is being read it pulls elements from the reader.
     bool Next(BlQK** element) override;
