@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "StyleTestSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
@@ -15,7 +16,6 @@
 #include "document/BlQK_WordW.h"
 #include "document/CharStyleIndex.h"
 #include "document/FileQK.h"
-#include "document/IStatusBarServices.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "foundation/testsupport/TempDir.h"
@@ -24,35 +24,6 @@
 namespace {
 
 namespace hl = pel::headless;
-
-class RecordingStatusBar : public IStatusBarServices {
-public:
-    std::vector<std::string> calls;
-    std::string fileName;
-    void SetSizeAndTime(u32 size, u32 seconds) override {
-        calls.push_back("size " + std::to_string(size) + " " + std::to_string(seconds));
-    }
-    void SetSizeAndTimeThrottled(u32 size, u32 seconds) override {
-        calls.push_back("throttled " + std::to_string(size) + " " + std::to_string(seconds));
-    }
-    void ClearFigures() override { calls.push_back("clear"); }
-    void SetFileName(const StringA& text) override { fileName = text.Text(); }
-    void Paint() override { calls.push_back("paint"); }
-};
-
-// An element whose record can never be written.
-class UnwritableElement : public BlQK {
-public:
-    BlQK* Clone() const override { return new UnwritableElement; }
-    BlQK* ClonePart(u32, u32) const override { return Clone(); }
-    u32 GetTypeCode() const override { return BlQKType::kSpace; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
-    bool Write(IWrStream*) override { return false; }
-    void Fit(bool, u32, CharStyleStack*, const StyleParagr*, GrCont*, i32*, i32*, i32*, u32* end) override {
-        *end = 1;
-    }
-};
 
 std::vector<u8> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
