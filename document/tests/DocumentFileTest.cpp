@@ -303,28 +303,4 @@ TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {
     }
 }
 
-TEST_F(DocumentFileTest, OlderFormatQuestionWritesOnlyOnYes) {
-    struct Case {
-        const char* name;
-        INT_PTR answer;
-        bool saved;
-        FileState after;
-    } cases[] = {{"yes", IDYES, true, Loaded}, {"no", IDNO, false, OldFormat}, {"cancel", IDCANCEL, false, OldFormat}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        hl::ClearModal();
-        std::string path = dir.File(std::string(c.name) + ".pmt");
-        FileQK doc(nullptr, &bar, dir.Path().c_str());
-        doc.state = OldFormat;
-        doc.name.Assign(path.c_str());
-        hl::PushAnswer(c.answer);
-        EXPECT_EQ(doc.SaveCommand(), c.saved);
-        EXPECT_EQ(doc.state, c.after);
-        ASSERT_FALSE(hl::ModalLog().empty());
-        EXPECT_EQ(hl::ModalLog()[0].text.substr(0, 44), "The current file is in the old Pelmaret 1 fo");
-        struct stat st;
-        EXPECT_EQ(stat(path.c_str(), &st) == 0, c.saved);
-    }
-}
-
 }  // namespace

@@ -26,16 +26,6 @@ bool Prepare() {
     return true;
 }
 
-class BytesWriter : public IWrStream {
-public:
-    std::vector<u8> bytes;
-    bool Write(const void* buf, u32 n) override {
-        const u8* p = static_cast<const u8*>(buf);
-        bytes.insert(bytes.end(), p, p + n);
-        return true;
-    }
-};
-
 bool SameElement(const BlQK* a, const BlQK* b) {
     if (a->GetTypeCode() != b->GetTypeCode()) return false;
     if (a->GetTypeCode() != BlQKType::kLp48) return true;
@@ -73,11 +63,13 @@ i64 CountBlocksInParagraphs(const FileQK& doc) {
 }
 
 void CheckRecordsReadBack(FileQK& doc) {
-    BytesWriter out;
+    // Every element but the two frame tags, in exactly the size account.
+    std::vector<u8> bytes(size_t(doc.Size()) - 2);
+    FileBinWrMem out(bytes.data(), static_cast<u32>(bytes.size()));
     for (BlQK* e = doc.first->next; e != doc.last; e = e->next)
-        fuzz::Check(e->Write(&out), "a converted element does not write");
-    fuzz::Check(out.bytes.size() + 2 == u64(doc.Size()), "records written differ from the size account");
-    FileBinRdMem in(out.bytes.data(), static_cast<u32>(out.bytes.size()));
+        fuzz::Check(e->Write(&out), "converted records write more than the size account");
+    fuzz::Check(out.remaining == 0, "converted records write less than the size account");
+    FileBinRdMem in(bytes.data(), static_cast<u32>(bytes.size()));
     DataQK back;
     BlQK* e = doc.first->next;
     while (BlQK* read = back.ReadElement(in)) {
