@@ -139,9 +139,7 @@ void FileQK::OpenDocumentFile(const StringA& fileName) {
         return;
     }
     case OldFormat:
-        // Files of the older format are recognised but not converted by
-        // this build.
-        state = Unsupported;
+        OpenOlderFormat(*reader);
         return;
     case NotDocument:
         state = Damaged;

@@ -66,6 +66,16 @@ public:
     // another format or a rate MPEG audio does not have; after a failure
     // the chain is as it was.
     FileState ImportSound(FileBinRd& file, const StringA& fileName);
+    // The older format after its magic and version word: the three header
+    // words, their check and, when it holds, the body. The state becomes
+    // OldFormat, Damaged or OldFormatDamaged.
+    void OpenOlderFormat(IRdStream& s);
+    // The older format's body after the header words a and b, as paragraphs
+    // of LP48 blocks before the chain's last element. False, with state
+    // Damaged and the chain unchanged, for an unknown sub-version or a bad
+    // break list; a frame cut short sets OldFormatDamaged and keeps the
+    // whole frames before it.
+    bool LoadFormat1(u32 a, u32 b, IRdStream& s);
 
     // Steps; while a body is being read it pulls elements from the reader.
     bool Next(BlQK** element) override;

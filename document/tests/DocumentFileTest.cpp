@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ChainTestSupport.h"
+#include "FileTestSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
@@ -16,7 +17,6 @@
 #include "document/BlQK_WordW.h"
 #include "document/CharStyleIndex.h"
 #include "document/FileQK.h"
-#include "document/IStatusBarServices.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "foundation/testsupport/TempDir.h"
@@ -25,35 +25,6 @@
 namespace {
 
 namespace hl = pel::headless;
-
-class RecordingStatusBar : public IStatusBarServices {
-public:
-    std::vector<std::string> calls;
-    std::string fileName;
-    void SetSizeAndTime(u32 size, u32 seconds) override {
-        calls.push_back("size " + std::to_string(size) + " " + std::to_string(seconds));
-    }
-    void SetSizeAndTimeThrottled(u32 size, u32 seconds) override {
-        calls.push_back("throttled " + std::to_string(size) + " " + std::to_string(seconds));
-    }
-    void ClearFigures() override { calls.push_back("clear"); }
-    void SetFileName(const StringA& text) override { fileName = text.Text(); }
-    void Paint() override { calls.push_back("paint"); }
-};
-
-// An element whose record can never be written.
-class UnwritableElement : public BlQK {
-public:
-    BlQK* Clone() const override { return new UnwritableElement; }
-    BlQK* ClonePart(u32, u32) const override { return Clone(); }
-    u32 GetTypeCode() const override { return BlQKType::kSpace; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
-    bool Write(IWrStream*) override { return false; }
-    void Fit(bool, u32, CharStyleStack*, const StyleParagr*, GrCont*, i32*, i32*, i32*, u32* end) override {
-        *end = 1;
-    }
-};
 
 std::vector<u8> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -242,30 +213,6 @@ TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {
         doc.name.Assign(c.name);
         doc.RefreshTitle();
         EXPECT_EQ(bar.fileName, c.shown);
-    }
-}
-
-TEST_F(DocumentFileTest, OlderFormatQuestionWritesOnlyOnYes) {
-    struct Case {
-        const char* name;
-        INT_PTR answer;
-        bool saved;
-        FileState after;
-    } cases[] = {{"yes", IDYES, true, Loaded}, {"no", IDNO, false, OldFormat}, {"cancel", IDCANCEL, false, OldFormat}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        hl::ClearModal();
-        std::string path = dir.File(std::string(c.name) + ".pmt");
-        FileQK doc(nullptr, &bar, dir.Path().c_str());
-        doc.state = OldFormat;
-        doc.name.Assign(path.c_str());
-        hl::PushAnswer(c.answer);
-        EXPECT_EQ(doc.SaveCommand(), c.saved);
-        EXPECT_EQ(doc.state, c.after);
-        ASSERT_FALSE(hl::ModalLog().empty());
-        EXPECT_EQ(hl::ModalLog()[0].text.substr(0, 44), "The current file is in the old Pelmaret 1 fo");
-        struct stat st;
-        EXPECT_EQ(stat(path.c_str(), &st) == 0, c.saved);
     }
 }
 

@@ -7,6 +7,7 @@ int FuzzStyleTables(const uint8_t* data, size_t size);
 int FuzzElementRecords(const uint8_t* data, size_t size);
 int FuzzWaveEnvelope(const uint8_t* data, size_t size);
 int FuzzWaveFormatTable(const uint8_t* data, size_t size);
+int FuzzOlderFormat(const uint8_t* data, size_t size);
 
 TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
     const FuzzHarnessCase harnesses[] = {
@@ -14,6 +15,7 @@ TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
         {"element_records", FuzzElementRecords},
         {"wave_envelope", FuzzWaveEnvelope},
         {"wave_format_table", FuzzWaveFormatTable},
+        {"older_format", FuzzOlderFormat},
     };
     for (const auto& h : harnesses) EXPECT_GT(ReplayFuzzInputs(h), 0u) << h.reader;
 }
