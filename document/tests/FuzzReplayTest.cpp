@@ -7,6 +7,9 @@ int FuzzStyleTables(const uint8_t* data, size_t size);
 int FuzzElementRecords(const uint8_t* data, size_t size);
 int FuzzWaveEnvelope(const uint8_t* data, size_t size);
 int FuzzWaveFormatTable(const uint8_t* data, size_t size);
+int FuzzDocumentFile(const uint8_t* data, size_t size);
+int FuzzTextImport(const uint8_t* data, size_t size);
+int FuzzPictureRecord(const uint8_t* data, size_t size);
 
 TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
     const FuzzHarnessCase harnesses[] = {
@@ -14,6 +17,9 @@ TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
         {"element_records", FuzzElementRecords},
         {"wave_envelope", FuzzWaveEnvelope},
         {"wave_format_table", FuzzWaveFormatTable},
+        {"document_file", FuzzDocumentFile},
+        {"text_import", FuzzTextImport},
+        {"picture_record", FuzzPictureRecord},
     };
     for (const auto& h : harnesses) EXPECT_GT(ReplayFuzzInputs(h), 0u) << h.reader;
 }
