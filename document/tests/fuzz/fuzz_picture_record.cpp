@@ -1,7 +1,7 @@
 // The payload of a picture element record (after its type byte 0x21) of
 // arbitrary bytes, read the way the body reader reads it. A record gives an
 // element exactly when its picture decodes, with a size in pixels inside the
-// pixel limit (0 x 0 for a picture far below a pixel); the element writes in
+// pixel limit (a metafile inside its 16-bit frame); the element writes in
 // its stored size no more than the bytes it came from, reads back from that
 // to the same picture and bytes, paints into a small canvas plain and
 // highlighted, and names its HTML side file with a harmless extension
@@ -20,6 +20,9 @@
 #include "win/gdi.h"
 
 namespace {
+
+// The widest metafile: 65535 units at one unit an inch, at 96 pixels an inch.
+constexpr i64 kMaxMetafileSide = 65535 * 96;
 
 std::vector<u8> Written(BlQK& e) {
     std::vector<u8> bytes(e.GetStoredSize());
@@ -81,12 +84,17 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
         fuzz::Check(e.IsLoaded(), "an element of a picture that did not load");
         w = e.GetWidth(nullptr, nullptr);
         h = e.GetHeight(nullptr, nullptr);
-        // A picture far smaller than a pixel (a metafile of a huge resolution)
-        // loads at 0 x 0 pixels.
-        fuzz::Check(w >= 0 && h >= 0 && u64(w) * u64(h) <= pel::kMaxImagePixels,
-                    "picture size outside the pixel limit");
         const u32 used = static_cast<u32>(size) - in.remaining;
         first = Written(e);
+        // A metafile is replayed, never decoded into pixels: its size is only
+        // bounded by its 16-bit frame at one unit an inch, and one far smaller
+        // than a pixel loads at 0 x 0. Every other picture is decoded into at
+        // most the pixel limit.
+        const bool metafile = first.size() >= 9 && first[5] == 0xD7 && first[6] == 0xCD && first[7] == 0xC6 &&
+                              first[8] == 0x9A;
+        fuzz::Check(w >= 0 && h >= 0 && w <= kMaxMetafileSide && h <= kMaxMetafileSide,
+                    "picture size outside a 16-bit frame");
+        fuzz::Check(metafile || u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
         fuzz::Check(first.size() <= 1 + u64(used), "picture record written longer than the bytes it came from");
         std::unique_ptr<BlQK> copy(e.Clone());
         fuzz::Check(Written(*copy) == first, "copied picture writes differently");
