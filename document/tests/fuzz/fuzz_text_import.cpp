@@ -1,6 +1,7 @@
-// Plain text of arbitrary bytes turned into elements three ways: as a text
-// file (8-bit, or UTF-16 after a byte-order mark), as pasted 8-bit text and
-// as pasted UTF-16 text. Each chain must be exactly what the conversion rules
+// Plain text of arbitrary bytes turned into elements four ways: as a text
+// file (8-bit, or UTF-16 after a byte-order mark), as pasted 8-bit text, as
+// pasted UTF-16 text and as a sound file's tag text inserted before an
+// element (a style post after every paragraph break). Each chain must be exactly what the conversion rules
 // make of the characters, worked out here on their own: a blank one space, a
 // tab four, a line break (a CR LF or LF CR pair counting once) a paragraph
 // end followed by a paragraph tag of the default style, any other run one
@@ -11,7 +12,9 @@
 
 #include "document/tests/FuzzDocumentWorld.h"
 #include "document/BlQK.h"
+#include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
+#include "document/StyleRef.h"
 #include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
@@ -23,7 +26,8 @@ namespace {
 // The chain written as tokens: a space, a paragraph break, a word start
 // followed by its units. An 8-bit byte above 0x7F stands for whatever unit
 // the code page makes of it, which is never a separator.
-constexpr u32 kSpace = 0x20000, kBreak = 0x20001, kWord = 0x20002, kAnyUnit = 0x20003;
+constexpr u32 kSpace = 0x20000, kBreak = 0x20001, kWord = 0x20002, kAnyUnit = 0x20003, kStylePost = 0x20004,
+              kFrameEnd = 0x20005;
 
 bool IsSeparator(u32 c) { return c == 0 || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -87,6 +91,12 @@ std::vector<u32> Tokens(const DataQK& d) {
             }
             break;
         }
+        case BlQKType::kStylePost:
+            fuzz::Check(e->GetStyleIndex() == defaultStyles->styleRef.GetCharStyleIndex(),
+                        "style post without the tag text's style");
+            out.push_back(kStylePost);
+            break;
+        case BlQKType::kFrameEnd: out.push_back(kFrameEnd); break;
         default: fuzz::Fail("text made an element that is no word, space or paragraph tag");
         }
     }
@@ -159,6 +169,23 @@ int FuzzTextImport(const uint8_t* data, size_t size) {
         DataQK pasted;
         fuzz::Check(pasted.AppendWideText(text.data(), count), "pasted UTF-16 text refused");
         CheckMade(pasted, Expected(Units(data, size, false), true, count), "pasted UTF-16 text made other elements");
+    }
+    {
+        // A sound file's tag text: inserted before an element, each new
+        // paragraph keeping the text's character style through a style post.
+        std::vector<char> text(data, data + size);
+        text.push_back('\0');
+        DataQK tagText;
+        tagText.Append(new BlQKTagFrameEnd);
+        tagText.InsertAnsiTextBefore(text.data(), defaultStyles->styleRef.GetCharStyle(), tagText.last);
+        tagText.first->UpdateChainPositions();
+        std::vector<u32> expected;
+        for (u32 t : Expected(Bytes(data, size), true, INT64_MAX)) {
+            expected.push_back(t);
+            if (t == kBreak) expected.push_back(kStylePost);
+        }
+        expected.push_back(kFrameEnd);
+        CheckMade(tagText, expected, "inserted tag text made other elements");
     }
     return budget.Verify("text import");
 }
