@@ -3,8 +3,9 @@
 // header alone decides the outcome unless it is a complete version-3 header,
 // whose body either opens (Loaded) or is refused whole (Damaged). An opened
 // document is a well-formed chain: frame tag first, frame end last, no other
-// frame tag, no paragraph left open, positions and size account exact, and
-// every style and wave-format index inside the global tables. Saved, opened
+// frame tag, no paragraph left open, tables closed, linked, numbered and
+// inside their grids, positions and size account exact, and every style and
+// wave-format index inside the global tables. Saved, opened
 // again and saved again it writes the same bytes, with the content size of
 // the chain in its header.
 #include <fstream>
@@ -14,6 +15,9 @@
 
 #include "document/tests/FuzzDocumentWorld.h"
 #include "document/BlQK.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableCell.h"
+#include "document/BlQKTagTableRow.h"
 #include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "foundation/ByteStreams.h"
@@ -48,19 +52,74 @@ std::vector<u8> ReadBytes(const std::string& path) {
     return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Tables stand between paragraphs, never inside one or another table; a
+// table holds rows, a row cells, a cell content; every tag is closed and
+// linked to its opening tag; rows count from 0 and every cell with its span
+// lies inside the table's grid.
+void CheckBodyStructure(const FileQK& doc) {
+    bool paragraphOpen = false;
+    const BlQKTagTable* table = nullptr;
+    const BlQKTagTableRow* row = nullptr;
+    const BlQKTagTableCell* cell = nullptr;
+    i32 rows = 0;
+    for (const BlQK* e = doc.first->next; e && e != doc.last; e = e->next) {
+        const u32 type = e->GetTypeCode();
+        const bool betweenCells = table && !cell;
+        switch (type) {
+        case BlQKType::kFrame:
+        case BlQKType::kFrameEnd: fuzz::Fail("frame tag inside the body"); return;
+        case BlQKType::kTable:
+            fuzz::Check(!table && !paragraphOpen, "table inside a paragraph or a table");
+            table = static_cast<const BlQKTagTable*>(e);
+            rows = 0;
+            break;
+        case BlQKType::kRow:
+            fuzz::Check(betweenCells && !row, "row outside a table's rows");
+            row = static_cast<const BlQKTagTableRow*>(e);
+            fuzz::Check(row->index == rows++, "rows not numbered from 0");
+            fuzz::Check(table && row->index < table->Rows(), "row beyond the table's heights");
+            break;
+        case BlQKType::kCell: {
+            fuzz::Check(betweenCells && row, "cell outside a row");
+            cell = static_cast<const BlQKTagTableCell*>(e);
+            fuzz::Check(row && cell->row == row->index, "cell of another row");
+            fuzz::Check(table && cell->column >= 0 && cell->extraColumns >= 0 && cell->extraRows >= 0 &&
+                            i32(cell->column) + cell->extraColumns < table->Columns() &&
+                            i32(cell->row) + cell->extraRows < table->Rows(),
+                        "cell outside the table's grid");
+            break;
+        }
+        case BlQKType::kCellEnd:
+            fuzz::Check(cell && !paragraphOpen, "cell end outside a cell or inside a paragraph");
+            fuzz::Check(static_cast<const BlQKTagTableCellEnd*>(e)->cell == cell && cell && cell->end == e,
+                        "cell end not linked to its cell");
+            cell = nullptr;
+            break;
+        case BlQKType::kRowEnd:
+            fuzz::Check(betweenCells && row, "row end outside a row");
+            row = nullptr;
+            break;
+        case BlQKType::kTableEnd:
+            fuzz::Check(betweenCells && !row, "table end outside a table's rows");
+            fuzz::Check(static_cast<const BlQKTagTableEnd*>(e)->table == table && table && table->end == e,
+                        "table end not linked to its table");
+            table = nullptr;
+            break;
+        default:
+            fuzz::Check(!betweenCells, "content between the cells of a table");
+            if (type == BlQKType::kParagr) paragraphOpen = true;
+            if (type == BlQKType::kParagrEnd) paragraphOpen = false;
+        }
+    }
+    fuzz::Check(!table && !paragraphOpen, "a table or a paragraph is left open");
+}
+
 void CheckDocumentShape(const FileQK& doc) {
     CheckChainConsistent(doc);
     CheckIndexesInTables(doc);
     fuzz::Check(doc.first && doc.first->GetTypeCode() == BlQKType::kFrame, "document does not start with its frame");
     fuzz::Check(doc.last && doc.last->GetTypeCode() == BlQKType::kFrameEnd, "document does not end with its frame end");
-    bool paragraphOpen = false;
-    for (const BlQK* e = doc.first->next; e && e != doc.last; e = e->next) {
-        const u32 type = e->GetTypeCode();
-        fuzz::Check(type != BlQKType::kFrame && type != BlQKType::kFrameEnd, "frame tag inside the body");
-        if (type == BlQKType::kParagr) paragraphOpen = true;
-        if (type == BlQKType::kParagrEnd) paragraphOpen = false;
-    }
-    fuzz::Check(!paragraphOpen, "a paragraph is left open");
+    if (doc.first && doc.last) CheckBodyStructure(doc);
 }
 
 std::vector<u32> Types(const DataQK& d) {
