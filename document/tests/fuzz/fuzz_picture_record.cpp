@@ -2,10 +2,10 @@
 // arbitrary bytes, read the way the body reader reads it. A record gives an
 // element exactly when its picture decodes, with a size in pixels inside the
 // pixel limit (a metafile inside its 16-bit frame); the element writes in
-// its stored size no more than the bytes it came from, reads back from that
-// to the same picture and bytes, paints into a small canvas plain and
-// highlighted, and names its HTML side file with a harmless extension
-// whatever its source name says.
+// its stored size no more than the bytes it came from (and a name length),
+// reads back from that to the same picture and bytes, paints into a small
+// canvas plain and highlighted, and names its HTML side file with a harmless
+// extension whatever its source name says.
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +95,9 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
         fuzz::Check(w >= 0 && h >= 0 && w <= kMaxMetafileSide && h <= kMaxMetafileSide,
                     "picture size outside a 16-bit frame");
         fuzz::Check(metafile || u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
-        fuzz::Check(first.size() <= 1 + u64(used), "picture record written longer than the bytes it came from");
+        // A record cut before its source name stands with an empty name,
+        // which writes one length byte.
+        fuzz::Check(first.size() <= 2 + u64(used), "picture record written longer than the bytes it came from");
         std::unique_ptr<BlQK> copy(e.Clone());
         fuzz::Check(Written(*copy) == first, "copied picture writes differently");
         Paint(e);
