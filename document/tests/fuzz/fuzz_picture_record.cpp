@@ -92,9 +92,11 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
         // most the pixel limit.
         const bool metafile = first.size() >= 9 && first[5] == 0xD7 && first[6] == 0xCD && first[7] == 0xC6 &&
                               first[8] == 0x9A;
-        fuzz::Check(w >= 0 && h >= 0 && w <= kMaxMetafileSide && h <= kMaxMetafileSide,
-                    "picture size outside a 16-bit frame");
-        fuzz::Check(metafile || u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
+        fuzz::Check(w >= 0 && h >= 0, "picture of a negative size");
+        if (metafile)
+            fuzz::Check(w <= kMaxMetafileSide && h <= kMaxMetafileSide, "metafile size outside its 16-bit frame");
+        else
+            fuzz::Check(u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
         // A record cut before its source name stands with an empty name,
         // which writes one length byte.
         fuzz::Check(first.size() <= 2 + u64(used), "picture record written longer than the bytes it came from");
