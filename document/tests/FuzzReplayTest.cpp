@@ -8,6 +8,9 @@ int FuzzElementRecords(const uint8_t* data, size_t size);
 int FuzzWaveEnvelope(const uint8_t* data, size_t size);
 int FuzzWaveFormatTable(const uint8_t* data, size_t size);
 int FuzzOlderFormat(const uint8_t* data, size_t size);
+int FuzzDocumentFile(const uint8_t* data, size_t size);
+int FuzzTextImport(const uint8_t* data, size_t size);
+int FuzzPictureRecord(const uint8_t* data, size_t size);
 
 TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
     const FuzzHarnessCase harnesses[] = {
@@ -16,6 +19,9 @@ TEST(FuzzReplay, DocumentReadersTakeEveryKeptInput) {
         {"wave_envelope", FuzzWaveEnvelope},
         {"wave_format_table", FuzzWaveFormatTable},
         {"older_format", FuzzOlderFormat},
+        {"document_file", FuzzDocumentFile},
+        {"text_import", FuzzTextImport},
+        {"picture_record", FuzzPictureRecord},
     };
     for (const auto& h : harnesses) EXPECT_GT(ReplayFuzzInputs(h), 0u) << h.reader;
 }
