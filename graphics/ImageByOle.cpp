@@ -1,5 +1,7 @@
 #include "graphics/ImageByOle.h"
 
+#include <algorithm>
+
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "win/resources.h"
@@ -117,8 +119,10 @@ void ImageByOle::LoadFromStream(BOOL runMode) {
         return;
     }
     HDC dc = context_->DC();
-    width = MulDiv(hmWidth, GetDeviceCaps(dc, LOGPIXELSX), 2540);
-    height = MulDiv(hmHeight, GetDeviceCaps(dc, LOGPIXELSY), 2540);
+    // A picture smaller than half a pixel still takes one, so that it can be
+    // seen and clicked.
+    width = std::max(1, MulDiv(hmWidth, GetDeviceCaps(dc, LOGPIXELSX), 2540));
+    height = std::max(1, MulDiv(hmHeight, GetDeviceCaps(dc, LOGPIXELSY), 2540));
 }
 
 bool ImageByOle::SkipStored(IRdStream& s) {

@@ -109,6 +109,33 @@ TEST_F(ImageByOleTest, PlaceableMetafileTakesItsSizeFromItsHeader) {
     EXPECT_EQ(GetPixel(dc, 0, 0), kGrey);
 }
 
+TEST_F(ImageByOleTest, PictureBelowHalfAPixelStillTakesOne) {
+    // The same metafile with a frame of 100 x 50 units at 65535 units per inch:
+    // 4 x 2 hundredths of a millimetre, far below a pixel.
+    std::string wmf = PictureFixture("halves.wmf");
+    auto put16 = [&](size_t at, u16 v) {
+        wmf[at] = static_cast<char>(v & 0xFF);
+        wmf[at + 1] = static_cast<char>(v >> 8);
+    };
+    put16(10, 100);
+    put16(12, 50);
+    put16(14, 65535);
+    u16 check = 0;
+    for (size_t at = 0; at < 20; at += 2)
+        check ^= static_cast<u16>(static_cast<u8>(wmf[at]) | (static_cast<u8>(wmf[at + 1]) << 8));
+    put16(20, check);
+    FileBinRdMem in(wmf.data(), static_cast<u32>(wmf.size()));
+    ImageByOle image(in, static_cast<u32>(wmf.size()), *target);
+    ASSERT_TRUE(image.IsLoaded());
+    LONG hmWidth = 0, hmHeight = 0;
+    image.Picture()->get_Width(&hmWidth);
+    image.Picture()->get_Height(&hmHeight);
+    EXPECT_EQ(hmWidth, 4);
+    EXPECT_EQ(hmHeight, 2);
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.height, 1);
+}
+
 TEST_F(ImageByOleTest, DamagedOrLyingStoredFormsLeaveThePictureUnloaded) {
     std::string bmp = PictureFixture("two_by_two.bmp");
     struct Case {
