@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "platform/core/ControlPaint.h"
+#include "platform/core/Controls.h"
 #include "platform/core/DialogManager.h"
 #include "platform/core/FileListControl.h"
 
@@ -55,14 +56,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     if (!name.empty() && name[0] == '/')
         return name;
     return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string TextOf(HWND h) {
-    int n = GetWindowTextLengthA(h);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(h, s.data(), n + 1);
-    s.resize(static_cast<size_t>(n));
-    return s;
 }
 
 std::string CurrentPatterns(HWND h, const OwnDialog& d) {
@@ -158,11 +151,11 @@ void Accept(HWND h, OwnDialog& d) {
     HWND nameField = GetDlgItem(h, kOwnDialogName);
     const FileListEntry* selected = SelectedEntry(h);
     bool fromList = GetFocus() == GetDlgItem(h, kOwnDialogList);
-    if (selected && selected->folder && (fromList || TextOf(nameField).empty())) {
+    if (selected && selected->folder && (fromList || dlg::WindowText(nameField).empty())) {
         Navigate(h, d, Join(d.folder, selected->name));
         return;
     }
-    std::string text = TextOf(nameField);
+    std::string text = dlg::WindowText(nameField);
     if (text.empty() && selected)
         text = selected->name;
     if (text.empty()) {

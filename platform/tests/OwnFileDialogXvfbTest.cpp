@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testsupport/SelfSpawn.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/core/DisplayBackend.h"
@@ -25,8 +25,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
-extern char** environ;
 
 namespace {
 
@@ -94,26 +92,10 @@ TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);  // holds neither zenity nor kdialog
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string filter = "--gtest_filter=XvfbChild.DISABLED_OwnSaveDialogOnTheDisplay";
-    char also[] = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self, filter.data(), also, nullptr};
-    std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11",
-                                    "PATH=" + dir.File("bin"), "PELMARET_DIALOG_FOLDER=" + dir.Path()};
-    for (char** e = environ; *e; ++e) {
-        std::string v(*e);
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("PELMARET_DISPLAY=", 0) != 0 && v.rfind("PATH=", 0) != 0)
-            env.push_back(v);
-    }
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()), 0);
+    pid_t pid = SpawnOneTest("XvfbChild.DISABLED_OwnSaveDialogOnTheDisplay",
+                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PATH=" + dir.File("bin"),
+                              "PELMARET_DIALOG_FOLDER=" + dir.Path()});
+    ASSERT_GT(pid, 0);
     int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 
     // The dialog appears under its caption.
