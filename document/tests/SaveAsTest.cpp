@@ -183,7 +183,7 @@ TEST_F(SaveAsTest, ExistingGeneratedNamesAreSkippedAndTheirNumbersStayUsed) {
     time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
-    char today[16];
+    char today[32];
     snprintf(today, sizeof today, "y%02dm%02dd%02d_", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
     EXPECT_EQ(n2.substr(0, 10), today);
     ASSERT_EQ(n2.size(), 13u);
