@@ -1,5 +1,5 @@
 // The HTML export of a large document: 5 000 paragraphs of styled text with
-// 50 pictures, written as a page and 50 side files.
+// 50 pictures and 20 tables, written as a page and 50 side files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +10,9 @@
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableCell.h"
+#include "document/BlQKTagTableRow.h"
 #include "document/BlQK_Image.h"
 #include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
@@ -32,6 +35,30 @@ std::string Bmp(i32 w, i32 h) {
     put(0, 4), put(pixels, 4), put(3780, 4), put(3780, 4), put(0, 4), put(0, 4);
     out.append(pixels, char(0x80));
     return out;
+}
+
+// A table of columns x rows cells, each holding one paragraph of two words.
+void AppendTable(DataQK& d, const DefaultStyles& defaults, i16 columns, i16 rows) {
+    TableProps props = defaults.tableProps;
+    props.columns = columns;
+    props.rows = rows;
+    auto* t = new BlQKTagTable(props, 80);
+    d.Append(t);
+    for (i16 r = 0; r < rows; ++r) {
+        d.Append(new BlQKTagTableRow(r));
+        for (i16 c = 0; c < columns; ++c) {
+            auto* cell = new BlQKTagTableCell(0, 0, c, r);
+            d.Append(cell);
+            d.Append(new BlQKTagParagr(defaults.styleRef.index));
+            d.Append(new BlQK_WordW("cell"));
+            d.Append(new BlQKTagSpace);
+            d.Append(new BlQK_WordW("text"));
+            d.Append(new BlQKTagParagrEnd);
+            d.Append(new BlQKTagTableCellEnd(cell));
+        }
+        d.Append(new BlQKTagTableRowEnd);
+    }
+    d.Append(new BlQKTagTableEnd(t));
 }
 
 void BM_ExportHtml(benchmark::State& state) {
@@ -65,6 +92,8 @@ void BM_ExportHtml(benchmark::State& state) {
                 d.Append(new BlQK_Image(in, u32(picture.size()), ".bmp", gc));
             }
             d.Append(new BlQKTagParagrEnd);
+            if (p % 250 == 125)
+                AppendTable(d, defaults, 4, 6);
         }
         d.Append(new BlQKTagFrameEnd);
 

@@ -191,7 +191,8 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
         return false;
     if (!picture_.WriteBytes(*side))
         return false;  // abandoned with the side file's writer
-    exportWalk->KeepSideFile(std::move(side));
+    if (!exportWalk->KeepSideFile(std::move(side)))
+        return false;
 
     const size_t cut = path.rfind('/');
     const std::string src = cut == std::string::npos ? path : path.substr(cut + 1);

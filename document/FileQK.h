@@ -57,6 +57,17 @@ public:
     // Asks for a name (a generated unused one for an untitled document) and
     // saves under it; the document takes the name only when saved.
     bool SaveAs();
+    // The Export command: asks for the page's name (the document's name
+    // without its extension, or the next generated name of the day for an
+    // untitled document) and writes the page there. Name and state stay.
+    bool ExportHtmlCommand();
+    // Writes the document as an HTML page (the path cut at its last "." with
+    // ".html" appended) and its pictures' side files; on failure shows one
+    // message and answers false, leaving an earlier export as it was.
+    bool WriteHtml(const StringA& path);
+    // Shows "Error writing to the file"; false.
+    static bool ReportWriteError();
+
     // A text file as one or more paragraphs before the final frame end tag;
     // an empty file gives one empty paragraph. Always true.
     bool ImportText(IRdStream& s);

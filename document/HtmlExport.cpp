@@ -96,9 +96,10 @@ bool WriteHtmlPage(DataQK& content, const char* path) {
     bool elementsOk = true;
     while (walk.StepForward())
         elementsOk = walk.element->WriteHtml(&page, &walk) && elementsOk;
-    if (!elementsOk || !WriteHtmlLiteral(&page, "\n</body>\n</html>"))
+    if (!elementsOk || !WriteHtmlLiteral(&page, "\n</body>\n</html>") || !page.Finish())
         return ReportHtmlWriteError();
-    // The side files first: a page never names pictures that are missing.
+    // Everything is written: only renames are left. The side files first, so
+    // that a page never names pictures that are missing.
     if (!walk.CommitSideFiles() || !page.Commit())
         return ReportHtmlWriteError();
     return true;

@@ -3,6 +3,8 @@
 // content; printing writes a page to a temporary name the same way.
 #pragma once
 
+#include <functional>
+
 #include "foundation/StringA.h"
 
 class DataQK;
@@ -29,7 +31,7 @@ bool WriteHtmlPage(DataQK& content, const char* path);
 
 // The export dialog: runs with the proposed name and folder; true with the
 // chosen path, false when cancelled.
-typedef bool (*HtmlExportDialog)(const StringA& proposed, const StringA& folder, StringA& chosen);
+using HtmlExportDialog = std::function<bool(const StringA& proposed, const StringA& folder, StringA& chosen)>;
 
 // The Export command: proposes a name (the document's name without its
 // extension, or for an untitled document the next generated name of the day

@@ -6,7 +6,12 @@ HtmlExportWalk::HtmlExportWalk(BlQK* start, const CharStyle& style) : HtmlWalk_I
 
 HtmlExportWalk::~HtmlExportWalk() = default;
 
-void HtmlExportWalk::KeepSideFile(std::unique_ptr<FileBinWr> file) { sideFiles_.push_back(std::move(file)); }
+bool HtmlExportWalk::KeepSideFile(std::unique_ptr<FileBinWr> file) {
+    if (!file->Finish())
+        return false;
+    sideFiles_.push_back(std::move(file));
+    return true;
+}
 
 bool HtmlExportWalk::CommitSideFiles() {
     bool ok = true;

@@ -18,10 +18,12 @@ public:
     // picture of an export gets 0.
     i32 pictureCounter = -1;
 
-    // Side files replace earlier files of the same names only when the whole
-    // export succeeded (CommitSideFiles); otherwise the walk's end abandons
-    // them.
-    void KeepSideFile(std::unique_ptr<FileBinWr> file);
+    // A side file whose bytes are all written: it is finished (written out
+    // and closed, so that a document with many pictures never runs out of
+    // descriptors) and waits for CommitSideFiles, which puts it in place of
+    // an earlier file of its name; without the commit the walk's end
+    // abandons it. False when it cannot be finished.
+    bool KeepSideFile(std::unique_ptr<FileBinWr> file);
     bool CommitSideFiles();
 
 private:

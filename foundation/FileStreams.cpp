@@ -171,3 +171,14 @@ bool FileBinWr::Commit() {
     file = INVALID_HANDLE_VALUE;
     return ok;
 }
+
+bool FileBinWr::Finish() {
+    if (file == INVALID_HANDLE_VALUE || !safeReplace || finished)
+        return false;
+    if (!allWritesOk || !pel::FinishReplacementFile(file)) {
+        Abandon();
+        return false;
+    }
+    finished = true;
+    return true;
+}

@@ -119,6 +119,12 @@ public:
     // target). After a failed write it abandons instead and returns false.
     // The file is closed afterwards in every case.
     bool Commit();
+    // Safe replace mode: writes the file out and closes it, keeping it as a
+    // temporary file until Commit puts it in place (or the writer's end
+    // abandons it), so that many finished files hold no open descriptor.
+    // False after a failed write or when it cannot be finished; the file is
+    // then abandoned.
+    bool Finish();
 
     bool IsOpen() const { return file != INVALID_HANDLE_VALUE; }
     bool IsSafeReplace() const { return safeReplace; }
@@ -133,4 +139,5 @@ public:
 private:
     bool safeReplace = false;
     bool allWritesOk = true;
+    bool finished = false;
 };

@@ -23,6 +23,7 @@
 #include "win/user.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
 
 // Xlib last: its macros would clash with the names above.
 #include <X11/Xatom.h>
@@ -45,59 +46,6 @@ int MsLeft(Clock::time_point end) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
-
-// Xvfb on the first free display, found by the server itself (-displayfd).
-class Xvfb {
-public:
-    bool Start(std::string& why) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why = "no pipe";
-            return false;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-nolisten", "local", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        for (;;) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, MsLeft(end)) <= 0)
-                break;
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (pid_ < 0 || number.empty()) {
-            why = "Xvfb did not start (is the xvfb package installed?)";
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 std::string WindowName(Display* d, Window w) {
     Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
@@ -140,9 +88,9 @@ bool SameImage(Display* d, Window w, const pel::Surface& expected, int* differin
 }
 
 TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
-    Xvfb server;
+    XvfbServer server;
     std::string why;
-    if (!server.Start(why))
+    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
         GTEST_SKIP() << why;
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
     Display* d = display.get();
@@ -338,9 +286,9 @@ TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
 // the test fails now and then under load. The backend has to repeat the
 // request once the window is mapped.
 TEST(Xvfb, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
-    Xvfb server;
+    XvfbServer server;
     std::string why;
-    if (!server.Start(why))
+    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
         GTEST_SKIP() << why;
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -3,6 +3,7 @@
 // in BodyStreamTest).
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,7 @@
 #include "document/WaveFormatTable.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/UnprivilegedChild.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -186,21 +188,33 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
         EXPECT_EQ(std::string(doc.name.Text()), target);
         hl::ClearModal();
     }
+    // A folder that may not be written into; the old file itself may be,
+    // so that only the folder stands in the way. The save runs in a child
+    // without privileges (root may write anywhere).
     FileQK doc(nullptr, &bar, dir.Path().c_str());
     std::string folder = dir.File("locked");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     std::string target = folder + "/doc.pmt";
     WriteFile(target, {1, 2, 3});
-    chmod(folder.c_str(), 0555);
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     doc.name.Assign(target.c_str());
-    bool saved = doc.SaveCommand();
+    std::string report, why;
+    bool ran = RunUnprivileged(
+        [&] {
+            std::string r = doc.SaveCommand() ? "saved" : "refused";
+            for (const auto& m : hl::ModalLog())
+                r += "\n" + m.caption + ": " + m.text;
+            return r + "\nname " + doc.name.Text();
+        },
+        &report, &why);
     chmod(folder.c_str(), 0755);
-    if (saved) GTEST_SKIP() << "the folder stays writable (running as root)";
-    ASSERT_EQ(hl::ModalLog().size(), 1u);
-    EXPECT_EQ(hl::ModalLog()[0].caption, "Pelmaret message");
-    EXPECT_EQ(hl::ModalLog()[0].text, "Error creating the file");
+    ASSERT_TRUE(ran) << why;
+    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nname " + target);
     EXPECT_EQ(ReadFile(target), (std::vector<u8>{1, 2, 3}));
-    EXPECT_EQ(std::string(doc.name.Text()), target);
+    EXPECT_EQ(std::filesystem::directory_iterator(folder)->path(), target);  // no temporary file left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {

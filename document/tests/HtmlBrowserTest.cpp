@@ -1,6 +1,6 @@
 // An exported page as a browser shows it: headless Chromium renders the page
-// of a document with styled text and pictures, and its screenshot must show
-// the pictures' pixels.
+// of a document with styled text, pictures and a table, and its screenshot
+// must show the pictures' pixels and the table's ruled grid.
 #include "HtmlExportSupport.h"
 #include "PictureTestSupport.h"
 #include "document/BlQK_Image.h"
@@ -8,6 +8,9 @@
 #include "platform/headless/Headless.h"
 
 #include <fcntl.h>
+
+#include <algorithm>
+#include <initializer_list>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,12 +48,38 @@ bool Shows(const pel::Surface& s, u32 rgb, int atLeast) {
     return n >= atLeast;
 }
 
+// The longest run of one colour other than white and the given ones, along
+// rows (or columns): the lines of a ruled grid, which text never draws.
+int LongestLine(const pel::Surface& s, bool alongRows, std::initializer_list<u32> except) {
+    int best = 0;
+    int outer = alongRows ? s.height : s.width, inner = alongRows ? s.width : s.height;
+    for (int i = 0; i < outer; ++i) {
+        int run = 0;
+        u32 last = 0xFFFFFF;
+        for (int j = 0; j < inner; ++j) {
+            u32 p = (alongRows ? s.Row(i)[j] : s.Row(j)[i]) & 0xFFFFFF;
+            bool counts = p != 0xFFFFFF && std::find(except.begin(), except.end(), p) == except.end();
+            run = counts && p == last ? run + 1 : (counts ? 1 : 0);
+            last = p;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
 class HtmlBrowserTest : public HtmlExportFixture {};
 
 TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
     DataQK d;
-    FillAround(d, "F P abc _ s1 def | P", {MakePicture(SolidBmp(40, 30, 0xFF0000), ".bmp"), MakePicture(SolidBmp(30, 20, 0x0000FF), ".bmp")}, "| E");
+    FillAround(d, "F P abc _ s1 def | P", {MakePicture(SolidBmp(40, 30, 0xFF0000), ".bmp"), MakePicture(SolidBmp(30, 20, 0x0000FF), ".bmp")}, "|");
+    // Three columns of 90 px in two rows.
+    BlQKTagTable* table = AppendGrid(d, 3, 2);
+    for (i32& w : table->widths)
+        w = 90;
+    table->BuildColumnPositions();
+    Fill(d, "E");
     ASSERT_TRUE(WriteHtmlPage(d, dir.File("page.pmt").c_str()));
+    ASSERT_NE(ReadWholeFile(dir.File("page.html")).find("<table"), std::string::npos);
 
     const std::string shot = dir.File("shot.png");
     const int status = RunProgram({"timeout", "120", "chromium", "--headless", "--no-sandbox", "--disable-gpu",
@@ -65,6 +94,8 @@ TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
     EXPECT_TRUE(Shows(s, 0xFF0000, 40 * 30)) << "the red picture is missing";
     EXPECT_TRUE(Shows(s, 0x0000FF, 30 * 20)) << "the blue picture is missing";
     EXPECT_TRUE(Shows(s, 0x000000, 10)) << "no text is drawn";
+    EXPECT_GE(LongestLine(s, true, {0xFF0000, 0x0000FF}), 3 * 90) << "no table rule across the columns";
+    EXPECT_GE(LongestLine(s, false, {0xFF0000, 0x0000FF}), 2 * 12) << "no table rule down the rows";
 }
 
 }  // namespace

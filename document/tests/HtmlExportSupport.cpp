@@ -10,14 +10,14 @@
 #include "platform/headless/Headless.h"
 
 void HtmlExportFixture::SetUp() {
-    ChainTest::SetUp();
+    TableTest::SetUp();
     pel::UseMemoryRegistry();
     pel::headless::ClearModal();
 }
 
 void HtmlExportFixture::TearDown() {
     pel::headless::ClearModal();
-    ChainTest::TearDown();
+    TableTest::TearDown();
 }
 
 BlQK_Image* HtmlExportFixture::MakePicture(const std::string& bytes, const char* name) {

@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ChainTestSupport.h"
+#include "TableTestSupport.h"
 #include "foundation/testsupport/TempDir.h"
 
 class BlQK_Image;
 
-class HtmlExportFixture : public ChainTest {
+class HtmlExportFixture : public TableTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,4 +1,9 @@
 // The file dialogs' requests and rules, and Save As with generated names.
+#include <sys/stat.h>
+
+#include <cctype>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -9,6 +14,7 @@
 #include "foundation/StringA.h"
 #include "foundation/UniqueDateName.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/UnprivilegedChild.h"
 #include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 #include "platform/core/RegistryStore.h"
@@ -29,6 +35,7 @@ protected:
         hl::ClearModal();
     }
     void Touch(const std::string& name) { std::ofstream(dir.File(name)) << "x"; }
+    static bool IsEmptyFolder(const std::string& path) { return std::filesystem::is_empty(path); }
 };
 
 TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
@@ -157,6 +164,66 @@ TEST_F(SaveAsTest, GeneratedNamesStopAfterEveryNumberOfTheDayIsTaken) {
     hl::PushFileDialogCancel();
     EXPECT_FALSE(doc.SaveAs());
     EXPECT_EQ(hl::FileDialogLog().size(), 1u);
+}
+
+TEST_F(SaveAsTest, ExistingGeneratedNamesAreSkippedAndTheirNumbersStayUsed) {
+    // Today's next two names exist as files; nothing has been stored yet.
+    StringA probe("", 32);
+    MakeUniqueDateName(probe);
+    const std::string n0 = probe.Text();
+    const u32 first = UniqueNameCounter();
+    FormatUniqueDateName(probe, first + 1);
+    const std::string n1 = probe.Text();
+    FormatUniqueDateName(probe, first + 2);
+    const std::string n2 = probe.Text();
+    Touch(n0 + ".pmt");
+    Touch(n1 + ".pmt");
+
+    // yYYmMMdDD_NNN of today's date.
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char today[32];
+    snprintf(today, sizeof today, "y%02dm%02dd%02d_", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
+    EXPECT_EQ(n2.substr(0, 10), today);
+    ASSERT_EQ(n2.size(), 13u);
+    EXPECT_TRUE(isdigit(n2[10]) && isdigit(n2[11]) && isdigit(n2[12])) << n2;
+
+    FileQK doc(nullptr, nullptr, dir.Path().c_str());
+    hl::PushFileDialogCancel();
+    EXPECT_FALSE(doc.SaveAs());
+    ASSERT_EQ(hl::FileDialogLog().size(), 1u);
+    EXPECT_EQ(hl::FileDialogLog()[0].initialName, n2);
+    EXPECT_EQ(hl::FileDialogLog()[0].defaultExtension, "pmt");
+    // The skipped numbers stay used; the offered one is not.
+    MakeUniqueDateName(probe);
+    EXPECT_EQ(std::string(probe.Text()), n2);
+}
+
+TEST_F(SaveAsTest, OfferedNameInAFolderThatCannotBeWrittenKeepsNameAndNumber) {
+    StringA probe("", 32);
+    MakeUniqueDateName(probe);
+    const std::string offered = probe.Text();
+    const std::string home = dir.File("home");
+    ASSERT_EQ(mkdir(home.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    FileQK doc(nullptr, nullptr, home.c_str());
+    std::string report, why;
+    // Root may write anywhere: the save runs in a child without privileges.
+    bool ran = RunUnprivileged(
+        [&] {
+            hl::PushFileDialogAnswer(offered);
+            std::string r = doc.SaveAs() ? "saved" : "refused";
+            for (const auto& m : hl::ModalLog())
+                r += "\n" + m.caption + ": " + m.text;
+            MakeUniqueDateName(probe);
+            return r + "\nname '" + doc.name.Text() + "'\nnext " + probe.Text();
+        },
+        &report, &why);
+    chmod(home.c_str(), 0755);
+    ASSERT_TRUE(ran) << why;
+    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nname ''\nnext " + offered);
+    EXPECT_TRUE(IsEmptyFolder(home));
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
     request.initialName = std::string(r->lpstrFile, strnlen(r->lpstrFile, r->nMaxFile));
     request.defaultExtension = r->lpstrDefExt ? r->lpstrDefExt : "";
     ReadFilters(r->lpstrCustomFilter, &request.filters);
+    request.customFilter = !request.filters.empty();
     ReadFilters(r->lpstrFilter, &request.filters);
     request.filterIndex = r->nFilterIndex;
     request.flags = r->Flags;

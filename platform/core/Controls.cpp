@@ -7,6 +7,15 @@
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
+
+std::string WindowText(HWND h) {
+    int n = GetWindowTextLengthA(h);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    GetWindowTextA(h, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
 namespace {
 
 struct ControlState {
@@ -21,14 +30,6 @@ struct ControlState {
 };
 
 ControlState* State(HWND h) { return reinterpret_cast<ControlState*>(GetWindowLongPtrA(h, 0)); }
-
-std::string TextOf(HWND h) {
-    int n = GetWindowTextLengthA(h);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    GetWindowTextA(h, s.data(), n + 1);
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
 
 void Notify(HWND h, WORD code) {
     HWND parent = GetParent(h);
@@ -91,7 +92,7 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         RECT c = ClientOf(h);
         ctl::Fill(s, c, kFace);
         bool enabled = IsWindowEnabled(h) != FALSE;
-        DrawLines(s, c, TextOf(h), (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0,
+        DrawLines(s, c, WindowText(h), (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0,
                   enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
         EndPaint(h, &ps);
         return 0;
@@ -112,7 +113,7 @@ void PaintButton(HWND h) {
     Surface& s = *WindowSurface(h);
     ControlState* st = State(h);
     RECT c = ClientOf(h);
-    std::string text = TextOf(h);
+    std::string text = WindowText(h);
     UINT kind = Kind(h);
     bool enabled = IsWindowEnabled(h) != FALSE;
     COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
@@ -273,7 +274,7 @@ void PaintEdit(HWND h) {
     Surface& s = *WindowSurface(h);
     ControlState* st = State(h);
     RECT c = ClientOf(h);
-    std::string text = TextOf(h);
+    std::string text = WindowText(h);
     bool enabled = IsWindowEnabled(h) != FALSE;
     ctl::Fill(s, c, enabled ? RGB(255, 255, 255) : RGB(212, 208, 200));
     int y = TextTop(h);
@@ -291,7 +292,7 @@ void PaintEdit(HWND h) {
 }
 
 void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
-    std::string text = TextOf(h);
+    std::string text = WindowText(h);
     size_t a = std::min(SelStart(st), text.size()), b = std::min(SelEnd(st), text.size());
     std::string insert = with.substr(0, st->limit > text.size() - (b - a) ? st->limit - (text.size() - (b - a)) : 0);
     if (insert.empty() && a == b && !with.empty()) {
@@ -321,13 +322,13 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         LRESULT res = DefWindowProcA(h, m, w, l);
         st->caret = st->anchor = 0;
         st->scroll = 0;
-        KeepCaretVisible(h, TextOf(h), st);
+        KeepCaretVisible(h, WindowText(h), st);
         InvalidateRect(h, nullptr, TRUE);
         return res;
     }
     case WM_SETFOCUS: {
         st->focused = true;
-        std::string text = TextOf(h);
+        std::string text = WindowText(h);
         st->anchor = 0;
         st->caret = text.size();
         CreateCaret(h, nullptr, 1, ctl::LineHeight());
@@ -350,7 +351,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b)));
     }
     case EM_SETSEL: {
-        size_t n = TextOf(h).size();
+        size_t n = WindowText(h).size();
         intptr_t a = static_cast<intptr_t>(w), b = l;
         if (a < 0) {
             st->anchor = st->caret;
@@ -360,7 +361,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             st->anchor = std::min(static_cast<size_t>(a), n);
             st->caret = static_cast<size_t>(b);
         }
-        KeepCaretVisible(h, TextOf(h), st);
+        KeepCaretVisible(h, WindowText(h), st);
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
@@ -375,8 +376,8 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             ReplaceSelection(h, st, "");
         } else if (ch == 1) {
             st->anchor = 0;
-            st->caret = TextOf(h).size();
-            KeepCaretVisible(h, TextOf(h), st);
+            st->caret = WindowText(h).size();
+            KeepCaretVisible(h, WindowText(h), st);
             InvalidateRect(h, nullptr, TRUE);
         } else if (ch >= 32 && ch != 127) {
             ReplaceSelection(h, st, std::string(1, static_cast<char>(ch)));
@@ -384,7 +385,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_KEYDOWN: {
-        std::string text = TextOf(h);
+        std::string text = WindowText(h);
         bool shift = GetKeyState(VK_SHIFT) < 0;
         size_t c = st->caret;
         switch (w) {
@@ -424,7 +425,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             SetCapture(h);
             st->dragging = true;
         }
-        std::string text = TextOf(h);
+        std::string text = WindowText(h);
         st->caret = IndexAt(text, GET_X_LPARAM(l), st->scroll);
         if (m == WM_LBUTTONDOWN && GetKeyState(VK_SHIFT) >= 0)
             st->anchor = st->caret;

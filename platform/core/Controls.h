@@ -3,7 +3,14 @@
 // (single line, caret, selection, typing).
 #pragma once
 
+#include <string>
+
+#include "win/user.h"
+
 namespace pel::dlg {
+
+// A window's whole text.
+std::string WindowText(HWND h);
 
 // Registers the control classes once.
 void EnsureControlClasses();

@@ -183,6 +183,10 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HWND owner, DLGPROC proc, LPAR
             cls = "EDIT";
             s |= ES_AUTOHSCROLL | WS_TABSTOP;
             break;
+        case ItemKind::Custom:
+            cls = it.className.c_str();
+            s |= WS_TABSTOP;
+            break;
         }
         RECT r = ToPixels(it.r, spec.pixels);
         CreateWindowExA(0, cls, it.text.c_str(), s, r.left, r.top, r.right - r.left, r.bottom - r.top, h,

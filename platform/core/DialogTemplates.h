@@ -9,13 +9,15 @@
 
 namespace pel::dlg {
 
-enum class ItemKind { Static, CenteredStatic, Group, Button, DefButton, Check, Edit, Icon };
+enum class ItemKind { Static, CenteredStatic, Group, Button, DefButton, Check, Edit, Icon, Custom };
 
 struct ItemSpec {
     ItemKind kind = ItemKind::Static;
     int id = -1;
     RECT r{};  // left, top, right, bottom in the template's units
     std::string text;
+    // Custom: a control of this registered class, a tab stop.
+    std::string className;
 };
 
 struct DialogSpec {

@@ -57,22 +57,47 @@ FileObject::FileObject(int fd, bool canRead, bool canWrite)
     : fd_(fd), canRead_(canRead), canWrite_(canWrite), buf_(new u8[kBufferSize]) {}
 
 FileObject::~FileObject() {
-    if (fd_ < 0)
-        return;
     if (IsReplacement()) {
-        ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
         ::unlink(replaceTemp_.c_str());
         return;
     }
+    if (fd_ < 0)
+        return;
     Flush(false);
     ::close(fd_);
 }
 
-bool FileObject::CommitReplacement() {
+bool FileObject::FinishReplacement() {
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     bool ok = Flush(true);
     if (::close(fd_) != 0 && ok)
         ok = FailWithErrno();
     fd_ = -1;
+    buf_.reset();
+    bufLen_ = 0;
+    dirty_ = false;
+    if (!ok) {
+        int saved = errno;
+        ::unlink(replaceTemp_.c_str());
+        replaceTemp_.clear();
+        errno = saved;
+    }
+    return ok;
+}
+
+bool FileObject::CommitReplacement() {
+    bool ok = true;
+    if (fd_ >= 0) {
+        ok = Flush(true);
+        if (::close(fd_) != 0 && ok)
+            ok = FailWithErrno();
+        fd_ = -1;
+    }
     if (ok && ::rename(replaceTemp_.c_str(), replaceTarget_.c_str()) != 0)
         ok = FailWithErrno();
     if (!ok) {
@@ -116,6 +141,10 @@ bool FileObject::FillAt(u64 position) {
 
 bool FileObject::Read(void* buf, u32 n, u32* got) {
     *got = 0;
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     if (!canRead_) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
@@ -163,6 +192,10 @@ bool FileObject::ReadSlow(u8* buf, u32 n, u32* got) {
 
 bool FileObject::Write(const void* buf, u32 n, u32* put) {
     *put = 0;
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     if (!canWrite_) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
@@ -196,6 +229,10 @@ bool FileObject::Write(const void* buf, u32 n, u32* put) {
 }
 
 bool FileObject::Seek(i64 distance, u32 method, u64* newPosition) {
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     if (dirty_ && !Flush(false))
         return false;
     i64 base = 0;
@@ -220,6 +257,10 @@ bool FileObject::Seek(i64 distance, u32 method, u64* newPosition) {
 }
 
 bool FileObject::Size(u64* size) {
+    if (fd_ < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     if (dirty_ && !Flush(false))
         return false;
     struct stat st;

@@ -39,6 +39,10 @@ public:
     // Flushes durably, closes and renames over the target; on failure the
     // temporary file is deleted. The descriptor is closed in every case.
     bool CommitReplacement();
+    // Flushes durably and closes the descriptor, keeping the temporary file
+    // for a later CommitReplacement (which then only renames) or for the
+    // destructor (which deletes it). On failure the temporary file goes.
+    bool FinishReplacement();
 
     // The fast path of Read: the bytes are in the read buffer.
     bool ReadBuffered(void* buf, u32 n) {

@@ -332,4 +332,15 @@ BOOL CommitReplacementFile(HANDLE file) {
     return ok ? TRUE : FALSE;
 }
 
+BOOL FinishReplacementFile(HANDLE file) {
+    FileObject* f = FileFromHandle(file);
+    if (!f)
+        return FALSE;
+    if (!f->IsReplacement()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return f->FinishReplacement() ? TRUE : FALSE;
+}
+
 }  // namespace pel

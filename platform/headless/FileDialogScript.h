@@ -18,6 +18,7 @@ struct FileDialogRecord {
     std::string defaultExtension;
     // Description and pattern pairs; the custom filter first when given.
     std::vector<std::pair<std::string, std::string>> filters;
+    bool customFilter = false;  // the first pair is the custom filter
     DWORD filterIndex = 0;
     DWORD flags = 0;
 };

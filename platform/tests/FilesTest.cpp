@@ -344,4 +344,41 @@ TEST(ReplacementFile, LinksAreKeptAndUnwritableTargetsRefused) {
                                                         nullptr)));
 }
 
+TEST(ReplacementFile, FinishedReplacementsWaitWithoutADescriptor) {
+    TempDir dir;
+    auto openDescriptors = [] { return EntriesIn("/proc/self/fd"); };
+    const size_t before = openDescriptors();
+    std::vector<HANDLE> files;
+    for (int i = 0; i < 3; ++i) {
+        std::string target = dir.File("f" + std::to_string(i));
+        ASSERT_TRUE(WriteWholeFile(target, "old"));
+        HANDLE h = pel::CreateReplacementFile(target.c_str());
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD put = 0;
+        std::string text = "new " + std::to_string(i);
+        ASSERT_TRUE(WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &put, nullptr));
+        ASSERT_TRUE(pel::FinishReplacementFile(h));
+        files.push_back(h);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(EntriesIn(dir.Path()), 6u);  // each target and its finished temporary
+    // A finished file takes no more bytes and cannot be finished twice.
+    DWORD put = 0;
+    EXPECT_FALSE(WriteFile(files[0], "x", 1, &put, nullptr));
+    EXPECT_FALSE(pel::FinishReplacementFile(files[0]));
+    EXPECT_EQ(ReadWholeFile(dir.File("f0")), "old");
+
+    EXPECT_TRUE(pel::CommitReplacementFile(files[0]));
+    EXPECT_TRUE(pel::CommitReplacementFile(files[1]));
+    CloseHandle(files[2]);  // abandoned after finishing: the old file stays
+    EXPECT_EQ(ReadWholeFile(dir.File("f0")), "new 0");
+    EXPECT_EQ(ReadWholeFile(dir.File("f1")), "new 1");
+    EXPECT_EQ(ReadWholeFile(dir.File("f2")), "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u);
+    // Only a replacement can be finished.
+    HANDLE plain = CreateFileA(dir.File("plain").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_FALSE(pel::FinishReplacementFile(plain));
+    CloseHandle(plain);
+}
+
 }  // namespace

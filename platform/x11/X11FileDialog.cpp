@@ -1,15 +1,38 @@
 // The file dialogs on a desktop: zenity, else kdialog, each started with an
-// argument vector (never through a shell), its answer read from a pipe.
+// argument vector (never through a shell), its answer read from a pipe; the
+// layer's own dialog where neither is installed.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/core/FileDialogBackend.h"
+#include "platform/core/OwnFileDialog.h"
 
 namespace pel {
 namespace {
+
+// Whether the search path holds an executable file of that name.
+bool OnSearchPath(const char* searchPath, const std::string& program) {
+    std::string folders = searchPath ? searchPath : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry means the current folder, as for execvp.
+        std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        std::string candidate = folder + "/" + program;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 // Runs argv; *out is its standard output. -1 when it could not be started.
 int RunTool(const std::vector<std::string>& args, std::string* out) {
@@ -49,29 +72,48 @@ std::string Patterns(std::string p) {
 }
 
 std::string StartPath(const headless::FileDialogRecord& r) {
+    if (!r.initialName.empty() && r.initialName[0] == '/')
+        return r.initialName;  // a name given with its whole path
     std::string folder = r.initialFolder.empty() ? "." : r.initialFolder;
     return folder + "/" + r.initialName;
 }
 
 }  // namespace
 
+FileDialogProgram ChooseFileDialogProgram(const char* searchPath) {
+    if (OnSearchPath(searchPath, "zenity"))
+        return FileDialogProgram::Zenity;
+    if (OnSearchPath(searchPath, "kdialog"))
+        return FileDialogProgram::Kdialog;
+    return FileDialogProgram::Own;
+}
+
 FileDialogOutcome AskFileX11(const headless::FileDialogRecord& r, std::string* path) {
-    std::vector<std::string> zenity = {"zenity", "--file-selection", "--filename=" + StartPath(r)};
-    if (r.save) zenity.push_back("--save");
-    for (const auto& f : r.filters) zenity.push_back("--file-filter=" + f.first + " | " + Patterns(f.second));
-    std::string out;
-    int rc = RunTool(zenity, &out);
-    if (rc < 0) {
+    FileDialogProgram program = ChooseFileDialogProgram(std::getenv("PATH"));
+    if (program == FileDialogProgram::Own)
+        return AskFileOwnDialog(r, path);
+    std::vector<std::string> args;
+    if (program == FileDialogProgram::Zenity) {
+        args = {"zenity", "--file-selection", "--filename=" + StartPath(r)};
+        if (r.save)
+            args.push_back("--save");
+        for (const auto& f : r.filters)
+            args.push_back("--file-filter=" + f.first + " | " + Patterns(f.second));
+    } else {
         std::string filter;
-        for (const auto& f : r.filters) filter += (filter.empty() ? "" : "\n") + Patterns(f.second) + "|" + f.first;
-        std::vector<std::string> kdialog = {"kdialog", r.save ? "--getsavefilename" : "--getopenfilename",
-                                            StartPath(r), filter};
-        out.clear();
-        rc = RunTool(kdialog, &out);
+        for (const auto& f : r.filters)
+            filter += (filter.empty() ? "" : "\n") + Patterns(f.second) + "|" + f.first;
+        args = {"kdialog", r.save ? "--getsavefilename" : "--getopenfilename", StartPath(r), filter};
     }
-    if (rc < 0) return FileDialogOutcome::Unavailable;
-    if (rc != 0) return FileDialogOutcome::Cancelled;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    std::string out;
+    int rc = RunTool(args, &out);
+    // Found but not runnable after all: the own dialog stands in.
+    if (rc < 0)
+        return AskFileOwnDialog(r, path);
+    if (rc != 0)
+        return FileDialogOutcome::Cancelled;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
     *path = out;
     return FileDialogOutcome::Chosen;
 }

@@ -94,5 +94,12 @@ HANDLE CreateReplacementFile(LPCSTR target);
 // target left as it was, and the result is FALSE with the last error. The
 // handle is closed in every case.
 BOOL CommitReplacementFile(HANDLE file);
+// Writes out everything durably and closes the file's descriptor, but keeps
+// the temporary file and the handle: a later CommitReplacementFile only
+// renames it, CloseHandle deletes it. Many replacements can so wait for their
+// commit without holding a descriptor each. Further reads and writes fail.
+// On failure the temporary file is deleted and the handle stays to be
+// closed; FALSE with the last error.
+BOOL FinishReplacementFile(HANDLE file);
 
 }  // namespace pel

@@ -1,0 +1,237 @@
+#include "platform/core/FileListControl.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/ControlPaint.h"
+#include "platform/core/UserExtras.h"
+
+namespace pel::dlg {
+namespace {
+
+constexpr int kInset = 2;
+constexpr int kThumbWidth = 5;
+
+struct ListState {
+    std::vector<FileListEntry> entries;
+    int selected = -1;
+    int top = 0;  // the first entry shown
+    bool focused = false;
+};
+
+ListState* State(HWND h) { return reinterpret_cast<ListState*>(GetWindowLongPtrA(h, 0)); }
+
+int RowHeight() { return ctl::LineHeight() + 2; }
+
+int VisibleRows(HWND h) {
+    RECT c;
+    GetClientRect(h, &c);
+    return std::max(1, static_cast<int>(c.bottom - 2 * kInset) / RowHeight());
+}
+
+std::string Shown(const FileListEntry& e) { return e.folder && e.name != ".." ? e.name + "/" : e.name; }
+
+void Notify(HWND h, WORD code) {
+    if (HWND parent = GetParent(h))
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code),
+                     reinterpret_cast<LPARAM>(h));
+}
+
+void ScrollIntoView(HWND h, ListState* st) {
+    int rows = VisibleRows(h);
+    int count = static_cast<int>(st->entries.size());
+    if (st->selected >= 0) {
+        if (st->selected < st->top)
+            st->top = st->selected;
+        if (st->selected >= st->top + rows)
+            st->top = st->selected - rows + 1;
+    }
+    st->top = std::max(0, std::min(st->top, count - rows));
+}
+
+// Moves the selection; tells the parent when it changed.
+void Select(HWND h, ListState* st, int index) {
+    int count = static_cast<int>(st->entries.size());
+    if (count == 0)
+        return;
+    index = std::max(0, std::min(index, count - 1));
+    bool changed = index != st->selected;
+    st->selected = index;
+    ScrollIntoView(h, st);
+    InvalidateRect(h, nullptr, TRUE);
+    if (changed)
+        Notify(h, kListSelectionChanged);
+}
+
+void Paint(HWND h, ListState* st) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    Surface& s = *WindowSurface(h);
+    RECT c;
+    GetClientRect(h, &c);
+    bool enabled = IsWindowEnabled(h) != FALSE;
+    ctl::Fill(s, c, enabled ? RGB(255, 255, 255) : RGB(212, 208, 200));
+    int rows = VisibleRows(h);
+    int count = static_cast<int>(st->entries.size());
+    int rh = RowHeight();
+    int right = c.right - kInset - (count > rows ? kThumbWidth + 1 : 0);
+    for (int i = st->top; i < count && i < st->top + rows; ++i) {
+        int y = kInset + (i - st->top) * rh;
+        RECT row{kInset, y, right, y + rh};
+        COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+        if (i == st->selected) {
+            ctl::Fill(s, row, st->focused ? RGB(10, 36, 106) : RGB(192, 192, 192));
+            if (st->focused)
+                ink = RGB(255, 255, 255);
+        }
+        std::string text = Shown(st->entries[static_cast<size_t>(i)]);
+        // Long names are cut at the list's edge.
+        size_t n = text.size();
+        while (n > 0 && 4 + ctl::TextWidth(text.data(), n) > right - kInset)
+            --n;
+        ctl::Text(s, kInset + 2, y + 1, text.data(), n, ink);
+    }
+    if (count > rows) {
+        // Where the shown rows stand in the whole list.
+        int track = c.bottom - 2 * kInset;
+        int thumbTop = kInset + track * st->top / count;
+        int thumbBottom = kInset + track * std::min(count, st->top + rows) / count;
+        ctl::Fill(s, RECT{right + 1, kInset, c.right - kInset, c.bottom - kInset}, RGB(232, 232, 232));
+        ctl::Fill(s, RECT{right + 1, thumbTop, c.right - kInset, std::max(thumbBottom, thumbTop + 4)},
+                  RGB(128, 128, 128));
+    }
+    ctl::Bevel(s, c, false);
+    EndPaint(h, &ps);
+}
+
+int RowAt(const ListState* st, int y) {
+    if (y < kInset)
+        return -1;
+    int i = st->top + (y - kInset) / RowHeight();
+    return i < static_cast<int>(st->entries.size()) ? i : -1;
+}
+
+// The next entry after the selection whose name starts with the character.
+int NextStartingWith(const ListState* st, int ch) {
+    int count = static_cast<int>(st->entries.size());
+    for (int k = 1; k <= count; ++k) {
+        int i = (std::max(st->selected, -1) + k) % count;
+        const std::string& n = st->entries[static_cast<size_t>(i)].name;
+        if (!n.empty() && std::tolower(static_cast<unsigned char>(n[0])) == std::tolower(ch))
+            return i;
+    }
+    return -1;
+}
+
+LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_NCCREATE) {
+        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new ListState));
+        return TRUE;
+    }
+    ListState* st = State(h);
+    if (m == WM_NCDESTROY) {
+        delete st;
+        SetWindowLongPtrA(h, 0, 0);
+        return 0;
+    }
+    if (!st)
+        return DefWindowProcA(h, m, w, l);
+    switch (m) {
+    case WM_PAINT:
+        Paint(h, st);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        st->focused = m == WM_SETFOCUS;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(h);
+        int i = RowAt(st, GET_Y_LPARAM(l));
+        if (i >= 0)
+            Select(h, st, i);
+        if (m == WM_LBUTTONDBLCLK && i >= 0)
+            Notify(h, kListOpen);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        int notches = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
+        int count = static_cast<int>(st->entries.size());
+        st->top = std::max(0, std::min(st->top - 3 * notches, count - VisibleRows(h)));
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int page = std::max(1, VisibleRows(h) - 1);
+        int count = static_cast<int>(st->entries.size());
+        switch (w) {
+        case VK_UP: Select(h, st, st->selected - 1); break;
+        case VK_DOWN: Select(h, st, st->selected + 1); break;
+        case VK_PRIOR: Select(h, st, st->selected - page); break;
+        case VK_NEXT: Select(h, st, std::max(st->selected, 0) + page); break;
+        case VK_HOME: Select(h, st, 0); break;
+        case VK_END: Select(h, st, count - 1); break;
+        case VK_BACK: Notify(h, kListUp); break;
+        default: break;
+        }
+        return 0;
+    }
+    case WM_CHAR:
+        if (w > ' ' && w < 127) {
+            int i = NextStartingWith(st, static_cast<int>(w));
+            if (i >= 0)
+                Select(h, st, i);
+        }
+        return 0;
+    default:
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
+}  // namespace
+
+void EnsureFileListClass() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ListProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kFileListClass;
+    RegisterClassExA(&wc);
+}
+
+void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selected) {
+    ListState* st = State(list);
+    if (!st)
+        return;
+    st->entries = std::move(entries);
+    int count = static_cast<int>(st->entries.size());
+    st->selected = selected >= 0 && selected < count ? selected : -1;
+    st->top = 0;
+    ScrollIntoView(list, st);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void SelectFileListEntry(HWND list, int index) {
+    if (ListState* st = State(list))
+        Select(list, st, index);
+}
+
+int FileListSelection(HWND list) {
+    ListState* st = State(list);
+    return st ? st->selected : -1;
+}
+
+const std::vector<FileListEntry>* FileListEntries(HWND list) {
+    ListState* st = State(list);
+    return st ? &st->entries : nullptr;
+}
+
+}  // namespace pel::dlg

@@ -1,0 +1,216 @@
+// The layer's own file dialog, driven by keys and clicks as a user would use
+// it, and the choice between the desktop's chooser programs and it.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "UserFixture.h"
+#include "foundation/testsupport/TempDir.h"
+#include "platform/core/ControlPaint.h"
+#include "platform/core/FileListControl.h"
+#include "platform/core/OwnFileDialog.h"
+
+namespace {
+
+namespace hl = pel::headless;
+using pel::FileDialogOutcome;
+
+class OwnFileDialog : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        mkdir(dir.File("sub").c_str(), 0700);
+        mkdir(dir.File("sub/deeper").c_str(), 0700);
+        for (const char* name : {"a.pmt", "b.PMW", "c.txt", ".hidden.pmt", "sub/inner.pmt"})
+            std::ofstream(dir.File(name)) << "x";
+        request.save = true;
+        request.initialFolder = dir.Path();
+        request.initialName = "draft";
+        request.filters = {{"Sound", "*.pmt;*.pmw"}, {"All", "*.*"}};
+        request.filterIndex = 1;
+    }
+
+    // The names the file list shows.
+    static std::vector<std::string> Listed(HWND dialog) {
+        std::vector<std::string> names;
+        for (const auto& e : *pel::dlg::FileListEntries(GetDlgItem(dialog, pel::kOwnDialogList)))
+            names.push_back(e.folder && e.name != ".." ? e.name + "/" : e.name);
+        return names;
+    }
+    static std::string Text(HWND dialog, int id) {
+        char buf[300];
+        GetDlgItemTextA(dialog, id, buf, sizeof buf);
+        return buf;
+    }
+    // Handles the queued input as the modal loop does.
+    static void Settle(HWND dialog) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessageA(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    }
+    // A point inside the list's row (the list's client coordinates).
+    static POINT Row(int row) { return POINT{20, 2 + row * (pel::ctl::LineHeight() + 2) + 4}; }
+
+    FileDialogOutcome Ask(std::function<void(HWND)> act) {
+        hl::PushAction(std::move(act));
+        path.clear();
+        return pel::AskFileOwnDialog(request, &path);
+    }
+
+    TempDir dir;
+    pel::headless::FileDialogRecord request;
+    std::string path;
+};
+
+TEST_F(OwnFileDialog, ShowsFoldersThenMatchingFilesAndFollowsTheChosenType) {
+    EXPECT_EQ(Ask([&](HWND d) {
+                  EXPECT_EQ(GetFocus(), GetDlgItem(d, pel::kOwnDialogName));
+                  EXPECT_EQ(Text(d, pel::kOwnDialogName), "draft");
+                  EXPECT_EQ(Text(d, pel::kOwnDialogFolder), dir.Path());
+                  EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", "sub/", "a.pmt", "b.PMW"}));
+                  // "All" in the types, by a click.
+                  POINT p = Row(1);
+                  hl::Click(GetDlgItem(d, pel::kOwnDialogTypes), p.x, p.y);
+                  Settle(d);
+                  EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", "sub/", "a.pmt", "b.PMW", "c.txt"}));
+                  // A pattern typed as the name filters the list.
+                  SetFocus(GetDlgItem(d, pel::kOwnDialogName));
+                  hl::Type("*.txt");
+                  hl::KeyPress(VK_RETURN, '\r');
+                  Settle(d);
+                  EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", "sub/", "c.txt"}));
+                  hl::KeyPress(VK_ESCAPE, 27);
+              }),
+              FileDialogOutcome::Cancelled);
+    EXPECT_TRUE(path.empty());
+    ASSERT_FALSE(hl::ModalLog().empty());
+    EXPECT_EQ(hl::ModalLog().back().caption, "Save As");
+}
+
+TEST_F(OwnFileDialog, KeyboardAloneOpensFoldersAndChoosesNames) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> keys;
+        FileDialogOutcome outcome;
+        std::string path;
+    } cases[] = {
+        {"a typed folder is opened, then the name is taken there",
+         [](HWND) {
+             hl::Type("sub");
+             hl::KeyPress(VK_RETURN, '\r');
+             hl::Type("letter");
+             hl::KeyPress(VK_RETURN, '\r');
+         },
+         FileDialogOutcome::Chosen, dir.File("sub/letter")},
+        {"the list: down to a folder, Enter opens it, a file is taken by Enter",
+         [](HWND) {
+             for (int i = 0; i < 4; ++i)
+                 hl::KeyPress(VK_TAB, 9);   // types, Save, Cancel, the list
+             hl::KeyPress(VK_HOME);          // ".."
+             hl::KeyPress(VK_DOWN);          // "sub/"
+             hl::KeyPress(VK_RETURN, '\r');  // into sub: "..", "deeper/", "inner.pmt"
+             hl::KeyPress(VK_END);
+             hl::KeyPress(VK_RETURN, '\r');
+         },
+         FileDialogOutcome::Chosen, dir.File("sub/inner.pmt")},
+        {"backspace in the list goes up, a letter jumps",
+         [](HWND) {
+             hl::Type("sub");
+             hl::KeyPress(VK_RETURN, '\r');
+             for (int i = 0; i < 4; ++i)
+                 hl::KeyPress(VK_TAB, 9);
+             hl::KeyPress(VK_BACK, 8);
+             hl::Type("b");
+             hl::KeyPress(VK_RETURN, '\r');
+         },
+         FileDialogOutcome::Chosen, dir.File("b.PMW")},
+        {"an absolute path is taken as it is", [&](HWND) {
+             hl::Type((dir.File("sub/deeper") + "/x.pmt").c_str());
+             hl::KeyPress(VK_RETURN, '\r');
+         },
+         FileDialogOutcome::Chosen, dir.File("sub/deeper/x.pmt")},
+        {"escape cancels", [](HWND) { hl::KeyPress(VK_ESCAPE, 27); }, FileDialogOutcome::Cancelled, ""},
+        {"tab to Cancel and space", [](HWND) {
+             for (int i = 0; i < 3; ++i)
+                 hl::KeyPress(VK_TAB, 9);  // types, Save, Cancel
+             hl::KeyPress(VK_SPACE, ' ');
+         },
+         FileDialogOutcome::Cancelled, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Ask(c.keys), c.outcome);
+        EXPECT_EQ(path, c.path);
+    }
+}
+
+TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
+    request.initialName = dir.File("sub/inner");  // a name with its path starts in its folder
+    EXPECT_EQ(Ask([&](HWND d) {
+                  EXPECT_EQ(Text(d, pel::kOwnDialogFolder), dir.File("sub"));
+                  EXPECT_EQ(Text(d, pel::kOwnDialogName), "inner");
+                  HWND list = GetDlgItem(d, pel::kOwnDialogList);
+                  POINT up = Row(0);
+                  hl::Click(list, up.x, up.y);
+                  hl::Click(list, up.x, up.y);  // "..": back in the first folder
+                  Settle(d);
+                  EXPECT_EQ(Text(d, pel::kOwnDialogFolder), dir.Path());
+                  POINT file = Row(2);  // "a.pmt": a single click names it
+                  hl::AdvanceClock(1000);
+                  hl::Click(list, file.x, file.y);
+                  Settle(d);
+                  EXPECT_EQ(Text(d, pel::kOwnDialogName), "a.pmt");
+                  hl::Click(list, file.x, file.y);
+              }),
+              FileDialogOutcome::Chosen);
+    EXPECT_EQ(path, dir.File("a.pmt"));
+}
+
+TEST(OwnFileDialogFilter, PatternsMatchWithoutCase) {
+    struct Case {
+        const char* name;
+        const char* patterns;
+        bool matches;
+    } cases[] = {{"a.pmt", "*.pmt;*.pmw", true}, {"A.PMW", "*.pmt;*.pmw", true}, {"a.txt", "*.pmt;*.pmw", false},
+                 {"README", "*.*", true},        {"x.mp3", "*.txt; *.mp3", true}, {"x.pmt.bak", "*.pmt", false},
+                 {"a", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pel::MatchesFilter(c.name, c.patterns), c.matches) << c.name << " " << c.patterns;
+}
+
+TEST(FileDialogChoice, ZenityThenKdialogThenTheOwnDialog) {
+    TempDir dir;
+    auto program = [&](const std::string& name, mode_t mode) {
+        std::string p = dir.File(name);
+        std::ofstream(p) << "#!/bin/sh\nexit 1\n";
+        chmod(p.c_str(), mode);
+    };
+    for (const char* d : {"both", "kde", "none", "plain"})
+        mkdir(dir.File(d).c_str(), 0700);
+    program("both/zenity", 0755);
+    program("both/kdialog", 0755);
+    program("kde/kdialog", 0755);
+    program("plain/zenity", 0644);  // not executable
+    mkdir(dir.File("none/zenity").c_str(), 0700);  // a folder of that name
+    struct Case {
+        std::string path;
+        pel::FileDialogProgram chosen;
+    } cases[] = {
+        {dir.File("both"), pel::FileDialogProgram::Zenity},
+        {dir.File("none") + ":" + dir.File("kde"), pel::FileDialogProgram::Kdialog},
+        {dir.File("plain") + ":" + dir.File("kde"), pel::FileDialogProgram::Kdialog},
+        {dir.File("kde") + ":" + dir.File("both"), pel::FileDialogProgram::Zenity},
+        {dir.File("none") + ":" + dir.File("plain"), pel::FileDialogProgram::Own},
+        {dir.File("missing"), pel::FileDialogProgram::Own},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pel::ChooseFileDialogProgram(c.path.c_str()), c.chosen) << c.path;
+    EXPECT_EQ(pel::ChooseFileDialogProgram(nullptr), pel::ChooseFileDialogProgram(""));
+}
+
+}  // namespace
