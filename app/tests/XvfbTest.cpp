@@ -275,17 +275,33 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
-    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+// The windows of the child tests: shown top-level windows with a caption,
+// and a bordered popup whose client area is 100 x 50 at (201, 201).
+const char kTestClass[] = "XvfbTestWindow";
+
+bool RegisterTestClass() {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = PopupProc;
-    wc.lpszClassName = "XvfbPopupTest";
-    ASSERT_TRUE(RegisterClassExA(&wc));
-    HWND owner = CreateWindowExA(0, "XvfbPopupTest", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
-                                 nullptr, nullptr, nullptr, nullptr);
-    HWND popup = CreateWindowExA(0, "XvfbPopupTest", "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr,
-                                 nullptr, nullptr);
+    wc.lpszClassName = kTestClass;
+    return RegisterClassExA(&wc) != 0;
+}
+
+HWND ShownTopLevel(const char* title, int x, int y) {
+    return CreateWindowExA(0, kTestClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+HWND PopupOf(HWND owner) {
+    return CreateWindowExA(0, kTestClass, "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr, nullptr,
+                           nullptr);
+}
+
+TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
+    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    ASSERT_TRUE(RegisterTestClass());
+    HWND owner = ShownTopLevel("owner", 100, 100);
+    HWND popup = PopupOf(owner);
     ASSERT_TRUE(owner && popup);
     ShowWindow(popup, SW_SHOW);
     MSG m;
@@ -373,13 +389,8 @@ TEST(XvfbChild, DISABLED_FocusAskedBeforeTheMapWaitsForIt) {
     XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
     XSync(d, False);
 
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PopupProc;
-    wc.lpszClassName = "XvfbFocusTest";
-    ASSERT_TRUE(RegisterClassExA(&wc));
-    HWND owner = CreateWindowExA(0, "XvfbFocusTest", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
-                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(RegisterTestClass());
+    HWND owner = ShownTopLevel("owner", 100, 100);
     ASSERT_TRUE(owner);
     EXPECT_EQ(GetFocus(), owner);
     Window ownerWin = NextMapRequest(d);
@@ -391,13 +402,11 @@ TEST(XvfbChild, DISABLED_FocusAskedBeforeTheMapWaitsForIt) {
 
     // A second window asks and waits; a popup asks after it and, being
     // override-redirect, is viewable at once.
-    HWND other = CreateWindowExA(0, "XvfbFocusTest", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 300, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND other = ShownTopLevel("other", 150, 150);
     ASSERT_TRUE(other);
     Window otherWin = NextMapRequest(d);
     ASSERT_NE(otherWin, 0u);
-    HWND popup = CreateWindowExA(0, "XvfbFocusTest", "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr,
-                                 nullptr, nullptr);
+    HWND popup = PopupOf(owner);
     ASSERT_TRUE(popup);
     ShowWindow(popup, SW_SHOW);
     EXPECT_EQ(GetFocus(), popup);
