@@ -128,7 +128,7 @@ StringA& StringA::AssignChar(char c) {
 }
 
 bool StringA::AssignAfterPrefix(const StringA& source, const StringA& prefix) {
-    if (source.length_ < prefix.length_ || std::memcmp(source.data_, prefix.data_, prefix.length_) != 0)
+    if (!TextUnits::StartsWith(source.data_, source.length_, prefix.data_, prefix.length_))
         return false;
     Assign(source.data_ + prefix.length_);
     return true;
@@ -142,14 +142,7 @@ bool StringA::DropLast(u32 n) {
     return ok;
 }
 
-bool StringA::Truncate(u32 n) {
-    if (n > length_)
-        return false;
-    length_ = n;
-    data_[n] = 0;
-    OnChanged();
-    return true;
-}
+bool StringA::Truncate(u32 n) { return n <= length_ && SetLength(n); }
 
 bool StringA::SetLength(u32 n) {
     if (n > capacity_)

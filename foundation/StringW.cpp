@@ -113,8 +113,7 @@ StringW& StringW::AssignChar(char16_t c) {
 }
 
 bool StringW::AssignAfterPrefix(const StringW& source, const StringW& prefix) {
-    if (source.length_ < prefix.length_ ||
-        std::memcmp(source.data_, prefix.data_, prefix.length_ * sizeof(char16_t)) != 0)
+    if (!TextUnits::StartsWith(source.data_, source.length_, prefix.data_, prefix.length_))
         return false;
     // Assign copies with memmove, so source may be this string.
     Assign(source.data_ + prefix.length_);

@@ -1,6 +1,8 @@
 // Unit-level pieces shared by the 8-bit and the UTF-16 string classes.
 #pragma once
 
+#include <cstring>
+
 #include "win/types.h"
 
 namespace TextUnits {
@@ -25,6 +27,12 @@ bool Same(const Ch* text, u32 length, const Ch* s, bool foldCase) {
             return false;
     }
     return true;
+}
+
+// Whether the text of `length` units begins with the prefix's units.
+template <typename Ch>
+bool StartsWith(const Ch* text, u32 length, const Ch* prefix, u32 prefixLength) {
+    return length >= prefixLength && std::memcmp(text, prefix, prefixLength * sizeof(Ch)) == 0;
 }
 
 }  // namespace TextUnits
