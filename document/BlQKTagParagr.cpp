@@ -13,12 +13,7 @@ namespace {
 
 StyleRef& RefAt(u16 i) { return globalStyleTables->styleRefs.Get(i); }
 
-i16 NoRowIndex(const BlQK*) { return 0; }
-i16 NoCellColumn(const BlQK*) { return 0; }
-
 }  // namespace
-
-TableTagQueries tableTagQueries = {NoRowIndex, NoCellColumn};
 
 // ---- paragraph tag
 

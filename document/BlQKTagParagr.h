@@ -15,7 +15,7 @@ struct TableCellCursor {
     i16 row;
 };
 
-// What the table walk needs of the table tags, set by the table element
+// What the table walk needs of the table tags, answered by the table element
 // kinds: a row tag's index, and the column after a cell end's cell (its
 // column + extra columns + 1).
 struct TableTagQueries {

@@ -91,14 +91,23 @@ BlQK* ReadCellEnd(IRdStream&) { return new BlQKTagTableCellEnd(nullptr); }
 
 }  // namespace
 
+TableTagQueries tableTagQueries = {RowIndexOf, NextColumnAfter};
+
+ElementPayloadReader TableTagReader(u8 type) {
+    switch (type) {
+    case BlQKType::kTable: return ReadTable;
+    case BlQKType::kTableEnd: return ReadTableEnd;
+    case BlQKType::kRow: return ReadRow;
+    case BlQKType::kRowEnd: return ReadRowEnd;
+    case BlQKType::kCell: return ReadCell;
+    case BlQKType::kCellEnd: return ReadCellEnd;
+    default: return nullptr;
+    }
+}
+
 void RegisterTableElementReaders() {
-    RegisterElementReader(BlQKType::kTable, ReadTable);
-    RegisterElementReader(BlQKType::kTableEnd, ReadTableEnd);
-    RegisterElementReader(BlQKType::kRow, ReadRow);
-    RegisterElementReader(BlQKType::kRowEnd, ReadRowEnd);
-    RegisterElementReader(BlQKType::kCell, ReadCell);
-    RegisterElementReader(BlQKType::kCellEnd, ReadCellEnd);
-    tableTagQueries = {RowIndexOf, NextColumnAfter};
+    for (u32 type = BlQKType::kTable; type <= BlQKType::kCellEnd; ++type)
+        RegisterElementReader(u8(type), TableTagReader(u8(type)));
 }
 
 // ---- construction

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/BlQK.h"
+#include "document/ElementReaders.h"
 #include "document/TableProps.h"
 
 class BlQKTagTableEnd;
@@ -126,6 +127,10 @@ private:
     static const BlQKTagTableCell* NextBlockCell(const BlQKTagTableCell* after, i16 c, i16 r, i16 n, i16 m);
 };
 
-// Makes the readers of the table records known to the body reader and the
-// table answers to the paragraph tags' queries.
+// The stateless reader of a table record (0x80 to 0x85; null for any other
+// type): the tag alone, unnumbered and unlinked. The body reader numbers and
+// links the tags itself; these serve whoever reads single records.
+ElementPayloadReader TableTagReader(u8 type);
+// Installs the table records' readers again (the body reader knows them from
+// the start).
 void RegisterTableElementReaders();

@@ -42,17 +42,18 @@ bool StartsWith(const u8* head, u32 n, std::initializer_list<u8> sig) {
 
 GrCont* readContext = nullptr;
 
-BlQK* ReadImage(IRdStream& s) {
-    if (!readContext)
+}  // namespace
+
+BlQK* ReadImagePayload(IRdStream& s) {
+    GrCont* gc = readContext ? readContext : sharedGrCont;
+    if (!gc)
         return nullptr;
-    auto e = std::make_unique<BlQK_Image>(s, *readContext);
+    auto e = std::make_unique<BlQK_Image>(s, *gc);
     // Only a picture that decoded becomes an element.
     if (!e->IsLoaded())
         return nullptr;
     return e.release();
 }
-
-}  // namespace
 
 std::string SafePictureExtension(const char* name, const u8* head, u32 n) {
     size_t len = name ? std::strlen(name) : 0;
@@ -80,7 +81,7 @@ std::string SafePictureExtension(const char* name, const u8* head, u32 n) {
 
 void RegisterImageElementReader(GrCont* gc) {
     readContext = gc;
-    RegisterElementReader(u8(BlQKType::kImage), gc ? ReadImage : nullptr);
+    RegisterElementReader(u8(BlQKType::kImage), ReadImagePayload);
 }
 
 BlQK_Image::BlQK_Image(IRdStream& src, u32 n, const char* name, GrCont& gc)

@@ -65,6 +65,11 @@ private:
 // export's folder.
 std::string SafePictureExtension(const char* sourceName, const u8* head, u32 headBytes);
 
-// Lets the body reader make picture elements; their pixel sizes are taken
-// with gc, which must outlive every read.
+// The body reader's reader of a picture record: the element when its picture
+// loads, else null. Pixel sizes are taken with the context given to
+// RegisterImageElementReader, else with the shared graphics context; with
+// neither there is no element.
+BlQK* ReadImagePayload(IRdStream& s);
+// Names the context pictures are read with (null: the shared graphics
+// context) and installs ReadImagePayload again; gc must outlive every read.
 void RegisterImageElementReader(GrCont* gc);

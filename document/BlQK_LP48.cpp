@@ -67,9 +67,9 @@ BlQK_LP48* BlQK_LP48::ReadFrameOnly(IRdStream& s, ISizeAccount* owner) {
     return b;
 }
 
-void BlQK_LP48::RegisterReader() {
-    RegisterElementReader(BlQKType::kLp48, [](IRdStream& s) -> BlQK* { return ReadRecord(s, nullptr); });
-}
+BlQK* BlQK_LP48::ReadPayload(IRdStream& s) { return ReadRecord(s, nullptr); }
+
+void BlQK_LP48::RegisterReader() { RegisterElementReader(BlQKType::kLp48, ReadPayload); }
 
 BlQK* BlQK_LP48::Clone() const { return new BlQK_LP48(*this); }
 

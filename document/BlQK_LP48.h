@@ -24,7 +24,10 @@ public:
     static BlQK_LP48* ReadRecord(IRdStream& s, ISizeAccount* owner);
     // The older format's 18 frame bytes alone.
     static BlQK_LP48* ReadFrameOnly(IRdStream& s, ISizeAccount* owner);
-    // Makes ReadRecord the body reader's reader of type 0x10.
+    // The body reader's reader of type 0x10: ReadRecord without an owner
+    // (the content the block is inserted into becomes its owner).
+    static BlQK* ReadPayload(IRdStream& s);
+    // Installs ReadPayload again (the body reader knows it from the start).
     static void RegisterReader();
 
     BlQK* Clone() const override;

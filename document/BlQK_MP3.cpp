@@ -93,9 +93,9 @@ BlQK_MP3* BlQK_MP3::ReadRecord(IRdStream& s, ISizeAccount* owner) {
     return ReadOrNull<BlQK_MP3>(s, owner);
 }
 
-void BlQK_MP3::RegisterReader() {
-    RegisterElementReader(BlQKType::kMp3, [](IRdStream& s) -> BlQK* { return ReadRecord(s, nullptr); });
-}
+BlQK* BlQK_MP3::ReadPayload(IRdStream& s) { return ReadRecord(s, nullptr); }
+
+void BlQK_MP3::RegisterReader() { RegisterElementReader(BlQKType::kMp3, ReadPayload); }
 
 BlQK* BlQK_MP3::Clone() const { return new BlQK_MP3(*this); }
 

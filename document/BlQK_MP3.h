@@ -30,7 +30,10 @@ public:
     ~BlQK_MP3() override;
 
     static BlQK_MP3* ReadRecord(IRdStream& s, ISizeAccount* owner);
-    // Makes ReadRecord the body reader's reader of type 0x11.
+    // The body reader's reader of type 0x11: ReadRecord without an owner
+    // (the content the block is inserted into becomes its owner).
+    static BlQK* ReadPayload(IRdStream& s);
+    // Installs ReadPayload again (the body reader knows it from the start).
     static void RegisterReader();
 
     BlQK* Clone() const override;

@@ -3,6 +3,7 @@
 #include "document/BlQK.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagParagr.h"
+#include "document/BlQKTagTable.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/ElementReaders.h"
@@ -12,13 +13,19 @@
 #include "foundation/ByteStreams.h"
 #include "foundation/Requirement.h"
 
+namespace {
+
+bool IsTableTag(u32 type) { return type >= BlQKType::kTable && type <= BlQKType::kCellEnd; }
+
+}  // namespace
+
 BlQK* DataQK::ReadElement(IRdStream& s) {
     BlQK* e = nullptr;
     u8 type = 0;
-    // A frame tag belongs to the document around a body, never inside one:
-    // it ends the records like an unknown code.
-    if (!readState.stopped && s.Read(&type, 1) && type != BlQKType::kFrame && type != BlQKType::kFrameEnd)
-        e = ReadElementPayload(type, s);
+    // A record that does not fit where the records stand (a frame tag, a
+    // table tag out of its place) ends them like an unknown code.
+    if (!readState.stopped && s.Read(&type, 1) && RecordFits(type))
+        e = IsTableTag(type) ? ReadTableTag(type, s) : ReadElementPayload(type, s);
     if (e) {
         if (type == BlQKType::kParagr) readState.openParagr = true;
         if (type == BlQKType::kParagrEnd) readState.openParagr = false;
@@ -27,12 +34,7 @@ BlQK* DataQK::ReadElement(IRdStream& s) {
     }
     // The records stopped: close what is still open.
     readState.stopped = true;
-    if (readState.openParagr) {
-        readState.openParagr = false;
-        readState.repaired = 1;
-        return new BlQKTagParagrEnd;
-    }
-    return nullptr;
+    return MakeClosingTag();
 }
 
 namespace {
@@ -49,6 +51,9 @@ bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
         p->style = merge.MapStyleRefIndex(p->style);
         return true;
     }
+    case BlQKType::kTable:
+        merge.MapTableProps(static_cast<BlQKTagTable*>(e)->props);
+        return true;
     default:
         return false;
     }
@@ -58,7 +63,12 @@ bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
 
 bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
     BlQK* insertBefore = last;
+    // A new body starts with every paragraph and table closed; read into
+    // anything but a document (whose chain ends with its frame end) it is a
+    // fragment.
     readState.stopped = false;
+    readState.openParagr = false;
+    readState.fragment = !(insertBefore && insertBefore->GetTypeCode() == BlQKType::kFrameEnd);
     if (sawCell) *sawCell = false;
     StyleTables localStyles;
     if (!localStyles.Read(s)) return false;
@@ -71,7 +81,7 @@ bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
     BlQK* firstInserted = nullptr;
     while (BlQK* e = ReadElement(s)) {
         if (sawCell && e->GetTypeCode() == BlQKType::kCell) *sawCell = true;
-        if (!RemapStyles(merge, e)) formatMap.Remap(dynamic_cast<WaveFormatData*>(e));
+        if (!RemapStyles(merge, e)) formatMap.RemapElement(e);
         if (merge.Refused()) {
             // The global tables cannot take the styles this body needs: the
             // body is refused whole.

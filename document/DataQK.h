@@ -40,6 +40,10 @@ struct ElementReadState {
     BlQKTagTableCell* openCell = nullptr;
     // A paragraph tag read whose end tag has not come yet.
     bool openParagr = false;
+    // Reading a fragment (a clipboard or drag block), not a document: it may
+    // end inside a paragraph, which then stays open; a paragraph inside a
+    // cell is closed all the same.
+    bool fragment = false;
     // The records stopped (an end, a failed record or an unknown code):
     // nothing more is read until the next body.
     bool stopped = false;
@@ -205,6 +209,16 @@ public:
     static BlQKTagStylePostA* FirstStylePostBeforeContent(BlQK* e);
     static bool ParagraphHasContent(const BlQK* e);
     static u16 GetEndStyle(const DataQK& d);
+
+private:
+    // The body reader's pieces: whether a record of the type may stand where
+    // the records have got to (tables hold rows, rows hold cells, cells hold
+    // closed paragraphs, the grid stays inside the table's columns and rows);
+    // the table tags, numbered and linked; the closing tag of what is still
+    // open, innermost first.
+    bool RecordFits(u32 type) const;
+    BlQK* ReadTableTag(u32 type, IRdStream& s);
+    BlQK* MakeClosingTag();
 
 protected:
     // Links the run head..tail (already linked inside) before `before`, or

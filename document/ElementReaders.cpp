@@ -4,6 +4,10 @@
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQK_Image.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_MP3.h"
 #include "document/BlQK_WordW.h"
 #include "document/DefaultStyles.h"
 #include "foundation/ByteStreams.h"
@@ -37,6 +41,11 @@ struct ReaderTable {
         readers[BlQKType::kParagr] = ReadParagr;
         readers[BlQKType::kParagrEnd] = ReadNoPayload<BlQKTagParagrEnd>;
         readers[BlQKType::kStylePost] = ReadStylePost;
+        readers[BlQKType::kLp48] = BlQK_LP48::ReadPayload;
+        readers[BlQKType::kMp3] = BlQK_MP3::ReadPayload;
+        readers[BlQKType::kImage] = ReadImagePayload;
+        for (u32 type = BlQKType::kTable; type <= BlQKType::kCellEnd; ++type)
+            readers[type] = TableTagReader(u8(type));
     }
 };
 

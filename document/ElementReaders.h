@@ -1,7 +1,7 @@
 // The record readers of the element kinds, chosen by type code: the body
 // reader has read the type byte and asks for the element its payload makes.
-// The kinds of this folder are known from the start; other kinds (sound
-// blocks, pictures, table tags) register their readers.
+// Every element kind is known from the first use on; RegisterElementReader
+// replaces or adds a reader (tests, harnesses).
 #pragma once
 
 #include "win/types.h"

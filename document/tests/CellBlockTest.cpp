@@ -21,7 +21,7 @@ protected:
     static std::vector<std::string> Fragments(const ListATOwn<DataQK>& list) {
         std::vector<std::string> out;
         for (auto* n = list.first; n; n = n->next)
-            out.push_back(DescribeTable(*n->item));
+            out.push_back(DescribeChain(*n->item));
         return out;
     }
 };
@@ -35,7 +35,7 @@ TEST_F(CellBlockTest, ClearAndRestoreBlocks) {
         {1, 1, {"P r1c1 |", "P r1c2 |", "P r2c1 |", "P r2c2 |"}},
     };
     for (const Case& c : cases) {
-        const std::string before = DescribeTable(d);
+        const std::string before = DescribeChain(d);
         const i32 size = d.Size();
         ListATOwn<DataQK> list;
         RequirementRecorder rec;
@@ -58,7 +58,7 @@ TEST_F(CellBlockTest, ClearAndRestoreBlocks) {
 
         d.RestoreCellContentsFromList(list, Cell(table, c.column, c.row), 2, 2);
         EXPECT_TRUE(list.IsEmpty());
-        EXPECT_EQ(DescribeTable(d), before);
+        EXPECT_EQ(DescribeChain(d), before);
         EXPECT_EQ(d.Size(), size);
         ExpectSound(d);
     }
@@ -80,7 +80,7 @@ TEST_F(CellBlockTest, KeepingAndCopyingContents) {
     d.CopyCellBlockContents(Cell(table, 1, 2), Cell(table, 2, 2), 1, 1);
     EXPECT_TRUE(rec.Fired("DQKcSD"));
     ExpectSound(d);
-    EXPECT_EQ(DescribeTable(d),
+    EXPECT_EQ(DescribeChain(d),
               "P x | T3x3 R0 C0.0 P r0c0 | /c C1.0 P r0c1 | /c C2.0 P r0c2 | /c /r "
               "R1 C0.1 P r0c2 | /c C1.1 P r1c1 | /c C2.1 P r1c2 | /c /r "
               "R2 C0.2 P r1c2 | /c C1.2 P r2c2 | P r2c1 | /c C2.2 P r2c2 | /c /r /T P y |");
@@ -100,7 +100,7 @@ TEST_F(CellBlockTest, MovingBlocksInsideAndOut) {
         for (BlQK* e = Cell(table, col, 0)->next; e != Cell(table, col, 0)->end; e = e->next)
             deleted += i32(e->GetStoredSize());
     d.MoveCellBlockContents(Cell(table, 0, 0), Cell(table, 1, 1), 2, 1);
-    EXPECT_EQ(DescribeTable(d),
+    EXPECT_EQ(DescribeChain(d),
               "P x | T3x3 R0 C0.0 P r1c1 | /c C1.0 P r1c2 | /c C2.0 P r0c2 | /c /r "
               "R1 C0.1 P r1c0 | /c C1.1 P | /c C2.1 P | /c /r "
               "R2 C0.2 P r2c0 | /c C1.2 P r2c1 | /c C2.2 P r2c2 | /c /r /T P y |");
@@ -109,13 +109,13 @@ TEST_F(CellBlockTest, MovingBlocksInsideAndOut) {
 
     DataQK dest;
     d.MoveCellBlockToNewTable(dest, table, Cell(table, 1, 0), 2, 3);
-    EXPECT_EQ(DescribeTable(dest),
+    EXPECT_EQ(DescribeChain(dest),
               "T2x3 R0 C0.0 P r1c2 | /c C1.0 P r0c2 | /c /r R1 C0.1 P | /c C1.1 P | /c /r "
               "R2 C0.2 P r2c1 | /c C1.2 P r2c2 | /c /r /T");
     EXPECT_EQ(static_cast<BlQKTagTable*>(dest.first)->widths, (std::vector<i32>{20, 30}));
     ExpectSound(dest);
     ExpectSound(d);
-    EXPECT_EQ(DescribeTable(d),
+    EXPECT_EQ(DescribeChain(d),
               "P x | T3x3 R0 C0.0 P r1c1 | /c C1.0 P | /c C2.0 P | /c /r "
               "R1 C0.1 P r1c0 | /c C1.1 P | /c C2.1 P | /c /r "
               "R2 C0.2 P r2c0 | /c C1.2 P | /c C2.2 P | /c /r /T P y |");

@@ -7,8 +7,68 @@
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableCell.h"
+#include "document/BlQKTagTableRow.h"
 #include "document/BlQK_WordW.h"
 #include "document/CharStyleIndex.h"
+
+namespace {
+
+std::string WordText(const BlQK_WordW* w) {
+    std::string out;
+    for (u32 i = 0; i < w->GetLength(); ++i) {
+        WCHAR c = w->Text()[i];
+        if (c < 0x80)
+            out += char(c);
+        else
+            out += "<" + std::to_string(c) + ">";
+    }
+    return out;
+}
+
+std::string Token(const BlQK* e, const StylePostName& name) {
+    switch (e->GetTypeCode()) {
+    case BlQKType::kWord: return WordText(static_cast<const BlQK_WordW*>(e));
+    case BlQKType::kSpace: return "_";
+    case BlQKType::kParagr: return "P";
+    case BlQKType::kParagrEnd: return "|";
+    case BlQKType::kFrame: return "F";
+    case BlQKType::kFrameEnd: return "E";
+    case BlQKType::kStylePost: return name ? name(e) : "s";
+    case BlQKType::kLp48: return "#";
+    case BlQKType::kMp3: return "M";
+    case BlQKType::kImage: return "I";
+    case BlQKType::kTable: {
+        auto* t = static_cast<const BlQKTagTable*>(e);
+        return "T" + std::to_string(t->Columns()) + "x" + std::to_string(t->Rows());
+    }
+    case BlQKType::kRow: return "R" + std::to_string(static_cast<const BlQKTagTableRow*>(e)->index);
+    case BlQKType::kCell: {
+        auto* c = static_cast<const BlQKTagTableCell*>(e);
+        std::string out = "C" + std::to_string(c->column) + "." + std::to_string(c->row);
+        if (c->extraColumns || c->extraRows)
+            out += "+" + std::to_string(c->extraColumns) + "." + std::to_string(c->extraRows);
+        return out;
+    }
+    case BlQKType::kCellEnd: return "/c";
+    case BlQKType::kRowEnd: return "/r";
+    case BlQKType::kTableEnd: return "/T";
+    default: return "?";
+    }
+}
+
+}  // namespace
+
+std::string DescribeChain(const DataQK& d, const StylePostName& name) {
+    std::string out;
+    for (BlQK* e = d.first; e; e = e->next) {
+        if (!out.empty())
+            out += ' ';
+        out += Token(e, name);
+    }
+    return out;
+}
 
 void ChainTest::SetUp() {
     FreshStyleTables::SetUp();
@@ -58,36 +118,13 @@ void ChainTest::Fill(DataQK& d, const std::string& tokens) const {
 }
 
 std::string ChainTest::Describe(const DataQK& d) const {
-    std::string out;
-    for (BlQK* e = d.first; e; e = e->next) {
-        if (!out.empty())
-            out += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kSpace: out += '_'; break;
-        case BlQKType::kParagrEnd: out += '|'; break;
-        case BlQKType::kParagr: out += 'P'; break;
-        case BlQKType::kFrame: out += 'F'; break;
-        case BlQKType::kFrameEnd: out += 'E'; break;
-        case BlQKType::kLp48: out += '#'; break;
-        case BlQKType::kStylePost: {
-            u16 idx = e->GetStyleIndex();
-            int n = -1;
-            for (int i = 0; i <= 2; ++i)
-                if (StyleIndex(i) == idx)
-                    n = i;
-            out += "s" + std::to_string(n);
-            break;
-        }
-        case BlQKType::kWord: {
-            auto* w = static_cast<BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i)
-                out += char(w->Text()[i]);
-            break;
-        }
-        default: out += '?';
-        }
-    }
-    return out;
+    return DescribeChain(d, [this](const BlQK* e) {
+        int n = -1;
+        for (int i = 0; i <= 2; ++i)
+            if (StyleIndex(i) == e->GetStyleIndex())
+                n = i;
+        return "s" + std::to_string(n);
+    });
 }
 
 std::string ChainTest::Positions(const DataQK& d) const {

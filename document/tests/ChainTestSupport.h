@@ -3,6 +3,7 @@
 // chains built from a short notation and described back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@
 #include "document/CharStyle.h"
 #include "document/DataQK.h"
 #include "StyleTestSupport.h"
+
+// Names a style post in a chain description.
+using StylePostName = std::function<std::string(const BlQK*)>;
+
+// The chain in a short notation, one token per element separated by blanks:
+// a word's text (a unit beyond ASCII as <code>), "_" space, "P"/"|" paragraph
+// tag and end, "F"/"E" frame and frame end, "s" style post (or what name
+// gives), "#" CELP block, "M" MP3 block, "I" picture, "T<columns>x<rows>"
+// table, "R<index>" row, "C<column>.<row>[+<extra columns>.<extra rows>]"
+// cell, "/c", "/r", "/T" the ends of cell, row and table.
+std::string DescribeChain(const DataQK& d, const StylePostName& name = nullptr);
 
 // A record stream that also carries the ANSI and UTF-16 text streams.
 class AuxWriter : public CollectingWriter, public IWrStreamAuxTxt {

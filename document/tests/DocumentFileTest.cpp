@@ -1,5 +1,6 @@
-// The document file: its exact bytes, reading it back, header detection,
-// the body reader's repairs and saving that never harms the previous file.
+// The document file: its exact bytes, reading it back, header detection and
+// saving that never harms the previous file (the body reader's repairs are
+// in BodyStreamTest).
 #include <sys/stat.h>
 
 #include <fstream>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "StyleTestSupport.h"
+#include "ChainTestSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
@@ -89,42 +90,11 @@ protected:
         EnsureWaveFormatTable()->Reset();
         hl::ClearModal();
     }
-    // The chain in a short notation: word text, "_" space, "P"/"|" paragraph
-    // tag and end, "F"/"E" frame tag and end, "s" style post.
-    static std::string Describe(const DataQK& d) {
-        std::string out;
-        for (BlQK* e = d.first; e; e = e->next) {
-            if (!out.empty()) out += ' ';
-            switch (e->GetTypeCode()) {
-            case BlQKType::kWord: {
-                BlQK_WordW* w = static_cast<BlQK_WordW*>(e);
-                for (u32 i = 0; i < w->GetLength(); ++i) out += char(w->Text()[i]);
-                break;
-            }
-            case BlQKType::kSpace: out += '_'; break;
-            case BlQKType::kParagr: out += 'P'; break;
-            case BlQKType::kParagrEnd: out += '|'; break;
-            case BlQKType::kFrame: out += 'F'; break;
-            case BlQKType::kFrameEnd: out += 'E'; break;
-            case BlQKType::kStylePost: out += 's'; break;
-            default: out += '?';
-            }
-        }
-        return out;
-    }
     // Inserts elements before the document's paragraph end tag.
     static void AddToParagraph(FileQK& doc, std::vector<BlQK*> elements) {
         BlQK* before = doc.last->prev;
         for (BlQK* e : elements) doc.InsertBefore(e, before);
         doc.first->UpdateChainPositions();
-    }
-    // The bytes of a body (tables and the given records) with the default tables.
-    static std::vector<u8> Body(const std::string& recordsHex) {
-        std::vector<u8> all = Hex(kWorkedExample);
-        std::vector<u8> body(all.begin() + 9, all.begin() + 9 + 99);
-        std::vector<u8> records = Hex(recordsHex);
-        body.insert(body.end(), records.begin(), records.end());
-        return body;
     }
 };
 
@@ -145,7 +115,7 @@ TEST_F(DocumentFileTest, WorkedExampleIsWrittenByteForByteAndReadsBackUnchanged)
     back.AppendFramePair();
     back.Open(path);
     EXPECT_EQ(back.state, Loaded);
-    EXPECT_EQ(Describe(back), "F P abc | E");
+    EXPECT_EQ(DescribeChain(back), "F P abc | E");
     EXPECT_EQ(globalStyleTables->SerializedSize(), styleBytes);
     EXPECT_EQ(waveFormatTable->Count(), formats);
     EXPECT_EQ(back.Size(), 14);
@@ -169,7 +139,7 @@ TEST_F(DocumentFileTest, WriteReadWriteGivesIdenticalBytes) {
     back.AppendFramePair();
     back.Open(first);
     ASSERT_EQ(back.state, Loaded);
-    EXPECT_EQ(Describe(back), "F P one _ s two | P three | E");
+    EXPECT_EQ(DescribeChain(back), "F P one _ s two | P three | E");
     ASSERT_TRUE(back.Save(second));
     EXPECT_EQ(ToHex(ReadFile(second.Text())), ToHex(ReadFile(first.Text())));
 }
@@ -206,7 +176,7 @@ TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {
         EXPECT_EQ(doc.state, c.state);
         EXPECT_EQ(doc.reader, nullptr);
         if (c.state == Loaded) {
-            EXPECT_EQ(Describe(doc), "F P abc | E");
+            EXPECT_EQ(DescribeChain(doc), "F P abc | E");
         }
     }
     u32 size = 0;
@@ -228,63 +198,6 @@ TEST_F(DocumentFileTest, ExtensionStartsOnlyAfterTheLastSeparator) {
         {"x.Wav", ".Wav"},               {"a\\b.c\\d", ""},             {"/a/b.tar.mp3", ".mp3"},
     };
     for (const Case& c : cases) EXPECT_STREQ(FileQK::ExtensionOf(c.path), c.ext) << c.path;
-}
-
-TEST_F(DocumentFileTest, BodyRepairsAndStops) {
-    struct Case {
-        const char* name;
-        const char* records;
-        const char* chain;
-        u8 repaired;
-    } cases[] = {
-        {"no records", "", "F E", 0},
-        {"closed paragraph", "52 00 00 20 01 61 00 53", "F P a | E", 0},
-        {"ends inside a paragraph", "52 00 00 20 01 61 00", "F P a | E", 1},
-        {"unknown code", "52 00 00 20 01 61 00 53 77 52 00 00 53", "F P a | E", 0},
-        {"stray frame end", "52 00 00 53 51 52 00 00 53", "F P | E", 0},
-        {"frame tag", "52 00 00 50 53", "F P | E", 1},
-        {"word cut short", "52 00 00 20 05 61 00", "F P | E", 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DataQK d;
-        d.Append(new BlQKTagFrame);
-        d.Append(new BlQKTagFrameEnd);
-        BytesReader body(Body(c.records));
-        bool sawCell = true;
-        EXPECT_TRUE(d.ReadBody(body, &sawCell));
-        EXPECT_FALSE(sawCell);
-        EXPECT_EQ(Describe(d), c.chain);
-        EXPECT_EQ(d.readState.repaired, c.repaired);
-    }
-}
-
-TEST_F(DocumentFileTest, TruncatedBodiesNeverChangeTheGlobalTablesOrCrash) {
-    std::vector<u8> full = Body("52 00 00 20 03 61 00 62 00 63 00 22 54 00 00 53 52 00 00 53");
-    u32 styleBytes = globalStyleTables->SerializedSize();
-    for (size_t n = 0; n <= full.size(); ++n) {
-        SCOPED_TRACE(n);
-        DataQK d;
-        d.Append(new BlQKTagFrame);
-        d.Append(new BlQKTagFrameEnd);
-        BytesReader body(std::vector<u8>(full.begin(), full.begin() + long(n)));
-        bool ok = d.ReadBody(body, nullptr);
-        EXPECT_EQ(ok, n >= 99);
-        if (!ok) {
-            EXPECT_EQ(Describe(d), "F E");
-        }
-        EXPECT_EQ(globalStyleTables->SerializedSize(), styleBytes);
-        EXPECT_EQ(waveFormatTable->Count(), 1);
-        // Whatever was read is well formed: every paragraph tag is closed.
-        int open = 0;
-        for (BlQK* e = d.first; e; e = e->next) {
-            if (e->GetTypeCode() == BlQKType::kParagr) ++open;
-            if (e->GetTypeCode() == BlQKType::kParagrEnd) --open;
-            EXPECT_GE(open, 0);
-            EXPECT_LE(open, 1);
-        }
-        EXPECT_EQ(open, 0);
-    }
 }
 
 TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {

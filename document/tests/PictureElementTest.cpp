@@ -105,10 +105,17 @@ TEST_F(PictureElementTest, DamagedRecordsGiveNoElement) {
     std::unique_ptr<BlQK> shortName(ReadElementPayload(0x21, cut));
     ASSERT_NE(shortName, nullptr);
     EXPECT_STREQ(static_cast<BlQK_Image*>(shortName.get())->SourceName().Text(), "");
-    // Without a context nothing is read.
+    // Without a context of its own the reader takes the shared one; with
+    // neither nothing is read.
     RegisterImageElementReader(nullptr);
+    BytesReader shared(payload);
+    std::unique_ptr<BlQK> withShared(ReadElementPayload(0x21, shared));
+    EXPECT_NE(withShared, nullptr);
+    GrCont* savedShared = sharedGrCont;
+    sharedGrCont = nullptr;
     BytesReader whole(payload);
     EXPECT_EQ(ReadElementPayload(0x21, whole), nullptr);
+    sharedGrCont = savedShared;
 }
 
 TEST_F(PictureElementTest, FitsOnTheLineTopAndStepsOverItsWidth) {

@@ -1,9 +1,11 @@
 // Ranges that cover whole tables or start at a row come out as well-formed
-// fragments; the size count matches the writer byte for byte.
+// fragments; the size count matches the writer byte for byte, and what is
+// written reads back as the same fragment.
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
 #include "document/ElemPos_Iter.h"
+#include "document/WaveFormatTable.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 
 namespace {
@@ -49,7 +51,7 @@ TEST_F(RangeAcrossTablesTest, FragmentsCopyWriteAndSizeAlike) {
         DataQK copy;
         copy.AppendCopyAcrossTables(d.first, c.from, c.to);
         if (c.copy) {
-            EXPECT_EQ(DescribeTable(copy), c.copy) << c.what;
+            EXPECT_EQ(DescribeChain(copy), c.copy) << c.what;
         }
         ExpectSound(copy);
 
@@ -62,6 +64,17 @@ TEST_F(RangeAcrossTablesTest, FragmentsCopyWriteAndSizeAlike) {
         EXPECT_EQ(count[0], u32(copy.Size())) << c.what;
         EXPECT_EQ(count[2] * 2, w.wide.bytes.size()) << c.what;
         EXPECT_EQ(count[2], w.ansi.bytes.size()) << c.what;
+
+        // Pasted back, the fragment reads as it was copied: it may end inside
+        // a paragraph, which stays open, and nothing counts as repaired.
+        CollectingWriter body;
+        ASSERT_TRUE(globalStyleTables->Write(body) && EnsureWaveFormatTable()->Write(body));
+        body.bytes.insert(body.bytes.end(), w.bytes.begin(), w.bytes.end());
+        BytesReader in(body.bytes);
+        DataQK pasted;
+        ASSERT_TRUE(pasted.ReadBody(in, nullptr)) << c.what;
+        EXPECT_EQ(DescribeChain(pasted), DescribeChain(copy)) << c.what;
+        EXPECT_EQ(pasted.readState.repaired, 0) << c.what;
 
         CollectingWriter failing;
         failing.limit = w.bytes.size() - 1;

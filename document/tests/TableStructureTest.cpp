@@ -85,7 +85,7 @@ TEST_F(TableStructureTest, EmptyCellsAndRowTags) {
     auto* t = new BlQKTagTable(Props(2, 2), 0);
     d.Append(t);
     ASSERT_TRUE(t->BuildEmptyCells(d));
-    EXPECT_EQ(DescribeTable(d), "T2x2 R0 C0.0 P | /c C0.0 P | /c /r R1 C0.0 P | /c C0.0 P | /c /r /T");
+    EXPECT_EQ(DescribeChain(d), "T2x2 R0 C0.0 P | /c C0.0 P | /c /r R1 C0.0 P | /c C0.0 P | /c /r /T");
     EXPECT_EQ(d.last, t->end);
     ExpectSound(d);
 
@@ -121,7 +121,7 @@ TEST_F(TableStructureTest, CellBlockCopyKeepsSpansAndSkipsOtherColumns) {
         ASSERT_NE(start, nullptr) << c.what;
         DataQK block;
         t->CopyCellBlock(block, start, c.n, c.m);
-        EXPECT_EQ(DescribeTable(block), c.expected) << c.what;
+        EXPECT_EQ(DescribeChain(block), c.expected) << c.what;
         auto* bt = static_cast<BlQKTagTable*>(block.first);
         EXPECT_EQ(bt->end, block.last) << c.what;
         EXPECT_EQ(bt->widths.size(), size_t(c.n));

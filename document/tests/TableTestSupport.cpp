@@ -49,43 +49,6 @@ BlQKTagTable* TableTest::AppendGrid(DataQK& d, i16 columns, i16 rows) const {
                                                                        std::vector<CellSpan>(size_t(columns))));
 }
 
-std::string TableTest::DescribeTable(const DataQK& d) {
-    std::string out;
-    for (BlQK* e = d.first; e; e = e->next) {
-        if (!out.empty())
-            out += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kTable: {
-            auto* t = static_cast<BlQKTagTable*>(e);
-            out += "T" + std::to_string(t->Columns()) + "x" + std::to_string(t->Rows());
-            break;
-        }
-        case BlQKType::kRow: out += "R" + std::to_string(static_cast<BlQKTagTableRow*>(e)->index); break;
-        case BlQKType::kCell: {
-            auto* c = static_cast<BlQKTagTableCell*>(e);
-            out += "C" + std::to_string(c->column) + "." + std::to_string(c->row);
-            if (c->extraColumns || c->extraRows)
-                out += "+" + std::to_string(c->extraColumns) + "." + std::to_string(c->extraRows);
-            break;
-        }
-        case BlQKType::kCellEnd: out += "/c"; break;
-        case BlQKType::kRowEnd: out += "/r"; break;
-        case BlQKType::kTableEnd: out += "/T"; break;
-        case BlQKType::kParagr: out += 'P'; break;
-        case BlQKType::kParagrEnd: out += '|'; break;
-        case BlQKType::kStylePost: out += 's'; break;
-        case BlQKType::kWord: {
-            auto* w = static_cast<BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i)
-                out += char(w->Text()[i]);
-            break;
-        }
-        default: out += '?';
-        }
-    }
-    return out;
-}
-
 BlQKTagTableRow* TableTest::Row(const BlQKTagTable* t, i16 index) {
     for (BlQK* e = t->next; e && e != t->end; e = e->next)
         if (e->GetTypeCode() == BlQKType::kRow && static_cast<BlQKTagTableRow*>(e)->index == index)

@@ -26,9 +26,6 @@ public:
     BlQKTagTable* AppendTable(DataQK& d, i16 columns, const std::vector<std::vector<CellSpan>>& rows) const;
     // A plain grid.
     BlQKTagTable* AppendGrid(DataQK& d, i16 columns, i16 rows) const;
-    // T<columns>x<rows> R<i> C<column>.<row>[+<extra columns>.<extra rows>]
-    // /c /r /T, P, |, words.
-    static std::string DescribeTable(const DataQK& d);
     static BlQKTagTableRow* Row(const BlQKTagTable* t, i16 index);
     static BlQKTagTableCell* Cell(const BlQKTagTable* t, i16 column, i16 row);
 };

@@ -3,39 +3,13 @@
 #include <fstream>
 #include <string>
 
-#include "StyleTestSupport.h"
+#include "ChainTestSupport.h"
 #include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/FileQK.h"
 #include "foundation/testsupport/TempDir.h"
 
 namespace {
-
-std::string Describe(const DataQK& d) {
-    std::string out;
-    for (BlQK* e = d.first; e; e = e->next) {
-        if (!out.empty()) out += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kWord: {
-            BlQK_WordW* w = static_cast<BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i) {
-                WCHAR c = w->Text()[i];
-                if (c < 0x80) out += char(c);
-                else out += "<" + std::to_string(c) + ">";
-            }
-            break;
-        }
-        case BlQKType::kSpace: out += '_'; break;
-        case BlQKType::kParagr: out += 'P'; break;
-        case BlQKType::kParagrEnd: out += '|'; break;
-        case BlQKType::kFrame: out += 'F'; break;
-        case BlQKType::kFrameEnd: out += 'E'; break;
-        case BlQKType::kStylePost: out += 's'; break;
-        default: out += '?';
-        }
-    }
-    return out;
-}
 
 class TextToElementsTest : public FreshStyleTables {
 protected:
@@ -64,10 +38,10 @@ TEST_F(TextToElementsTest, StringsFollowTheConversionRules) {
         SCOPED_TRACE(c.text);
         DataQK ansi, wide;
         EXPECT_TRUE(ansi.AppendAnsiText(c.text, c.count));
-        EXPECT_EQ(Describe(ansi), c.chain);
+        EXPECT_EQ(DescribeChain(ansi), c.chain);
         std::u16string w(c.text, c.text + std::char_traits<char>::length(c.text));
         EXPECT_TRUE(wide.AppendWideText(reinterpret_cast<const WCHAR*>(w.c_str()), c.count));
-        EXPECT_EQ(Describe(wide), c.chain);
+        EXPECT_EQ(DescribeChain(wide), c.chain);
     }
 }
 
@@ -90,7 +64,7 @@ TEST_F(TextToElementsTest, TextFilesInEveryEncoding) {
         BytesReader s(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
         DataQK d;
         d.AppendTextFile(s);
-        EXPECT_EQ(Describe(d), c.chain);
+        EXPECT_EQ(DescribeChain(d), c.chain);
     }
 }
 
@@ -98,7 +72,7 @@ TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
     DataQK d;
     d.AppendAnsiText("x", 1);
     d.InsertAnsiTextBefore("a b\r\nc", defaultStyles->styleRef.GetCharStyle(), d.first);
-    EXPECT_EQ(Describe(d), "a _ b | P s c x");
+    EXPECT_EQ(DescribeChain(d), "a _ b | P s c x");
 }
 
 TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
@@ -125,7 +99,7 @@ TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
         doc.Open(StringA(path.c_str()));
         EXPECT_EQ(doc.state, Loaded);
         EXPECT_TRUE(doc.name.IsEmpty());
-        EXPECT_EQ(Describe(doc), c.chain);
+        EXPECT_EQ(DescribeChain(doc), c.chain);
         u32 expected = 0;
         for (BlQK* e = doc.first; e; e = e->next) {
             EXPECT_EQ(e->position, expected);
