@@ -7,6 +7,7 @@
 #include "foundation/ByteStreams.h"
 #include "foundation/CountedLength.h"
 #include "foundation/Requirement.h"
+#include "foundation/TextUnits.h"
 #include "win/strings.h"
 
 namespace {
@@ -19,8 +20,6 @@ char* AllocateText(u32 capacity) {
 }
 
 u32 TextLength(const char* s) { return s ? static_cast<u32>(std::strlen(s)) : 0; }
-
-char FoldLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 }  // namespace
 
@@ -129,36 +128,21 @@ StringA& StringA::AssignChar(char c) {
 }
 
 bool StringA::AssignAfterPrefix(const StringA& source, const StringA& prefix) {
-    if (source.length_ < prefix.length_ || std::memcmp(source.data_, prefix.data_, prefix.length_) != 0)
+    if (!TextUnits::StartsWith(source.data_, source.length_, prefix.data_, prefix.length_))
         return false;
     Assign(source.data_ + prefix.length_);
     return true;
 }
 
-bool StringA::DropLastChar() {
-    if (length_ == 0)
-        return false;
-    data_[--length_] = 0;
-    OnChanged();
-    return true;
-}
+bool StringA::DropLastChar() { return length_ > 0 && Truncate(length_ - 1); }
 
 bool StringA::DropLast(u32 n) {
     bool ok = n <= length_;
-    length_ = ok ? length_ - n : 0;
-    data_[length_] = 0;
-    OnChanged();
+    Truncate(ok ? length_ - n : 0);
     return ok;
 }
 
-bool StringA::Truncate(u32 n) {
-    if (n > length_)
-        return false;
-    length_ = n;
-    data_[n] = 0;
-    OnChanged();
-    return true;
-}
+bool StringA::Truncate(u32 n) { return n <= length_ && SetLength(n); }
 
 bool StringA::SetLength(u32 n) {
     if (n > capacity_)
@@ -176,25 +160,9 @@ u32 StringA::UpdateLength() {
     return length_;
 }
 
-bool StringA::Equals(const char* s) const {
-    if (!s)
-        return length_ == 0;
-    for (u32 i = 0; i <= length_; ++i) {
-        if (data_[i] != s[i])
-            return false;
-    }
-    return true;
-}
+bool StringA::Equals(const char* s) const { return TextUnits::Same(data_, length_, s, false); }
 
-bool StringA::EqualsIgnoreCase(const char* s) const {
-    if (!s)
-        return length_ == 0;
-    for (u32 i = 0; i <= length_; ++i) {
-        if (FoldLetter(data_[i]) != FoldLetter(s[i]))
-            return false;
-    }
-    return true;
-}
+bool StringA::EqualsIgnoreCase(const char* s) const { return TextUnits::Same(data_, length_, s, true); }
 
 u32 StringA::FindLast(char c) const {
     for (u32 i = length_; i-- > 1;) {

@@ -4,6 +4,7 @@
 
 #include "foundation/RegistryValues.h"
 #include "foundation/StringA.h"
+#include "foundation/TextUnits.h"
 #include "win/kernel.h"
 #include "win/registry.h"
 #include "win/strings.h"
@@ -11,8 +12,6 @@
 namespace {
 
 u32 UnitLength(const char16_t* s) { return s ? static_cast<u32>(lstrlenW(s)) : 0; }
-
-char16_t FoldLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 }  // namespace
 
@@ -114,27 +113,18 @@ StringW& StringW::AssignChar(char16_t c) {
 }
 
 bool StringW::AssignAfterPrefix(const StringW& source, const StringW& prefix) {
-    if (source.length_ < prefix.length_ ||
-        std::memcmp(source.data_, prefix.data_, prefix.length_ * sizeof(char16_t)) != 0)
+    if (!TextUnits::StartsWith(source.data_, source.length_, prefix.data_, prefix.length_))
         return false;
     // Assign copies with memmove, so source may be this string.
     Assign(source.data_ + prefix.length_);
     return true;
 }
 
-bool StringW::DropLastChar() {
-    if (length_ == 0)
-        return false;
-    data_[--length_] = 0;
-    OnChanged();
-    return true;
-}
+bool StringW::DropLastChar() { return length_ > 0 && Truncate(length_ - 1); }
 
 bool StringW::DropLast(u32 n) {
     bool ok = n <= length_;
-    length_ = ok ? length_ - n : 0;
-    data_[length_] = 0;
-    OnChanged();
+    Truncate(ok ? length_ - n : 0);
     return ok;
 }
 
@@ -156,23 +146,9 @@ u32 StringW::UpdateLength() {
     return n;
 }
 
-bool StringW::Equals(const char16_t* s) const {
-    if (!s)
-        return length_ == 0;
-    for (u32 i = 0; i <= length_; ++i)
-        if (data_[i] != s[i])
-            return false;
-    return true;
-}
+bool StringW::Equals(const char16_t* s) const { return TextUnits::Same(data_, length_, s, false); }
 
-bool StringW::EqualsIgnoreCase(const char16_t* s) const {
-    if (!s)
-        return length_ == 0;
-    for (u32 i = 0; i <= length_; ++i)
-        if (FoldLetter(data_[i]) != FoldLetter(s[i]))
-            return false;
-    return true;
-}
+bool StringW::EqualsIgnoreCase(const char16_t* s) const { return TextUnits::Same(data_, length_, s, true); }
 
 StringA& StringA::AssignWide(const StringW& w) {
     u32 n = w.Length();

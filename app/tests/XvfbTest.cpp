@@ -219,17 +219,33 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
-    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+// The windows of the child tests: shown top-level windows with a caption,
+// and a bordered popup whose client area is 100 x 50 at (201, 201).
+const char kTestClass[] = "XvfbTestWindow";
+
+bool RegisterTestClass() {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = PopupProc;
-    wc.lpszClassName = "XvfbPopupTest";
-    ASSERT_TRUE(RegisterClassExA(&wc));
-    HWND owner = CreateWindowExA(0, "XvfbPopupTest", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300,
-                                 nullptr, nullptr, nullptr, nullptr);
-    HWND popup = CreateWindowExA(0, "XvfbPopupTest", "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr,
-                                 nullptr, nullptr);
+    wc.lpszClassName = kTestClass;
+    return RegisterClassExA(&wc) != 0;
+}
+
+HWND ShownTopLevel(const char* title, int x, int y) {
+    return CreateWindowExA(0, kTestClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+HWND PopupOf(HWND owner) {
+    return CreateWindowExA(0, kTestClass, "", WS_POPUP | WS_BORDER, 200, 200, 102, 52, owner, nullptr, nullptr,
+                           nullptr);
+}
+
+TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
+    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    ASSERT_TRUE(RegisterTestClass());
+    HWND owner = ShownTopLevel("owner", 100, 100);
+    HWND popup = PopupOf(owner);
     ASSERT_TRUE(owner && popup);
     ShowWindow(popup, SW_SHOW);
     MSG m;
@@ -281,11 +297,87 @@ TEST(XvfbChild, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
-// Off for now: when the popup asks for the keyboard before the server has
-// made it viewable, the focus request is lost and the popup never gets it;
-// the test fails now and then under load. The backend has to repeat the
-// request once the window is mapped.
-TEST(Xvfb, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
+Window FocusOf(Display* d) {
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    return focus;
+}
+
+// Waits for a map request that the test, standing in for a window manager,
+// receives instead of the server mapping the window; 0 when none came.
+Window NextMapRequest(Display* d) {
+    auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (MsLeft(end) > 0) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapRequest)
+                return e.xmaprequest.window;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, MsLeft(end));
+    }
+    return 0;
+}
+
+// With a window manager a top-level window becomes viewable only when the
+// manager maps it: the keyboard asked for before then reaches the window once
+// it is mapped, and a request overtaken by a newer one does not take the
+// focus back when its window appears.
+TEST(XvfbChild, DISABLED_FocusAskedBeforeTheMapWaitsForIt) {
+    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
+    XSync(d, False);
+
+    ASSERT_TRUE(RegisterTestClass());
+    HWND owner = ShownTopLevel("owner", 100, 100);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(GetFocus(), owner);
+    Window ownerWin = NextMapRequest(d);
+    ASSERT_NE(ownerWin, 0u);
+    EXPECT_NE(FocusOf(d), ownerWin);
+    XMapWindow(d, ownerWin);
+    XSync(d, False);
+    EXPECT_TRUE(PumpUntil([&] { return FocusOf(d) == ownerWin; }, kDeadlineMs)) << "the waiting request was lost";
+
+    // A second window asks and waits; a popup asks after it and, being
+    // override-redirect, is viewable at once.
+    HWND other = ShownTopLevel("other", 150, 150);
+    ASSERT_TRUE(other);
+    Window otherWin = NextMapRequest(d);
+    ASSERT_NE(otherWin, 0u);
+    HWND popup = PopupOf(owner);
+    ASSERT_TRUE(popup);
+    ShowWindow(popup, SW_SHOW);
+    EXPECT_EQ(GetFocus(), popup);
+    Window popupWin = FocusOf(d);
+    XWindowAttributes a{};
+    ASSERT_NE(popupWin, ownerWin);
+    ASSERT_TRUE(popupWin != None && popupWin != PointerRoot && XGetWindowAttributes(d, popupWin, &a));
+    EXPECT_TRUE(a.override_redirect);
+
+    // The other window is mapped late; a key pressed after it arrives after
+    // its map notice and finds the focus still on the popup.
+    XMapWindow(d, otherWin);
+    KeyCode key = XKeysymToKeycode(d, XK_c);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(PumpUntil([] { return !popupInput.empty() && popupInput.back().message == WM_KEYDOWN; }, kDeadlineMs));
+    EXPECT_EQ(popupInput.back().hwnd, popup);
+    EXPECT_EQ(popupInput.back().w, static_cast<WPARAM>('C'));
+    EXPECT_EQ(FocusOf(d), popupWin);
+    DestroyWindow(other);
+    DestroyWindow(owner);
+}
+
+// Runs one of the XvfbChild tests above in a fresh process on its own server,
+// so that the layer there chooses the X11 backend.
+void RunChildOnXvfb(const std::string& childTest) {
     XvfbServer server;
     std::string why;
     if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
@@ -294,7 +386,7 @@ TEST(Xvfb, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     self[n] = 0;
-    std::string filter = "--gtest_filter=XvfbChild.DISABLED_PopupsStayAboveTheirOwnerAndTakeInput";
+    std::string filter = "--gtest_filter=XvfbChild." + childTest;
     char also[] = "--gtest_also_run_disabled_tests";
     char* argv[] = {self, filter.data(), also, nullptr};
     std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11"};
@@ -314,5 +406,11 @@ TEST(Xvfb, DISABLED_PopupsStayAboveTheirOwnerAndTakeInput) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }
+
+TEST(Xvfb, PopupsStayAboveTheirOwnerAndTakeInput) {
+    RunChildOnXvfb("DISABLED_PopupsStayAboveTheirOwnerAndTakeInput");
+}
+
+TEST(Xvfb, FocusAskedBeforeTheMapWaitsForIt) { RunChildOnXvfb("DISABLED_FocusAskedBeforeTheMapWaitsForIt"); }
 
 }  // namespace

@@ -31,8 +31,13 @@ bool XvfbServer::Start(int width, int height, int timeoutMs, std::string& why) {
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
+        // The server keeps its abstract local socket: with -displayfd it
+        // takes the first number whose sockets it can bind, and the file
+        // socket alone is always bindable (an old one is removed first), so
+        // servers started without it all take :0 and steal each other's
+        // clients.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-nolisten", "local", static_cast<char*>(nullptr));
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

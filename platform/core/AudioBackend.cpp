@@ -35,6 +35,13 @@ std::unique_ptr<AudioBackend> ReplaceAudioBackend(std::unique_ptr<AudioBackend> 
     return next;
 }
 
+MMRESULT LoggedCall(const char* call, const std::string& detail, MMRESULT result) {
+    AudioBackend& b = Audio();
+    if (b.Logging())
+        b.Record(call, detail, result);
+    return result;
+}
+
 bool IsPlayableFormat(const WAVEFORMATEX* f) {
     return f && f->wFormatTag == WAVE_FORMAT_PCM && f->wBitsPerSample == 16 && (f->nChannels == 1 || f->nChannels == 2) &&
            f->nSamplesPerSec >= 1000 && f->nSamplesPerSec <= 192000 && f->nBlockAlign == f->nChannels * 2;

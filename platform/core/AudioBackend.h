@@ -51,6 +51,10 @@ std::unique_ptr<AudioBackend> MakeAlsaBackend();
 std::unique_ptr<AudioBackend> MakeFileAudioBackend();
 std::unique_ptr<AudioBackend> MakeFakeAudioBackend();
 
+// Puts a multimedia call with its details and result into the backend's log,
+// when it keeps one; returns the result.
+MMRESULT LoggedCall(const char* call, const std::string& detail, MMRESULT result);
+
 // Checks a wave format: PCM, 16 bits, 1 or 2 channels, 1000 .. 192000 Hz,
 // block align matching.
 bool IsPlayableFormat(const WAVEFORMATEX* format);

@@ -7,14 +7,6 @@
 namespace pel::ctl {
 namespace {
 
-RECT Clip(RECT r, const Surface& s) {
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, s.width);
-    r.bottom = std::min<LONG>(r.bottom, s.height);
-    return r;
-}
-
 void Dot(Surface& s, int x, int y, u32 px) {
     if (x >= 0 && y >= 0 && x < s.width && y < s.height)
         s.Row(y)[x] = px;
@@ -23,7 +15,7 @@ void Dot(Surface& s, int x, int y, u32 px) {
 }  // namespace
 
 void Fill(Surface& s, RECT r, COLORREF c) {
-    r = Clip(r, s);
+    r = s.Clipped(r);
     u32 px = PixelFromColorref(c);
     for (LONG y = r.top; y < r.bottom; ++y)
         std::fill(s.Row(y) + r.left, s.Row(y) + r.right, px);

@@ -7,6 +7,7 @@
 #include "platform/core/HandleTable.h"
 
 using pel::Audio;
+using pel::LoggedCall;
 using pel::MixerModel;
 
 namespace {
@@ -20,13 +21,6 @@ void AppendWord(std::string& s, const std::string& word) {
 pel::HandleTable<MixerModel>& Table() {
     static pel::HandleTable<MixerModel> table;
     return table;
-}
-
-MMRESULT Logged(const char* call, const std::string& detail, MMRESULT result) {
-    pel::AudioBackend& b = Audio();
-    if (b.Logging())
-        b.Record(call, detail, result);
-    return result;
 }
 
 std::string Hex(DWORD v) {
@@ -57,7 +51,7 @@ std::string ValuesDetail(const MIXERCONTROLDETAILS* d, bool withValues) {
 
 UINT mixerGetNumDevs() {
     UINT n = Audio().MixerCount();
-    Logged("mixerGetNumDevs", std::to_string(n), MMSYSERR_NOERROR);
+    LoggedCall("mixerGetNumDevs", std::to_string(n), MMSYSERR_NOERROR);
     return n;
 }
 
@@ -77,14 +71,14 @@ MMRESULT mixerOpen(LPHMIXER phmx, UINT deviceId, DWORD_PTR callback, DWORD_PTR i
     if (r == MMSYSERR_NOERROR)
         r = Audio().Injected(call);
     if (r != MMSYSERR_NOERROR)
-        return Logged(call, detail, r);
+        return LoggedCall(call, detail, r);
     std::shared_ptr<MixerModel> model;
     r = Audio().OpenMixer(model);
     if (r == MMSYSERR_NOERROR && model)
         *phmx = reinterpret_cast<HMIXER>(Table().Add(model));
     else if (r == MMSYSERR_NOERROR)
         r = MMSYSERR_ERROR;
-    return Logged(call, detail, r);
+    return LoggedCall(call, detail, r);
 }
 
 MMRESULT mixerClose(HMIXER hmx) {
@@ -92,26 +86,26 @@ MMRESULT mixerClose(HMIXER hmx) {
     MMRESULT r = Resolve("mixerClose", hmx, model);
     if (r == MMSYSERR_NOERROR)
         Table().Remove(hmx);
-    return Logged("mixerClose", "", r);
+    return LoggedCall("mixerClose", "", r);
 }
 
 MMRESULT mixerGetDevCapsA(UINT_PTR deviceId, LPMIXERCAPSA caps, UINT cbCaps) {
     const char* call = "mixerGetDevCapsA";
     if (!caps || cbCaps < sizeof(MIXERCAPSA))
-        return Logged(call, "", MMSYSERR_INVALPARAM);
+        return LoggedCall(call, "", MMSYSERR_INVALPARAM);
     // Takes an open handle or a device number.
     std::shared_ptr<MixerModel> model = Table().Find(reinterpret_cast<void*>(deviceId));
     MMRESULT r = MMSYSERR_NOERROR;
     if (!model) {
         if (deviceId >= Audio().MixerCount())
-            return Logged(call, "", MMSYSERR_BADDEVICEID);
+            return LoggedCall(call, "", MMSYSERR_BADDEVICEID);
         r = Audio().OpenMixer(model);
     }
     if (r == MMSYSERR_NOERROR)
         r = Audio().Injected(call);
     if (r == MMSYSERR_NOERROR)
         model->Caps(caps);
-    return Logged(call, "", r);
+    return LoggedCall(call, "", r);
 }
 
 MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags) {
@@ -125,7 +119,7 @@ MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags) {
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
         r = model->LineInfo(line, flags);
-    return Logged(call, detail, r);
+    return LoggedCall(call, detail, r);
 }
 
 MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, DWORD flags) {
@@ -138,7 +132,7 @@ MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, 
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
         r = model->LineControls(controls, flags);
-    return Logged(call, detail, r);
+    return LoggedCall(call, detail, r);
 }
 
 MMRESULT mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
@@ -147,7 +141,7 @@ MMRESULT mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
         r = model->GetDetails(details, flags);
-    return Logged(call, Hex(flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) + " " + ValuesDetail(details, false), r);
+    return LoggedCall(call, Hex(flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) + " " + ValuesDetail(details, false), r);
 }
 
 MMRESULT mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
@@ -156,5 +150,5 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details,
     MMRESULT r = Resolve(call, hmxobj, model);
     if (r == MMSYSERR_NOERROR)
         r = model->SetDetails(details, flags);
-    return Logged(call, ValuesDetail(details, true), r);
+    return LoggedCall(call, ValuesDetail(details, true), r);
 }

@@ -60,6 +60,20 @@ LONG ResolveFor(HKEY key, REGSAM needed, int* hive, std::string* path) {
     return (access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
+// The hive and full path of a subkey, for the calls that return a new key
+// (the result is cleared first); the error for a bad argument or handle.
+LONG ResolveSubKey(HKEY root, LPCSTR subKey, HKEY* result, int* hive, std::string* path) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::string base;
+    REGSAM access;
+    if (!Resolve(root, hive, &base, &access))
+        return ERROR_INVALID_HANDLE;
+    *path = Join(base, subKey);
+    return ERROR_SUCCESS;
+}
+
 HKEY NewKey(int hive, const std::string& path, REGSAM access) {
     auto* k = new OpenKey{hive, path, access};
     std::lock_guard<std::mutex> lock(keysMutex);
@@ -78,14 +92,9 @@ bool KeyExists(int hive, const std::string& path) {
 
 LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
     int hive;
-    std::string base;
-    REGSAM baseAccess;
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    if (!Resolve(root, &hive, &base, &baseAccess))
-        return ERROR_INVALID_HANDLE;
-    std::string path = Join(base, subKey);
+    std::string path;
+    if (LONG rc = ResolveSubKey(root, subKey, result, &hive, &path); rc != ERROR_SUCCESS)
+        return rc;
     if (!KeyExists(hive, path))
         return ERROR_FILE_NOT_FOUND;
     *result = NewKey(hive, path, access);
@@ -95,14 +104,9 @@ LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM access, HKEY* result)
 LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, SECURITY_ATTRIBUTES*,
                      HKEY* result, LPDWORD disposition) {
     int hive;
-    std::string base;
-    REGSAM baseAccess;
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    if (!Resolve(root, &hive, &base, &baseAccess))
-        return ERROR_INVALID_HANDLE;
-    std::string path = Join(base, subKey);
+    std::string path;
+    if (LONG rc = ResolveSubKey(root, subKey, result, &hive, &path); rc != ERROR_SUCCESS)
+        return rc;
     bool created = false;
     if (!path.empty() && !pel::IsSuppliedKey(hive, path)) {
         LONG rc = pel::ModifyHive(hive, [&](pel::RegistryHive& h) { return created = h.CreateKey(path); });

@@ -22,6 +22,17 @@ struct Surface {
     }
     u32* Row(i32 y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
     const u32* Row(i32 y) const { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+    // r limited to the surface's pixels: every edge within the surface and
+    // never right of right or below bottom, so that a rectangle outside the
+    // surface comes back empty (right == left or bottom == top).
+    RECT Clipped(RECT r) const {
+        auto within = [](LONG v, LONG lo, LONG hi) { return v < lo ? lo : v > hi ? hi : v; };
+        r.left = within(r.left, 0, width);
+        r.top = within(r.top, 0, height);
+        r.right = within(r.right, r.left, width);
+        r.bottom = within(r.bottom, r.top, height);
+        return r;
+    }
 };
 
 constexpr u32 PixelFromColorref(COLORREF c) {

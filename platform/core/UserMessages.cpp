@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/core/ControlPaint.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
@@ -347,15 +348,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
         uintptr_t b = reinterpret_cast<uintptr_t>(rec->background);
         if (b == 0 || b > 64)
             return 0;
-        u32 px = pel::PixelFromColorref(GetSysColor(static_cast<int>(b - 1)));
-        RECT r = rec->update;
-        pel::Surface& s = rec->surface;
-        r.left = std::max<LONG>(r.left, 0);
-        r.top = std::max<LONG>(r.top, 0);
-        r.right = std::min<LONG>(r.right, s.width);
-        r.bottom = std::min<LONG>(r.bottom, s.height);
-        for (LONG y = r.top; y < r.bottom; ++y)
-            std::fill(s.Row(y) + r.left, s.Row(y) + r.right, px);
+        pel::ctl::Fill(rec->surface, rec->update, GetSysColor(static_cast<int>(b - 1)));
         return 1;
     }
     case WM_SETTEXT:

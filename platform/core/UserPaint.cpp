@@ -23,18 +23,10 @@ RECT Union(const RECT& a, const RECT& b) {
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-RECT Clip(RECT r, const Surface& s) {
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, s.width);
-    r.bottom = std::min<LONG>(r.bottom, s.height);
-    return r;
-}
-
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 void InvertRect(Surface& s, RECT r) {
-    r = Clip(r, s);
+    r = s.Clipped(r);
     for (LONG y = r.top; y < r.bottom; ++y)
         for (LONG x = r.left; x < r.right; ++x)
             s.Row(y)[x] ^= 0xFFFFFF;
@@ -51,7 +43,7 @@ void BlitChildren(HWND h, Surface& out, int ox, int oy) {
         int cx = ox + cw->rect.left + in.left, cy = oy + cw->rect.top + in.top;
         if (in.left > 0) {  // a one-pixel border
             RECT b{ox + cw->rect.left, oy + cw->rect.top, ox + cw->rect.right, oy + cw->rect.bottom};
-            b = Clip(b, out);
+            b = out.Clipped(b);
             for (LONG y = b.top; y < b.bottom; ++y)
                 for (LONG x = b.left; x < b.right; ++x)
                     if (y == oy + cw->rect.top || y == oy + cw->rect.bottom - 1 || x == ox + cw->rect.left ||
@@ -136,7 +128,7 @@ void PresentDirty() {
         if (!w || !w->visible)
             continue;
         std::lock_guard<std::recursive_mutex> gdi(GdiLock());  // drawing threads wait
-        RECT c = Clip(r, w->surface);
+        RECT c = w->surface.Clipped(r);
         if (Empty(c))
             continue;
         if (ComposesToSurface(h)) {
@@ -196,7 +188,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (!w)
         return FALSE;
     RECT full{0, 0, w->surface.width, w->surface.height};
-    RECT r = rect ? Clip(*rect, w->surface) : full;
+    RECT r = rect ? w->surface.Clipped(*rect) : full;
     if (Empty(r))
         return TRUE;
     w->update = w->updatePending ? Union(w->update, r) : r;
@@ -281,7 +273,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         return nullptr;
     std::memset(ps, 0, sizeof(*ps));
     RECT full{0, 0, w->surface.width, w->surface.height};
-    ps->rcPaint = w->updatePending ? Clip(w->update, w->surface) : RECT{0, 0, 0, 0};
+    ps->rcPaint = w->updatePending ? w->surface.Clipped(w->update) : RECT{0, 0, 0, 0};
     (void)full;
     bool erase = w->updatePending && w->updateErase;
     w->updatePending = false;

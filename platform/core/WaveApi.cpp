@@ -8,6 +8,7 @@
 #include "platform/core/HandleTable.h"
 
 using pel::Audio;
+using pel::LoggedCall;
 using pel::WaveInStream;
 using pel::WaveOutStream;
 
@@ -21,13 +22,6 @@ pel::HandleTable<WaveInStream>& InTable() {
 pel::HandleTable<WaveOutStream>& OutTable() {
     static pel::HandleTable<WaveOutStream> table;
     return table;
-}
-
-MMRESULT Logged(const char* call, const std::string& detail, MMRESULT result) {
-    pel::AudioBackend& b = Audio();
-    if (b.Logging())
-        b.Record(call, detail, result);
-    return result;
 }
 
 std::string FormatDetail(LPCWAVEFORMATEX f) {
@@ -85,6 +79,59 @@ MMRESULT ErrorText(MMRESULT err, LPSTR text, UINT cch) {
     return MMSYSERR_NOERROR;
 }
 
+// The steps every open shares: the checks, an injected failure, the device,
+// the handle and the open report. A query only checks.
+template <typename Stream, typename Handle, typename OpenDevice>
+MMRESULT OpenStream(const char* call, Handle* out, UINT deviceId, UINT count, LPCWAVEFORMATEX format,
+                    DWORD_PTR callback, DWORD_PTR instance, DWORD flags, pel::HandleTable<Stream>& table,
+                    OpenDevice open, UINT openMessage) {
+    std::string detail = FormatDetail(format);
+    if (out)
+        *out = nullptr;
+    MMRESULT r = CheckOpen(out, deviceId, count, format, flags);
+    if (r == MMSYSERR_NOERROR)
+        r = Audio().Injected(call);
+    if (r != MMSYSERR_NOERROR || (flags & WAVE_FORMAT_QUERY))
+        return LoggedCall(call, detail, r);
+    std::shared_ptr<Stream> stream;
+    r = open(*format, pel::WaveCallback(nullptr, callback, instance, flags), stream);
+    if (r != MMSYSERR_NOERROR || !stream)
+        return LoggedCall(call, detail, r != MMSYSERR_NOERROR ? r : MMSYSERR_ERROR);
+    *out = reinterpret_cast<Handle>(table.Add(stream));
+    stream->NameDevice(reinterpret_cast<HANDLE>(*out));
+    stream->Notify(openMessage);
+    return LoggedCall(call, detail, MMSYSERR_NOERROR);
+}
+
+// A call on an open device: a stale handle is refused, an injected failure
+// returned, else the operation runs; the result goes into the call log.
+template <typename Stream, typename Op>
+MMRESULT OnStream(const char* call, pel::HandleTable<Stream>& table, const void* h, const std::string& detail, Op op) {
+    std::shared_ptr<Stream> s = table.Find(h);
+    MMRESULT r = s ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
+    if (r == MMSYSERR_NOERROR)
+        r = op(*s);
+    return LoggedCall(call, detail, r);
+}
+
+template <typename Stream>
+MMRESULT PrepareOn(const char* call, pel::HandleTable<Stream>& table, const void* h, LPWAVEHDR hdr, UINT cbwh) {
+    return OnStream(call, table, h, HeaderDetail(hdr), [&](Stream&) { return pel::WaveStream::Prepare(hdr, cbwh); });
+}
+
+template <typename Stream>
+MMRESULT UnprepareOn(const char* call, pel::HandleTable<Stream>& table, const void* h, LPWAVEHDR hdr, UINT cbwh) {
+    return OnStream(call, table, h, HeaderDetail(hdr), [&](Stream&) { return pel::WaveStream::Unprepare(hdr, cbwh); });
+}
+
+template <typename Stream>
+MMRESULT CloseOn(const char* call, pel::HandleTable<Stream>& table, const void* h) {
+    MMRESULT r = OnStream(call, table, h, "", [](Stream& s) { return s.Close(); });
+    if (r == MMSYSERR_NOERROR)
+        table.Remove(h);
+    return r;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- wave-in
@@ -93,81 +140,39 @@ UINT waveInGetNumDevs() { return Audio().WaveInCount(); }
 
 MMRESULT waveInOpen(HWAVEIN* phwi, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
                     DWORD flags) {
-    const char* call = "waveInOpen";
-    std::string detail = FormatDetail(format);
-    if (phwi)
-        *phwi = nullptr;
-    MMRESULT r = CheckOpen(phwi, deviceId, Audio().WaveInCount(), format, flags);
-    if (r == MMSYSERR_NOERROR)
-        r = Audio().Injected(call);
-    if (r != MMSYSERR_NOERROR || (flags & WAVE_FORMAT_QUERY))
-        return Logged(call, detail, r);
-    std::shared_ptr<WaveInStream> stream;
-    r = Audio().OpenWaveIn(*format, pel::WaveCallback(nullptr, callback, instance, flags), stream);
-    if (r != MMSYSERR_NOERROR || !stream)
-        return Logged(call, detail, r != MMSYSERR_NOERROR ? r : MMSYSERR_ERROR);
-    *phwi = reinterpret_cast<HWAVEIN>(InTable().Add(stream));
-    stream->NameDevice(reinterpret_cast<HANDLE>(*phwi));
-    stream->Notify(WIM_OPEN);
-    return Logged(call, detail, MMSYSERR_NOERROR);
+    return OpenStream("waveInOpen", phwi, deviceId, Audio().WaveInCount(), format, callback, instance, flags, InTable(),
+                      [](const WAVEFORMATEX& f, const pel::WaveCallback& c, std::shared_ptr<WaveInStream>& s) {
+                          return Audio().OpenWaveIn(f, c, s);
+                      },
+                      WIM_OPEN);
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveInPrepareHeader";
-    MMRESULT r = InTable().Find(hwi) ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = pel::WaveStream::Prepare(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return PrepareOn("waveInPrepareHeader", InTable(), hwi, hdr, cbwh);
 }
 
 MMRESULT waveInUnprepareHeader(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveInUnprepareHeader";
-    MMRESULT r = InTable().Find(hwi) ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = pel::WaveStream::Unprepare(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return UnprepareOn("waveInUnprepareHeader", InTable(), hwi, hdr, cbwh);
 }
 
 MMRESULT waveInAddBuffer(HWAVEIN hwi, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveInAddBuffer";
-    std::shared_ptr<WaveInStream> s = InTable().Find(hwi);
-    MMRESULT r = s ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = s->Add(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return OnStream("waveInAddBuffer", InTable(), hwi, HeaderDetail(hdr),
+                    [&](WaveInStream& s) { return s.Add(hdr, cbwh); });
 }
-
-namespace {
-
-template <typename Table, typename Op>
-MMRESULT Simple(const char* call, Table& table, const void* h, Op op) {
-    auto s = table.Find(h);
-    MMRESULT r = s ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = op(*s);
-    return Logged(call, "", r);
-}
-
-}  // namespace
 
 MMRESULT waveInStart(HWAVEIN hwi) {
-    return Simple("waveInStart", InTable(), hwi, [](WaveInStream& s) { return s.Start(); });
+    return OnStream("waveInStart", InTable(), hwi, "", [](WaveInStream& s) { return s.Start(); });
 }
 
 MMRESULT waveInStop(HWAVEIN hwi) {
-    return Simple("waveInStop", InTable(), hwi, [](WaveInStream& s) { return s.Stop(); });
+    return OnStream("waveInStop", InTable(), hwi, "", [](WaveInStream& s) { return s.Stop(); });
 }
 
 MMRESULT waveInReset(HWAVEIN hwi) {
-    return Simple("waveInReset", InTable(), hwi, [](WaveInStream& s) { return s.Reset(); });
+    return OnStream("waveInReset", InTable(), hwi, "", [](WaveInStream& s) { return s.Reset(); });
 }
 
-MMRESULT waveInClose(HWAVEIN hwi) {
-    MMRESULT r = Simple("waveInClose", InTable(), hwi, [](WaveInStream& s) { return s.Close(); });
-    if (r == MMSYSERR_NOERROR)
-        InTable().Remove(hwi);
-    return r;
-}
+MMRESULT waveInClose(HWAVEIN hwi) { return CloseOn("waveInClose", InTable(), hwi); }
 
 MMRESULT waveInGetErrorTextA(MMRESULT err, LPSTR text, UINT cchText) { return ErrorText(err, text, cchText); }
 
@@ -177,67 +182,39 @@ UINT waveOutGetNumDevs() { return Audio().WaveOutCount(); }
 
 MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
                      DWORD flags) {
-    const char* call = "waveOutOpen";
-    std::string detail = FormatDetail(format);
-    if (phwo)
-        *phwo = nullptr;
-    MMRESULT r = CheckOpen(phwo, deviceId, Audio().WaveOutCount(), format, flags);
-    if (r == MMSYSERR_NOERROR)
-        r = Audio().Injected(call);
-    if (r != MMSYSERR_NOERROR || (flags & WAVE_FORMAT_QUERY))
-        return Logged(call, detail, r);
-    std::shared_ptr<WaveOutStream> stream;
-    r = Audio().OpenWaveOut(*format, pel::WaveCallback(nullptr, callback, instance, flags), stream);
-    if (r != MMSYSERR_NOERROR || !stream)
-        return Logged(call, detail, r != MMSYSERR_NOERROR ? r : MMSYSERR_ERROR);
-    *phwo = reinterpret_cast<HWAVEOUT>(OutTable().Add(stream));
-    stream->NameDevice(reinterpret_cast<HANDLE>(*phwo));
-    stream->Notify(WOM_OPEN);
-    return Logged(call, detail, MMSYSERR_NOERROR);
+    return OpenStream("waveOutOpen", phwo, deviceId, Audio().WaveOutCount(), format, callback, instance, flags,
+                      OutTable(),
+                      [](const WAVEFORMATEX& f, const pel::WaveCallback& c, std::shared_ptr<WaveOutStream>& s) {
+                          return Audio().OpenWaveOut(f, c, s);
+                      },
+                      WOM_OPEN);
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveOutPrepareHeader";
-    MMRESULT r = OutTable().Find(hwo) ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = pel::WaveStream::Prepare(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return PrepareOn("waveOutPrepareHeader", OutTable(), hwo, hdr, cbwh);
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveOutUnprepareHeader";
-    MMRESULT r = OutTable().Find(hwo) ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = pel::WaveStream::Unprepare(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return UnprepareOn("waveOutUnprepareHeader", OutTable(), hwo, hdr, cbwh);
 }
 
 MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR hdr, UINT cbwh) {
-    const char* call = "waveOutWrite";
-    std::shared_ptr<WaveOutStream> s = OutTable().Find(hwo);
-    MMRESULT r = s ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
-    if (r == MMSYSERR_NOERROR)
-        r = s->Write(hdr, cbwh);
-    return Logged(call, HeaderDetail(hdr), r);
+    return OnStream("waveOutWrite", OutTable(), hwo, HeaderDetail(hdr),
+                    [&](WaveOutStream& s) { return s.Write(hdr, cbwh); });
 }
 
 MMRESULT waveOutPause(HWAVEOUT hwo) {
-    return Simple("waveOutPause", OutTable(), hwo, [](WaveOutStream& s) { return s.Pause(); });
+    return OnStream("waveOutPause", OutTable(), hwo, "", [](WaveOutStream& s) { return s.Pause(); });
 }
 
 MMRESULT waveOutRestart(HWAVEOUT hwo) {
-    return Simple("waveOutRestart", OutTable(), hwo, [](WaveOutStream& s) { return s.Restart(); });
+    return OnStream("waveOutRestart", OutTable(), hwo, "", [](WaveOutStream& s) { return s.Restart(); });
 }
 
 MMRESULT waveOutReset(HWAVEOUT hwo) {
-    return Simple("waveOutReset", OutTable(), hwo, [](WaveOutStream& s) { return s.Reset(); });
+    return OnStream("waveOutReset", OutTable(), hwo, "", [](WaveOutStream& s) { return s.Reset(); });
 }
 
-MMRESULT waveOutClose(HWAVEOUT hwo) {
-    MMRESULT r = Simple("waveOutClose", OutTable(), hwo, [](WaveOutStream& s) { return s.Close(); });
-    if (r == MMSYSERR_NOERROR)
-        OutTable().Remove(hwo);
-    return r;
-}
+MMRESULT waveOutClose(HWAVEOUT hwo) { return CloseOn("waveOutClose", OutTable(), hwo); }
 
 MMRESULT waveOutGetErrorTextA(MMRESULT err, LPSTR text, UINT cchText) { return ErrorText(err, text, cchText); }

@@ -12,6 +12,17 @@ bool ValidHeader(const WAVEHDR* hdr, UINT size) {
     return hdr && size >= sizeof(WAVEHDR) && hdr->lpData && hdr->dwBufferLength > 0;
 }
 
+// Whether a buffer may join a device's queue.
+MMRESULT Queueable(const WAVEHDR* hdr, UINT size) {
+    if (!ValidHeader(hdr, size))
+        return MMSYSERR_INVALPARAM;
+    if (!(hdr->dwFlags & WHDR_PREPARED))
+        return WAVERR_UNPREPARED;
+    if (hdr->dwFlags & WHDR_INQUEUE)
+        return WAVERR_STILLPLAYING;
+    return MMSYSERR_NOERROR;
+}
+
 void MarkDone(WAVEHDR* hdr) {
     // The data and byte count are written before the flag that publishes them.
     std::atomic_ref<DWORD> flags(hdr->dwFlags);
@@ -55,6 +66,25 @@ void WaveStream::Report(UINT msg, const std::vector<WAVEHDR*>& done) const {
         callback_.Notify(msg, reinterpret_cast<DWORD_PTR>(h));
 }
 
+void WaveStream::EndPump() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+        EndingPumpLocked();
+    }
+    wake_.notify_all();
+    if (pump_.joinable())
+        pump_.join();
+}
+
+MMRESULT WaveStream::CloseReporting(UINT closed) {
+    if (Queued() > 0)
+        return WAVERR_STILLPLAYING;
+    EndPump();
+    callback_.Notify(closed, 0);
+    return MMSYSERR_NOERROR;
+}
+
 // ---------------------------------------------------------------- wave-in
 
 WaveInStream::WaveInStream(const WAVEFORMATEX& format, const WaveCallback& callback,
@@ -66,23 +96,9 @@ WaveInStream::WaveInStream(const WAVEFORMATEX& format, const WaveCallback& callb
 
 WaveInStream::~WaveInStream() { EndPump(); }
 
-void WaveInStream::EndPump() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-    }
-    wake_.notify_all();
-    if (pump_.joinable())
-        pump_.join();
-}
-
 MMRESULT WaveInStream::Add(WAVEHDR* hdr, UINT size) {
-    if (!ValidHeader(hdr, size))
-        return MMSYSERR_INVALPARAM;
-    if (!(hdr->dwFlags & WHDR_PREPARED))
-        return WAVERR_UNPREPARED;
-    if (hdr->dwFlags & WHDR_INQUEUE)
-        return WAVERR_STILLPLAYING;
+    if (MMRESULT r = Queueable(hdr, size); r != MMSYSERR_NOERROR)
+        return r;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         hdr->dwBytesRecorded = 0;
@@ -132,13 +148,7 @@ MMRESULT WaveInStream::Reset() {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT WaveInStream::Close() {
-    if (Queued() > 0)
-        return WAVERR_STILLPLAYING;
-    EndPump();
-    callback_.Notify(WIM_CLOSE, 0);
-    return MMSYSERR_NOERROR;
-}
+MMRESULT WaveInStream::Close() { return CloseReporting(WIM_CLOSE); }
 
 size_t WaveInStream::Deliver(const void* data, size_t bytes) {
     const u8* from = static_cast<const u8*>(data);
@@ -228,24 +238,9 @@ WaveOutStream::WaveOutStream(const WAVEFORMATEX& format, const WaveCallback& cal
 
 WaveOutStream::~WaveOutStream() { EndPump(); }
 
-void WaveOutStream::EndPump() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-        cancel_ = true;
-    }
-    wake_.notify_all();
-    if (pump_.joinable())
-        pump_.join();
-}
-
 MMRESULT WaveOutStream::Write(WAVEHDR* hdr, UINT size) {
-    if (!ValidHeader(hdr, size))
-        return MMSYSERR_INVALPARAM;
-    if (!(hdr->dwFlags & WHDR_PREPARED))
-        return WAVERR_UNPREPARED;
-    if (hdr->dwFlags & WHDR_INQUEUE)
-        return WAVERR_STILLPLAYING;
+    if (MMRESULT r = Queueable(hdr, size); r != MMSYSERR_NOERROR)
+        return r;
     size_t queued;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -289,13 +284,7 @@ MMRESULT WaveOutStream::Reset() {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT WaveOutStream::Close() {
-    if (Queued() > 0)
-        return WAVERR_STILLPLAYING;
-    EndPump();
-    callback_.Notify(WOM_CLOSE, 0);
-    return MMSYSERR_NOERROR;
-}
+MMRESULT WaveOutStream::Close() { return CloseReporting(WOM_CLOSE); }
 
 size_t WaveOutStream::FinishFront(size_t count) {
     std::vector<WAVEHDR*> done;

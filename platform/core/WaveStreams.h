@@ -68,12 +68,22 @@ protected:
     // The lock is held by the caller; reports go out after it is released.
     void CompleteFrontLocked(size_t count, std::vector<WAVEHDR*>& done);
     void Report(UINT msg, const std::vector<WAVEHDR*>& done) const;
+    // Ends the pump thread and waits for it; called by the derived class's
+    // destructor, while the derived members the pump uses still live.
+    void EndPump();
+    // Called under the lock as the pump is told to end: breaks any wait of
+    // the pump that the stream's wake does not reach.
+    virtual void EndingPumpLocked() {}
+    // Closes a stream without queued buffers and reports `closed`.
+    MMRESULT CloseReporting(UINT closed);
 
     WAVEFORMATEX format_;
     WaveCallback callback_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<WAVEHDR*> queue_;
+    bool closing_ = false;
+    std::thread pump_;
 };
 
 class WaveInStream : public WaveStream {
@@ -97,12 +107,9 @@ public:
 
 private:
     void Pump();
-    void EndPump();
 
     std::unique_ptr<CaptureSource> source_;
     bool started_ = false;
-    bool closing_ = false;
-    std::thread pump_;
 };
 
 class WaveOutStream : public WaveStream {
@@ -131,17 +138,15 @@ protected:
 
 private:
     void Pump();
-    void EndPump();
+    void EndingPumpLocked() override { cancel_ = true; }
 
     std::unique_ptr<PlaybackSink> sink_;
     bool paused_ = false;
-    bool closing_ = false;
     size_t sent_ = 0;           // queued buffers already handed to the sink
     u64 bytesSent_ = 0;         // total bytes handed to the sink
     std::deque<u64> endOf_;     // per sent buffer: bytesSent_ after it
     std::atomic<bool> cancel_{false};
     u64 generation_ = 0;        // advanced by Reset, so a write in flight is forgotten
-    std::thread pump_;
 };
 
 }  // namespace pel

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/testsupport/TempDir.h"
@@ -215,7 +216,23 @@ TEST_F(RegistryTest, QueryAndWriteRules) {
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     RegCloseKey(key);
-    EXPECT_EQ(RegOpenKeyExA(reinterpret_cast<HKEY>(0x1234), "x", 0, KEY_READ, &key), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, OpenAndCreateRefuseABadHandleOrNoResult) {
+    using KeyCall = std::function<LONG(HKEY, HKEY*)>;
+    const std::pair<const char*, KeyCall> calls[] = {
+        {"open", [](HKEY root, HKEY* out) { return RegOpenKeyExA(root, "Software", 0, KEY_READ, out); }},
+        {"create",
+         [](HKEY root, HKEY* out) {
+             return RegCreateKeyExA(root, "Software", 0, nullptr, 0, KEY_READ, nullptr, out, nullptr);
+         }},
+    };
+    for (const auto& [what, call] : calls) {
+        HKEY key = reinterpret_cast<HKEY>(this);
+        EXPECT_EQ(call(reinterpret_cast<HKEY>(0x1234), &key), ERROR_INVALID_HANDLE) << what;
+        EXPECT_EQ(key, nullptr) << what;
+        EXPECT_EQ(call(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER) << what;
+    }
 }
 
 TEST_F(RegistryTest, LocalMachineSuppliesTheCodePageAndInstallationFolder) {

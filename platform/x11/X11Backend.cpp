@@ -3,6 +3,13 @@
 // override-redirect windows with a one-pixel border kept above their owner.
 // Surfaces are presented with MIT-SHM when the server offers it, else with
 // XPutImage. Everything runs on the GUI thread; Wake uses a pipe.
+//
+// The keyboard: the layer keeps its own focus and routes every key by it, so
+// X only has to send the keys to one of our windows. A window takes the X
+// focus only once it is viewable, which a window manager may make it well
+// after our map request; a request made earlier waits for the window's
+// MapNotify or Expose. Only the newest request waits: an older one that is
+// still pending must not take the focus back when its window appears late.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,7 +37,37 @@
 namespace pel {
 namespace {
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+// Catches the errors of the requests made while it lives: errors a request
+// may meet for a known reason (a window not viewable yet, a segment the
+// server cannot attach) and that must not reach the general report.
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* d) : dpy(d) {
+        XSync(dpy, False);  // earlier requests' errors go to the general handler
+        caught = Success;
+        old = XSetErrorHandler(Catch);
+    }
+    ~XErrorTrap() {
+        XSync(dpy, False);
+        XSetErrorHandler(old);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    // Waits for the server to handle the requests so far; true when none failed.
+    bool Clean() {
+        XSync(dpy, False);
+        return caught == Success;
+    }
+
+private:
+    static int Catch(Display*, XErrorEvent* e) {
+        caught = e->error_code;
+        return 0;
+    }
+    static inline int caught = Success;
+    Display* dpy;
+    XErrorHandler old;
+};
 
 // A protocol error (a window gone between two requests, say) is reported and
 // the program carries on; Xlib's default handler would end it.
@@ -198,6 +235,8 @@ public:
         auto it = windows.find(h);
         if (it == windows.end())
             return;
+        if (focusWanted == h)
+            focusWanted = nullptr;
         DropShm(it->second);
         byX.erase(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
@@ -220,9 +259,8 @@ public:
             }
             XMapRaised(dpy, n.xwin);
             n.mapped = true;
-            XSync(dpy, False);  // a popup (override-redirect) is viewable now
-            if (IsPopup(h))
-                KeyboardTo(h);
+            if (focusWanted == h)
+                TakeFocus();
         } else {
             XUnmapWindow(dpy, n.xwin);
             n.mapped = false;
@@ -267,14 +305,8 @@ public:
     }
 
     void KeyboardTo(HWND h) override {
-        auto it = windows.find(h);
-        if (it != windows.end() && it->second.mapped) {
-            XSync(dpy, False);
-            XErrorHandler old = XSetErrorHandler(IgnoreXErrors);  // the window may not be viewable yet
-            XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
-            XSync(dpy, False);
-            XSetErrorHandler(old);
-        }
+        focusWanted = windows.count(h) ? h : nullptr;
+        TakeFocus();
     }
 
     void PointerShape(int shape) override {
@@ -372,10 +404,11 @@ private:
         }
         n.shm.shmaddr = img->data = static_cast<char*>(shmat(n.shm.shmid, nullptr, 0));
         n.shm.readOnly = False;
-        XErrorHandler old = XSetErrorHandler(IgnoreXErrors);
-        Status ok = XShmAttach(dpy, &n.shm);
-        XSync(dpy, False);
-        XSetErrorHandler(old);
+        bool ok;
+        {
+            XErrorTrap trap(dpy);  // a server on another machine refuses the segment
+            ok = XShmAttach(dpy, &n.shm) && trap.Clean();
+        }
         shmctl(n.shm.shmid, IPC_RMID, nullptr);  // freed once both sides detach
         if (!ok || n.shm.shmaddr == reinterpret_cast<char*>(-1)) {
             if (n.shm.shmaddr != reinterpret_cast<char*>(-1))
@@ -400,6 +433,21 @@ private:
         n.shmImage = nullptr;
     }
 
+    // Gives the X focus to the window that last asked for the keyboard, when
+    // the server has made it viewable; else the request waits for its map.
+    void TakeFocus() {
+        auto it = windows.find(focusWanted);
+        if (it == windows.end() || !it->second.mapped)
+            return;
+        XErrorTrap trap(dpy);
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, it->second.xwin, &a) || a.map_state != IsViewable)
+            return;
+        XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
+        if (trap.Clean())  // unmapped again in between: the next map retries
+            focusWanted = nullptr;
+    }
+
     HWND Find(Window x) {
         auto it = byX.find(x);
         return it == byX.end() ? nullptr : it->second;
@@ -410,7 +458,13 @@ private:
         if (!h)
             return;
         switch (e.type) {
+        case MapNotify:
+            if (focusWanted == h)
+                TakeFocus();
+            break;
         case Expose:
+            if (focusWanted == h)
+                TakeFocus();
             SurfaceChanged(h, nullptr);
             break;
         case ConfigureNotify: {
@@ -499,6 +553,7 @@ private:
     Cursor cursors[5];
     std::unordered_map<HWND, NativeWindow> windows;
     std::unordered_map<Window, HWND> byX;
+    HWND focusWanted = nullptr;  // asked for the keyboard, not viewable yet
 };
 
 }  // namespace
