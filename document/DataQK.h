@@ -11,6 +11,8 @@
 #include "foundation/ListAT.h"
 #include "win/types.h"
 
+class StringW;
+
 class BlQK;
 class BlQKTagStylePostA;
 class BlQK_WordW;
@@ -194,6 +196,10 @@ public:
     // Inserts the text before `before`; each paragraph break is followed by
     // a style post of style. Positions are left to the caller.
     void InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before);
+    // Inserts the text of an edit field right after `after`: blanks, line
+    // feeds and carriage returns become one space each, a tab four, every
+    // other run a word. Positions are left to the caller.
+    void InsertTextAfter(BlQK* after, const StringW& text);
 
     // ---- ordinals
     // The place of an ordinal, walking forward from start (null: the first

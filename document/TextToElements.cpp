@@ -8,6 +8,7 @@
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "foundation/ByteStreams.h"
+#include "foundation/StringW.h"
 
 namespace {
 
@@ -111,6 +112,26 @@ void DataQK::InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK
         sink.Add(new BlQKTagStylePostA(CharStyleIndex(style).index));
         text = lineEnd + 1;
         if ((*text == '\n' || *text == '\r') && *text != lineEnd[0]) ++text;
+    }
+}
+
+void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
+    Sink sink{*this, after->next, after->next == nullptr};
+    const WCHAR* p = text.Text();
+    u32 left = text.Length();
+    while (left > 0 && *p != 0) {
+        u32 n = LeadingWordLengthW(p);
+        if (n == 0) {
+            // Every other character between words stands for one space.
+            sink.Spaces(*p == '\t' ? 4 : 1);
+            n = 1;
+        } else {
+            // The text ends with its terminating 0, so a word never runs
+            // past its length.
+            sink.Add(new BlQK_WordW(p));
+        }
+        p += n;
+        left -= n;
     }
 }
 

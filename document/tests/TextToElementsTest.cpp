@@ -7,6 +7,7 @@
 #include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/FileQK.h"
+#include "foundation/StringW.h"
 #include "foundation/testsupport/TempDir.h"
 
 namespace {
@@ -73,6 +74,33 @@ TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
     d.AppendAnsiText("x", 1);
     d.InsertAnsiTextBefore("a b\r\nc", defaultStyles->styleRef.GetCharStyle(), d.first);
     EXPECT_EQ(DescribeChain(d), "a _ b | P s c x");
+}
+
+TEST_F(TextToElementsTest, ReplacementTextGoesRightAfterItsElementWithoutBreaks) {
+    struct Case {
+        const char16_t* text;
+        const char* chain;
+    } cases[] = {
+        {u"", "x _ y"},
+        {u"new", "x new _ y"},
+        {u"a b", "x a _ b _ y"},
+        {u"a\tb", "x a _ _ _ _ b _ y"},
+        {u"a\r\nb\n", "x a _ _ b _ _ y"},
+        {u" \u00e9t\u00e9 ", "x _ <233>t<233> _ _ y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chain);
+        DataQK d;
+        d.AppendAnsiText("x y", 3);
+        BlQK* x = d.first;
+        d.InsertTextAfter(x, StringW(c.text));
+        EXPECT_EQ(DescribeChain(d), c.chain);
+    }
+    // After the last element the text is appended.
+    DataQK d;
+    d.AppendAnsiText("x", 1);
+    d.InsertTextAfter(d.first, StringW(u"end"));
+    EXPECT_EQ(DescribeChain(d), "x end");
 }
 
 TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
