@@ -23,6 +23,7 @@
 #include "win/user.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/SelfSpawn.h"
 #include "foundation/testsupport/XvfbServer.h"
 
 // Xlib last: its macros would clash with the names above.
@@ -382,25 +383,8 @@ void RunChildOnXvfb(const std::string& childTest) {
     std::string why;
     if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
         GTEST_SKIP() << why;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string filter = "--gtest_filter=XvfbChild." + childTest;
-    char also[] = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self, filter.data(), also, nullptr};
-    std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11"};
-    for (char** e = environ; *e; ++e) {
-        std::string v(*e);
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("PELMARET_DISPLAY=", 0) != 0)
-            env.push_back(v);
-    }
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()), 0);
+    pid_t pid = SpawnOneTest("XvfbChild." + childTest, {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11"});
+    ASSERT_GT(pid, 0);
     int status = -1;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));

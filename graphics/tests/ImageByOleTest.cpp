@@ -86,17 +86,47 @@ TEST_F(ImageByOleTest, BitmapLoadsDrawsItsPixelsAndWritesBackWhatWasRead) {
 }
 
 TEST_F(ImageByOleTest, PlaceableMetafileTakesItsSizeFromItsHeader) {
+    struct Case {
+        const char* what;
+        u16 right, bottom, inch;  // 0: as in the file
+        LONG hmWidth, hmHeight;
+        i32 width, height;
+    } cases[] = {
+        {"1440 x 720 units at 1440 per inch", 0, 0, 0, 2540, 1270, 96, 48},
+        {"far below a pixel still takes one", 100, 50, 65535, 4, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string wmf = PictureFixture("halves.wmf");
+        auto put16 = [&](size_t at, u16 v) {
+            wmf[at] = static_cast<char>(v & 0xFF);
+            wmf[at + 1] = static_cast<char>(v >> 8);
+        };
+        if (c.inch) {
+            put16(10, c.right);
+            put16(12, c.bottom);
+            put16(14, c.inch);
+            u16 check = 0;
+            for (size_t at = 0; at < 20; at += 2)
+                check ^= static_cast<u16>(static_cast<u8>(wmf[at]) | (static_cast<u8>(wmf[at + 1]) << 8));
+            put16(20, check);
+        }
+        FileBinRdMem in(wmf.data(), static_cast<u32>(wmf.size()));
+        ImageByOle image(in, static_cast<u32>(wmf.size()), *target);
+        ASSERT_TRUE(image.IsLoaded());
+        LONG hmWidth = 0, hmHeight = 0;
+        image.Picture()->get_Width(&hmWidth);
+        image.Picture()->get_Height(&hmHeight);
+        EXPECT_EQ(hmWidth, c.hmWidth);
+        EXPECT_EQ(hmHeight, c.hmHeight);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+    }
+
     std::string wmf = PictureFixture("halves.wmf");
     FileBinRdMem in(wmf.data(), static_cast<u32>(wmf.size()));
     ImageByOle image(in, static_cast<u32>(wmf.size()), *target);
     ASSERT_TRUE(image.IsLoaded());
-    LONG hmWidth = 0, hmHeight = 0;
-    image.Picture()->get_Width(&hmWidth);
-    image.Picture()->get_Height(&hmHeight);
-    EXPECT_EQ(hmWidth, 2540);
-    EXPECT_EQ(hmHeight, 1270);
-    EXPECT_EQ(image.width, 96);
-    EXPECT_EQ(image.height, 48);
 
     auto canvas = Canvas(98, 50, kGrey);
     image.DrawAt(POINT{1, 1}, *canvas);
@@ -107,33 +137,6 @@ TEST_F(ImageByOleTest, PlaceableMetafileTakesItsSizeFromItsHeader) {
     EXPECT_EQ(GetPixel(dc, 97, 48), kGrey);
     EXPECT_EQ(GetPixel(dc, 96, 49), kGrey);
     EXPECT_EQ(GetPixel(dc, 0, 0), kGrey);
-}
-
-TEST_F(ImageByOleTest, PictureBelowHalfAPixelStillTakesOne) {
-    // The same metafile with a frame of 100 x 50 units at 65535 units per inch:
-    // 4 x 2 hundredths of a millimetre, far below a pixel.
-    std::string wmf = PictureFixture("halves.wmf");
-    auto put16 = [&](size_t at, u16 v) {
-        wmf[at] = static_cast<char>(v & 0xFF);
-        wmf[at + 1] = static_cast<char>(v >> 8);
-    };
-    put16(10, 100);
-    put16(12, 50);
-    put16(14, 65535);
-    u16 check = 0;
-    for (size_t at = 0; at < 20; at += 2)
-        check ^= static_cast<u16>(static_cast<u8>(wmf[at]) | (static_cast<u8>(wmf[at + 1]) << 8));
-    put16(20, check);
-    FileBinRdMem in(wmf.data(), static_cast<u32>(wmf.size()));
-    ImageByOle image(in, static_cast<u32>(wmf.size()), *target);
-    ASSERT_TRUE(image.IsLoaded());
-    LONG hmWidth = 0, hmHeight = 0;
-    image.Picture()->get_Width(&hmWidth);
-    image.Picture()->get_Height(&hmHeight);
-    EXPECT_EQ(hmWidth, 4);
-    EXPECT_EQ(hmHeight, 2);
-    EXPECT_EQ(image.width, 1);
-    EXPECT_EQ(image.height, 1);
 }
 
 TEST_F(ImageByOleTest, DamagedOrLyingStoredFormsLeaveThePictureUnloaded) {
