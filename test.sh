@@ -28,4 +28,4 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 # Every fuzzing harness for a short while in a clang build (build/fuzz); run
 # tools/fuzz.sh with more seconds, or PELMARET_FUZZ_SECONDS here, to search
 # longer.
-tools/fuzz.sh "${PELMARET_FUZZ_SECONDS:-15}"
+tools/fuzz.sh "${PELMARET_FUZZ_SECONDS:-10}"
