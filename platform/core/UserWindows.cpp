@@ -310,6 +310,7 @@ BOOL DestroyWindow(HWND hwnd) {
         return FALSE;
     w->destroying = true;
     ++w->refs;
+    bool wasActive = active == hwnd;
     // Owned windows go first, then the window itself, then its children.
     for (HWND t : std::vector<HWND>(topLevels))
         if (HWND__* o = Live(t); o && o->owner == hwnd)
@@ -333,6 +334,10 @@ BOOL DestroyWindow(HWND hwnd) {
     } else {
         topLevels.erase(std::remove(topLevels.begin(), topLevels.end(), hwnd), topLevels.end());
         Backend().WindowDestroyed(hwnd);
+        // The owner of an active window that goes becomes active in its place,
+        // unless it is going too.
+        if (HWND__* o = Live(w->owner); wasActive && o && o->visible && o->enabled && !o->destroying)
+            SetForegroundWindow(w->owner);
     }
     if (w->ownDC) {
         pel::DestroySurfaceDC(w->ownDC);

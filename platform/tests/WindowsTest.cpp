@@ -246,6 +246,18 @@ TEST_F(Windows, ShowingActivatesAndFocusesAndEnableWindowBlocksInput) {
     pel::headless::Click(a, 5, 5);
     pel::headless::Pump();
     EXPECT_EQ(Count(WM_LBUTTONDOWN), 1u);
+
+    // Destroying the active popup hands activation and the keyboard back to
+    // its owner.
+    ShowWindow(b, SW_SHOW);
+    SetForegroundWindow(b);
+    ASSERT_EQ(GetForegroundWindow(), b);
+    log.clear();
+    DestroyWindow(b);
+    EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(Count(WM_ACTIVATE), 1u);
 }
 
 TEST_F(Windows, DesktopAndMetrics) {
