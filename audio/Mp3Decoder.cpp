@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr long kRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
 // A stored frame is at most 4 + 1280 bytes, padded to whole words.
 constexpr u32 kMaxStoredWords = (4 + kMp3MaxBodySize + 3) / 4;
 // A result of this many bytes or fewer is no frame's sound.
@@ -25,8 +24,8 @@ mpg123_handle* NewHandle() {
         return nullptr;
     const long flags = MPG123_NO_READAHEAD | MPG123_FORCE_STEREO | MPG123_IGNORE_INFOFRAME | MPG123_QUIET;
     bool ok = mpg123_param(h, MPG123_FLAGS, flags, 0.0) == MPG123_OK && mpg123_format_none(h) == MPG123_OK;
-    for (long rate : kRates)
-        ok = ok && mpg123_format(h, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
+    for (i32 i = 0; i < kMp3FrequencyCount; ++i)
+        ok = ok && mpg123_format(h, Mp3FrequencyOfIndex(i), MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
     ok = ok && mpg123_open_feed(h) == MPG123_OK;
     if (!ok) {
         mpg123_delete(h);

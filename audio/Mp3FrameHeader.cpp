@@ -12,13 +12,19 @@ constexpr i32 kBitRates[2][3][16] = {
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}},
 };
 
-constexpr i32 kFrequencies[9] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
+constexpr i32 kFrequencies[kMp3FrequencyCount] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
 
 u32 Bits(u32 header, int high, int low) { return (header >> low) & ((1u << (high - low + 1)) - 1); }
 
 }  // namespace
 
-i32 Mp3FrequencyOfIndex(i32 index) { return index >= 0 && index < 9 ? kFrequencies[index] : 0; }
+i32 Mp3FrequencyOfIndex(i32 index) { return index >= 0 && index < kMp3FrequencyCount ? kFrequencies[index] : 0; }
+
+bool IsMp3Frequency(u32 hz) {
+    for (i32 f : kFrequencies)
+        if (hz == u32(f)) return true;
+    return false;
+}
 
 bool DecodeMp3Header(u32 header, Mp3FrameHeader* f, Mp3HeaderValues* v) {
     v->sideInfoSize = 0;

@@ -43,3 +43,6 @@ inline u32 Mp3HeaderValue(const u8* bytes) {
 
 // Sampling frequency in Hz for a frequency index 0..8.
 i32 Mp3FrequencyOfIndex(i32 index);
+constexpr i32 kMp3FrequencyCount = 9;
+// Whether MPEG audio (any version) has this sampling frequency.
+bool IsMp3Frequency(u32 hz);

@@ -105,11 +105,6 @@ ElementPayloadReader TableTagReader(u8 type) {
     }
 }
 
-void RegisterTableElementReaders() {
-    for (u32 type = BlQKType::kTable; type <= BlQKType::kCellEnd; ++type)
-        RegisterElementReader(u8(type), TableTagReader(u8(type)));
-}
-
 // ---- construction
 
 BlQKTagTable::BlQKTagTable() {

@@ -131,6 +131,3 @@ private:
 // type): the tag alone, unnumbered and unlinked. The body reader numbers and
 // links the tags itself; these serve whoever reads single records.
 ElementPayloadReader TableTagReader(u8 type);
-// Installs the table records' readers again (the body reader knows them from
-// the start).
-void RegisterTableElementReaders();

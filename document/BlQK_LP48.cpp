@@ -69,7 +69,6 @@ BlQK_LP48* BlQK_LP48::ReadFrameOnly(IRdStream& s, ISizeAccount* owner) {
 
 BlQK* BlQK_LP48::ReadPayload(IRdStream& s) { return ReadRecord(s, nullptr); }
 
-void BlQK_LP48::RegisterReader() { RegisterElementReader(BlQKType::kLp48, ReadPayload); }
 
 BlQK* BlQK_LP48::Clone() const { return new BlQK_LP48(*this); }
 

@@ -95,7 +95,6 @@ BlQK_MP3* BlQK_MP3::ReadRecord(IRdStream& s, ISizeAccount* owner) {
 
 BlQK* BlQK_MP3::ReadPayload(IRdStream& s) { return ReadRecord(s, nullptr); }
 
-void BlQK_MP3::RegisterReader() { RegisterElementReader(BlQKType::kMp3, ReadPayload); }
 
 BlQK* BlQK_MP3::Clone() const { return new BlQK_MP3(*this); }
 

@@ -33,8 +33,6 @@ public:
     // The body reader's reader of type 0x11: ReadRecord without an owner
     // (the content the block is inserted into becomes its owner).
     static BlQK* ReadPayload(IRdStream& s);
-    // Installs ReadPayload again (the body reader knows it from the start).
-    static void RegisterReader();
 
     BlQK* Clone() const override;
     u32 GetTypeCode() const override { return BlQKType::kMp3; }

@@ -6,6 +6,7 @@
 // it inserted.
 #include "audio/AudioFileProbe.h"
 #include "audio/CodecSet.h"
+#include "audio/Mp3FrameHeader.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_MP3.h"
@@ -22,12 +23,6 @@ namespace {
 // Frames that decode to this many samples (both channels counted) or fewer
 // carry no sound worth a block.
 constexpr i32 kMinBlockSamples = 100;
-
-bool IsMpegRate(u32 rate) {
-    for (u32 r : {8000u, 11025u, 12000u, 16000u, 22050u, 24000u, 32000u, 44100u, 48000u})
-        if (rate == r) return true;
-    return false;
-}
 
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
@@ -83,7 +78,7 @@ FileState FileQK::ImportSound(FileBinRd& file, const StringA& fileName) {
     // audio does not have, is refused before its bytes could be taken for
     // frames.
     if (info.kind == AudioFileInfo::kRiffWave && (info.format->Format()->wFormatTag != WAVE_FORMAT_MPEGLAYER3 ||
-                                                  !IsMpegRate(info.format->Format()->nSamplesPerSec)))
+                                                  !IsMp3Frequency(info.format->Format()->nSamplesPerSec)))
         return Unsupported;
     if (!codecSet) {
         Requirement(false, "FQKiS0");

@@ -30,9 +30,6 @@ bool PrepareProcess() {
     setenv("PELMARET_REGISTRY", "memory", 0);
     setenv("PELMARET_AUDIO", "fake", 0);
     EnsureWaveFormatTable();
-    BlQK_LP48::RegisterReader();
-    BlQK_MP3::RegisterReader();
-    RegisterTableElementReaders();
     return true;
 }
 

@@ -27,7 +27,6 @@ protected:
         FreshStyleTables::SetUp();
         MakeDefaults();
         EnsureWaveFormatTable()->Reset();
-        BlQK_LP48::RegisterReader();
         hl::ClearModal();
     }
 

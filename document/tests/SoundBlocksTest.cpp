@@ -252,8 +252,6 @@ TEST_F(SoundBlocks, ClonePartIsRefused) {
 namespace {
 
 TEST_F(SoundBlocks, BodyReaderFindsBothKindsByTypeCode) {
-    BlQK_LP48::RegisterReader();
-    BlQK_MP3::RegisterReader();
     BlQK_LP48 lp(nullptr);
     BlQK_MP3 mp(400, std::vector<i16>(200, 5).data(), 0, new u32[1](), 0, nullptr);
     for (BlQK* e : {static_cast<BlQK*>(&lp), static_cast<BlQK*>(&mp)}) {

@@ -3,11 +3,6 @@
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_WordW.h"
 
-void TableTest::SetUp() {
-    ChainTest::SetUp();
-    RegisterTableElementReaders();
-}
-
 TableProps TableTest::Props(i16 columns, i16 rows, u16 gap) const {
     TableProps p = defaultStyles->tableProps;
     p.columns = columns;

@@ -18,8 +18,6 @@ struct CellSpan {
 
 class TableTest : public ChainTest {
 public:
-    void SetUp() override;
-
     TableProps Props(i16 columns, i16 rows, u16 gap = 2) const;
     // Appends a table whose rows hold the given cells (columns numbered as
     // the reader numbers them); widths 10, 20, 30 ... and heights 5, 6, 7 ...

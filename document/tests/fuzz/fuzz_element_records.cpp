@@ -18,14 +18,11 @@
 
 namespace {
 
-// The kinds that register their readers at start-up: sound blocks and table
-// tags (pictures need a device to decode into and have their own harness).
-bool RegisterReaders() {
+// Sound blocks need the wave-format table; pictures need a device to decode
+// into and have their own harness.
+bool PrepareProcess() {
     setenv("PELMARET_DISPLAY", "headless", 0);
     EnsureWaveFormatTable();
-    BlQK_LP48::RegisterReader();
-    BlQK_MP3::RegisterReader();
-    RegisterTableElementReaders();
     return true;
 }
 
@@ -39,7 +36,7 @@ std::vector<u8> Written(BlQK& e) {
 }  // namespace
 
 int FuzzElementRecords(const uint8_t* data, size_t size) {
-    static const bool registered = RegisterReaders();
+    static const bool registered = PrepareProcess();
     (void)registered;
     fuzz::AllocationBudget budget(fuzz::InputBudget(size, 64, 64 * 1024));
     FileBinRdMem in(data, static_cast<u32>(size));

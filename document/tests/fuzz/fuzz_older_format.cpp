@@ -22,7 +22,6 @@ namespace {
 bool Prepare() {
     setenv("PELMARET_DISPLAY", "headless", 0);
     EnsureWaveFormatTable();
-    BlQK_LP48::RegisterReader();
     return true;
 }
 
