@@ -9,11 +9,12 @@
 #include "document/FileQK.h"
 #include "document/IStatusBarServices.h"
 #include "foundation/ByteStreams.h"
+#include "platform/core/LittleEndian.h"
 
 namespace {
 
-u32 U32At(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
-u16 U16At(const u8* p) { return u16(p[0] | p[1] << 8); }
+using pel::Le16;
+using pel::Le32;
 
 // The paragraph breaks of sub-version 2: the count, the frame indexes in
 // file order and the terminator 0. False for a count above the limit, a
@@ -25,12 +26,12 @@ struct BreakList {
     bool Read(IRdStream& s) {
         u8 word[2];
         if (!s.Read(word, 2)) return false;
-        count = U16At(word);
+        count = Le16(word);
         if (count > olderformat::kMaxBreaks) return false;
         u8 bytes[2 * olderformat::kMaxBreaks];
         if (count != 0 && !s.Read(bytes, 2 * count)) return false;
-        for (u32 i = 0; i < count; ++i) at[i] = U16At(bytes + 2 * i);
-        return s.Read(word, 2) && U16At(word) == 0;
+        for (u32 i = 0; i < count; ++i) at[i] = Le16(bytes + 2 * i);
+        return s.Read(word, 2) && Le16(word) == 0;
     }
 };
 
@@ -42,7 +43,7 @@ void FileQK::OpenOlderFormat(IRdStream& s) {
         state = Damaged;
         return;
     }
-    const u32 a = U32At(words), b = U32At(words + 4), c = U32At(words + 8);
+    const u32 a = Le32(words), b = Le32(words + 4), c = Le32(words + 8);
     if (c != olderformat::CheckValue(a, b)) {
         state = Damaged;
         return;

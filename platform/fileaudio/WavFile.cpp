@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/LittleEndian.h"
+
 namespace pel {
 
 namespace {
 
-u32 Le32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<u32>(p[3]) << 24); }
-u16 Le16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
 void Put32(u8* p, u32 v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<u8>(v >> (8 * i));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/pictures/PictureDecoders.h"
-#include "platform/core/pictures/LittleEndian.h"
+#include "platform/core/LittleEndian.h"
 
 namespace pel {
 

@@ -1,7 +1,7 @@
 // Icon files: a directory of images, each a DIB with its AND mask or a PNG.
 #include <cstring>
 
-#include "platform/core/pictures/LittleEndian.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/pictures/PictureDecoders.h"
 
 namespace pel {

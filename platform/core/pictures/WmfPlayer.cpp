@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/GdiMapping.h"
-#include "platform/core/pictures/LittleEndian.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/pictures/PictureDecoders.h"
 
 namespace pel {
