@@ -52,17 +52,8 @@ const char kWorkedExample[] =
     "20 03 61 00 62 00 63 00 "
     "53";
 
-class DocumentFileTest : public FreshStyleTables {
+class DocumentFileTest : public DocumentFileFixture {
 protected:
-    TempDir dir;
-    RecordingStatusBar bar;
-
-    void SetUp() override {
-        FreshStyleTables::SetUp();
-        MakeDefaults();
-        EnsureWaveFormatTable()->Reset();
-        hl::ClearModal();
-    }
     // Inserts elements before the document's paragraph end tag.
     static void AddToParagraph(FileQK& doc, std::vector<BlQK*> elements) {
         BlQK* before = doc.last->prev;

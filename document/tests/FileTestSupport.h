@@ -1,12 +1,17 @@
 // Shared pieces of the document file tests: a status bar that records what
-// it is told, and an element whose record can never be written.
+// it is told, an element whose record can never be written, and the fixture
+// of a fresh editor with a folder for its files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "StyleTestSupport.h"
 #include "document/BlQK.h"
 #include "document/IStatusBarServices.h"
+#include "document/WaveFormatTable.h"
+#include "foundation/testsupport/TempDir.h"
+#include "platform/headless/Headless.h"
 
 class RecordingStatusBar : public IStatusBarServices {
 public:
@@ -33,5 +38,20 @@ public:
     bool Write(IWrStream*) override { return false; }
     void Fit(bool, u32, CharStyleStack*, const StyleParagr*, GrCont*, i32*, i32*, i32*, u32* end) override {
         *end = 1;
+    }
+};
+
+// Default styles, an empty wave-format table, no scripted dialog answers left
+// over, and a folder for the test's files.
+class DocumentFileFixture : public FreshStyleTables {
+protected:
+    TempDir dir;
+    RecordingStatusBar bar;
+
+    void SetUp() override {
+        FreshStyleTables::SetUp();
+        MakeDefaults();
+        EnsureWaveFormatTable()->Reset();
+        pel::headless::ClearModal();
     }
 };

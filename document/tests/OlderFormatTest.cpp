@@ -18,18 +18,8 @@ namespace {
 
 namespace hl = pel::headless;
 
-class OlderFormatTest : public FreshStyleTables {
+class OlderFormatTest : public DocumentFileFixture {
 protected:
-    TempDir dir;
-    RecordingStatusBar bar;
-
-    void SetUp() override {
-        FreshStyleTables::SetUp();
-        MakeDefaults();
-        EnsureWaveFormatTable()->Reset();
-        hl::ClearModal();
-    }
-
     // Opens a file as the controller does: named after its path, read into
     // an empty frame pair.
     void OpenAsController(FileQK& doc, const std::string& path) {
