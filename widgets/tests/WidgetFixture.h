@@ -116,7 +116,11 @@ public:
     void BeforeMoveX2(i32) override { Note("BeforeMoveX2"); }
 
     void OnMouseEnter() override { Note(name + " enter"); }
-    void OnMouseLeave() override { Note(name + " leave"); }
+    void OnMouseLeave() override {
+        Note(name + " leave");
+        if (onLeave)
+            onLeave();
+    }
     void HandleMouse(const WinMsg& msg) override {
         Note(name + " msg");
         if (handler)
@@ -136,6 +140,7 @@ public:
     std::string name;
     int* destroyed = nullptr;
     std::function<void(const WinMsg&)> handler;
+    std::function<void()> onLeave;
 };
 
 // A plain leaf of the anchoring, for geometry tests.
