@@ -57,14 +57,36 @@ void FrameLinear::HandleMouse(const WinMsg& msg) {
         child->HandleMouse(msg);
 }
 
+void FrameLinear::ForgetNode(Node* node) {
+    Node* neighbour = node->prev ? node->prev : node->next;
+    if (hitCache.current == node)
+        hitCache.current = neighbour;
+    if (hitCache.start == node)
+        hitCache.start = node == first ? first->next : first;
+}
+
 bool FrameLinear::RemoveLast() {
     if (!last)
         return false;
-    if (hitCache.current == last)
-        hitCache.current = last->prev;
-    if (hitCache.start == last)
-        hitCache.start = last->prev ? first : nullptr;
+    ForgetNode(last);
     return ListAT::RemoveLast();
+}
+
+bool FrameLinear::RemoveFirst() {
+    if (!first)
+        return false;
+    ForgetNode(first);
+    return ListAT::RemoveFirst();
+}
+
+void FrameLinear::Unlink(Node* node) {
+    ForgetNode(node);
+    ListAT::Unlink(node);
+}
+
+void FrameLinear::DeleteAll() {
+    hitCache.current = hitCache.start = nullptr;
+    ListAT::DeleteAll();
 }
 
 void FrameLinear::PlaceChild(Frame* child, const Axis& main, const Axis& cross, const char* crossCode) {

@@ -41,10 +41,13 @@ public:
     void PaintContents() override { PaintChildren(); }
     void PaintContentsIn(const Rectl& clip) override { PaintChildrenIn(clip); }
 
-    // Takes the last child out of the list (the child itself is left alone)
-    // and keeps the hit cache on a child still in the list; false when no
-    // child remains. Hides the list's own RemoveLast.
+    // Take a child out of the list (the child itself is left alone), keeping
+    // the hit cache on a child still in the list. RemoveLast and RemoveFirst
+    // answer whether children remain. They hide the list's own operations.
     bool RemoveLast();
+    bool RemoveFirst();
+    void Unlink(Node* node);
+    void DeleteAll();
 
     Frame* FirstChild() const { return first ? first->item : nullptr; }
     Frame* LastChild() const { return last ? last->item : nullptr; }
@@ -77,6 +80,8 @@ protected:
     void DistributeNear(const Axis& a, i32 d);
     i32 NearCapacity(const Axis& a, i32 d);
     void ShiftEveryChild(void (Frame::*shift)(i32), i32 d);
+    // Moves the hit cache off a node that is about to leave the list.
+    void ForgetNode(Node* node);
     i32 ClampEveryChild(i32 (Frame::*clamp)(i32), i32 d);
 };
 

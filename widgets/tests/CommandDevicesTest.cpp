@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "widgets/CommandDevices.h"
+#include "widgets/IActivated.h"
+#include "widgets/ICrutialActivity.h"
 
 namespace {
 
@@ -93,6 +96,44 @@ TEST(CommandDevices, LateAndDoubleAppendsAndTheKickLink) {
     link.SetTarget(&command);
     link.Kick();
     EXPECT_EQ(command.kicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Meter : ISignalIndicator {
+    Meter(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    void Deactivate() override { log->push_back(name + " off"); }
+    void Activate() override { log->push_back(name + " on"); }
+    void ShowLevel(i8) override {}
+    void SetLevel(i8) override {}
+    std::vector<std::string>* log;
+    std::string name;
+};
+
+TEST(PopupSwitches, CaretAndMetersAreSwitchedInOrderAndNullOnesSkipped) {
+    std::vector<std::string> log;
+    Meter caret(&log, "caret"), play(&log, "play"), record(&log, "record");
+    DeactivateForPopup();  // nothing set: nothing happens
+    EXPECT_FALSE(CrucialActivityRuns());
+    globalCaretActivity = &caret;
+    playLevelIndicator = &play;
+    DeactivateForPopup();
+    recordLevelIndicator = &record;
+    ActivateAfterPopup();
+    EXPECT_EQ(log, (std::vector<std::string>{"caret off", "play off", "caret on", "record on", "play on"}));
+    struct Controller : ICrutialActivity {
+        bool IsCrucialActivity() override { return running; }
+        bool running = false;
+    } controller;
+    globalCrutialActivity = &controller;
+    EXPECT_FALSE(CrucialActivityRuns());
+    controller.running = true;
+    EXPECT_TRUE(CrucialActivityRuns());
+    globalCaretActivity = nullptr;
+    playLevelIndicator = recordLevelIndicator = nullptr;
+    globalCrutialActivity = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "graphics/Backgrounds.h"
 #include "widgets/FrameColumns.h"
@@ -195,6 +198,66 @@ TEST(FrameLinear, ChildAtUsesTheHitCacheAndReportsPointsBesideTheChildren) {
     EXPECT_FALSE(row.RemoveLast());
     EXPECT_EQ(row.ChildAt(At(5, 5)), nullptr);
     EXPECT_TRUE(row.IsLeaf());
+}
+
+TEST(FrameLinear, AssembledClassesSetTheirExtentsAndFixTheirAxes) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<FrameLinear>()> make;
+        bool rightAnchored;
+        E extent;
+        i32 horizontal, vertical;  // answers to a growth of 5 of the free edges
+    };
+    auto make = [](auto* tag) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        return [] { return std::unique_ptr<FrameLinear>(new T(Rectl(10, 20, 10, 20))); };
+    };
+    const Case cases[] = {
+        {"HorizLTalFixFix", make((FrameHorizLTalFixFix*)nullptr), false, {10, 20, 10, 20}, 0, 0},
+        {"HorizLTalInfFix", make((FrameHorizLTalInfFix*)nullptr), false, {10, 20, frameInf, frameInf}, 5, 0},
+        {"HorizRTalInfInf", make((FrameHorizRTalInfInf*)nullptr), true, {-frameInf, 20, 10, frameInf}, -5, 5},
+        {"HorizRTalInfFix", make((FrameHorizRTalInfFix*)nullptr), true, {-frameInf, 20, 10, frameInf}, -5, 0},
+        {"VertLTalFixFix", make((FrameVertLTalFixFix*)nullptr), false, {10, 20, 10, 20}, 0, 0},
+        {"VertLTalInfInf", make((FrameVertLTalInfInf*)nullptr), false, {10, 20, frameInf, frameInf}, 5, 5},
+        {"VertLTalInfFix", make((FrameVertLTalInfFix*)nullptr), false, {10, 20, frameInf, frameInf}, 5, 0},
+        {"VertRTalFixInf", make((FrameVertRTalFixInf*)nullptr), true, {10, 20, 10, frameInf}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = c.make();
+        // One child that may grow any way.
+        FrameLTalInfInf left(Rectl(0, 0, 20, 20));
+        Leaf<FrameRTal> right(Rectl(0, 0, 20, 20));
+        right.SetExtentLeft(-frameInf);
+        right.SetExtentBottom(frameInf);
+        Frame* child = c.rightAnchored ? static_cast<Frame*>(&right) : &left;
+        if (auto* row = dynamic_cast<FrameHoriz*>(f.get()))
+            row->AddChild(child);
+        else
+            dynamic_cast<FrameVert*>(f.get())->AddChild(child);
+        EXPECT_EQ(Edges(*f), (E{10, 20, 30, 40}));  // the extent stays as constructed
+        EXPECT_EQ(Edges(f->Extent()), c.extent);
+        EXPECT_EQ(c.rightAnchored ? f->ClampLeftShift(-5) : f->ClampRightShift(5), c.horizontal);
+        EXPECT_EQ(f->ClampBottomShift(5), c.vertical);
+    }
+}
+
+TEST(FrameLinear, TakingChildrenOutKeepsTheHitCacheInTheList) {
+    FrameVertLTalInfInf column{Rectl()};
+    FrameLTalFixFix a(Rectl(0, 0, 10, 10)), b(Rectl(0, 0, 10, 10)), c(Rectl(0, 0, 10, 10));
+    for (Frame* f : {&a, &b, &c})
+        column.AddChild(f);
+    column.ChildAt(At(5, 2));
+    ASSERT_EQ(column.hitCache.Item(), &a);
+    EXPECT_TRUE(column.RemoveFirst());
+    EXPECT_EQ(column.hitCache.Item(), &b);
+    FrameLinear::Node* node = column.first;  // b's node: the caller frees it
+    column.Unlink(node);
+    delete node;
+    EXPECT_EQ(column.hitCache.Item(), &c);
+    EXPECT_EQ(column.ChildAt(At(5, 25)), static_cast<IMouseReceptor*>(&c));
+    column.DeleteAll();
+    EXPECT_EQ(column.ChildAt(At(5, 25)), nullptr);
 }
 
 class FrameLinearPaintTest : public WidgetWindowTest {};
