@@ -123,6 +123,16 @@ TEST_F(Activation, AnotherProgramTakesTheKeyboardAndGivesItBack) {
     hl::Pump();
     EXPECT_EQ(Take(), (Lines{"main app 1", "popup app 1", "main nc 1", "main activate 1", "main nc 0",
                              "main activate 0", "popup nc 1", "popup activate 1"}));
+    // Also a press on a window that a modal dialog disables: the program is
+    // back, and the press goes nowhere.
+    hl::ActivateOtherProgram();
+    EnableWindow(main, FALSE);
+    log.clear();
+    hl::Click(main, 10, 10);
+    hl::Pump();
+    EXPECT_EQ(Take(), (Lines{"main app 1", "popup app 1", "popup nc 1", "popup activate 1"}));
+    EXPECT_EQ(Count(WM_LBUTTONDOWN), 0u);
+    EnableWindow(main, TRUE);
 }
 
 TEST_F(Activation, AnActivePopupThatClosesOnDeactivationHandsOverSilently) {
