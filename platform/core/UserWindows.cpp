@@ -819,6 +819,7 @@ void ProgramActivation(bool nowActive, HWND window) {
 }
 
 }  // namespace pel::input
+
 HWND GetActiveWindow() { return IsLive(active) ? active : nullptr; }
 
 int GetSystemMetrics(int index) {
