@@ -58,7 +58,16 @@ IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLi
     return line;
 }
 
+void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
+    for (IScrLine* l = first; l && l != end; l = l->next) {
+        for (Scroll_Iter* it : {&caret.position, &hitPosition})
+            if (it->Line() == l)
+                it->Unseat();
+    }
+}
+
 void Scroll::RelayoutAll() {
+    UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
     endElement = nullptr;
@@ -124,6 +133,7 @@ void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, 
     }
     CharStyle running = *first->StartCharStyle();
     POINT point = origin;
+    UnseatPositionsOn(first, kept);
     lines.DeleteRange(first, kept);
     while (MoreToLayOut(pos, kept))
         after = MakeEntry(&pos, &point, &running, after, true);
@@ -136,8 +146,10 @@ void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, 
 }
 
 void Scroll::UnlinkLine(IScrLine* line) {
-    if (line)
-        lines.Delete(line);
+    if (!line)
+        return;
+    UnseatPositionsOn(line, line->next);
+    lines.Delete(line);
 }
 
 void Scroll::RecomputeExtent() {

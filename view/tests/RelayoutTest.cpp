@@ -151,6 +151,11 @@ TEST_F(RelayoutTest, ReplacingLinesThatGrowRepaintsBelowLikeAFreshLayout) {
     Build();
     const i32 height = model->height;
     Span s = SecondParagraph();
+    // The caret stands in the paragraph that is replaced, the mouse position
+    // before it.
+    model->caret.position.SetToOrdinal(At(second)->position + 3);
+    model->ShowCaret();
+    const u32 caret = model->caret.position.Ordinal();
     Grow(" a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m");
     view->repaints.clear();
     RequirementRecorder codes;
@@ -158,6 +163,14 @@ TEST_F(RelayoutTest, ReplacingLinesThatGrowRepaintsBelowLikeAFreshLayout) {
     EXPECT_TRUE(codes.None());
     EXPECT_EQ(model->height, height + 16);
     EXPECT_TRUE(RepaintedBelow(s.keptOrigin.y + 16));
+    // Positions on replaced lines are never used stale: they wait to be set
+    // again by ordinal.
+    EXPECT_FALSE(model->caret.position.IsSeated());
+    EXPECT_TRUE(model->hitPosition.IsSeated());
+    model->HideCaret();
+    model->caret.position.SetToDocumentStart(model.get());
+    model->caret.position.SetToOrdinal(caret);
+    EXPECT_EQ(model->caret.position.Ordinal(), caret);
     const std::string partial = Extents();
     const std::vector<COLORREF> shown = Pixels(view->pane);
     EXPECT_EQ(shown, FreshPaint());
