@@ -91,6 +91,7 @@ TEST_F(ModelTest, AZoomChangeRelaysOutAtTheNewSizeKeepingTheCaret) {
     EXPECT_EQ(gc->zoom, 64);
     EXPECT_EQ(Line(0)->ContentHeight(), 32);
     EXPECT_EQ(model->caret.position.Ordinal(), 30u);
+    Dump("zoom200");
     host.zoom = 32;
     model->OnDisplaySizeChanged();
     EXPECT_EQ(Line(0)->ContentHeight(), 16);
