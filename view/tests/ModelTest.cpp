@@ -137,4 +137,31 @@ TEST_F(ModelTest, TheLayoutSignatureFollowsLineGeometry) {
     EXPECT_EQ(model->LayoutSignature(), a + 1);
 }
 
+TEST_F(ModelTest, TheFirstViewShowsTheCaret) {
+    for (int i = 0; i < 40; ++i) {
+        Paragraph();
+        Text("paragraph " + std::to_string(i));
+        ParagraphEnd();
+    }
+    Show();
+    ASSERT_GT(model->height, 2 * view->PaneHeight());
+    model->caret.position.SetToOrdinal(model->lines.last->StartOrdinal());
+    const i32 y = model->caret.position.Point().y;
+    model->ScrollCaretIntoView();
+    // Below the pane: the caret's line comes to stand at the pane's top,
+    // as far as the content allows.
+    EXPECT_EQ(view->y, std::min(y, model->height + view->ExtraHeight() - view->PaneHeight()));
+    model->caret.position.SetToOrdinal(0);
+    list->ScrollToPosition(model->caret.position);
+    EXPECT_EQ(view->y, 0);
+    // Keyboard scrolling goes to the first view.
+    list->LineDown();
+    EXPECT_EQ(view->y, 10);
+    list->PageDown();
+    EXPECT_EQ(view->y, 10 + view->PaneHeight() - 1);
+    list->LineUp();
+    list->PageUp();
+    EXPECT_EQ(view->y, 0);
+}
+
 }  // namespace
