@@ -164,4 +164,36 @@ TEST_F(ModelTest, TheFirstViewShowsTheCaret) {
     EXPECT_EQ(view->y, 0);
 }
 
+TEST_F(ModelTest, MisuseIsReportedAndNothingIsLost) {
+    // A document that does not start with a paragraph tag is still laid out.
+    Text("loose words");
+    ParagraphEnd();
+    {
+        RequirementRecorder codes;
+        LayOut(300);
+        EXPECT_TRUE(codes.Fired("SIcFSLAPT1"));
+        ASSERT_EQ(LineCount(), 1);
+        EXPECT_EQ(Line(0)->startElement, At(1));
+        EXPECT_EQ(Line(0)->endElement, At(4));
+    }
+    // Iterators used before they are seated, or seated on nothing.
+    Scroll empty(doc.get(), BlQKType::kFrameEnd, gc.get(), list.get());
+    Scroll_Iter it(&empty);
+    RequirementRecorder codes;
+    it.SetToDocumentStart(&empty);
+    EXPECT_TRUE(codes.Fired("not built"));
+    it.SetToOrdinal(5);
+    it.SetToPoint(1, 1);
+    EXPECT_EQ(codes.Count("check"), 2u);
+    EXPECT_FALSE(it.IsSeated());
+    EXPECT_FALSE(it.StepForward());
+    ScrLine_Iter line(gc.get());
+    line.Init(nullptr, POINT{0, 0}, nullptr);
+    EXPECT_TRUE(codes.Fired("SLIiSLI_0"));
+    EXPECT_FALSE(line.StepForward());
+    Scroll_Iter other(model.get());
+    other.SetToFirstLine(&empty, POINT{0, 0});
+    EXPECT_TRUE(codes.Fired("SIiSI"));
+}
+
 }  // namespace
