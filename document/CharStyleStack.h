@@ -12,6 +12,8 @@ class StylePost;
 class CharStyleStack : public StackT<u16> {
 public:
     explicit CharStyleStack(const CharStyle& style);
+    // One entry: style index 0.
+    CharStyleStack() { Push(0); }
     CharStyleStack(const CharStyleStack&) = default;
     CharStyleStack& operator=(const CharStyleStack&) = delete;
 
@@ -19,6 +21,11 @@ public:
     void Assign(const CharStyleStack& other);
     // One entry again: the interned index of style.
     void Reset(const CharStyle& style);
+    // One entry again: an index already interned.
+    void ResetIndex(u16 index) {
+        PopAll();
+        Push(index);
+    }
 
     bool PushIfStylePost(const StylePost* element);
     // Pops for a style tag; an empty stack reports "SAI0" and stays empty.

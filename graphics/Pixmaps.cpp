@@ -18,6 +18,8 @@ MemGrCont::MemGrCont(GrCont& target) : GrCont(target) { dc_ = CreateCompatibleDC
 
 MemGrCont::~MemGrCont() { DeleteDC(dc_); }
 
+PixmapFast* sharedPixmap = nullptr;
+
 PixmapFast::PixmapFast(GrCont& target, int n) : MemGrCont(target), target_(&target), frameCount_(n) {}
 
 PixmapFast::PixmapFast(GrCont& target, u16 resourceId, int n) : MemGrCont(target), target_(&target), frameCount_(n) {

@@ -91,3 +91,8 @@ private:
     i32 y_ = 0;
     i32 currentFrame_ = 0;
 };
+
+// The shared off-screen pixmap of the document view, published by the
+// workbench beside the shared context (null before); it is only ever
+// enlarged.
+extern PixmapFast* sharedPixmap;

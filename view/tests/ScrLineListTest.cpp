@@ -9,6 +9,17 @@ namespace {
 
 struct Line : IScrLine {
     Line(std::string& log, char name) : log(log), name(name) {}
+    bool IsTable() const override { return false; }
+    i32 Width() const override { return 0; }
+    i32 ContentWidth() const override { return 0; }
+    i32 Height() const override { return 0; }
+    i32 ContentHeight() const override { return 0; }
+    void Paint(POINT) override {}
+    void AdvanceStyle(CharStyle&) const override {}
+    void AdvanceStyleIndex(CharStyleIndex&) const override {}
+    void ReplayStyles(CharStyleStack&) const override {}
+    void RewindStyles(CharStyleStack&) const override {}
+    const CharStyle* StartCharStyle() const override { return nullptr; }
     ~Line() override { log += name; }
     std::string& log;
     char name;

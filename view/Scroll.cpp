@@ -1,0 +1,143 @@
+#include "view/Scroll.h"
+
+#include "document/BlQK.h"
+#include "document/BlQKTagParagr.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleParagr.h"
+#include "document/StyleTables.h"
+#include "foundation/Requirement.h"
+#include "graphics/GrCont.h"
+#include "view/IViewModelHost.h"
+#include "view/ScrLine.h"
+#include "view/ViewList.h"
+#include "widgets/IScrollView.h"
+
+CaretA* globalCaret = nullptr;
+IActivated* globalCaretActivity = nullptr;
+
+namespace {
+
+// The narrowest pane the document is wrapped to without a report.
+constexpr i32 kNarrowestWrap = 20;
+
+}  // namespace
+
+Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
+    : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
+    globalCaret = &caret;
+}
+
+Scroll::~Scroll() {
+    if (globalCaret == &caret)
+        globalCaret = nullptr;
+    while (lines.DeleteLast()) {
+    }
+}
+
+void Scroll::SetContentWidth(i32 w) {
+    secondWidth = w;
+    if (!views)
+        return;
+    views->UpdateHorizontalBars();
+    views->RepaintHorizontalBars();
+}
+
+void Scroll::SetHeight(i32 h) {
+    ElWithHeight::SetHeight(h);
+    if (!views)
+        return;
+    views->UpdateVerticalBars();
+    views->RepaintVerticalBars();
+}
+
+i32 Scroll::StopTransport() { return host ? host->StopTransport() : IViewModelHost::kIdle; }
+
+void Scroll::SetWrapWidth(i32 w) {
+    if (w == width)
+        return;
+    StopTransport();
+    const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
+    HideCaret();
+    width = w;
+    RelayoutAll();
+    if (!lines.first)
+        return;
+    hitPosition.SetToDocumentStart(this);
+    HideCaret();
+    caret.position.SetToOrdinal(ordinal);
+    ShowCaret();
+    if (views) {
+        views->UpdateBars();
+        views->RepaintAllBars();
+    }
+}
+
+void Scroll::AddView(IScrollView* view) {
+    if (!views)
+        return;
+    views->AddView(view);
+    if (views->Count() == 1) {
+        width = view->PaneWidth();
+        secondWidth = view->PaneWidth();
+    }
+}
+
+void Scroll::RemoveView(IScrollView* view) {
+    if (views)
+        views->RemoveView(view);
+}
+
+void Scroll::SetWrapWidthFromView() {
+    const i32 w = views ? views->FirstViewWidth() : 0;
+    Requirement(w >= kNarrowestWrap, "SAsWCh");
+    SetWrapWidth(w);
+}
+
+void Scroll::OnDisplaySizeChanged() {
+    const i32 zoom = host ? host->GetZoomIndex() : displayZoom;
+    if (zoom == displayZoom)
+        return;
+    if (host) {
+        const i32 state = host->TransportState();
+        if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
+            host->StopTransport();
+    }
+    const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
+    HideCaret();
+    displayZoom = zoom;
+    if (gc)
+        gc->zoom = zoom;
+    if (globalStyleTables)
+        globalStyleTables->RefreshDeviceUnits();
+    RelayoutAll();
+    if (!lines.first)
+        return;
+    HideCaret();
+    caret.position.SetToOrdinal(ordinal);
+    ShowCaret();
+    if (views)
+        views->ShowY(caret.position.Point().y);
+}
+
+void Scroll::ScrollCaretIntoView() {
+    if (views && caret.position.IsSeated())
+        views->ShowY(caret.position.Point().y);
+}
+
+void Scroll::UpdateStyleIndicator() {
+    if (!host || !caret.position.IsSeated())
+        return;
+    host->ShowStyle(caret.position.Element(), caret.position.CurrentStyle(), caret.position.CurrentParagraphStyle());
+}
+
+void Scroll::GetParagraphStyleAtCaret(StyleParagr& out) {
+    if (const StyleParagr* p = caret.position.CurrentParagraphStyle())
+        out.Assign(*p);
+}
+
+u32 Scroll::LayoutSignature() const {
+    u32 sum = 0;
+    for (IScrLine* l = lines.first; l; l = l->next)
+        sum += l->Signature();
+    return sum;
+}

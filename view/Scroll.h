@@ -1,0 +1,119 @@
+// The on-screen model of the one open document: its screen lines broken to
+// the wrap width, the size of the laid-out content, the caret position and
+// the scratch position of the mouse. It paints only through the registered
+// views and never draws into a window of its own.
+#pragma once
+
+#include "foundation/ElWithSizes.h"
+#include "view/CaretA.h"
+#include "view/ScrLineList.h"
+#include "view/Scroll_Iter.h"
+
+class BlQK;
+class CharStyle;
+class DataQK;
+class GrCont;
+class IActivated;
+class IScrollView;
+class IViewModelHost;
+class RecordingInsertState;
+class ViewList;
+
+class Scroll : public ElWithH2W {
+public:
+    Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views);
+    ~Scroll() override;
+    Scroll(const Scroll&) = delete;
+    Scroll& operator=(const Scroll&) = delete;
+
+    // Re-wraps the document to a new width, keeping the caret's ordinal.
+    virtual void SetWrapWidth(i32 w);
+    // Stores the content width and brings every view's horizontal bar up to
+    // date.
+    virtual void SetContentWidth(i32 w);
+    void SetHeight(i32 h) override;
+    void SetWidth(i32 w) override { SetWrapWidth(w); }
+    void SetSecondWidth(i32 w) override { SetContentWidth(w); }
+
+    void SetHost(IViewModelHost* h) { host = h; }
+
+    // Views.
+    void AddView(IScrollView* view);
+    void RemoveView(IScrollView* view);
+    void SetWrapWidthFromView();
+    // The zoom chosen on the tool bar changed.
+    void OnDisplaySizeChanged();
+
+    // Layout.
+    void RelayoutAll();
+    i32 RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POINT* keptOrigin, const CharStyle* style);
+    void RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, IScrLine* kept, POINT keptOrigin);
+    void UnlinkLine(IScrLine* line);
+    void RecomputeExtent();
+    void RecomputeExtent2() { RecomputeExtent(); }
+    void InvalidateInViews(const Rectl& r);
+
+    // Painting; (x0, y0) is the window point of the document's origin, the
+    // clip is in window coordinates.
+    void PaintRect(i32 x0, i32 y0, const Rectl& clip);
+    void RepaintFromIterator(const Scroll_Iter& at, const Rectl& r);
+    void RepaintElementsAt(const Scroll_Iter& from, const Scroll_Iter& to);
+    void RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset);
+    void DrawCaret();
+
+    // Queries.
+    void ScrollCaretIntoView();
+    void UpdateStyleIndicator();
+    void GetParagraphStyleAtCaret(StyleParagr& out);
+    u32 LayoutSignature() const;
+    // Showing draws the caret bar; hiding repaints what it covered.
+    void ShowCaret();
+    void HideCaret();
+    // The caret bar in document coordinates.
+    Rectl CaretRect() const;
+    void ActivateCaret() { caret.enabled = 1; }
+    void DeactivateCaret() { caret.enabled = 0; }
+
+    i32 WrapWidth() const { return width; }
+    i32 ContentWidthOfLines() const { return secondWidth; }
+    IScrLine* FirstLine() const { return lines.first; }
+    IScrLine* LastLine() const { return lines.last; }
+    GrCont* Context() const { return gc; }
+    DataQK* Document() const { return document; }
+    BlQK* EndElement() const { return endElement; }
+    bool LaidOut() const { return laidOut != 0; }
+    i32 DisplayZoom() const { return displayZoom; }
+
+    ScrLineList lines;
+    DataQK* document;
+    i32 endKind;
+    BlQK* endElement = nullptr;
+    GrCont* gc;
+    Scroll_Iter hitPosition;
+    CaretA caret;
+    ViewList* views;
+    u8 laidOut = 0;
+    u8 buttonDown = 0;
+    u8 pendingStyle = 0;
+    u8 hasLastMousePoint = 0;
+    POINT lastMousePoint{0, 0};
+    i32 displayZoom = 32;
+    u8 doubleClick = 0;
+    RecordingInsertState* recording = nullptr;
+    IViewModelHost* host = nullptr;
+
+private:
+    // Makes one entry at *pos, links it after `after` (null: at the front),
+    // paints it at *point and moves the point below it.
+    IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);
+    // The layout walks from *pos while it neither meets the stop position nor
+    // the end kind nor runs off the chain.
+    bool MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const;
+    i32 StopTransport();
+
+    BlQKTagParagr* currentParagraph_ = nullptr;
+};
+
+// The caret as the pop-ups switch it off and on; set once the caret takes
+// part in activation.
+extern IActivated* globalCaretActivity;

@@ -1,0 +1,87 @@
+// The view model's painting: a pane from the lines, the caret bar, and the
+// forwarders to the view list's repaints.
+#include "document/DefaultStyles.h"
+#include "foundation/ProcessObjects.h"
+#include "graphics/GrCont.h"
+#include "view/Scroll.h"
+#include "view/ViewList.h"
+
+namespace {
+
+constexpr i32 kCaretWidth = 3;
+
+class LockScope {
+public:
+    LockScope() {
+        if (documentLock)
+            documentLock->Enter();
+    }
+    ~LockScope() {
+        if (documentLock)
+            documentLock->Leave();
+    }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+};
+
+}  // namespace
+
+void Scroll::PaintRect(i32 x0, i32 y0, const Rectl& clip) {
+    LockScope lock;
+    if (!laidOut || !gc || !lines.first)
+        return;
+    GrContClipGuard guard(*gc, clip);
+    Scroll_Iter scratch(this);
+    scratch.SetToFirstLine(this, POINT{x0, y0});
+    scratch.PaintArea(clip);
+}
+
+void Scroll::InvalidateInViews(const Rectl& r) {
+    LockScope lock;
+    if (views)
+        views->InvalidateRect(r);
+}
+
+void Scroll::RepaintFromIterator(const Scroll_Iter& at, const Rectl& r) {
+    if (views)
+        views->RepaintCaretArea(at, r);
+}
+
+void Scroll::RepaintElementsAt(const Scroll_Iter& from, const Scroll_Iter& to) {
+    RepaintElements(from, to.Element(), to.Offset());
+}
+
+void Scroll::RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset) {
+    LockScope lock;
+    if (views)
+        views->RepaintRange(from, endElement, endOffset);
+}
+
+Rectl Scroll::CaretRect() const {
+    const POINT p = caret.position.Point();
+    return Rectl(p.x, p.y, p.x + kCaretWidth, p.y + caret.position.CaretHeight());
+}
+
+void Scroll::DrawCaret() {
+    LockScope lock;
+    if (!caret.enabled || caret.hidden || !views || !defaultStyles || !caret.position.IsSeated())
+        return;
+    views->FillRectInCell(caret.position, CaretRect(), defaultStyles->caret);
+}
+
+void Scroll::ShowCaret() {
+    pendingStyle = 0;
+    if (!caret.hidden)
+        return;
+    caret.hidden = 0;
+    DrawCaret();
+}
+
+void Scroll::HideCaret() {
+    LockScope lock;
+    if (caret.hidden)
+        return;
+    caret.hidden = 1;
+    if (caret.enabled && caret.position.IsSeated())
+        RepaintFromIterator(caret.position, CaretRect());
+}

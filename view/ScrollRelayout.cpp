@@ -1,0 +1,153 @@
+// Full and partial relayout of the view model's screen lines. Every line is
+// painted in every view as soon as it is built.
+#include "document/BlQK.h"
+#include "document/BlQKTagParagr.h"
+#include "document/CharStyleIndex.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleParagr.h"
+#include "foundation/Requirement.h"
+#include "view/LineHelpers.h"
+#include "view/ScrLine.h"
+#include "view/Scroll.h"
+#include "view/ViewList.h"
+
+namespace {
+
+// Reaches every view's document rectangle below the last line.
+constexpr i32 kFarBelow = 1 << 30;
+
+CharStyle DefaultCharStyle() {
+    return defaultStyles ? defaultStyles->styleRef.GetCharStyle() : CharStyleIndex(0).Get();
+}
+
+// A paragraph style of zero margins, left aligned, for text met before any
+// paragraph tag (a broken layout, reported by the caller).
+const StyleParagr& PlainParagraphStyle() {
+    static const StyleParagr plain;
+    return plain;
+}
+
+}  // namespace
+
+bool Scroll::MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const {
+    if (!pos.element || i32(pos.element->GetTypeCode()) == endKind || IsPastChainEnd(pos))
+        return false;
+    if (!stop)
+        return true;
+    // The new lines end where the kept line starts; a layout that passed it
+    // without meeting it exactly stops as well.
+    return pos.Ordinal() < stop->StartOrdinal();
+}
+
+IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial) {
+    BlQK* e = pos->element;
+    if (e->GetTypeCode() == BlQKType::kParagr)
+        currentParagraph_ = static_cast<BlQKTagParagr*>(e);
+    // A table is laid out as text lines until the table layout takes it as
+    // one entry of its own.
+    if (partial)
+        Requirement(currentParagraph_ != nullptr, "ScASU0");
+    const StyleParagr* ps = currentParagraph_ ? currentParagraph_->GetParagrStyle() : nullptr;
+    ScrLine* line = new ScrLine(this, pos, style, ps ? ps : &PlainParagraphStyle(), endKind, &endElement, document);
+    lines.InsertAfter(after, line);
+    if (line->Width() > secondWidth)
+        SetContentWidth(line->Width());
+    line->Paint(*point);
+    point->y += line->Height();
+    return line;
+}
+
+void Scroll::RelayoutAll() {
+    while (lines.DeleteLast()) {
+    }
+    endElement = nullptr;
+    SetHeight(0);
+    SetContentWidth(width);
+    if (views) {
+        views->PaintPaneBackgrounds();
+        views->RepaintAllBars();
+    }
+    Requirement(lines.IsEmpty(), "SAcAS");
+    BlQK* start = document && document->first ? document->first->next : nullptr;
+    Requirement(start && start->GetTypeCode() == BlQKType::kParagr, "SIcFSLAPT1");
+    if (!start)
+        return;
+    currentParagraph_ = start->GetTypeCode() == BlQKType::kParagr ? static_cast<BlQKTagParagr*>(start) : nullptr;
+    CharStyle running = DefaultCharStyle();
+    ElemPos pos(start, 0);
+    POINT point{0, 0};
+    while (MoreToLayOut(pos, nullptr)) {
+        IScrLine* line = MakeEntry(&pos, &point, &running, lines.last, false);
+        SetHeight(height + line->Height());
+    }
+    laidOut = 1;
+    if (views)
+        views->InvalidateRect(Rectl(0, point.y, secondWidth, kFarBelow));
+    if (!lines.first)
+        return;
+    hitPosition.SetToDocumentStart(this);
+    caret.hidden = 1;
+    caret.position.SetToDocumentStart(this);
+    caret.position.NextElement();
+    ActivateCaret();
+    ShowCaret();
+    UpdateStyleIndicator();
+}
+
+i32 Scroll::RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POINT* keptOrigin,
+                          const CharStyle* style) {
+    IScrLine* before = kept ? kept->prev : lines.last;
+    currentParagraph_ = before && !before->IsTable() ? FindLineParagraph(before) : nullptr;
+    CharStyle running = style ? *style : DefaultCharStyle();
+    IScrLine* last = before;
+    while (MoreToLayOut(*pos, kept))
+        last = MakeEntry(pos, point, &running, kept ? kept->prev : lines.last, true);
+    if (!keptOrigin || !last)
+        return 0;
+    Requirement(last->next == kept, "SrASUU");
+    if (!kept || last->next != kept)
+        return 0;
+    if (point->x == keptOrigin->x && point->y == keptOrigin->y)
+        return 0;
+    Requirement(point->x == keptOrigin->x, "SrASUU0");
+    return point->y - keptOrigin->y;
+}
+
+void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, IScrLine* kept, POINT keptOrigin) {
+    if (!first)
+        return;
+    IScrLine* after = first->prev;
+    if (!pos.element || pos.element->GetTypeCode() != BlQKType::kParagr) {
+        Requirement(after != nullptr, "SrASS0");
+        currentParagraph_ = after ? FindLineParagraph(after) : nullptr;
+    }
+    CharStyle running = *first->StartCharStyle();
+    POINT point = origin;
+    lines.DeleteRange(first, kept);
+    while (MoreToLayOut(pos, kept))
+        after = MakeEntry(&pos, &point, &running, after, true);
+    RecomputeExtent();
+    const bool joined = after ? after->next == kept : lines.first == kept;
+    if (joined && point.x == keptOrigin.x && point.y == keptOrigin.y)
+        return;
+    if (views)
+        views->InvalidateRect(Rectl(0, point.y, secondWidth, kFarBelow));
+}
+
+void Scroll::UnlinkLine(IScrLine* line) {
+    if (line)
+        lines.Delete(line);
+}
+
+void Scroll::RecomputeExtent() {
+    i32 w = width;
+    i32 h = 0;
+    for (IScrLine* l = lines.first; l; l = l->next) {
+        if (l->Width() > w)
+            w = l->Width();
+        h += l->Height();
+    }
+    SetContentWidth(w);
+    SetHeight(h);
+}

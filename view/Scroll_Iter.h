@@ -1,0 +1,110 @@
+// A position in the whole laid-out document: the caret, the ends of the
+// selection, the play position and every temporary position of layout,
+// painting and editing. It walks the view model's screen lines and, inside
+// the current line, delegates to a line iterator. Positions survive a
+// relayout only as ordinals: read the ordinal before the lines are rebuilt
+// and set the iterator to it afterwards.
+#pragma once
+
+#include "foundation/Rectl.h"
+#include "view/LineCursor.h"
+#include "view/ScrLine_Iter.h"
+
+class BlQKTagParagr;
+class Scroll;
+class ScrLine;
+
+class Scroll_Iter {
+public:
+    explicit Scroll_Iter(Scroll* owner);
+    Scroll_Iter(const Scroll_Iter& other);
+    Scroll_Iter& operator=(const Scroll_Iter& other);
+    ~Scroll_Iter() = default;
+
+    // Seating.
+    void SetToDocumentStart(Scroll* owner);
+    void SetToFirstLine(Scroll* owner, POINT base);
+    void ResetToStartLike(const Scroll_Iter& other);
+    void SeatOnLine(IScrLine* line, POINT origin);
+    bool IsSeated() const { return inUse_ != nullptr; }
+
+    // Line moves; each seats at the start of the new line.
+    bool NextLine();
+    bool PrevLine();
+    bool PrevLineEnd();
+    bool PrevLineInCell();
+
+    // Element and unit moves crossing lines.
+    bool NextBoundary();
+    bool NextElement();
+    bool NextBoundaryReportLine(ScrLine** line);
+    bool NextElementReportLine(ScrLine** line);
+    bool PrevElement();
+    bool PrevElementStart();
+    // Never rests at a line end, except at the last line's end.
+    bool StepForward();
+    bool StepBack();
+
+    void ToLineStart();
+    void ToLineEnd();
+    void ToDocumentStart();
+    void ToDocumentEnd();
+
+    // Placing.
+    void SetToPoint(i32 x, i32 y);
+    void SetToLineAt(i32 x, i32 y);
+    u32 Ordinal() const;
+    void SetToOrdinal(u32 ordinal);
+    void MoveBasePoint(POINT base);
+    void MoveBasePoint(i32 x, i32 y) { MoveBasePoint(POINT{x, y}); }
+
+    // Reading the position.
+    Scroll* Owner() const { return owner_; }
+    const POINT& BasePoint() const { return base_; }
+    IScrLine* Line() const { return cursor_.line; }
+    IScrLine_Iter* LineIter() const { return inUse_; }
+    // The text-line iterator when it is the one in use.
+    const ScrLine_Iter* TextIter() const { return inUse_ == &lineIter_ ? &lineIter_ : nullptr; }
+    BlQK* Element() const { return inUse_ ? inUse_->Element() : nullptr; }
+    u32 Offset() const { return inUse_ ? inUse_->Offset() : 0; }
+    POINT Point() const;
+    bool InsideElement() const { return inUse_ && inUse_->InsideElement(); }
+    // Whether the position is inside a table cell; tables are walked by their
+    // own iterator, which is never in use on a text line.
+    bool InTable() const { return inUse_ && inUse_ != &lineIter_; }
+    bool InCell() const { return false; }
+    ScrLine* CurrentScrLine() const;
+    POINT LineOrigin() const { return cursor_.origin; }
+    i32 ScrollTargetY() const;
+    i32 CaretHeight() const;
+    i32 SpaceAbove() const;
+    i32 LineHeight() const;
+    i32 TallestHeight() const;
+    i32 WrapWidth() const;
+    BlQKTagParagr* CurrentParagraph() const;
+    ScrLine* CurrentParagraphFirstLine() const;
+    void ToParagraphFirstLine();
+    const StyleParagr* CurrentParagraphStyle() const;
+    const CharStyle* CurrentStyle() const;
+    u16 CurrentStyleIndex() const;
+    bool ElementRestRect(Rectl& r);
+    void LineRect(Rectl& r) const { cursor_.Rect(r); }
+    i32 PointYPlusSpaceAbove() const;
+    bool AtLineStartOrdinal() const;
+    u32 PositionSignature() const;
+    u32 ElementStoredSize() const;
+    // The first line after the current one that starts a paragraph or a
+    // table, and where it starts; null after the last line.
+    IScrLine* NextParagraphLine(POINT* at = nullptr) const;
+
+    // Repaints a rectangle given in the iterator's coordinates from the
+    // lines, filling above the first and below the last with the page.
+    void PaintArea(const Rectl& rect);
+
+private:
+    Scroll* owner_;
+    POINT base_{0, 0};
+    LineCursor cursor_;
+    ScrLine_Iter lineIter_;
+    IScrLine_Iter* inUse_ = nullptr;
+};

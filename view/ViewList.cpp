@@ -1,0 +1,318 @@
+#include "view/ViewList.h"
+
+#include <algorithm>
+
+#include "document/BlQK.h"
+#include "document/CharStyleStack.h"
+#include "document/DefaultStyles.h"
+#include "foundation/ElWithSizes.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/Requirement.h"
+#include "graphics/ColourWithInverse.h"
+#include "graphics/GrCont.h"
+#include "graphics/Pixmaps.h"
+#include "view/ScrLine.h"
+#include "view/Scroll_Iter.h"
+#include "widgets/IScrollView.h"
+
+ViewList* viewList = nullptr;
+
+namespace {
+
+// Holds documentLock when there is one (it exists from start-up on).
+class LockScope {
+public:
+    LockScope() {
+        if (documentLock)
+            documentLock->Enter();
+    }
+    ~LockScope() {
+        if (documentLock)
+            documentLock->Leave();
+    }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+};
+
+// The window point of a document point in a view.
+POINT ToWindow(IScrollView* v, POINT p) {
+    return {p.x + v->PaneLeft() - v->OffsetX(), p.y + v->PaneTop() - v->OffsetY()};
+}
+
+constexpr i32 kFarRight = 1 << 30;
+
+}  // namespace
+
+ViewList::ViewList() : views(new IScrollView*[kCapacity]) { views[0] = nullptr; }
+
+ViewList::~ViewList() { delete[] views; }
+
+void ViewList::AddView(IScrollView* view) {
+    const bool room = count < capacity - 1;
+    Requirement(room, "SVDB");
+    if (!room)
+        return;
+    views[count++] = view;
+    views[count] = nullptr;
+}
+
+void ViewList::RemoveView(IScrollView* view) {
+    for (i16 i = 0; i < count; ++i) {
+        if (views[i] != view)
+            continue;
+        for (i16 k = i; k < count; ++k)
+            views[k] = views[k + 1];
+        --count;
+        return;
+    }
+}
+
+i32 ViewList::FirstViewWidth() const { return count > 0 ? views[0]->PaneWidth() : 0; }
+
+i32 ViewList::VisibleBottom() const {
+    i32 bottom = 0;
+    for (i16 i = 0; i < count; ++i)
+        bottom = std::max(bottom, views[i]->OffsetY() + views[i]->PaneHeight());
+    return bottom;
+}
+
+void ViewList::ShowY(i32 y) {
+    if (count > 0)
+        views[0]->MakeYVisible(y);
+}
+
+void ViewList::ScrollToPosition(const Scroll_Iter& at) { ShowY(at.ScrollTargetY()); }
+
+void ViewList::LineDown() {
+    if (count > 0)
+        views[0]->StepDown();
+}
+void ViewList::LineUp() {
+    if (count > 0)
+        views[0]->StepUp();
+}
+void ViewList::PageDown() {
+    if (count > 0)
+        views[0]->PageDown();
+}
+void ViewList::PageUp() {
+    if (count > 0)
+        views[0]->PageUp();
+}
+
+#define EACH_VIEW(call)                 \
+    for (i16 i = 0; i < count; ++i) {   \
+        views[i]->call;                 \
+    }
+
+void ViewList::PaintPaneBackgrounds() { EACH_VIEW(PaintPaneBackground()) }
+void ViewList::RepaintAllBars() { EACH_VIEW(RepaintBars()) }
+void ViewList::RepaintHorizontalBars() { EACH_VIEW(RepaintHorizontalBar()) }
+void ViewList::RepaintVerticalBars() { EACH_VIEW(RepaintVerticalBar()) }
+void ViewList::UpdateHorizontalBars() { EACH_VIEW(UpdateHorizontalBar()) }
+void ViewList::UpdateVerticalBars() { EACH_VIEW(UpdateVerticalBar()) }
+void ViewList::UpdateBars() {
+    for (i16 i = 0; i < count; ++i) {
+        views[i]->UpdateHorizontalBar();
+        views[i]->UpdateVerticalBar();
+    }
+}
+void ViewList::SetCursorArrow() { EACH_VIEW(SetCursorArrow()) }
+void ViewList::SetCursorIBeam() { EACH_VIEW(SetCursorIBeam()) }
+void ViewList::SetCursorSizeWE() { EACH_VIEW(SetCursorSizeWE()) }
+void ViewList::SetCursorSizeNS() { EACH_VIEW(SetCursorSizeNS()) }
+
+#undef EACH_VIEW
+
+void ViewList::DrawVerticalLine(i32 x, i32 y1, i32 y2) {
+    GrCont* gc = sharedGrCont;
+    for (i16 i = 0; i < count && gc; ++i) {
+        i32 mx = x, a = y1, b = y2;
+        if (views[i]->MapClipVerticalSegment(mx, a, b))
+            gc->DrawLine(mx, a, mx, b);
+    }
+}
+
+void ViewList::DrawHorizontalLine(i32 y, i32 x1, i32 x2) {
+    GrCont* gc = sharedGrCont;
+    for (i16 i = 0; i < count && gc; ++i) {
+        i32 my = y, a = x1, b = x2;
+        if (views[i]->MapClipHorizontalSegment(my, a, b))
+            gc->DrawLine(a, my, b, my);
+    }
+}
+
+void ViewList::FillRect(const Rectl& r, const ColourWithInverse& c) {
+    GrCont* gc = sharedGrCont;
+    for (i16 i = 0; i < count && gc; ++i) {
+        Rectl m(r);
+        if (views[i]->MapClipRect(m))
+            gc->FillRect(m, c);
+    }
+}
+
+void ViewList::FillRectInCell(const Scroll_Iter& at, const Rectl& r, const ColourWithInverse& c) {
+    LockScope lock;
+    // Inside a table cell the rectangle is first cut to the cell, which the
+    // table iterator knows; on a text line it is used as it is.
+    (void)at;
+    FillRect(r, c);
+}
+
+void ViewList::InvalidateRect(const Rectl& r) {
+    for (i16 i = 0; i < count; ++i)
+        views[i]->RepaintDocumentRect(r);
+}
+
+void ViewList::RepaintLineInViews(const ScrLine* line, POINT origin) {
+    LockScope lock;
+    GrCont* gc = sharedGrCont;
+    if (!gc)
+        return;
+    const i32 width = line->Owner()->secondWidth;
+    for (i16 i = 0; i < count; ++i) {
+        IScrollView* v = views[i];
+        Rectl band(origin.x, origin.y, origin.x + width, origin.y + line->Height());
+        if (!v->MapClipRect(band))
+            continue;
+        GrContClipGuard clip(*gc, band);
+        line->DrawLine(ToWindow(v, origin), nullptr);
+    }
+}
+
+void ViewList::PaintElementPart(BlQK* e, u32 from, u32 to, POINT pen, i32* lineHeight, i32 descent,
+                                const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
+    LockScope lock;
+    PixmapFast* pixmap = sharedPixmap;
+    GrCont* gc = sharedGrCont;
+    if (!pixmap || !gc)
+        return;
+    i32 w = e->GetWidthOfPart(from, to, style, pixmap);
+    const i32 h = e->GetHeightOfPart(from, to, style, pixmap);
+    if (clip)
+        w = std::min(w, clip->right - pen.x);
+    if (w <= 0)
+        return;
+    *lineHeight = std::max(*lineHeight, h);
+    if (pixmap->Width() < w || pixmap->FrameHeight() < *lineHeight)
+        pixmap->Resize(Dim2(std::max(pixmap->Width(), w), std::max(pixmap->FrameHeight(), *lineHeight)));
+    const POINT zero{0, 0};
+    for (i16 i = 0; i < count; ++i) {
+        IScrollView* v = views[i];
+        const POINT p = ToWindow(v, pen);
+        Rectl part(p.x, p.y, p.x + w, p.y + *lineHeight);
+        const Rectl pane = v->PaneRect();
+        if (!part.Intersects(pane))
+            continue;
+        e->Paint(from, to, &zero, *lineHeight, descent, style, paragraphStyle, pixmap);
+        const Rectl shown(std::max(part.left, pane.left), std::max(part.top, pane.top),
+                          std::min(part.right, pane.right), std::min(part.bottom, pane.bottom));
+        pixmap->BlitToRect(shown.left - p.x, shown.top - p.y, *gc, shown.left, shown.top, shown.right, shown.bottom);
+    }
+}
+
+void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i32 descent, i32 value,
+                             const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
+    LockScope lock;
+    PixmapFast* pixmap = sharedPixmap;
+    GrCont* gc = sharedGrCont;
+    if (!pixmap || !gc)
+        return;
+    i32 w = e->GetWidthOfPart(from, to, style, pixmap);
+    if (clip)
+        w = std::min(w, clip->right - pen.x);
+    if (w <= 0)
+        return;
+    const i32 h = ascent + descent;
+    if (pixmap->Width() < w || pixmap->FrameHeight() < h)
+        pixmap->Resize(Dim2(std::max(pixmap->Width(), w), std::max(pixmap->FrameHeight(), h)));
+    const POINT base{0, ascent};
+    for (i16 i = 0; i < count; ++i) {
+        IScrollView* v = views[i];
+        const POINT p = ToWindow(v, POINT{pen.x, pen.y - ascent});
+        Rectl part(p.x, p.y, p.x + w, p.y + h);
+        const Rectl pane = v->PaneRect();
+        if (!part.Intersects(pane))
+            continue;
+        e->PaintWave(from, to, &base, ascent, descent, value, style, paragraphStyle, pixmap);
+        const Rectl shown(std::max(part.left, pane.left), std::max(part.top, pane.top),
+                          std::min(part.right, pane.right), std::min(part.bottom, pane.bottom));
+        pixmap->BlitToRect(shown.left - p.x, shown.top - p.y, *gc, shown.left, shown.top, shown.right, shown.bottom);
+    }
+}
+
+void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& r) {
+    if (at.InsideElement()) {
+        InvalidateRect(r);
+        return;
+    }
+    LockScope lock;
+    const POINT p = at.Point();
+    if (p.x != r.left) {
+        InvalidateRect(r);
+        return;
+    }
+    const ScrLine* line = at.CurrentScrLine();
+    const ScrLine_Iter* it = at.TextIter();
+    if (!line || !it)
+        return;
+    i32 lineHeight = line->ContentHeight();
+    const i32 descent = line->Descent();
+    const StyleParagr* paragraphStyle = it->ParagraphStyle();
+    CharStyleStack styles(it->Styles());
+    POINT pen = p;
+    GrCont* gc = sharedGrCont;
+    for (BlQK* e = at.Element(); e; e = e->next) {
+        const bool last = e == line->endElement;
+        const u32 from = e == at.Element() ? at.Offset() : 0;
+        const u32 to = last ? line->endOffset : e->GetLength();
+        if (from < to) {
+            const CharStyle* style = &styles.GetTop();
+            const i32 w = e->GetWidthOfPart(from, to, style, gc);
+            if (w > 0)
+                PaintElementPart(e, from, to, pen, &lineHeight, descent, style, paragraphStyle, &r);
+            if (from == 0 && to == e->GetLength())
+                styles.PushIfStylePost(e);
+            pen.x += w;
+            if (pen.x >= r.right)
+                return;
+        }
+        if (last)
+            break;
+    }
+    if (defaultStyles)
+        FillRectInCell(at, Rectl(pen.x, pen.y, pen.x + kFarRight, pen.y + lineHeight), defaultStyles->background);
+}
+
+void ViewList::RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffset) {
+    LockScope lock;
+    GrCont* gc = sharedGrCont;
+    if (!gc || !endElement)
+        return;
+    const u32 limit = endElement->position + endOffset;
+    if (at.Ordinal() >= limit)
+        return;
+    for (i16 i = 0; i < count; ++i) {
+        IScrollView* v = views[i];
+        GrContClipGuard clip(*gc, v->PaneRect());
+        Scroll_Iter walk(at);
+        walk.ToLineStart();
+        const POINT shift{v->PaneLeft() - v->OffsetX(), v->PaneTop() - v->OffsetY()};
+        for (;;) {
+            IScrLine* l = walk.Line();
+            if (!l)
+                break;
+            if (l->IsTable()) {
+                // Tables repaint through their own iterator.
+            } else {
+                const ScrLine* text = walk.CurrentScrLine();
+                Requirement(text != nullptr, "SVDBpI0");
+                const POINT o = walk.LineOrigin();
+                if (text)
+                    text->DrawLine(POINT{o.x + shift.x, o.y + shift.y}, nullptr);
+            }
+            if (!walk.NextLine() || walk.Line()->StartOrdinal() >= limit)
+                break;
+        }
+    }
+}
