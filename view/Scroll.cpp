@@ -30,6 +30,7 @@ Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
 Scroll::~Scroll() {
     if (globalCaret == &caret)
         globalCaret = nullptr;
+    UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
 }

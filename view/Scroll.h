@@ -49,6 +49,8 @@ public:
     void RelayoutAll();
     i32 RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POINT* keptOrigin, const CharStyle* style);
     void RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, IScrLine* kept, POINT keptOrigin);
+    // Positions of the model on a deleted line are unseated and set again
+    // by ordinal by whoever relays out.
     void UnlinkLine(IScrLine* line);
     void RecomputeExtent();
     void RecomputeExtent2() { RecomputeExtent(); }
@@ -95,7 +97,9 @@ public:
     GrCont* gc;
     Scroll_Iter hitPosition;
     CaretA caret;
+    // The find state (find and replace texts) follows the caret here.
     ViewList* views;
+    // The selection tracker follows the views here.
     u8 laidOut = 0;
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
@@ -117,6 +121,9 @@ private:
     // the end kind nor runs off the chain.
     bool MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const;
     i32 StopTransport();
+    // The model's own positions on lines about to be deleted (from `first`
+    // up to, not including, `end`; null: to the list's end) are unseated.
+    void UnseatPositionsOn(IScrLine* first, IScrLine* end);
 
     BlQKTagParagr* currentParagraph_ = nullptr;
 };

@@ -82,7 +82,16 @@ IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, I
     return table;
 }
 
+void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
+    for (IScrLine* l = first; l && l != end; l = l->next) {
+        for (Scroll_Iter* it : {&caret.position, &hitPosition})
+            if (it->Line() == l)
+                it->Unseat();
+    }
+}
+
 void Scroll::RelayoutAll() {
+    UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
     endElement = nullptr;
@@ -148,6 +157,7 @@ void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, 
     }
     CharStyle running = *first->StartCharStyle();
     POINT point = origin;
+    UnseatPositionsOn(first, kept);
     lines.DeleteRange(first, kept);
     while (MoreToLayOut(pos, kept))
         after = MakeEntry(&pos, &point, &running, after, true);
@@ -160,8 +170,10 @@ void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, 
 }
 
 void Scroll::UnlinkLine(IScrLine* line) {
-    if (line)
-        lines.Delete(line);
+    if (!line)
+        return;
+    UnseatPositionsOn(line, line->next);
+    lines.Delete(line);
 }
 
 void Scroll::RecomputeExtent() {

@@ -28,6 +28,12 @@ public:
     void ResetToStartLike(const Scroll_Iter& other);
     void SeatOnLine(IScrLine* line, POINT origin);
     bool IsSeated() const { return inUse_ != nullptr; }
+    // Forgets the line, which is about to be deleted; the iterator must be
+    // set again (by ordinal) before it is used.
+    void Unseat() {
+        cursor_.line = nullptr;
+        inUse_ = nullptr;
+    }
 
     // Line moves; each seats at the start of the new line.
     bool NextLine();

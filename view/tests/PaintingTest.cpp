@@ -205,4 +205,81 @@ TEST_F(PaintingTest, HidingTheCaretRestoresWhatItCovered) {
     }
 }
 
+TEST_F(PaintingTest, ARangeOfLinesIsRedrawnUpToItsEnd) {
+    BuildSample();
+    Show();
+    model->HideCaret();
+    const std::vector<COLORREF> full = Pixels(Pane());
+    // From the start of the second line up to the centred paragraph's tag:
+    // lines 1 to 3 are redrawn, the centred line is not.
+    Scroll_Iter from(model.get());
+    from.SetToDocumentStart(model.get());
+    from.NextLine();
+    Scroll_Iter to(from);
+    while (to.Line() && !(to.Line()->startElement->GetTypeCode() == BlQKType::kParagr && to.Line() != Line(0)))
+        to.NextLine();
+    const i32 top = from.LineOrigin().y;
+    const i32 bottom = to.LineOrigin().y;
+    const Rectl redrawn(Pane().left, Pane().top + top, Pane().right, Pane().top + bottom);
+    const Rectl kept(Pane().left, Pane().top + bottom, Pane().right, Pane().top + bottom + to.LineHeight());
+    Fill(Rectl(Pane().left, Pane().top + top, Pane().right, Pane().bottom), kMagenta);
+    RequirementRecorder codes;
+    model->RepaintElementsAt(from, to);
+    EXPECT_TRUE(codes.None());
+    EXPECT_EQ(Count(redrawn, kMagenta), 0);
+    EXPECT_EQ(Count(kept, kMagenta), kept.Width() * kept.Height());
+    // An end at or before the start redraws nothing.
+    Fill(redrawn, kMagenta);
+    model->RepaintElements(to, from.Element(), from.Offset());
+    EXPECT_EQ(Count(redrawn, kMagenta), redrawn.Width() * redrawn.Height());
+    model->PaintRect(Pane().left, Pane().top, Pane());
+    EXPECT_EQ(Diff(Pixels(Pane()), full), "");
+}
+
+TEST_F(PaintingTest, AWavePartIsPaintedAroundItsBaseline) {
+    BuildSample();
+    Show();
+    model->HideCaret();
+    BlQK* block = nullptr;
+    for (BlQK* e = doc->first; e && !block; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kLp48)
+            block = e;
+    ASSERT_NE(block, nullptr);
+    const CharStyle wave = WaveStyle(3);
+    ASSERT_TRUE(block->ApplyDisplayStyle(&wave));
+    const i32 w = block->GetWidthOfPart(0, 1, &wave, gc.get());
+    ASSERT_EQ(w, 8);
+    Fill(Pane(), kMagenta);
+    const POINT pen{100, 200};
+    list->PaintWavePart(block, 0, 1, pen, 20, 12, 0, &wave, nullptr, nullptr);
+    EXPECT_GE(pixmap->FrameHeight(), 32);
+    const Rectl at(Pane().left + pen.x, Pane().top + pen.y - 20, Pane().left + pen.x + w, Pane().top + pen.y + 12);
+    EXPECT_EQ(Count(at, kMagenta), 0);
+    EXPECT_EQ(Count(Pane(), kMagenta), PaneArea() - at.Width() * at.Height());
+    // Cut at a clip's right edge.
+    Fill(Pane(), kMagenta);
+    const Rectl clip(pen.x, 0, pen.x + 3, 1000);
+    list->PaintWavePart(block, 0, 1, pen, 20, 12, 0, &wave, nullptr, &clip);
+    EXPECT_EQ(Count(Pane(), kMagenta), PaneArea() - 3 * at.Height());
+}
+
+TEST_F(PaintingTest, LinesAndFillsAreClippedToEveryPane) {
+    BuildSample();
+    Show();
+    Fill(Pane(), kWhite);
+    // A vertical line from above the pane to its middle, and one ending at
+    // the pane's top edge (not drawn).
+    list->DrawVerticalLine(50, -100, 100);
+    list->DrawVerticalLine(60, -100, -10);
+    list->DrawHorizontalLine(40, -500, 20);
+    const Rectl column(Pane().left + 50, Pane().top, Pane().left + 51, Pane().top + 100);
+    EXPECT_EQ(Count(column, 0x000000), 100);
+    EXPECT_EQ(Pixel(Pane().left + 50, Pane().top + 100), kWhite);
+    EXPECT_EQ(Count(Rectl(Pane().left + 60, Pane().top, Pane().left + 61, Pane().bottom), 0x000000), 0);
+    const Rectl row(Pane().left, Pane().top + 40, Pane().left + 20, Pane().top + 41);
+    EXPECT_EQ(Count(row, 0x000000), 20);
+    EXPECT_EQ(Count(Pane(), 0x000000), 120);
+    EXPECT_EQ(OutsidePaneNotBlue(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,314 @@
+// The document view's layout on one 1920 x 1200 headless view: a full
+// relayout of a one-hour recording (120 000 CELP blocks, 100 per paragraph
+// after a sentence) at horizontal wave zoom 0 and 4, compared per block with
+// a tenth of it; a keystroke near the end of a 500-word paragraph at the
+// document's end, relaid out and painted, compared with the same paragraph
+// alone; and setting a position by ordinal from the start to the end, and a
+// unit step there, compared per line between the two sizes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/BlQKSpace.h"
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_WordW.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleParagr.h"
+#include "document/StyleTables.h"
+#include "foundation/CriticalSection.h"
+#include "foundation/ProcessObjects.h"
+#include "graphics/GrCont.h"
+#include "graphics/Pixmaps.h"
+#include "view/ScrLine.h"
+#include "view/Scroll.h"
+#include "view/Scroll_Iter.h"
+#include "view/ViewList.h"
+#include "widgets/IScrollView.h"
+
+namespace {
+
+constexpr i32 kPaneW = 1920;
+constexpr i32 kPaneH = 1200;
+
+// A view over the whole canvas that maps and clips by the document rule.
+class BenchView : public IScrollView {
+public:
+    explicit BenchView(Scroll* m) : model(m) {}
+    void OnLButtonDown(i32, i32) override {}
+    void OnLButtonUp(i32, i32) override {}
+    void OnRButtonDown(i32, i32) override {}
+    void OnRButtonUp(const WinMsg&) override {}
+    void OnMButtonDown() override {}
+    void OnLButtonDoubleClick() override {}
+    void OnMouseMove(i32, i32) override {}
+    IMouseReceptor* MouseReceptor() override { return nullptr; }
+    void SetCursorArrow() override {}
+    void SetCursorIBeam() override {}
+    void SetCursorSizeWE() override {}
+    void SetCursorSizeNS() override {}
+    i32 PaneWidth() override { return kPaneW; }
+    i32 PaneHeight() override { return kPaneH; }
+    i32 VisibleLineCount() override { return 0; }
+    i32 ContentWidth() override { return model->secondWidth; }
+    i32 ContentHeight() override { return model->height; }
+    i32 LineCount() override { return 0; }
+    i32 ExtraHeight() override { return (7 * kPaneH) >> 3; }
+    i32 OffsetX() override { return 0; }
+    i32 OffsetY() override { return y; }
+    i32 PaneLeft() override { return 0; }
+    i32 PaneTop() override { return 0; }
+    i32 FirstVisibleLine() override { return 0; }
+    void StepRight() override {}
+    void StepDown() override {}
+    void ScrollSteps(i32) override {}
+    void PageRight() override {}
+    void PageDown() override {}
+    void StepLeft() override {}
+    void StepUp() override {}
+    void PageLeft() override {}
+    void PageUp() override {}
+    void SetOffsetXFromHandle(i32) override {}
+    void SetOffsetYFromHandle(i32) override {}
+    void RepaintAll() override {}
+    bool MapClipRect(Rectl& r) override {
+        r.Set(std::max(r.left, 0), std::max(r.top - y, 0), std::min(r.right, kPaneW), std::min(r.bottom - y, kPaneH));
+        return r.left < r.right && r.top < r.bottom;
+    }
+    bool MapClipVerticalSegment(i32&, i32&, i32&) override { return false; }
+    bool MapClipHorizontalSegment(i32&, i32&, i32&) override { return false; }
+    void RepaintDocumentRect(const Rectl& r) override {
+        Rectl c(r);
+        if (MapClipRect(c))
+            model->PaintRect(0, -y, c);
+    }
+    void PaintPaneBackground() override {}
+    bool UpdateHorizontalBar() override { return false; }
+    bool UpdateVerticalBar() override { return false; }
+    void RepaintBars() override {}
+    void RepaintHorizontalBar() override {}
+    void RepaintVerticalBar() override {}
+    bool PaneIntersects(const Rectl& r) override { return r.Intersects(Rectl(0, 0, kPaneW, kPaneH)); }
+    Rectl PaneRect() override { return Rectl(0, 0, kPaneW, kPaneH); }
+    void WidthChanged() override {}
+    void HeightChanged() override {}
+    void ScrollToY(i32 ny) override { y = std::max(0, ny); }
+    void MakeYVisible(i32) override {}
+
+    Scroll* model;
+    i32 y = 0;
+};
+
+// The process-wide objects a view needs, made once.
+struct World {
+    StyleTables tables;
+    CriticalSection lock;
+    HDC dc;
+    HBITMAP bitmap;
+    std::unique_ptr<GrCont> gc;
+    std::unique_ptr<PixmapFast> pixmap;
+    std::unique_ptr<DefaultStyles> defaults;
+    ViewList views;
+
+    World() {
+        setenv("PELMARET_DISPLAY", "headless", 0);
+        globalStyleTables = &tables;
+        documentLock = &lock;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, kPaneW, kPaneH);
+        SelectObject(dc, bitmap);
+        gc = std::make_unique<GrCont>(nullptr, dc);
+        sharedGrCont = gc.get();
+        pixmap = std::make_unique<PixmapFast>(*gc, Dim2(1, 1), 1);
+        sharedPixmap = pixmap.get();
+        defaults = std::make_unique<DefaultStyles>();
+        defaultStyles = defaults.get();
+        viewList = &views;
+    }
+};
+
+World& TheWorld() {
+    static World w;
+    return w;
+}
+
+const char* const kSentence = "The speaker now talks about the next point of the agenda";
+
+void AddText(DataQK& d, const std::string& text) {
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            d.Append(new BlQK_WordW(word.c_str()));
+        word.clear();
+        d.Append(new BlQKTagSpace);
+    }
+}
+
+// One laid-out document with its model and view.
+struct Document {
+    DataQK doc;
+    std::unique_ptr<Scroll> model;
+    std::unique_ptr<BenchView> view;
+
+    // blocks: CELP blocks, 100 per paragraph after a sentence; words: a
+    // last paragraph of that many words.
+    Document(int blocks, i8 zoom, int words) {
+        World& w = TheWorld();
+        CharStyle style = defaultStyles->styleRef.GetCharStyle();
+        style.waveHoriz.SetStored(zoom);
+        StyleParagr para;
+        doc.Append(new BlQKTagFrame);
+        std::vector<i16> samples(240);
+        for (int b = 0; b < blocks; b += 100) {
+            doc.Append(new BlQKTagParagr(style, para));
+            AddText(doc, kSentence);
+            for (int k = b; k < b + 100 && k < blocks; ++k) {
+                for (int i = 0; i < 240; ++i)
+                    samples[size_t(i)] = i16((1000 + 9000 * std::fabs(std::sin(k * 0.37))) * std::sin(i * 0.39));
+                doc.Append(new BlQK_LP48(samples.data(), 240, &doc));
+            }
+            doc.Append(new BlQKTagParagrEnd);
+        }
+        if (words > 0) {
+            doc.Append(new BlQKTagParagr(style, para));
+            std::string text;
+            for (int i = 0; i < words; ++i)
+                text += std::string(i % 2 ? "layout " : "keystroke ");
+            AddText(doc, text);
+            doc.Append(new BlQKTagParagrEnd);
+        }
+        doc.Append(new BlQKTagFrameEnd);
+        model = std::make_unique<Scroll>(&doc, BlQKType::kFrameEnd, w.gc.get(), &w.views);
+        view = std::make_unique<BenchView>(model.get());
+    }
+    void Register() {
+        if (TheWorld().views.Count() == 0)
+            model->AddView(view.get());
+        model->width = kPaneW;
+    }
+    void Unregister() { model->RemoveView(view.get()); }
+    int Lines() const {
+        int n = 0;
+        for (IScrLine* l = model->lines.first; l; l = l->next)
+            ++n;
+        return n;
+    }
+};
+
+Document& TheDocument(int blocks, i8 zoom, int words) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<Document>> docs;
+    auto& d = docs[{blocks, zoom, words}];
+    if (!d)
+        d = std::make_unique<Document>(blocks, zoom, words);
+    return *d;
+}
+
+void BM_RelayoutAll(benchmark::State& state) {
+    Document& d = TheDocument(int(state.range(0)), i8(state.range(1)), 0);
+    d.Register();
+    for (auto _ : state)
+        d.model->RelayoutAll();
+    state.counters["lines"] = d.Lines();
+    state.counters["per_block_ns"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    d.Unregister();
+}
+BENCHMARK(BM_RelayoutAll)
+    ->Args({12000, 0})
+    ->Args({120000, 0})
+    ->Args({12000, 4})
+    ->Args({120000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A character typed into a word near the end of the last paragraph and
+// removed again, each followed by the relayout of that paragraph, which
+// paints its lines in the view.
+void BM_KeystrokeToPaint(benchmark::State& state) {
+    Document& d = TheDocument(int(state.range(0)), 0, 500);
+    d.Register();
+    d.model->RelayoutAll();
+    d.view->y = std::max(0, d.model->height - kPaneH / 2);
+    // The paragraph's tag and a word near its end.
+    BlQK* paragraph = d.doc.last;
+    while (paragraph->GetTypeCode() != BlQKType::kParagr)
+        paragraph = paragraph->prev;
+    BlQK* word = d.doc.last;
+    for (int i = 0; i < 10 || word->GetTypeCode() != BlQKType::kWord; ++i)
+        word = word->prev;
+    // The caret's line is replaced by every keystroke: positions are set
+    // again by ordinal from the document start, as the commands do.
+    Scroll_Iter at(d.model.get());
+    bool insert = true;
+    for (auto _ : state) {
+        auto* w = static_cast<BlQK_WordW*>(word);
+        if (insert)
+            d.doc.InsertCharInWord(w, 2, u'x');
+        else
+            d.doc.RemoveCharFromWord(w, 2);
+        w->UpdatePositionsFrom();
+        insert = !insert;
+        at.SetToDocumentStart(d.model.get());
+        at.SetToOrdinal(word->position + 2);
+        ScrLine* first = at.CurrentParagraphFirstLine();
+        at.ToParagraphFirstLine();
+        d.model->RelayoutReplacingLines(ElemPos(paragraph, 0), first, at.LineOrigin(), nullptr,
+                                        POINT{0, d.model->height});
+        at.SetToDocumentStart(d.model.get());
+        at.SetToOrdinal(word->position + 3);
+        benchmark::DoNotOptimize(at.Ordinal());
+    }
+    state.counters["lines"] = d.Lines();
+    d.Unregister();
+}
+BENCHMARK(BM_KeystrokeToPaint)->Arg(0)->Arg(120000)->Unit(benchmark::kMicrosecond);
+
+// From the document start to its end by ordinal, per line walked.
+void BM_SetToOrdinalStartToEnd(benchmark::State& state) {
+    Document& d = TheDocument(int(state.range(0)), 0, 0);
+    d.Register();
+    d.model->RelayoutAll();
+    Scroll_Iter it(d.model.get());
+    const u32 end = d.model->lines.last->EndOrdinal();
+    for (auto _ : state) {
+        it.SetToDocumentStart(d.model.get());
+        it.SetToOrdinal(end);
+        benchmark::DoNotOptimize(it.Ordinal());
+    }
+    state.SetItemsProcessed(state.iterations() * d.Lines());
+    state.counters["lines"] = d.Lines();
+    d.Unregister();
+}
+BENCHMARK(BM_SetToOrdinalStartToEnd)->Arg(12000)->Arg(120000)->Unit(benchmark::kMicrosecond);
+
+// One unit step forward and back at the document's end.
+void BM_StepAtTheEnd(benchmark::State& state) {
+    Document& d = TheDocument(int(state.range(0)), 0, 0);
+    d.Register();
+    d.model->RelayoutAll();
+    Scroll_Iter it(d.model.get());
+    it.SetToDocumentStart(d.model.get());
+    it.SetToOrdinal(d.model->lines.last->StartOrdinal() + 20);
+    for (auto _ : state) {
+        it.StepForward();
+        it.StepBack();
+        benchmark::DoNotOptimize(it.Ordinal());
+    }
+    d.Unregister();
+}
+BENCHMARK(BM_StepAtTheEnd)->Arg(12000)->Arg(120000);
+
+}  // namespace

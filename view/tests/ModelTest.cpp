@@ -1,0 +1,140 @@
+// The view model: views, wrap width and zoom changes, the view list's limit
+// and the layout signature.
+#include "ViewFixture.h"
+#include "view/Scroll_Iter.h"
+
+namespace {
+
+class ModelTest : public ViewTest {
+public:
+    void Build() {
+        Paragraph();
+        Text("one two three four five six seven eight nine ten eleven twelve thirteen fourteen");
+        ParagraphEnd();
+        Paragraph({.align = 3});
+        Text("fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two");
+        ParagraphEnd();
+    }
+};
+
+TEST_F(ModelTest, TheFirstViewSetsBothWidthsWithoutLayout) {
+    Build();
+    End();
+    model->AddView(view.get());
+    EXPECT_EQ(model->width, 360);
+    EXPECT_EQ(model->secondWidth, 360);
+    EXPECT_EQ(LineCount(), 0);
+    EXPECT_FALSE(model->LaidOut());
+    EXPECT_EQ(view->horizontalUpdates + view->verticalUpdates, 0);
+    // Painting before the first layout paints nothing.
+    Fill(view->pane, kMagenta);
+    model->PaintRect(20, 10, view->pane);
+    EXPECT_EQ(Count(view->pane, kMagenta), view->pane.Width() * view->pane.Height());
+    TestView narrow(model.get(), Rectl(0, 0, 100, 100));
+    model->AddView(&narrow);
+    EXPECT_EQ(model->width, 360);
+    model->RemoveView(&narrow);
+    EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(ModelTest, WrapWidthChangesKeepTheCaretsOrdinal) {
+    Build();
+    Show();
+    RequirementRecorder codes;
+    const u32 signature = model->LayoutSignature();
+    IScrLine* first = model->lines.first;
+    model->caret.position.SetToOrdinal(40);
+    host.state = IViewModelHost::kPlaying;
+
+    model->SetWrapWidth(360);
+    EXPECT_EQ(host.stops, 0);
+    EXPECT_EQ(model->lines.first, first);
+
+    const int lines = LineCount();
+    model->SetWrapWidth(150);
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_EQ(model->width, 150);
+    EXPECT_GT(LineCount(), lines);
+    EXPECT_EQ(model->caret.position.Ordinal(), 40u);
+    EXPECT_NE(model->LayoutSignature(), signature);
+    model->SetWrapWidth(360);
+    EXPECT_EQ(model->LayoutSignature(), signature);
+    EXPECT_EQ(model->caret.position.Ordinal(), 40u);
+    EXPECT_TRUE(codes.None());
+
+    // A pane narrower than 20 px is reported and used all the same.
+    TestView tiny(model.get(), Rectl(0, 0, 12, 50));
+    list->RemoveView(view.get());
+    list->AddView(&tiny);
+    model->SetWrapWidthFromView();
+    EXPECT_TRUE(codes.Fired("SAsWCh"));
+    EXPECT_EQ(model->width, 12);
+    list->RemoveView(&tiny);
+    list->AddView(view.get());
+}
+
+TEST_F(ModelTest, AZoomChangeRelaysOutAtTheNewSizeKeepingTheCaret) {
+    Build();
+    Show();
+    model->caret.position.SetToOrdinal(30);
+    const i32 tallest = Line(0)->ContentHeight();
+    ASSERT_EQ(tallest, 16);
+    host.zoom = 32;
+    model->OnDisplaySizeChanged();
+    EXPECT_EQ(host.stops, 0);
+
+    host.zoom = 64;
+    host.state = IViewModelHost::kRecording;
+    model->OnDisplaySizeChanged();
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_EQ(model->displayZoom, 64);
+    EXPECT_EQ(gc->zoom, 64);
+    EXPECT_EQ(Line(0)->ContentHeight(), 32);
+    EXPECT_EQ(model->caret.position.Ordinal(), 30u);
+    Dump("zoom200");
+    host.zoom = 32;
+    model->OnDisplaySizeChanged();
+    EXPECT_EQ(Line(0)->ContentHeight(), 16);
+}
+
+TEST_F(ModelTest, TheViewListHoldsAtMost255Views) {
+    std::vector<std::unique_ptr<TestView>> views;
+    RequirementRecorder codes;
+    for (int i = 0; i < 255; ++i) {
+        views.push_back(std::make_unique<TestView>(model.get(), Rectl(0, 0, 50, 50)));
+        list->AddView(views.back().get());
+    }
+    EXPECT_TRUE(codes.None());
+    EXPECT_EQ(list->Count(), 255);
+    TestView extra(model.get(), Rectl(0, 0, 50, 50));
+    list->AddView(&extra);
+    EXPECT_TRUE(codes.Fired("SVDB"));
+    EXPECT_EQ(list->Count(), 255);
+    EXPECT_EQ(list->views[255], nullptr);
+    // Removing keeps the order and the terminator; an unknown view changes
+    // nothing.
+    list->RemoveView(views[0].get());
+    list->RemoveView(&extra);
+    EXPECT_EQ(list->Count(), 254);
+    EXPECT_EQ(list->views[0], views[1].get());
+    EXPECT_EQ(list->views[254], nullptr);
+    for (auto& v : views)
+        list->RemoveView(v.get());
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->views[0], nullptr);
+    EXPECT_EQ(list->FirstViewWidth(), 0);
+    list->ShowY(100);  // nothing to show it in
+}
+
+TEST_F(ModelTest, TheLayoutSignatureFollowsLineGeometry) {
+    Build();
+    Show();
+    const u32 a = model->LayoutSignature();
+    model->RelayoutAll();
+    EXPECT_EQ(model->LayoutSignature(), a);
+    // One line moved sideways changes the sum.
+    Line(0)->x += 1;
+    EXPECT_EQ(model->LayoutSignature(), a + 1);
+}
+
+}  // namespace
