@@ -302,7 +302,7 @@ i32 ScrTable::CellExcessHeight(i16 c, i16 r) const {
 
 i32 ScrTable::RowSlack(i16 r) const {
     i32 slack = 0x40000000;
-    if (!Contains(0, r))
+    if (!grid || !Contains(0, r))
         return slack;
     for (i16 c = 0; c < columns; ++c)
         slack = std::min(slack, -grid[r][c]->Master()->ExcessHeight());
@@ -329,9 +329,13 @@ i16 ScrTable::FindCleanRowBreakBelow(i16 r) const {
     if (columns <= 0 || !grid)
         return r;
     for (i16 k = std::max<i16>(r, 0); k < rows - 1; ++k) {
+        // No combined cell may cross the line below row k: every entry's
+        // master ends in row k or above.
         bool clean = true;
-        for (i16 c = 0; c < columns && clean; ++c)
-            clean = grid[k][c]->EndsRowSpan();
+        for (i16 c = 0; c < columns && clean; ++c) {
+            const ScreenCell* m = grid[k][c]->Master();
+            clean = m->row + m->ExtraRows() <= k;
+        }
         if (clean)
             return k;
     }
