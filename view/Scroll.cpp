@@ -13,7 +13,6 @@
 #include "widgets/IScrollView.h"
 
 CaretA* globalCaret = nullptr;
-IActivated* globalCaretActivity = nullptr;
 
 namespace {
 

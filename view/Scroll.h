@@ -14,7 +14,6 @@ class BlQK;
 class CharStyle;
 class DataQK;
 class GrCont;
-class IActivated;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
@@ -127,7 +126,3 @@ private:
 
     BlQKTagParagr* currentParagraph_ = nullptr;
 };
-
-// The caret as the pop-ups switch it off and on; set once the caret takes
-// part in activation.
-extern IActivated* globalCaretActivity;
