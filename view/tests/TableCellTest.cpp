@@ -10,6 +10,8 @@
 #include "view/CellContentIter.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrollS.h"
+#include "view/Scroll_Iter.h"
+#include "graphics/ColourWithInverse.h"
 #include "view/Table_Iter.h"
 #include "widgets/IMouse.h"
 #include "win/user.h"
@@ -192,6 +194,30 @@ TEST_F(TableCellTest, ATopAlignedCellShrinkingInsideItsRowClearsBelowItsContent)
     EXPECT_EQ(table->heights[0], 2 * kLine + kPadH);
     EXPECT_EQ(Count(secondLine, kWhite), secondLine.Width() * secondLine.Height());
     EXPECT_TRUE(view->repaints.empty());
+}
+
+TEST_F(TableCellTest, FillsAtAPositionInACellStayInsideTheCell) {
+    ScrTable* t = Lay();
+    Scroll_Iter at(model.get());
+    at.SetToDocumentStart(model.get());
+    at.SetToOrdinal(cells[1]->position + 2);
+    ASSERT_TRUE(at.InCell());
+    Rectl R;
+    t->CellRect(&R, TableOrigin(), 1, 0);
+    const std::vector<COLORREF> before = Pixels(view->pane);
+    ColourWithInverse green(kGreen);
+    list->FillRectInCell(at, Rectl(0, R.top - 5, 360, R.top + 4), green);
+    const Rectl inside(R.left + 20, R.top + 10, R.right + 20, R.top + 4 + 10);
+    EXPECT_EQ(Count(inside, kGreen), inside.Width() * inside.Height());
+    EXPECT_EQ(Count(view->pane, kGreen), inside.Width() * inside.Height());
+    // The caret there is drawn and taken away within the cell as well.
+    view->RepaintAll();
+    model->caret.position = at;
+    model->ShowCaret();
+    EXPECT_GT(Count(view->pane, kGreen), 0);
+    model->HideCaret();
+    EXPECT_EQ(Count(view->pane, kGreen), 0);
+    EXPECT_EQ(Pixels(view->pane), before);
 }
 
 // A distributor that records what the drag asks of it.
