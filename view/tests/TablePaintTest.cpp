@@ -2,6 +2,7 @@
 // borders, centred tables and their margins, clips in the margins, cells
 // reaching into a clip from above, and partial repaints against full ones.
 #include "TableFixture.h"
+#include "view/Scroll_Iter.h"
 #include "view/Table_Iter.h"
 
 namespace {
@@ -157,6 +158,33 @@ TEST_F(TablePaintTest, EveryPartialRepaintEqualsAFullOne) {
         view->RepaintDocumentRect(c);
         EXPECT_EQ(Pixels(view->pane), full) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
     }
+}
+
+TEST_F(TablePaintTest, ARangeRepaintRedrawsTheCellsUpToItsEnd) {
+    ScrTable* t = Lay({50, 50}, {{{"ab"}, {"cd|ef"}}, {{"g"}, {"h"}}});
+    view->RepaintAll();
+    const std::vector<COLORREF> full = Pixels(view->pane);
+    auto content = [&](i16 c, i16 r) {
+        Rectl C;
+        t->ContentRect(&C, TableOrigin(), c, r);
+        return Win(C);
+    };
+    Fill(content(0, 0), kMagenta);
+    Fill(content(1, 0), kMagenta);
+    Fill(content(0, 1), kMagenta);
+    Scroll_Iter from(model.get());
+    from.SetToDocumentStart(model.get());
+    from.SetToOrdinal(cells[0]->position + 2);
+    ASSERT_TRUE(from.InCell());
+    // Up to the second line of (1,0): both cells of row 0 are drawn, the
+    // row below is left alone.
+    BlQK* upTo = cells[1]->end->prev;
+    model->RepaintElements(from, upTo, 1);
+    EXPECT_EQ(Count(content(0, 0), kMagenta), 0);
+    EXPECT_EQ(Count(content(1, 0), kMagenta), 0);
+    EXPECT_EQ(Count(content(0, 1), kMagenta), content(0, 1).Width() * content(0, 1).Height());
+    view->RepaintAll();
+    EXPECT_EQ(Pixels(view->pane), full);
 }
 
 }  // namespace
