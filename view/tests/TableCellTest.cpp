@@ -220,6 +220,41 @@ TEST_F(TableCellTest, FillsAtAPositionInACellStayInsideTheCell) {
     EXPECT_EQ(Pixels(view->pane), before);
 }
 
+TEST_F(TableCellTest, SoundBlocksOfACellAreFoundAndHighlightedWhole) {
+    Paragraph();
+    Text("x");
+    ParagraphEnd();
+    table = AddTable(TableLook(), {200, 200}, {{{"a b", 0, 0, 2}, {"c"}}});
+    After();
+    LayOut(360);
+    ScrTable* t = TableLine();
+    CellContentIter it(gc.get());
+    it.Init(t->At(0, 0)->content, POINT{0, 0});
+    std::vector<BlQK*> found;
+    while (it.ToNextSoundBlock())
+        found.push_back(it.LineIter().Element());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->next, found[1]);
+    EXPECT_EQ(it.LineIter().Element(), cells[0]->end->prev);
+    EXPECT_EQ(it.LineIter().Offset(), 0u);
+    // Highlighting a block of cells marks every block whole, and clears it.
+    t->HighlightCellBlock(0, 0, 1, 0);
+    for (BlQK* b : found) {
+        auto* h = dynamic_cast<Highlightable*>(b);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->highlightStart, 0u);
+        EXPECT_EQ(h->highlightEnd, b->GetLength());
+    }
+    t->ClearCellBlockHighlight(0, 0, 1, 0);
+    for (BlQK* b : found)
+        EXPECT_FALSE(dynamic_cast<Highlightable*>(b)->IsHighlighted());
+    CellContentIter none(gc.get());
+    none.Init(t->At(1, 0)->content, POINT{0, 0});
+    RequirementRecorder rec;
+    EXPECT_FALSE(none.ToNextSoundBlock());
+    EXPECT_TRUE(rec.None());
+}
+
 // A distributor that records what the drag asks of it.
 class RecordingMouse : public IMouse {
 public:
