@@ -124,6 +124,12 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
         }
     }
     rows = std::max<i16>(table->props.rows, 0);
+    // The geometry arrays must hold every column and row before any is read
+    // or written.
+    if (table->widths.size() < size_t(columns) || table->x.size() < size_t(columns) + 1)
+        table->BuildColumnPositions();
+    if (table->heights.size() < size_t(rows) || table->y.size() < size_t(rows) + 1)
+        table->BuildRowPositions();
     Allocate();
 
     const i32 padH = table->props.GetCellPaddingHeight();

@@ -200,6 +200,7 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         {"surplus cell", {30}, {{{"a"}, {"b"}}}, 0, "BTTsi18", 1},
         {"span over a taken place", {30, 30}, {{{"a", 0, 1}, {"b"}}, {{"c", 1, 0}}}, 0, "BTTsi17", 2},
         {"empty first row", {30, 30}, {{}, {{"a"}, {"b"}}}, 0, "BTTsi8", 2},
+        {"geometry arrays too short", {30, 30}, {{{"a"}, {"b"}}}, 0, "", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -208,9 +209,25 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         cells.clear();
         rowTags.clear();
         RequirementRecorder rec;
-        ScrTable* t = Lay(k.widths, k.rows, k.declared);
+        ScrTable* t = nullptr;
+        if (*k.code) {
+            t = Lay(k.widths, k.rows, k.declared);
+        } else {
+            Paragraph();
+            Text("x");
+            ParagraphEnd();
+            table = AddTable(TableLook(), k.widths, k.rows);
+            table->heights.clear();
+            table->y.clear();
+            table->x.resize(1);
+            After();
+            LayOut(360);
+            t = TableLine();
+        }
         ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(rec.Fired(k.code));
+        if (*k.code) {
+            EXPECT_TRUE(rec.Fired(k.code));
+        }
         EXPECT_EQ(t->Rows(), k.rowsAfter);
         EXPECT_EQ(table->props.rows, k.rowsAfter);
         EXPECT_LE(t->Columns(), i16(k.widths.size()));
