@@ -218,8 +218,11 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
             ParagraphEnd();
             table = AddTable(TableLook(), k.widths, k.rows);
             table->heights.clear();
+            table->heights.shrink_to_fit();
             table->y.clear();
+            table->y.shrink_to_fit();
             table->x.resize(1);
+            table->x.shrink_to_fit();
             After();
             LayOut(360);
             t = TableLine();
@@ -227,6 +230,9 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         ASSERT_NE(t, nullptr);
         if (*k.code) {
             EXPECT_TRUE(rec.Fired(k.code));
+        } else {
+            EXPECT_EQ(table->heights.at(0), kLine + kPadH);
+            EXPECT_EQ(t->GridWidth(), 2 + 30 + 2 + 30 + 2);
         }
         EXPECT_EQ(t->Rows(), k.rowsAfter);
         EXPECT_EQ(table->props.rows, k.rowsAfter);
