@@ -151,8 +151,12 @@ TEST_F(TableCellTest, TheContentIteratorStopsAtTheContentsEnds) {
     EXPECT_EQ(it.CurrentLine(), s->FirstLine());
 }
 
-TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
-    ScrTable* t = Lay();
+class GrowingCellTest : public TableCellTest, public ::testing::WithParamInterface<u8> {};
+
+TEST_P(GrowingCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
+    TableLook look;
+    look.flags = u8(kTableBorders | (GetParam() << kTableVAlignShift));
+    ScrTable* t = Lay(look);
     const i32 height = model->height;
     const i32 y1 = t->YAt(1);
     BlQK* added = AddParagraphs(cells[0], 2);
@@ -167,7 +171,8 @@ TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
     const std::vector<COLORREF> incremental = Pixels(view->pane);
     view->RepaintAll();
     EXPECT_EQ(Pixels(view->pane), incremental);
-    Dump("table_grown");
+    if (GetParam() == 1)
+        Dump("table_grown_middle");
 
     // Back to one line: the row shrinks only to the other cell's two lines.
     RemoveFrom(added, cells[0]);
@@ -178,6 +183,9 @@ TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
     view->RepaintAll();
     EXPECT_EQ(Pixels(view->pane), shrunk);
 }
+
+// Content placed at the top, in the middle and at the bottom of its cell.
+INSTANTIATE_TEST_SUITE_P(Placements, GrowingCellTest, ::testing::Values(u8(0), u8(1), u8(2)));
 
 TEST_F(TableCellTest, ATopAlignedCellShrinkingInsideItsRowClearsBelowItsContent) {
     ScrTable* t = Lay();
