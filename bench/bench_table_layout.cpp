@@ -189,9 +189,10 @@ struct TableDocument {
                 cells.push_back(cell);
                 doc.Append(cell);
                 doc.Append(new BlQKTagParagr(style, para));
-                for (char word : std::string("abcdef"))
-                    doc.Append(new BlQK_WordW((std::string("item") + word + std::to_string(r)).c_str())),
-                        doc.Append(new BlQKTagSpace);
+                for (char word : std::string("abcdef")) {
+                    doc.Append(new BlQK_WordW((std::string("item") + word + std::to_string(r)).c_str()));
+                    doc.Append(new BlQKTagSpace);
+                }
                 doc.Append(new BlQKTagParagrEnd);
                 doc.Append(new BlQKTagTableCellEnd(cell));
             }
