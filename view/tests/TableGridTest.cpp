@@ -54,6 +54,12 @@ TEST_F(TableGridTest, TwoByTwoRenumbersItsCellsAndEachRowIsItsTallestContentPlus
     EXPECT_EQ(c.x, 64 + 2);
     EXPECT_EQ(c.y, 44 + 3);
     EXPECT_EQ(model->height, 16 + 70 + 16);
+    // Building again over the grid gives the same layout.
+    const u32 signature = t->Signature();
+    CharStyle running = face;
+    t->BuildTableGrid(doc.get(), &running);
+    EXPECT_EQ(t->Signature(), signature);
+    EXPECT_EQ(t->At(1, 1)->cell, cells[3]);
     EXPECT_TRUE(rec.None());
 }
 
