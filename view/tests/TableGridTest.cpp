@@ -207,6 +207,7 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         {"span over a taken place", {30, 30}, {{{"a", 0, 1}, {"b"}}, {{"c", 1, 0}}}, 0, "BTTsi17", 2},
         {"empty first row", {30, 30}, {{}, {{"a"}, {"b"}}}, 0, "BTTsi8", 2},
         {"geometry arrays too short", {30, 30}, {{{"a"}, {"b"}}}, 0, "", 1},
+        {"cell without its end", {30, 30}, {{{"a"}, {"b"}}, {{"c"}, {"d"}}}, 0, "BTTsi10", 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -216,7 +217,20 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         rowTags.clear();
         RequirementRecorder rec;
         ScrTable* t = nullptr;
-        if (*k.code) {
+        if (std::string(k.name) == "cell without its end") {
+            Paragraph();
+            Text("x");
+            ParagraphEnd();
+            table = AddTable(TableLook(), k.widths, k.rows);
+            BlQK* end = cells[1]->end;
+            doc->Unlink(end);
+            delete end;
+            cells[1]->end = nullptr;
+            doc->first->UpdatePositionsFrom();
+            After();
+            LayOut(360);
+            t = TableLine();
+        } else if (*k.code) {
             t = Lay(k.widths, k.rows, k.declared);
         } else {
             Paragraph();
