@@ -279,6 +279,8 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         while (it.StepForward() && steps < 500)
             ++steps;
         EXPECT_LT(steps, 500);
+        // The walk reaches the paragraph after the table.
+        EXPECT_EQ(it.Element(), elements[elements.size() - 2]);
         while (it.StepBack() && steps < 1000)
             ++steps;
         EXPECT_LT(steps, 1000);
