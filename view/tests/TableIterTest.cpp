@@ -1,6 +1,8 @@
 // The table iterator: its walk through the eight states forward and back,
 // rows covered from above, ordinals onto tags, points anywhere in a table,
 // vertical moves between cells, and copies of positions in tables.
+#include <algorithm>
+
 #include "TableFixture.h"
 #include "document/BlQKTagParagr.h"
 #include "foundation/testsupport/RequirementRecorder.h"
@@ -172,6 +174,28 @@ TEST_F(TableIterTest, MovingVerticallyGoesToTheNextCellInChainOrder) {
     ASSERT_EQ(it.CurrentScrLine()->next, nullptr);
     EXPECT_FALSE(it.MoveVertically(true));
     EXPECT_EQ(it.State(), Table_Iter::kTableEnd);
+}
+
+TEST_F(TableIterTest, ADocumentPositionStepsOverATableTheSameWayBothWays) {
+    Lay({40, 40}, {{{"ab"}, {"c"}}});
+    Scroll_Iter it(model.get());
+    it.SetToDocumentStart(model.get());
+    std::vector<u32> forward{it.Ordinal()};
+    while (it.StepForward())
+        forward.push_back(it.Ordinal());
+    // The last step stops on the last line's end.
+    if (it.Ordinal() != forward.back())
+        forward.push_back(it.Ordinal());
+    std::vector<u32> back{it.Ordinal()};
+    while (it.StepBack())
+        back.push_back(it.Ordinal());
+    EXPECT_EQ(back, std::vector<u32>(forward.rbegin(), forward.rend()));
+    // Every tag of the table is one of the positions.
+    for (BlQK* e = table; e != table->end->next; e = e->next) {
+        if (e->GetTypeCode() >= BlQKType::kTable && e->GetTypeCode() <= BlQKType::kCellEnd) {
+            EXPECT_NE(std::find(forward.begin(), forward.end(), e->position), forward.end()) << e->GetTypeCode();
+        }
+    }
 }
 
 TEST_F(TableIterTest, ACopiedPositionWalksWithItsOwnTableIterator) {
