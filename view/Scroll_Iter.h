@@ -9,10 +9,12 @@
 #include "foundation/Rectl.h"
 #include "view/LineCursor.h"
 #include "view/ScrLine_Iter.h"
+#include "view/Table_Iter.h"
 
 class BlQKTagParagr;
 class Scroll;
 class ScrLine;
+class ScrollS;
 
 class Scroll_Iter {
 public:
@@ -70,7 +72,13 @@ public:
     IScrLine* Line() const { return cursor_.line; }
     IScrLine_Iter* LineIter() const { return inUse_; }
     // The text-line iterator when it is the one in use.
-    const ScrLine_Iter* TextIter() const { return inUse_ == &lineIter_ ? &lineIter_ : nullptr; }
+    // The text-line iterator in use: the body's, or inside a table cell the
+    // one walking the cell's line.
+    const ScrLine_Iter* TextIter() const {
+        if (inUse_ == &lineIter_)
+            return &lineIter_;
+        return InCell() ? &tableIter_.CellIter().LineIter() : nullptr;
+    }
     BlQK* Element() const { return inUse_ ? inUse_->Element() : nullptr; }
     u32 Offset() const { return inUse_ ? inUse_->Offset() : 0; }
     POINT Point() const;
@@ -78,9 +86,14 @@ public:
     // Whether the position is inside a table cell; tables are walked by their
     // own iterator, which is never in use on a text line.
     bool InTable() const { return inUse_ && inUse_ != &lineIter_; }
-    bool InCell() const { return false; }
+    bool InCell() const { return inUse_ == &tableIter_ && tableIter_.InCell(); }
+    // The table iterator when it is the one in use.
+    Table_Iter* TableIter() { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
+    const Table_Iter* TableIter() const { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
     ScrLine* CurrentScrLine() const;
-    POINT LineOrigin() const { return cursor_.origin; }
+    POINT LineOrigin() const { return InCell() ? tableIter_.LineOrigin() : cursor_.origin; }
+    // The laid-out content of the cell holding the position; null outside.
+    ScrollS* CellContent() const { return InCell() ? tableIter_.CellContent() : nullptr; }
     i32 ScrollTargetY() const;
     i32 CaretHeight() const;
     i32 SpaceAbove() const;
@@ -112,5 +125,6 @@ private:
     POINT base_{0, 0};
     LineCursor cursor_;
     ScrLine_Iter lineIter_;
+    Table_Iter tableIter_;
     IScrLine_Iter* inUse_ = nullptr;
 };
