@@ -11,6 +11,7 @@ namespace pel::user {
 HWND focus = nullptr;
 HWND capture = nullptr;
 HWND active = nullptr;
+bool programActive = true;
 bool keyDown[256] = {};
 bool keySync[256] = {};
 
@@ -206,6 +207,10 @@ void MouseButton(HWND top, int x, int y, Button b, bool down) {
             lastPress = LastPress{t, b, now, s, true};
         }
         HWND tl = TopLevelOf(t);
+        // A press on one of our windows brings the program back from behind
+        // another one.
+        if (!programActive)
+            ProgramActivation(true, tl);
         if (tl != active)
             SetForegroundWindow(tl);
     }
@@ -226,8 +231,8 @@ void MouseWheel(HWND top, int x, int y, int notches) {
     Post(t, WM_MOUSEWHEEL, w, PointParam(s.x, s.y));
 }
 
-void MouseLeft(HWND top, int sx, int sy) {
-    if (!IsLive(top) || IsLive(capture))
+void MouseLeft(HWND top, int sx, int sy, HWND into) {
+    if (!IsLive(top) || IsLive(capture) || IsLive(into))
         return;
     pointer = POINT{sx, sy};
     Post(top, WM_NCMOUSEMOVE, 0, PointParam(sx, sy));
@@ -304,7 +309,9 @@ HWND SetFocus(HWND hwnd) {
     if (old)
         SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && IsLive(hwnd) && focus == hwnd) {
-        pel::Backend().KeyboardTo(TopLevelOf(hwnd));
+        // The desktop's keyboard is not taken back from another program.
+        if (programActive)
+            pel::Backend().KeyboardTo(TopLevelOf(hwnd));
         SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
     return old;
