@@ -47,6 +47,8 @@ void MenuTableA::FitToItems() {
 void MenuTableA::ShowReady() {
     ready = 1;
     window.Show();
+    // A paint that came while the table was being built found it empty.
+    InvalidateRect(window.Handle(), nullptr, FALSE);
 }
 
 LRESULT MenuTableWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

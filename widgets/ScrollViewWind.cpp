@@ -45,6 +45,8 @@ ScrollViewWind::ScrollViewWind(Window& parent, const POINT& origin, i32 lines, D
         SetCapture(Handle());
     ready = 1;
     Show();
+    // A paint that came while the popup was being built found it empty.
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 ScrollViewWind::~ScrollViewWind() {

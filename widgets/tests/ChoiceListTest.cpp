@@ -48,6 +48,7 @@ protected:
         font = std::make_unique<FontNormal>();
     }
     void TearDown() override {
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{});
         list.reset();
         digits.reset();
         pel::headless::Pump();
@@ -96,6 +97,7 @@ protected:
         return r;
     }
 
+    RequirementRecorder requirements;
     PopupLog log;
     std::unique_ptr<LookSet> look;
     std::unique_ptr<PopupGlobals> globals;
@@ -245,6 +247,9 @@ TEST_F(ChoiceListTest, EscPressedAloneKeepsTheListOpen) {
     pel::headless::KeyUp('A');
     pel::headless::Pump();
     EXPECT_NE(list->popup, nullptr);
+    // Gaining the activation (late activation news on X11) keeps it open.
+    SendMessageA(Popup(*list), WM_NCACTIVATE, TRUE, 0);
+    EXPECT_NE(list->popup, nullptr);
     pel::headless::KeyUp(VK_ESCAPE);
     pel::headless::Pump();
     EXPECT_EQ(list->popup, nullptr);
@@ -358,6 +363,9 @@ TEST_F(DigitsTest, TypedDigitsBuildTheNumber) {
     EXPECT_EQ(caret.x, digits->CaretPoint().x);
     EXPECT_EQ(caret.y, digits->top + digits->textTop);
     EXPECT_NE(digits->popup, nullptr);
+    if (const char* dir = getenv("PELMARET_DUMP_DIR")) {
+        EXPECT_TRUE(pel::headless::WriteWindowPng(hwnd, (std::string(dir) + "/field.png").c_str()));
+    }
     pel::headless::KeyPress(VK_RETURN, 13);
     pel::headless::Pump();
     EXPECT_EQ(digits->popup, nullptr);

@@ -84,6 +84,7 @@ protected:
         };
     }
     void TearDown() override {
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{});
         titles.clear();
         root.reset();
         onMessage = nullptr;
@@ -120,6 +121,7 @@ protected:
         return size;
     }
 
+    RequirementRecorder requirements;
     PopupLog log;
     std::unique_ptr<LookSet> look;
     std::unique_ptr<PopupGlobals> globals;

@@ -9,6 +9,7 @@
 
 #include "foundation/CriticalSection.h"
 #include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/RequirementRecorder.h"
 #include "widgets/IActivated.h"
 #include "widgets/ICrutialActivity.h"
 #include "widgets/IDeviceCIn2Stages.h"
@@ -121,3 +122,4 @@ public:
     FakeController controller;
     KBFocusHolder holder;
 };
+

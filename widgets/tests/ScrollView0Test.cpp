@@ -8,6 +8,7 @@
 #include "foundation/TimerServer.h"
 #include "widgets/ScrollBars.h"
 #include "widgets/ScrollView0.h"
+#include "widgets/tests/PopupFakes.h"
 #include "widgets/tests/WidgetFixture.h"
 
 namespace {
@@ -17,9 +18,10 @@ public:
     // A model of n lines of height h whose widest line is `widest` wide,
     // sized by hand so that the numbers do not depend on a font.
     void MakeModel(i32 n, i32 h, i32 widest) {
-        model = std::make_unique<DropListModel>(nullptr, 4);
+        model = std::make_unique<DropListModel>(&brush, 4);
         for (i32 i = 0; i < n; ++i)
             model->AddItem(std::to_string(i).c_str(), static_cast<u32>(i));
+        model->AttachContext(gc.get());
         model->lineHeight = h;
         model->widest = widest;
         model->totalHeight = n * h;
@@ -30,6 +32,17 @@ public:
                                              nullptr, nullptr, nullptr, nullptr, nullptr, 16, 16);
     }
     std::vector<i32> PaneEdges() { return Edges(view->pane); }
+    void TearDown() override {
+        view.reset();
+        model.reset();
+        if (brush.brush)
+            DeleteObject(brush.brush);
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{});
+        WidgetWindowTest::TearDown();
+    }
+
+    RequirementRecorder requirements;
+    SolidBrush brush{0xE0E6EC};
 
     std::unique_ptr<DropListModel> model;
     std::unique_ptr<TimerServer> timers;
@@ -226,6 +239,9 @@ TEST_F(ScrollView0Test, ModelWithoutLinesNeverDivides) {
         view->ScrollSteps(3);
         view->ShiftBottomEdge(20);
         EXPECT_EQ(view->FirstVisibleLine(), 0);
+        // The view is narrower than a bar: reported, and nothing else.
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{"SV0_0"});
+        requirements.Clear();
         view->OnMouseMove(1, 1);
         view->OnLButtonDown(1, 1);
         EXPECT_EQ(model->highlighted, -1);
