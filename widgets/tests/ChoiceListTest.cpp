@@ -164,6 +164,28 @@ TEST_F(ChoiceListTest, AddingRepeatsOnlyAfterAnotherEntry) {
     EXPECT_EQ(list->value, 3u);
 }
 
+TEST_F(ChoiceListTest, TextIsCutToTheField) {
+    MakeList({});
+    const char* longText = "a text far too long for the field";
+    const i32 room = list->right - list->left - list->StripWidth() - 8;
+    std::string fitting;
+    for (size_t n = 1; n <= strlen(longText); ++n) {
+        std::string prefix(longText, n);
+        if (TextSize(prefix.c_str()).cx <= room)
+            fitting = prefix;
+    }
+    ASSERT_FALSE(fitting.empty());
+    ASSERT_LT(fitting.size(), strlen(longText));
+    list->SetText(StringA(longText), 7);
+    EXPECT_EQ(std::string(list->Text()), fitting);
+    EXPECT_EQ(list->value, 7u);
+    // Not even the first character fits: empty, value 0.
+    list->right = list->left + list->StripWidth() + 8 + 1;
+    list->SetText(StringA("W"), 9);
+    EXPECT_STREQ(list->Text(), "");
+    EXPECT_EQ(list->value, 0u);
+}
+
 TEST_F(ChoiceListTest, PressShowsTheLineAndReleaseRunsItsCommandAfterTheLock) {
     MakeList({"50%", "100%", "200%"});
     list->ToggleList();

@@ -173,6 +173,11 @@ TEST_F(MenuTest, HoveringAcrossTitlesKeepsOneTableAtItsTitle) {
         EXPECT_EQ(r.left, corner.x);
         EXPECT_EQ(r.top, corner.y);
     }
+    if (const char* dir = getenv("PELMARET_DUMP_DIR")) {
+        for (auto& t : titles)
+            t->Paint();
+        EXPECT_TRUE(pel::headless::WriteWindowPng(hwnd, (std::string(dir) + "/titles.png").c_str()));
+    }
     MoveInMain(5, 80);
     pel::headless::Pump();
     EXPECT_EQ(tablesAlive, 0);
