@@ -5,6 +5,7 @@
 #include "document/ElementPainting.h"
 #include "foundation/CursorSet.h"
 #include "foundation/Requirement.h"
+#include "graphics/Backgrounds.h"
 #include "widgets/ScrollBars.h"
 
 // ---- The pane
@@ -433,8 +434,10 @@ void ScrollView0::RepaintDocumentRect(const Rectl& r) {
 }
 
 void ScrollView0::PaintPaneBackground() {
-    if (pane.background.painter)
-        pane.PaintRect(pane);
+    if (!pane.background.painter)
+        return;
+    DocumentLockScope lock;
+    pane.background.painter->Draw(pane, pane.extent, pane.background.state);
 }
 
 void ScrollView0::PaintLines(const Rectl& clip) {
