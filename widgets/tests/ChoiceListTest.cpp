@@ -305,6 +305,24 @@ TEST_F(ChoiceListTest, WheelScrollsByNotchesAndPages) {
     }
 }
 
+TEST_F(ChoiceListTest, KnobScrollsAndTheListStillClosesOnAPressOutside) {
+    MakeNumbered(25);
+    list->ToggleList();
+    pel::headless::Pump();
+    HWND popup = Popup(*list);
+    ScrollBarVert& bar = *list->popup->view->verticalBar;
+    POINT knob{bar.endKnob.left + 2, bar.endKnob.top + 2};
+    pel::headless::MouseDown(popup, knob.x, knob.y);
+    pel::headless::MouseUp(popup, knob.x, knob.y);
+    pel::headless::Pump();
+    EXPECT_EQ(list->popup->view->FirstVisibleLine(), 1);
+    EXPECT_STREQ(list->Text(), "100%");
+    pel::headless::MouseDown(hwnd, 150, 80);
+    pel::headless::Pump();
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ChoiceListTest, PartialRepaintEqualsAFullOne) {
     MakeNumbered(25);
     list->ToggleList();
