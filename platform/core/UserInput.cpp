@@ -185,6 +185,10 @@ void MouseButton(HWND top, int x, int y, Button b, bool down) {
     POINT p;
     HWND t = Target(top, x, y, p);
     SetKey(ButtonVk(b), down);
+    // A press on one of our windows, even one a modal dialog disables, brings
+    // the program back from behind another one.
+    if (down && !programActive)
+        ProgramActivation(true, TopLevelOf(t));
     if (Blocked(t)) {
         lastPress.valid = false;
         return;
@@ -207,10 +211,6 @@ void MouseButton(HWND top, int x, int y, Button b, bool down) {
             lastPress = LastPress{t, b, now, s, true};
         }
         HWND tl = TopLevelOf(t);
-        // A press on one of our windows brings the program back from behind
-        // another one.
-        if (!programActive)
-            ProgramActivation(true, tl);
         if (tl != active)
             SetForegroundWindow(tl);
     }

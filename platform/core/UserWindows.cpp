@@ -741,7 +741,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     HWND__* w = Live(top);
     if (!w || w == desktop)
         return FALSE;
-    BringWindowToTop(top);
+    // Behind another program a window is not raised over it.
+    if (programActive)
+        BringWindowToTop(top);
     if (active != top) {
         HWND old = active;
         active = top;
@@ -803,6 +805,7 @@ void ProgramActivation(bool nowActive, HWND window) {
             SetForegroundWindow(top);
         return;
     }
+    BringWindowToTop(was);
     CallProc(was, WM_NCACTIVATE, TRUE, 0);
     if (IsLive(was) && active == was)
         CallProc(was, WM_ACTIVATE, WA_ACTIVE, 0);
@@ -816,6 +819,7 @@ void ProgramActivation(bool nowActive, HWND window) {
 }
 
 }  // namespace pel::input
+
 HWND GetActiveWindow() { return IsLive(active) ? active : nullptr; }
 
 int GetSystemMetrics(int index) {

@@ -116,6 +116,19 @@ TEST_F(Activation, AnotherProgramTakesTheKeyboardAndGivesItBack) {
     hl::ActivateThisProgram(popup);
     EXPECT_EQ(Take(), (Lines{"main app 1", "popup app 1", "main nc 1", "main activate 1"}));
 
+    // Nor is a window raised over the other program; it comes up when the
+    // program does.
+    HWND second = Make(WS_OVERLAPPEDWINDOW, RECT{600, 100, 700, 200});
+    names[second] = "second";
+    ShowWindow(second, SW_SHOWNA);
+    ASSERT_EQ(GetWindow(popup, GW_HWNDNEXT), second);
+    hl::ActivateOtherProgram();
+    SetForegroundWindow(main);
+    EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), second);
+    hl::ActivateThisProgram();
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), main);
+    DestroyWindow(second);
+
     // A press on one of our windows brings the program back.
     hl::ActivateOtherProgram();
     log.clear();
@@ -123,6 +136,16 @@ TEST_F(Activation, AnotherProgramTakesTheKeyboardAndGivesItBack) {
     hl::Pump();
     EXPECT_EQ(Take(), (Lines{"main app 1", "popup app 1", "main nc 1", "main activate 1", "main nc 0",
                              "main activate 0", "popup nc 1", "popup activate 1"}));
+    // Also a press on a window that a modal dialog disables: the program is
+    // back, and the press goes nowhere.
+    hl::ActivateOtherProgram();
+    EnableWindow(main, FALSE);
+    log.clear();
+    hl::Click(main, 10, 10);
+    hl::Pump();
+    EXPECT_EQ(Take(), (Lines{"main app 1", "popup app 1", "popup nc 1", "popup activate 1"}));
+    EXPECT_EQ(Count(WM_LBUTTONDOWN), 0u);
+    EnableWindow(main, TRUE);
 }
 
 TEST_F(Activation, AnActivePopupThatClosesOnDeactivationHandsOverSilently) {

@@ -520,6 +520,10 @@ private:
             if (!trap.Clean() && !ours)
                 return;
         }
+        // A window of ours still waiting to be mapped must not take the
+        // keyboard back from the other program.
+        if (!ours)
+            focusWanted = nullptr;
         input::ProgramActivation(ours != nullptr, ours);
     }
 
