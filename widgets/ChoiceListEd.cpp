@@ -10,6 +10,9 @@ ChoiceListDrDEd::ChoiceListDrDEd(i32 minHeight, i32 maxHeight, i32 minTextWidth,
       keyboard(keyboard) {}
 
 ChoiceListDrDEd::~ChoiceListDrDEd() {
+    // A list destroyed while open gives the keyboard back first.
+    if (popup)
+        ReleaseKeyboard();
     if (hasCaret) {
         DestroyCaret();
         hasCaret = false;

@@ -415,6 +415,16 @@ TEST_F(DigitsTest, TypedDigitsBuildTheNumber) {
     EXPECT_EQ(keyboard->holder.Current(), &keyboard->controller);
 }
 
+TEST_F(DigitsTest, DestroyedWhileOpenGivesTheKeyboardBack) {
+    MakeDigits("14", 14);
+    Open();
+    HWND popup = Popup(*digits);
+    digits.reset();
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_EQ(keyboard->holder.Current(), &keyboard->controller);
+    EXPECT_FALSE(HideCaret(hwnd));
+}
+
 TEST_F(DigitsTest, ChosenValueBelowTheMinimumRunsAsTheDefault) {
     struct Case {
         i32 line;
