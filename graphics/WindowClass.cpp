@@ -149,10 +149,13 @@ void Window::MoveToInflated(const Rectl& r) { MoveTo(Rectl(r.left - 1, r.top - 1
 void Window::Resize(i32 w, i32 h) { SetWindowPos(window_, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_SHOWWINDOW); }
 
 void Window::SetClientSize(i32 w, i32 h) {
-    RECT wr{}, cr{};
-    ::GetWindowRect(window_, &wr);
-    GetClientRect(window_, &cr);
-    Resize(wr.right - wr.left + (w - cr.right), wr.bottom - wr.top + (h - cr.bottom));
+    // From the window's style, not from its current sizes: a window smaller
+    // than its own borders (a popup made at size 0) has an empty client
+    // area that hides how thick the borders are.
+    RECT r{0, 0, w, h};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
+    Resize(r.right - r.left, r.bottom - r.top);
 }
 
 void Window::GetWindowRect(Rectl& r) const {

@@ -96,6 +96,13 @@ TEST_F(WindowTest, PlacementCases) {
              return w;
          },
          {10, 10, 318, 238}},
+        {"a popup made at a point gets its client size with a one-pixel border round it",
+         [&](Window& over) {
+             auto w = std::make_unique<Window>(over, classes.popup, WS_POPUP | WS_BORDER, POINT{5, 6}, nullptr);
+             w->SetClientSize(40, 30);
+             return w;
+         },
+         {50 + 4 + 5, 60 + 24 + 6, 50 + 4 + 5 + 42, 60 + 24 + 6 + 32}},
     };
     Window over(classes.main, "owner", Rectl(50, 60, 450, 360), nullptr);
     for (const Case& c : cases) {

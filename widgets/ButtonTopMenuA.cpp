@@ -1,0 +1,56 @@
+#include "widgets/ButtonTopMenuA.h"
+
+#include "document/ElementPainting.h"
+#include "graphics/LookSet.h"
+
+ButtonTopMenuA::ButtonTopMenuA(i32 minHeight, i32 maxHeight, i32 xOffset, i32 yOffset, IDeviceCIn2Stages* device,
+                               Window* mainWindow, GrCont* gc, ColourPair* colours, const char* title,
+                               u8 underlineIndex)
+    : Frame(Rectl()),
+      PixmapFastForTopMenuA(gc, &lookSet->darkShadowPen, &lookSet->blackPen, colours, &lookSet->sunkenFaceBrush,
+                            lookSet->lightFaceBrush, StringA(title), underlineIndex, minHeight - yOffset,
+                            maxHeight - yOffset),
+      Button(this, xOffset, yOffset),
+      mainWindow(mainWindow),
+      colours(colours),
+      device(device) {
+    right = left + xOffset + PixmapFast::Width();
+    bottom = top + yOffset + FrameHeight();
+    extent.right = right;
+    extent.bottom = bottom;
+}
+
+ButtonTopMenuA::~ButtonTopMenuA() { delete table; }
+
+void ButtonTopMenuA::HandleMouse(const WinMsg& msg) {
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+        ToggleTable();
+}
+
+void ButtonTopMenuA::OnMouseEnter() {
+    SetState(1);
+    Paint();
+    CreateTable();
+}
+
+void ButtonTopMenuA::OnMouseLeave() {
+    SetState(0);
+    if (table)
+        CloseTable();
+    Paint();
+}
+
+void ButtonTopMenuA::ToggleTable() {
+    if (table)
+        CloseTable();
+    else
+        CreateTable();
+    Paint();
+}
+
+void ButtonTopMenuA::CloseTable() {
+    DocumentLockScope lock;
+    delete table;
+    table = nullptr;
+    PostMessageA(mainWindow->Handle(), WM_RUN_PENDING_MENU_COMMAND, 0, 0);
+}
