@@ -143,9 +143,13 @@ private:
 };
 
 void Player::Polygon(const Params& a, size_t count) {
+    // Device coordinates are kept within 27 bits (as the system's drawing
+    // calls are), so that edges between any two points stay exact.
+    static constexpr i32 kDeviceLimit = 1 << 27;
+    auto device = [](i32 v) { return std::clamp(v, -kDeviceLimit, kDeviceLimit); };
     std::vector<POINT> pts(count);
     for (size_t i = 0; i < count; ++i)
-        pts[i] = POINT{X(a.S(1 + 2 * i)), Y(a.S(2 + 2 * i))};
+        pts[i] = POINT{device(X(a.S(1 + 2 * i))), device(Y(a.S(2 + 2 * i)))};
     HGDIOBJ brush = GetCurrentObject(dc_, OBJ_BRUSH);
     LOGBRUSH lb{};
     if (count >= 3 && GetObjectA(brush, sizeof lb, &lb) && lb.lbStyle != BS_NULL) {
@@ -165,7 +169,7 @@ void Player::Polygon(const Params& a, size_t count) {
                 const POINT& p = pts[i];
                 const POINT& q = pts[(i + 1) % count];
                 if ((p.y <= cy) != (q.y <= cy))
-                    xs.push_back(p.x + (cy - p.y) * (q.x - p.x) / (q.y - p.y));
+                    xs.push_back(p.x + (cy - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2) {
