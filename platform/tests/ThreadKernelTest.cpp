@@ -89,6 +89,9 @@ size_t ProcessThreads() {
 }
 
 TEST(ThreadKernel, ClosingANeverResumedThreadDropsItsBody) {
+    // A first thread makes a sanitizer start its own helper thread, so that
+    // the count below changes only by the thread under test.
+    std::thread([] {}).join();
     const size_t before = ProcessThreads();
     Body body;
     HANDLE t = CreateThread(nullptr, 0, &RunBody, &body, CREATE_SUSPENDED, nullptr);
