@@ -73,13 +73,15 @@ BlQKSound* Sound(BlQK* e) { return static_cast<BlQKSound*>(e); }
 u16 ExpectedSamples(BlQK* e) { return e->GetTypeCode() == BlQKType::kMp3 ? 1152 : 240; }
 
 TEST_F(ThreadSoundBlocks, DecodingWhilePaintingEnvelopes) {
-    // LP48 and MP3 blocks as read from a file at level 2: four points each,
+    // MP3 and LP48 blocks as read from a file at level 2: four points each,
     // so the first decode of each replaces its envelope base. Both threads
     // decode both kinds, the painter under documentLock, the player without.
     DataQK d;
+    const CharStyle level2 = Zoom(2);
+    const int mp3Blocks = AppendMp3Blocks(d, Mp3File(), level2);
+    ASSERT_GT(mp3Blocks, 20);
     auto tone = Tone(12000);
     BlQK_LP48 recorded(tone.data(), 240, nullptr);
-    const CharStyle level2 = Zoom(2);
     recorded.ApplyDisplayStyle(&level2);
     const std::string record = Record(&recorded);
     constexpr int kLp48Blocks = 24;
@@ -87,18 +89,25 @@ TEST_F(ThreadSoundBlocks, DecodingWhilePaintingEnvelopes) {
         FileBinRdMem r(record.data() + 1, static_cast<u32>(record.size() - 1));
         d.Append(BlQK_LP48::ReadRecord(r, &d));
     }
-    const int mp3Blocks = AppendMp3Blocks(d, Mp3File(), level2);
-    ASSERT_GT(mp3Blocks, 20);
     const int blocks = kLp48Blocks + mp3Blocks;
 
-    int decoded = 0;
+    // The player only decodes in its even rounds, as the feeder does, and
+    // rebuilds envelopes in its odd ones (taking documentLock for the
+    // points). It starts once the painter holds documentLock, so that its
+    // first decodes meet the painter's with nothing but the decoder lock
+    // between them.
+    int decoded = 0, rounds = 0;
+    std::atomic<bool> painting{true}, painterStarted{false};
     std::thread player([&] {
+        while (!painterStarted.load()) std::this_thread::yield();
         i16 buffer[Mp3Decoder::kMaxFrameBytes / 2];
-        for (int round = 0; round < 3; ++round) {
+        for (; rounds < 3 || painting.load(); ++rounds) {
             for (BlQK* e = d.first; e; e = e->next) {
                 const WaveFormatRecord* f = nullptr;
                 u16 n = 0;
-                if (Sound(e)->DecodeWithEnvelope(&f, buffer, &n) && n == ExpectedSamples(e)) ++decoded;
+                const bool ok = rounds % 2 == 1 ? Sound(e)->DecodeWithEnvelope(&f, buffer, &n)
+                                                : Sound(e)->Decode(&f, buffer, &n);
+                if (ok && n == ExpectedSamples(e)) ++decoded;
             }
         }
     });
@@ -107,6 +116,7 @@ TEST_F(ThreadSoundBlocks, DecodingWhilePaintingEnvelopes) {
     i16 buffer[Mp3Decoder::kMaxFrameBytes / 2];
     for (int round = 0; round < 6; ++round) {
         CriticalSectionGuard held(lock);
+        painterStarted = true;
         const CharStyle s = Zoom(zooms[round]);
         CharStyleStack styles(s);
         POINT origin{0, 0};
@@ -122,9 +132,10 @@ TEST_F(ThreadSoundBlocks, DecodingWhilePaintingEnvelopes) {
             EXPECT_EQ(n, ExpectedSamples(e));
         }
     }
+    painting = false;
     player.join();
 
-    EXPECT_EQ(decoded, 3 * blocks);
+    EXPECT_EQ(decoded, rounds * blocks);
     i32 sum = 0;
     for (BlQK* e = d.first; e; e = e->next) {
         EXPECT_EQ(Sound(e)->envelope.envelope.count, WaveEnvelope::kSamplePoints);
