@@ -184,10 +184,13 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* pi
     u64 w = 0, h = 0;
     if (pel::PictureRefusedForBudget(&w, &h)) {
         // Beyond this thread's pixel budget: a metafile plays without the
-        // bitmap refused, anything else stands as a placeholder.
-        pel::CountBudgetRefusal();
-        if (!p)
+        // bitmap refused (one that fails for other reasons stays refused),
+        // any other picture stands as a placeholder of its stated size.
+        const bool metafile = pel::StartsWith(bytes, "\xD7\xCD\xC6\x9A", 4);
+        if (!p && !metafile)
             p = new (std::nothrow) pel::PlaceholderPicture(pel::Himetric(i32(w)), pel::Himetric(i32(h)));
+        if (p)
+            pel::CountBudgetRefusal();
     }
     if (!p)
         return CTL_E_INVALIDPICTURE;
