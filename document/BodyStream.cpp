@@ -33,6 +33,8 @@ BlQK* DataQK::ReadElement(IRdStream& s) {
         if (type == BlQKType::kParagrEnd) readState.openParagr = false;
         if (type == BlQKType::kParagr || type == BlQKType::kParagrEnd || IsTableTag(type))
             readState.structureSeen = true;
+        else if (readState.fragment && !readState.structureSeen)
+            readState.openParagr = true;  // a fragment's first content stands inside a paragraph
         readState.repaired = 0;
         return e;
     }

@@ -356,6 +356,8 @@ TEST_F(BodyStreamTest, BodiesCutShortOrOutOfShapeAreClosed) {
         {"fragment ending inside a paragraph", "a | P b", "a | P b", 0, true},
         {"fragment beginning inside a paragraph", "a _ b | P c |", "a _ b | P c |", 0, true},
         {"fragment with a paragraph inside a paragraph", "a | P b P c |", "a | P b", 0, true},
+        {"fragment with a paragraph inside the one it begins in", "a P b |", "a", 0, true},
+        {"fragment beginning with a paragraph end", "| P a |", "| P a |", 0, true},
         {"fragment with a second paragraph end", "a | | P b |", "a |", 0, true},
         {"fragment with content between paragraphs", "P a | b", "P a |", 0, true},
         {"fragment ending inside a cell", "T1x1 R C P b", "T1x1 R0 C0.0 P b | /c /r /T", 1, true},
