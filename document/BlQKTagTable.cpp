@@ -18,31 +18,39 @@ namespace {
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
 // Positions from sizes: p[0] = gap, p[i] = p[i-1] + sizes[i-1] + gap.
-void BuildPositions(std::vector<i32>& p, const std::vector<i32>& sizes, size_t count, i32 gap) {
+void BuildPositions(std::vector<i64>& p, const std::vector<i32>& sizes, size_t count, i32 gap) {
     if (p.size() < count + 1)
         p.resize(count + 1);
     p[0] = gap;
-    // Sizes come from stored records: the sums stop at the ends of the range
-    // instead of overflowing.
-    for (size_t i = 1; i <= count; ++i) {
-        const i64 v = i64(p[i - 1]) + sizes[i - 1] + gap;
-        p[i] = i32(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
-    }
+    for (size_t i = 1; i <= count; ++i)
+        p[i] = p[i - 1] + sizes[i - 1] + gap;
 }
 
 // The first index i with p[i+1] >= v; count-1 when there is none.
-i16 IndexAt(const std::vector<i32>& p, i16 count, i32 v) {
+i16 IndexAt(const std::vector<i64>& p, i16 count, i64 v) {
     for (i16 i = 0; i < count; ++i)
         if (p[size_t(i) + 1] >= v)
             return i;
     return i16(count - 1);
 }
 
+// Keeps stored sizes inside [0, limit]; whether any was outside.
+bool ClampSizes(std::vector<i32>& sizes, i32 limit) {
+    bool clamped = false;
+    for (i32& v : sizes) {
+        if (v < 0 || v > limit) {
+            v = std::clamp(v, 0, limit);
+            clamped = true;
+        }
+    }
+    return clamped;
+}
+
 bool IsType(const BlQK* e, u32 type) { return e && e->GetTypeCode() == type; }
 
-bool WriteNumber(IWrStream* s, i32 v) {
-    char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "%d", v);
+bool WriteNumber(IWrStream* s, i64 v) {
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
     return s->Write(buf, u32(n));
 }
 
@@ -235,6 +243,11 @@ bool BlQKTagTable::Read(IRdStream& s) {
         return false;
     if (!ReadSizes(s, widths, props.columns) || !ReadSizes(s, heights, props.rows))
         return false;
+    // Stored sizes beyond what the editor sets (or negative ones) would make
+    // a table no screen shows: clamped, so the document still opens.
+    const bool wide = ClampSizes(widths, kMaxStoredWidth);
+    const bool tall = ClampSizes(heights, kMaxStoredHeight);
+    Requirement(!wide && !tall, "BTTrSz");
     x.clear();
     y.clear();
     BuildColumnPositions();
@@ -288,14 +301,14 @@ void BlQKTagTable::FreeRowGeometry() {
     y.clear();
 }
 
-i32 BlQKTagTable::GetTotalWidth() const {
+i64 BlQKTagTable::GetTotalWidth() const {
     const RectMargins& m = props.GetOuterMargins();
-    return x[size_t(props.columns)] + m.left + m.right;
+    return x[size_t(props.columns)] + i64(m.left) + m.right;
 }
 
-i32 BlQKTagTable::GetTotalHeight() const {
+i64 BlQKTagTable::GetTotalHeight() const {
     const RectMargins& m = props.GetOuterMargins();
-    return y[size_t(props.rows)] + m.top + m.bottom;
+    return y[size_t(props.rows)] + i64(m.top) + m.bottom;
 }
 
 i16 BlQKTagTable::ColumnAtX(i32 px) const { return IndexAt(x, props.columns, px); }
@@ -303,15 +316,15 @@ i16 BlQKTagTable::RowAtY(i32 py) const { return IndexAt(y, props.rows, py); }
 
 i32 BlQKTagTable::GetLeftOffset(i32 available) const {
     const RectMargins& m = props.GetOuterMargins();
-    i32 inner = x[size_t(props.columns)];
+    const i64 inner = x[size_t(props.columns)];
     switch (props.Alignment()) {
         case 0:
             return m.left;
         case 1:
-            return available <= inner ? 0 : (available - inner) / 2;
+            return available <= inner ? 0 : i32((available - inner) / 2);
         case 2: {
-            i32 total = GetTotalWidth();
-            return total < available ? available - total : m.left;
+            const i64 total = GetTotalWidth();
+            return total < available ? i32(available - total) : m.left;
         }
         default:
             return 0;
@@ -331,10 +344,10 @@ i32 BlQKTagTable::GeometryChecksum() const {
     return i32(sum);
 }
 
-i32 BlQKTagTable::SpanWidth(i16 column, i16 extraColumns) const {
+i64 BlQKTagTable::SpanWidth(i16 column, i16 extraColumns) const {
     if (column < 0 || column >= props.columns)
         return 0;
-    i32 w = widths[size_t(column)];
+    i64 w = widths[size_t(column)];
     for (i16 k = 1; k <= extraColumns && column + k < props.columns; ++k)
         w += props.cellGap + widths[size_t(column + k)];
     return w;

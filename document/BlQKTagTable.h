@@ -19,11 +19,18 @@ class BlQKTagTableCell;
 
 class BlQKTagTable : public BlQK {
 public:
+    // A column width read from a body is at most this (the largest width the
+    // properties dialog sets); a row height, which follows its content, at
+    // most kMaxStoredHeight. Larger stored sizes are clamped and reported.
+    static constexpr i32 kMaxStoredWidth = 32767;
+    static constexpr i32 kMaxStoredHeight = 1 << 24;
+
     TableProps props;
     std::vector<i32> widths;
-    std::vector<i32> x;
+    // Positions are sums over up to 32767 columns or rows: 64-bit.
+    std::vector<i64> x;
     std::vector<i32> heights;
-    std::vector<i32> y;
+    std::vector<i64> y;
     BlQKTagTableEnd* end = nullptr;
 
     // Properties of the default styles, no geometry (the reader's start).
@@ -58,7 +65,8 @@ public:
     // ---- records
     // The tag of a record's payload; null when it is short or its column or
     // row count is below 1 (nothing large is allocated before the bytes are
-    // there).
+    // there). Widths and heights beyond the stored limits are clamped and
+    // reported ("BTTrSz"); the table still reads.
     static BlQKTagTable* CreateFromStream(IRdStream& s);
     bool Read(IRdStream& s);
     static bool SkipRecord(IRdStream& s);
@@ -75,8 +83,8 @@ public:
     void BuildRowPositions();
     void FreeRowGeometry();
     static u32 RowGeometrySize(i32 n) { return u32(4 * n); }
-    i32 GetTotalWidth() const;
-    i32 GetTotalHeight() const;
+    i64 GetTotalWidth() const;
+    i64 GetTotalHeight() const;
     i16 ColumnAtX(i32 px) const;
     i16 RowAtY(i32 py) const;
     i32 GetLeftOffset(i32 available) const;
@@ -119,7 +127,7 @@ public:
     void SplitRow(i16 r, i32 h, DataQK& content);
 
     // The width of a cell at `column` spanning extra columns (gaps between).
-    i32 SpanWidth(i16 column, i16 extraColumns) const;
+    i64 SpanWidth(i16 column, i16 extraColumns) const;
 
 private:
     // Walks the block's cells after `start`: the next cell of columns

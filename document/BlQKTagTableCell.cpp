@@ -16,9 +16,9 @@ BlQK* NotApplicable() {
     return nullptr;
 }
 
-bool WriteNumber(IWrStream* s, i32 v) {
-    char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "%d", v);
+bool WriteNumber(IWrStream* s, i64 v) {
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
     return s->Write(buf, u32(n));
 }
 
@@ -59,7 +59,7 @@ void BlQKTagTableCell::Fit(bool, u32, CharStyleStack*, const StyleParagr*, GrCon
 bool BlQKTagTableCell::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
     static const char* const kVAlign[] = {"top", "middle", "bottom", ""};
     const BlQKTagTable* table = walk ? walk->table : nullptr;
-    i32 width = table ? table->SpanWidth(column, extraColumns) : 0;
+    const i64 width = table ? table->SpanWidth(column, extraColumns) : 0;
     if (!WriteHtmlLiteral(s, "\n<td"))
         return false;
     if (extraColumns > 0 && !(WriteHtmlLiteral(s, " colspan=") && WriteNumber(s, extraColumns + 1)))

@@ -5,6 +5,7 @@
 
 #include "audio/CodecSet.h"
 #include "audio/WaveFormatRecord.h"
+#include "document/ElementPainting.h"
 #include "document/ElementReaders.h"
 #include "document/SoundDecoderLock.h"
 #include "foundation/CountedLength.h"
@@ -21,6 +22,8 @@ i16* Scratch() {
 
 BlQK_MP3* BlQK_MP3::FromNextFrame(InterfDataStream* stream, u8 formatIndex, ISizeAccount* owner) {
     if (codecSet == nullptr) return nullptr;
+    // The new block's envelope takes documentLock, so it is taken first.
+    DocumentLockScope document;
     CriticalSectionGuard decoder(SoundDecoderLock());
     i16* scratch = Scratch();
     std::memset(scratch, 0, sizeof(i16) * kScratchValues);

@@ -21,6 +21,8 @@ public:
 
     // The importer's factory: decodes the next frame of the stream opened on
     // the process's MP3 decoder; null when none decodes to more than 99 bytes.
+    // Takes documentLock, then the decoder lock (the new block's envelope
+    // needs the former).
     static BlQK_MP3* FromNextFrame(InterfDataStream* stream, u8 formatIndex, ISizeAccount* owner);
     // From a decoded frame: bytes of PCM in samples; raw (rawSize body bytes
     // after the 4 header bytes) is taken over.

@@ -19,7 +19,10 @@ bool DataQK::RecordFits(u32 type) const {
         if (r.openRow) return type == BlQKType::kCell || type == BlQKType::kRowEnd;
         return type == BlQKType::kRow || type == BlQKType::kTableEnd;
     }
-    // Outside tables, or inside a cell.
+    // Outside tables, or inside a cell: paragraphs (and tables, outside
+    // tables), never one inside another; content only inside a paragraph,
+    // but for the start of a fragment that begins inside one.
+    const bool fragmentStart = r.fragment && !r.structureSeen;
     switch (type) {
     case BlQKType::kTable: return !r.openTable && !r.openParagr;
     case BlQKType::kCellEnd: return r.openCell && !r.openParagr;
@@ -27,7 +30,9 @@ bool DataQK::RecordFits(u32 type) const {
     case BlQKType::kRow:
     case BlQKType::kRowEnd:
     case BlQKType::kCell: return false;
-    default: return true;
+    case BlQKType::kParagr: return !r.openParagr;
+    case BlQKType::kParagrEnd:
+    default: return r.openParagr || fragmentStart;
     }
 }
 

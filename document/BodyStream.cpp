@@ -12,6 +12,7 @@
 #include "document/WaveFormatTable.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/Requirement.h"
+#include "win/ole.h"
 
 namespace {
 
@@ -23,12 +24,17 @@ BlQK* DataQK::ReadElement(IRdStream& s) {
     BlQK* e = nullptr;
     u8 type = 0;
     // A record that does not fit where the records stand (a frame tag, a
-    // table tag out of its place) ends them like an unknown code.
+    // table tag, a paragraph tag or end or content out of its place) ends
+    // them like an unknown code.
     if (!readState.stopped && s.Read(&type, 1) && RecordFits(type))
         e = IsTableTag(type) ? ReadTableTag(type, s) : ReadElementPayload(type, s);
     if (e) {
         if (type == BlQKType::kParagr) readState.openParagr = true;
         if (type == BlQKType::kParagrEnd) readState.openParagr = false;
+        if (type == BlQKType::kParagr || type == BlQKType::kParagrEnd || IsTableTag(type))
+            readState.structureSeen = true;
+        else if (readState.fragment && !readState.structureSeen)
+            readState.openParagr = true;  // a fragment's first content stands inside a paragraph
         readState.repaired = 0;
         return e;
     }
@@ -59,15 +65,33 @@ bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
     }
 }
 
+// The pictures of one body share a budget of decoded pixels; the body
+// reports once when any of them was not decoded for it.
+class PicturePixelBudget {
+public:
+    explicit PicturePixelBudget(u64 pixels) : started_(OleBeginPicturePixelBudget(pixels)) {}
+    ~PicturePixelBudget() {
+        if (started_ && OleEndPicturePixelBudget() > 0)
+            Requirement(false, "DQKrPx");
+    }
+    PicturePixelBudget(const PicturePixelBudget&) = delete;
+    PicturePixelBudget& operator=(const PicturePixelBudget&) = delete;
+
+private:
+    bool started_;
+};
+
 }  // namespace
 
 bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
+    PicturePixelBudget pictures(picturePixelBudget);
     BlQK* insertBefore = last;
     // A new body starts with every paragraph and table closed; read into
     // anything but a document (whose chain ends with its frame end) it is a
     // fragment.
     readState.stopped = false;
     readState.openParagr = false;
+    readState.structureSeen = false;
     readState.fragment = !(insertBefore && insertBefore->GetTypeCode() == BlQKType::kFrameEnd);
     if (sawCell) *sawCell = false;
     StyleTables localStyles;

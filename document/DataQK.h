@@ -43,9 +43,12 @@ struct ElementReadState {
     // A paragraph tag read whose end tag has not come yet.
     bool openParagr = false;
     // Reading a fragment (a clipboard or drag block), not a document: it may
-    // end inside a paragraph, which then stays open; a paragraph inside a
-    // cell is closed all the same.
+    // begin inside a paragraph (content and one paragraph end before any
+    // other tag) and end inside one, which then stays open; a paragraph
+    // inside a cell is closed all the same.
     bool fragment = false;
+    // A paragraph tag, a paragraph end or a table tag has been read.
+    bool structureSeen = false;
     // The records stopped (an end, a failed record or an unknown code):
     // nothing more is read until the next body.
     bool stopped = false;
@@ -54,6 +57,12 @@ struct ElementReadState {
 
 class DataQK : public ISizeAccount {
 public:
+    // The pixels the pictures of one body may decode to together; a picture
+    // beyond them is read as a placeholder of its size (reported once per
+    // body, "DQKrPx").
+    static constexpr u64 kPicturePixelBudget = u64{256} << 20;
+    u64 picturePixelBudget = kPicturePixelBudget;
+
     ElementReadState readState;
     BlQK* first = nullptr;
     BlQK* last = nullptr;

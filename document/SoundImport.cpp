@@ -11,6 +11,7 @@
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_MP3.h"
 #include "document/DefaultStyles.h"
+#include "document/ElementPainting.h"
 #include "document/FileQK.h"
 #include "document/IStatusBarServices.h"
 #include "document/SoundDecoderLock.h"
@@ -86,6 +87,9 @@ FileState FileQK::ImportSound(FileBinRd& file, const StringA& fileName) {
     }
     info.DumpTags();
 
+    // The chain changes and sound blocks are built and freed while the
+    // decoder is held: documentLock comes first (see SoundDecoderLock.h).
+    DocumentLockScope document;
     Requirement(last && last->GetTypeCode() == BlQKType::kFrameEnd, "FQKiS1");
     BlQK* frameEnd = last;
     InsertedRun inserted(*this, frameEnd);

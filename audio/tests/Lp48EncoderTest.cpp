@@ -76,11 +76,22 @@ TEST(Lp48Encoder, LevinsonStopsWhenThePredictionErrorIsNotPositive)
         {"constant", {}, 1, {1, -1}},
         {"pure tone", {}, 2, {1, static_cast<float>(-2 * std::cos(w)), 1}},
         {"first-order process", {}, 10, {1, -0.9f}},
+        // After the first step the error is 1 - (1 - 5e-15)^2, about 1e-14 of
+        // the energy: positive, but rounding noise. The search stops there,
+        // at any scale, rather than divide by it.
+        {"error a tiny positive fraction of the energy", {}, 1, {1, -1}},
+        {"the same a million times stronger", {}, 1, {1, -1}},
     };
     for (int k = 0; k <= 10; ++k) {
         cases[1].r[k] = 5.0;
         cases[2].r[k] = std::cos(w * k);
         cases[3].r[k] = std::pow(0.9, k);
+    }
+    for (int i : {4, 5}) {
+        const double scale = i == 4 ? 1.0 : 1e6;
+        cases[i].r[0] = scale;
+        cases[i].r[1] = scale * (1 - 5e-15);
+        cases[i].r[2] = scale * 0.5;
     }
     for (const LevinsonCase& c : cases) {
         SCOPED_TRACE(c.name);

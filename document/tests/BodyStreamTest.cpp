@@ -88,6 +88,7 @@ std::string Malformed(const DataQK& d) {
         }
         default:
             if (level == InTable || level == InRow) return "content between rows or cells";
+            if (!paragraph) return "content outside a paragraph";
         }
     }
     if (paragraph || level != Outside) return "left open";
@@ -347,7 +348,18 @@ TEST_F(BodyStreamTest, BodiesCutShortOrOutOfShapeAreClosed) {
         {"cell beyond the columns", "T2x1 R C+1.0 P | /c C", "T2x1 R0 C0.0+1.0 P | /c /r /T", 1},
         {"cell spanning beyond the rows", "T2x1 R C+0.1", "T2x1 R0 /r /T", 1},
         {"frame end inside a cell", "T1x1 R C P | E", "T1x1 R0 C0.0 P | /c /r /T", 1},
+        {"paragraph inside a paragraph", "P a P b |", "P a |", 1},
+        {"paragraph end without a paragraph", "| P a |", "", 0},
+        {"paragraph inside a cell's paragraph", "T1x1 R C P a P b | /c /r /T", "T1x1 R0 C0.0 P a | /c /r /T", 1},
+        {"content between paragraphs", "P a | b P c |", "P a |", 0},
+        {"content in a cell outside a paragraph", "T1x1 R C a", "T1x1 R0 C0.0 /c /r /T", 1},
         {"fragment ending inside a paragraph", "a | P b", "a | P b", 0, true},
+        {"fragment beginning inside a paragraph", "a _ b | P c |", "a _ b | P c |", 0, true},
+        {"fragment with a paragraph inside a paragraph", "a | P b P c |", "a | P b", 0, true},
+        {"fragment with a paragraph inside the one it begins in", "a P b |", "a", 0, true},
+        {"fragment beginning with a paragraph end", "| P a |", "| P a |", 0, true},
+        {"fragment with a second paragraph end", "a | | P b |", "a |", 0, true},
+        {"fragment with content between paragraphs", "P a | b", "P a |", 0, true},
         {"fragment ending inside a cell", "T1x1 R C P b", "T1x1 R0 C0.0 P b | /c /r /T", 1, true},
     };
     for (const Case& c : cases) {
@@ -377,6 +389,44 @@ TEST_F(BodyStreamTest, BodiesCutShortOrOutOfShapeAreClosed) {
     EXPECT_EQ(d.ReadElement(records), nullptr);
     EXPECT_EQ(d.readState.repaired, 1);
     EXPECT_EQ(Describe(d), "T1x1 R0 C0.0 P a | /c /r /T");
+}
+
+TEST_F(BodyStreamTest, StoredTableSizesBeyondTheLimitsAreClampedAndReported) {
+    // Widths of 2^31-1 with a cell spanning both columns, a height of 2^30:
+    // the document opens whole, the sizes clamped, the report given once, and
+    // the HTML export writes the clamped span (32767 + gap 2 + 32767).
+    FileQK doc(nullptr, nullptr, dir.Path().c_str());
+    Empty(doc);
+    Fill(doc, "F P a |");
+    BlQKTagTable* t = AppendTable(doc, 2, {{{1, 0}}, {{}, {}}});
+    t->widths = {0x7FFFFFFF, 0x7FFFFFFF};
+    t->heights = {1 << 30, -5};
+    t->BuildColumnPositions();
+    t->BuildRowPositions();
+    Fill(doc, "P b | E");
+    const std::string chain = Describe(doc);
+    const std::vector<u8> body = BodyOf(doc);
+
+    RequirementRecorder rec;
+    FileQK back(nullptr, nullptr, dir.Path().c_str());
+    Empty(back);
+    Fill(back, "F E");
+    BytesReader in(body);
+    ASSERT_TRUE(back.ReadBody(in, nullptr));
+    EXPECT_EQ(Describe(back), chain);
+    EXPECT_EQ(Malformed(back), "");
+    EXPECT_EQ(back.readState.repaired, 0);
+    EXPECT_EQ(rec.Codes(), std::vector<std::string>{"BTTrSz"});
+    auto* read = static_cast<BlQKTagTable*>(At(back, 4));
+    EXPECT_EQ(read->widths, (std::vector<i32>{32767, 32767}));
+    EXPECT_EQ(read->heights, (std::vector<i32>{1 << 24, 0}));
+    EXPECT_EQ(read->GetTotalHeight(), 2 + (1 << 24) + 2 + 0 + 2 + i64(read->props.GetOuterMargins().top) +
+                                          read->props.GetOuterMargins().bottom);
+    const StringA page(dir.File("wide.pmt").c_str());
+    ASSERT_TRUE(back.WriteHtml(page));
+    const std::vector<u8> html = ReadFile(dir.File("wide.html"));
+    EXPECT_NE(std::string(html.begin(), html.end()).find("<td colspan=2 valign=top style='width:65536px;"),
+              std::string::npos);
 }
 
 TEST_F(BodyStreamTest, TruncatedBodiesNeverChangeTheGlobalTablesAndStayWellFormed) {

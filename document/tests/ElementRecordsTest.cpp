@@ -6,6 +6,7 @@
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_WordW.h"
+#include "foundation/testsupport/FuzzHarness.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 
 namespace {
@@ -94,11 +95,18 @@ TEST_F(ElementRecordsTest, DamagedWordRecordsFailWithoutLargeAllocations) {
         // reader must fail like a short read, not allocate 8 GB.
         {"huge count", "FF FF FF FF FF 48 00"},
         {"huge count 2", "FF 00 00 00 80 41 00 42 00"},
+        {"32 MB claimed", "FF 00 00 00 01 41 00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BytesReader r(Hex(c.bytes));
+        fuzz::AllocationBudget allocations(SIZE_MAX);
         EXPECT_EQ(BlQK_WordW::ReadPayload(&r), nullptr);
+        // No buffer beyond the reader's first step (64 KiB) for bytes that
+        // are not there.
+        if (fuzz::AllocationsMeasured()) {
+            EXPECT_LE(allocations.Largest(), 64u * 1024u + 16u);
+        }
     }
 }
 

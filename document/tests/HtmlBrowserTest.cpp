@@ -10,6 +10,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,20 @@ int RunProgram(const std::vector<std::string>& args) {
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Whether an executable of that name is in a folder of PATH.
+bool OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t at = 0; at <= folders.size();) {
+        size_t colon = folders.find(':', at);
+        if (colon == std::string::npos) colon = folders.size();
+        const std::string folder = folders.substr(at, colon - at);
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+        at = colon + 1;
+    }
+    return false;
 }
 
 bool Shows(const pel::Surface& s, u32 rgb, int atLeast) {
@@ -81,14 +96,18 @@ TEST_F(HtmlBrowserTest, ChromiumRendersTheExportedPicturesAndText) {
     ASSERT_TRUE(WriteHtmlPage(d, dir.File("page.pmt").c_str()));
     ASSERT_NE(ReadWholeFile(dir.File("page.html")).find("<table"), std::string::npos);
 
+    if (!OnPath("chromium"))
+        GTEST_SKIP() << "no chromium is installed";
     const std::string shot = dir.File("shot.png");
     const int status = RunProgram({"timeout", "120", "chromium", "--headless", "--no-sandbox", "--disable-gpu",
                                    "--disable-quic", "--no-first-run", "--disable-background-networking",
                                    "--disable-component-update", "--disable-sync",
                                    "--user-data-dir=" + dir.File("profile"), "--screenshot=" + shot,
                                    "--window-size=400,300", "file://" + dir.File("page.html")});
-    if (status != 0 || !PathExists(shot))
-        GTEST_SKIP() << "chromium could not start or render (status " << status << ")";
+    // Skipped only where no Chromium is installed; one that is there and
+    // fails is a failure.
+    ASSERT_EQ(status, 0) << "chromium failed to render the page";
+    ASSERT_TRUE(PathExists(shot)) << "chromium wrote no screenshot";
     pel::Surface s;
     ASSERT_TRUE(pel::headless::ReadPng(shot.c_str(), s));
     EXPECT_TRUE(Shows(s, 0xFF0000, 40 * 30)) << "the red picture is missing";

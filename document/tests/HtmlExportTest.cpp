@@ -106,13 +106,15 @@ TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     DataQK d;
     FillAround(d, "F P q\"<i>\x01'", {MakePicture(png, "/../../x"), MakePicture(png, ".jpg\"><script>")}, "| E");
     mkdir(dir.File("in").c_str(), 0700);
-    // The page's own name is the user's choice and may hold markup too.
-    ASSERT_TRUE(WriteHtmlPage(d, dir.File("in/a\"<b>#.pmt").c_str()));
-    EXPECT_EQ(ReadWholeFile(dir.File("in/a\"<b>#_im_0.bmp")), png);
-    EXPECT_EQ(ReadWholeFile(dir.File("in/a\"<b>#_im_1.bmp")), png);
+    // The page's own name is the user's choice and may hold markup and the
+    // characters a URL gives a meaning to ('#', '%', '?').
+    ASSERT_TRUE(WriteHtmlPage(d, dir.File("in/a\"<b>#%?.pmt").c_str()));
+    EXPECT_EQ(ReadWholeFile(dir.File("in/a\"<b>#%?_im_0.bmp")), png);
+    EXPECT_EQ(ReadWholeFile(dir.File("in/a\"<b>#%?_im_1.bmp")), png);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"in"});
-    const std::string page = ReadWholeFile(dir.File("in/a\"<b>#.html"));
-    EXPECT_NE(page.find("src=\"a&#34;&lt;b&gt;%23_im_0.bmp\">"), std::string::npos);
+    const std::string page = ReadWholeFile(dir.File("in/a\"<b>#%?.html"));
+    EXPECT_NE(page.find("src=\"a&#34;&lt;b&gt;%23%25%3F_im_0.bmp\">"), std::string::npos);
+    EXPECT_NE(page.find("src=\"a&#34;&lt;b&gt;%23%25%3F_im_1.bmp\">"), std::string::npos);
     EXPECT_NE(page.find("q&#34;&lt;i&gt;&#1;&#39;"), std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_EQ(page.find("<i>"), std::string::npos);

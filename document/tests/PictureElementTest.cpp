@@ -1,9 +1,13 @@
 // The picture element: its record, fitting, painting and caret steps.
 #include "ChainTestSupport.h"
 #include "PictureTestSupport.h"
+#include "document/BlQKTagParagr.h"
 #include "document/BlQK_Image.h"
 #include "document/ElementReaders.h"
+#include "document/WaveFormatTable.h"
 #include "foundation/testsupport/RequirementRecorder.h"
+#include "foundation/testsupport/TempDir.h"
+#include "win/ole.h"
 
 #include <memory>
 
@@ -193,6 +197,82 @@ TEST_F(PictureElementTest, PaintsCentredBetweenPageColouredBandsAndInvertsWhenHi
     const POINT origin{10, 4};
     e->Paint(0, 0, &origin, 30, 3, nullptr, nullptr, canvas.get());
     EXPECT_EQ(Pixel(10, 4), 0x00FF00u);
+}
+
+TEST_F(PictureElementTest, PicturesBeyondTheBodysPixelBudgetArePlaceholdersOfTheirStatedSize) {
+    // Two records of a few bytes whose run-length bitmaps claim 16645891 x 2
+    // and 4 x 16318464 pixels (their header fields), between two pictures of
+    // 3 x 2. Under a budget of 10 pixels the first small picture decodes; the
+    // rest stand as placeholders of their stated sizes without decoding, the
+    // body reports once, opens whole and writes back the same records.
+    RegisterImageElementReader(canvas.get());
+    // Each input holds a record (an 80-byte file and a counted name) and
+    // perhaps bytes after it, which are left out here.
+    auto record = [](const std::string& input) {
+        const size_t name = 4 + 80;
+        return input.substr(0, name + 1 + u8(input[name]));
+    };
+    const std::string wide =
+        record(ReadWholeFile("fuzz/regressions/picture_record/bitmap_rle_wide_run_beyond_the_budget"));
+    const std::string tall = record(ReadWholeFile("fuzz/regressions/picture_record/bitmap_rle_tall_beyond_the_budget"));
+    ASSERT_EQ(wide.size(), 85u);
+    ASSERT_EQ(tall.size(), 89u);
+    CollectingWriter small;
+    ASSERT_TRUE(Picture(SolidBmp(3, 2, 0x123456), ".bmp")->Write(&small));
+    std::string records = std::string(small.bytes.begin(), small.bytes.end());
+    records += '\x21' + wide + '\x21' + tall + records;
+    CollectingWriter body;
+    ASSERT_TRUE(globalStyleTables->Write(body));
+    ASSERT_TRUE(EnsureWaveFormatTable()->Write(body));
+    CollectingWriter tag, end;
+    BlQKTagParagr(defaultStyles->styleRef.index).Write(&tag);
+    BlQKTagParagrEnd().Write(&end);
+    const std::string paragraph = std::string(tag.bytes.begin(), tag.bytes.end()) + records +
+                                  std::string(end.bytes.begin(), end.bytes.end());
+    body.bytes.insert(body.bytes.end(), paragraph.begin(), paragraph.end());
+
+    DataQK d;
+    Fill(d, "F E");
+    d.picturePixelBudget = 10;
+    RequirementRecorder rec;
+    BytesReader in(body.bytes);
+    ASSERT_TRUE(d.ReadBody(in, nullptr));
+    ASSERT_EQ(Describe(d), "F P I I I I | E");
+    EXPECT_EQ(rec.Codes(), std::vector<std::string>{"DQKrPx"});
+    struct Expected {
+        SHORT type;
+        i32 width, height;
+    } expected[] = {{PICTYPE_BITMAP, 3, 2}, {PICTYPE_NONE, 16645891, 2}, {PICTYPE_NONE, 4, 16318464},
+                    {PICTYPE_NONE, 3, 2}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto* image = static_cast<BlQK_Image*>(At(d, 2 + i));
+        SHORT type = -1;
+        ASSERT_EQ(image->Picture().Picture()->get_Type(&type), S_OK);
+        EXPECT_EQ(type, expected[i].type);
+        EXPECT_EQ(image->GetWidth(nullptr, nullptr), expected[i].width);
+        EXPECT_EQ(image->GetHeight(nullptr, nullptr), expected[i].height);
+    }
+    CollectingWriter back;
+    ASSERT_TRUE(d.WriteRange(back, d.first->next, 0, d.last, 0));
+    EXPECT_EQ(std::string(back.bytes.begin(), back.bytes.end()), paragraph);
+    // A placeholder paints as a grey box of its size.
+    Clear(0x00FF00);
+    const POINT origin{10, 4};
+    At(d, 5)->Paint(0, 1, &origin, 2, 0, nullptr, nullptr, canvas.get());
+    EXPECT_EQ(Pixel(10, 4), 0xC0C0C0u);
+    EXPECT_EQ(Pixel(12, 5), 0xC0C0C0u);
+    EXPECT_EQ(Pixel(13, 5), 0x00FF00u);
+    // The next body has a budget of its own.
+    rec.Clear();
+    DataQK next;
+    Fill(next, "F E");
+    next.picturePixelBudget = 10;
+    BytesReader again(body.bytes);
+    ASSERT_TRUE(next.ReadBody(again, nullptr));
+    SHORT type = -1;
+    static_cast<BlQK_Image*>(At(next, 2))->Picture().Picture()->get_Type(&type);
+    EXPECT_EQ(type, PICTYPE_BITMAP);
 }
 
 TEST(PictureSideFileName, OnlyShortPlainExtensionsAreTakenFromTheDocument) {

@@ -156,14 +156,23 @@ TEST_F(SaveAsTest, GeneratedNamesStopAfterEveryNumberOfTheDayIsTaken) {
     // Every one of the 1024 names the day can show exists: the search ends.
     StringA n("", 32);
     MakeUniqueDateName(n);
+    const u32 today = UniqueNameCounter() & 0xFFFF0000u;
     for (u32 i = 0; i < 1024; ++i) {
-        FormatUniqueDateName(n, (UniqueNameCounter() & 0xFFFF0000u) | i);
+        FormatUniqueDateName(n, today | i);
         Touch(std::string(n.Text()) + ".pmt");
     }
     FileQK doc(nullptr, nullptr, dir.Path().c_str());
     hl::PushFileDialogCancel();
     EXPECT_FALSE(doc.SaveAs());
-    EXPECT_EQ(hl::FileDialogLog().size(), 1u);
+    ASSERT_EQ(hl::FileDialogLog().size(), 1u);
+    // The offer is the last number tried, today's 1023; numbers 0 to 1022
+    // are stored as used, the offered one is not.
+    FormatUniqueDateName(n, today | 1023);
+    EXPECT_EQ(hl::FileDialogLog()[0].initialName, n.Text());
+    EXPECT_EQ(UniqueNameCounter(), today | 1023);
+    StringA next("", 32);
+    MakeUniqueDateName(next);
+    EXPECT_EQ(UniqueNameCounter(), today | 1023);
 }
 
 TEST_F(SaveAsTest, ExistingGeneratedNamesAreSkippedAndTheirNumbersStayUsed) {

@@ -214,6 +214,7 @@ TEST_F(SoundImportTest, BadFilesFailAndLeaveTheChainAsItWas) {
         const char* file;
         Bytes bytes;
         FileState state;
+        bool fullFormatTable = false;  // every index of the wave-format table taken before the open
     } cases[] = {
         {"empty.mp3", {}, Damaged},
         {"one-byte.wav", {0xFF}, Damaged},
@@ -228,15 +229,21 @@ TEST_F(SoundImportTest, BadFilesFailAndLeaveTheChainAsItWas) {
         {"frames-at-96k.wav", Wave(0x55, 1, 96000, SilentFrames(8)), Unsupported},
         {"document.mp3", document, Damaged},
         {"missing.mp3", {}, CannotOpen},
+        {"full-format-table.mp3", Sine22k(), Unsupported, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
+        EnsureWaveFormatTable()->Reset();
+        for (u32 rate = 1000; c.fullFormatTable && waveFormatTable->Count() < WaveFormatTable::kMaxEntries; ++rate)
+            waveFormatTable->FindOrAdd(WaveFormatRecord(1, 1, rate, 2 * rate, 2, 16, 0));
+        const u32 formats = waveFormatTable->Count();
         const std::string path = std::string(c.file) == "missing.mp3" ? dir.File(c.file) : Put(c.file, c.bytes);
         auto doc = OpenInto(path);
         EXPECT_EQ(doc->state, c.state);
         EXPECT_EQ(Describe(*doc), "F P abc | E");
         EXPECT_EQ(doc->Size(), 1 + 3 + 8 + 1 + 1);
-        EXPECT_EQ(waveFormatTable->Count(), 1u);
+        EXPECT_EQ(waveFormatTable->Count(), c.fullFormatTable ? WaveFormatTable::kMaxEntries : 1u);
+        EXPECT_EQ(waveFormatTable->Count(), formats);
         EXPECT_EQ(doc->reader, nullptr);
     }
 }

@@ -23,7 +23,7 @@ TEST_F(TableTagsTest, PositionsAndColumnAndRowLookup) {
     BlQKTagTable t(p, 0);
     t.SetColumnWidth(0, 50);
     t.SetColumnWidth(1, 60);
-    EXPECT_EQ(t.x, (std::vector<i32>{1, 52, 113}));
+    EXPECT_EQ(t.x, (std::vector<i64>{1, 52, 113}));
     p.SetOuterMargins(RectMargins{3, 4, 5, 6});
     t.SetProps(p);
     EXPECT_EQ(t.GetTotalWidth(), 113 + 3 + 5);
@@ -35,12 +35,35 @@ TEST_F(TableTagsTest, PositionsAndColumnAndRowLookup) {
         EXPECT_EQ(t.ColumnAtX(c.x), c.column) << c.x;
     t.SetRowHeight(0, 10);
     t.SetRowHeight(1, 20);
-    EXPECT_EQ(t.y, (std::vector<i32>{1, 12, 33}));
+    EXPECT_EQ(t.y, (std::vector<i64>{1, 12, 33}));
     EXPECT_EQ(t.RowAtY(12), 0);
     EXPECT_EQ(t.RowAtY(13), 1);
     EXPECT_EQ(t.RowAtY(1000), 1);
     t.AddToRowHeight(0, 5);
-    EXPECT_EQ(t.y, (std::vector<i32>{1, 17, 38}));
+    EXPECT_EQ(t.y, (std::vector<i64>{1, 17, 38}));
+}
+
+TEST_F(TableTagsTest, SumsOverLargeTablesAreExact) {
+    // The largest table the limits allow: 32767 columns of 32767 px with the
+    // largest gap, and rows of 2^24 px, go far beyond 2^31 px in all.
+    constexpr i64 kGap = 65535;
+    TableProps p = Props(32767, 300, u16(kGap));
+    p.SetOuterMargins(RectMargins{7, 8, 9, 10});
+    BlQKTagTable t(p, 0);
+    t.widths.assign(32767, BlQKTagTable::kMaxStoredWidth);
+    t.heights.assign(300, BlQKTagTable::kMaxStoredHeight);
+    t.BuildColumnPositions();
+    t.BuildRowPositions();
+    const i64 innerWidth = kGap + 32767 * (32767 + kGap);
+    const i64 innerHeight = kGap + 300 * ((i64(1) << 24) + kGap);
+    EXPECT_EQ(t.x.back(), innerWidth);
+    EXPECT_EQ(t.GetTotalWidth(), innerWidth + 7 + 9);
+    EXPECT_EQ(t.y.back(), innerHeight);
+    EXPECT_EQ(t.GetTotalHeight(), innerHeight + 8 + 10);
+    EXPECT_EQ(t.SpanWidth(0, 32766), innerWidth - 2 * kGap);
+    EXPECT_EQ(t.ColumnAtX(i32(2 * (32767 + kGap))), 1);
+    // y[128] = 65535 + 128 * (2^24 + 65535) is the first beyond 2^31 - 1.
+    EXPECT_EQ(t.RowAtY(0x7FFFFFFF), 127);
 }
 
 TEST_F(TableTagsTest, LeftOffsetByAlignment) {

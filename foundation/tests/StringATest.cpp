@@ -8,6 +8,7 @@
 #include "foundation/ByteStreams.h"
 #include "foundation/CountedLength.h"
 #include "foundation/StringA.h"
+#include "foundation/testsupport/FuzzHarness.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 
 namespace {
@@ -97,7 +98,15 @@ TEST(StringAStream, DamagedStoredLengthsFailLikeShortReads) {
     for (const auto& [bytes, lengthReadable] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         RecordingRdStream in1(bytes.data(), static_cast<u32>(bytes.size()));
-        EXPECT_EQ(StringA::CreateFromStream(in1), nullptr);
+        {
+            // Neither a read nor a buffer grows beyond the first step for a
+            // length whose bytes are not there.
+            fuzz::AllocationBudget allocations(SIZE_MAX);
+            EXPECT_EQ(StringA::CreateFromStream(in1), nullptr);
+            if (fuzz::AllocationsMeasured()) {
+                EXPECT_LE(allocations.Largest(), 64u * 1024u + 16u);
+            }
+        }
         EXPECT_LE(in1.largest, 64u * 1024u);
 
         FileBinRdMem in2(bytes.data(), static_cast<u32>(bytes.size()));

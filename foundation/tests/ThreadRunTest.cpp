@@ -82,10 +82,11 @@ TEST(ThreadRun, StopEndsAWaitingBodyQuicklyAndTheExitCodeIsTheKind) {
     }
 }
 
-TEST(ThreadRun, BodyThatEndsByItselfLeavesStopNothingToDo) {
+TEST(ThreadRun, BodyThatReturnsAtOnceEndsWithItsKindAndLeavesStopNothingToDo) {
     RequirementRecorder recorder;
-    // Many short runs: a body that returns at once must never leave the
-    // resume count behind as its state.
+    // Many short runs, each ended before Stop. (Whether Resume could leave
+    // the resume count behind as the state of a body that ends before
+    // Resume returns is not shown here: that window is too narrow to hit.)
     for (int i = 0; i < 50; ++i) {
         TestWorker w(22, Behaviour::EndsAtOnce);
         w.thread.Resume();

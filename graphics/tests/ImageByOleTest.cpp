@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testsupport/FuzzHarness.h"
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "graphics/ImageByOle.h"
 #include "graphics/tests/GraphicsFixture.h"
@@ -148,6 +149,7 @@ TEST_F(ImageByOleTest, DamagedOrLyingStoredFormsLeaveThePictureUnloaded) {
     } cases[] = {
         {"n = 0", StoredForm("", 0), false},
         {"n = 0xFFFFFFF0 and 10 bytes", StoredForm("0123456789", 0xFFFFFFF0u), false},
+        {"n = 1 GiB (within a global block's limit) and 10 bytes", StoredForm("0123456789", 0x40000000u), false},
         {"n one byte more than there is", StoredForm(bmp, static_cast<u32>(bmp.size()) + 1), false},
         {"bytes that are no picture", StoredForm("0123456789", 10), false},
         {"a bitmap cut short", StoredForm(bmp.substr(0, 60), 60), false},
@@ -158,7 +160,13 @@ TEST_F(ImageByOleTest, DamagedOrLyingStoredFormsLeaveThePictureUnloaded) {
         SCOPED_TRACE(c.name);
         RequirementRecorder requirements;
         MeasuringReader in(c.stored);
+        fuzz::AllocationBudget allocations(SIZE_MAX);
         ImageByOle image(in, *target);
+        // Nor is any block larger than the first piece and the picture of
+        // the fixture.
+        if (fuzz::AllocationsMeasured()) {
+            EXPECT_LE(allocations.Largest(), 64u * 1024u + 1024u);
+        }
         EXPECT_FALSE(image.IsLoaded());
         EXPECT_EQ(image.Stream(), nullptr);
         EXPECT_EQ(image.Picture(), nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testsupport/FuzzHarness.h"
 #include "graphics/tests/PictureTestSupport.h"
 #include "platform/tests/GdiTestSupport.h"
 
@@ -233,6 +234,9 @@ TEST(PictureFormats, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
         std::string ico = PictureFixture("two_images.ico");
         PutLe32(ico, 6 + 16 + 12, 0xFFFFFFF0u);
         cases.push_back({"ICO image past the end", ico});
+        std::string below = PictureFixture("two_images.ico");
+        PutLe32(below, 6 + 16 + 8, 0x3FFFFFF0u);  // an image size below any allocation limit
+        cases.push_back({"ICO image of 1 GiB past the end", below});
         std::string count = PictureFixture("two_images.ico");
         PutLe16(count, 4, 60000);
         cases.push_back({"ICO claiming 60000 images", count});
@@ -241,6 +245,9 @@ TEST(PictureFormats, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
         std::string wmf = PictureFixture("halves.wmf");
         PutLe32(wmf, 40, 0x7FFFFFFF);  // the first record's size
         cases.push_back({"WMF record past the end", wmf});
+        std::string below = PictureFixture("halves.wmf");
+        PutLe32(below, 40, 0x1FFFFFFF);  // 1 GiB of words, below any allocation limit
+        cases.push_back({"WMF record of 1 GiB past the end", below});
         std::string zero = PictureFixture("halves.wmf");
         PutLe32(zero, 40, 0);
         cases.push_back({"WMF record of size 0", zero});
@@ -252,7 +259,14 @@ TEST(PictureFormats, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IPicture* p = nullptr;
+        fuzz::AllocationBudget allocations(SIZE_MAX);
         EXPECT_EQ(LoadPictureBytes(c.bytes, &p), CTL_E_INVALIDPICTURE);
+        // Beyond the copy of the file's bytes and the libraries' own working
+        // state (tens of kilobytes), nothing of what the header claims is
+        // allocated.
+        if (fuzz::AllocationsMeasured()) {
+            EXPECT_LE(allocations.Largest(), c.bytes.size() + 64 * 1024) << c.name;
+        }
         EXPECT_EQ(p, nullptr);
         if (p)
             p->Release();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/core/pictures/PictureDecoders.h"
+
 namespace pel {
 
 namespace {
@@ -34,8 +36,7 @@ bool DecodePng(const unsigned char* data, size_t size, Surface* out, bool keepAl
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return false;
-    if (image.width == 0 || image.height == 0 || u64{image.width} * image.height > kMaxImagePixels ||
-        image.width > 0x7FFFFFFF || image.height > 0x7FFFFFFF) {
+    if (!PictureSizeAllowed(image.width, image.height) || image.width > 0x7FFFFFFF || image.height > 0x7FFFFFFF) {
         png_image_free(&image);
         return false;
     }

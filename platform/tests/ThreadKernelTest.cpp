@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "win/kernel.h"
@@ -79,11 +81,29 @@ TEST(ThreadKernel, HandleClosedBeforeTheBodyEndsLeavesTheBodyRunning) {
     CloseHandle(body.release);
 }
 
+// The threads of this process, as the kernel lists them.
+size_t ProcessThreads() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
 TEST(ThreadKernel, ClosingANeverResumedThreadDropsItsBody) {
+    // A first thread makes a sanitizer start its own helper thread, so that
+    // the count below changes only by the thread under test.
+    std::thread([] {}).join();
+    const size_t before = ProcessThreads();
     Body body;
     HANDLE t = CreateThread(nullptr, 0, &RunBody, &body, CREATE_SUSPENDED, nullptr);
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(ProcessThreads(), before + 1);
     EXPECT_TRUE(CloseHandle(t));
+    // Once the thread itself has gone, its body can no longer run: only
+    // then is it certain that it never did.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessThreads() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ProcessThreads(), before) << "the abandoned thread never ended";
     EXPECT_EQ(body.runs.load(), 0);
 }
 

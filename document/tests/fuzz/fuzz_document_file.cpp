@@ -52,66 +52,103 @@ std::vector<u8> ReadBytes(const std::string& path) {
     return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 
-// Tables stand between paragraphs, never inside one or another table; a
-// table holds rows, a row cells, a cell content; every tag is closed and
-// linked to its opening tag; rows count from 0 and every cell with its span
-// lies inside the table's grid.
-void CheckBodyStructure(const FileQK& doc) {
-    bool paragraphOpen = false;
-    const BlQKTagTable* table = nullptr;
-    const BlQKTagTableRow* row = nullptr;
-    const BlQKTagTableCell* cell = nullptr;
-    i32 rows = 0;
-    for (const BlQK* e = doc.first->next; e && e != doc.last; e = e->next) {
-        const u32 type = e->GetTypeCode();
-        const bool betweenCells = table && !cell;
+// The body as the format describes it, parsed by a grammar of its own:
+//
+//   body      = { paragraph | table }
+//   paragraph = P { inline } |            inline: any element but a tag
+//   table     = T { row } /T               rows numbered 0, 1, ... inside
+//   row       = R { cell } /r              the table's heights
+//   cell      = C { paragraph } /c         of its row, its span in the grid
+//
+// where every end tag is linked to its opening tag and back.
+class BodyGrammar {
+public:
+    BodyGrammar(const BlQK* first, const BlQK* end) : at_(first), end_(end) {}
+
+    // The first fault found, or nullptr for a body the grammar derives.
+    const char* Parse() {
+        while (Ok() && at_ != end_) {
+            if (Is(BlQKType::kParagr)) Paragraph();
+            else if (Is(BlQKType::kTable)) Table();
+            else Fault("body holds something other than paragraphs and tables");
+        }
+        return fault_;
+    }
+
+private:
+    const BlQK* at_;
+    const BlQK* end_;
+    const char* fault_ = nullptr;
+
+    bool Ok() const { return fault_ == nullptr; }
+    bool Is(u32 type) const { return at_ != end_ && at_->GetTypeCode() == type; }
+    void Fault(const char* what) {
+        if (!fault_) fault_ = what;
+    }
+    // Takes an element of the given type, or records the fault.
+    const BlQK* Take(u32 type, const char* what) {
+        if (!Ok()) return nullptr;
+        if (!Is(type)) {
+            Fault(what);
+            return nullptr;
+        }
+        const BlQK* e = at_;
+        at_ = at_->next;
+        return e;
+    }
+    static bool IsTag(u32 type) {
         switch (type) {
         case BlQKType::kFrame:
-        case BlQKType::kFrameEnd: fuzz::Fail("frame tag inside the body"); return;
+        case BlQKType::kFrameEnd:
+        case BlQKType::kParagr:
+        case BlQKType::kParagrEnd:
         case BlQKType::kTable:
-            fuzz::Check(!table && !paragraphOpen, "table inside a paragraph or a table");
-            table = static_cast<const BlQKTagTable*>(e);
-            rows = 0;
-            break;
-        case BlQKType::kRow:
-            fuzz::Check(betweenCells && !row, "row outside a table's rows");
-            row = static_cast<const BlQKTagTableRow*>(e);
-            fuzz::Check(row->index == rows++, "rows not numbered from 0");
-            fuzz::Check(table && row->index < table->Rows(), "row beyond the table's heights");
-            break;
-        case BlQKType::kCell: {
-            fuzz::Check(betweenCells && row, "cell outside a row");
-            cell = static_cast<const BlQKTagTableCell*>(e);
-            fuzz::Check(row && cell->row == row->index, "cell of another row");
-            fuzz::Check(table && cell->column >= 0 && cell->extraColumns >= 0 && cell->extraRows >= 0 &&
-                            i32(cell->column) + cell->extraColumns < table->Columns() &&
-                            i32(cell->row) + cell->extraRows < table->Rows(),
-                        "cell outside the table's grid");
-            break;
-        }
-        case BlQKType::kCellEnd:
-            fuzz::Check(cell && !paragraphOpen, "cell end outside a cell or inside a paragraph");
-            fuzz::Check(static_cast<const BlQKTagTableCellEnd*>(e)->cell == cell && cell && cell->end == e,
-                        "cell end not linked to its cell");
-            cell = nullptr;
-            break;
-        case BlQKType::kRowEnd:
-            fuzz::Check(betweenCells && row, "row end outside a row");
-            row = nullptr;
-            break;
         case BlQKType::kTableEnd:
-            fuzz::Check(betweenCells && !row, "table end outside a table's rows");
-            fuzz::Check(static_cast<const BlQKTagTableEnd*>(e)->table == table && table && table->end == e,
-                        "table end not linked to its table");
-            table = nullptr;
-            break;
-        default:
-            fuzz::Check(!betweenCells, "content between the cells of a table");
-            if (type == BlQKType::kParagr) paragraphOpen = true;
-            if (type == BlQKType::kParagrEnd) paragraphOpen = false;
+        case BlQKType::kRow:
+        case BlQKType::kRowEnd:
+        case BlQKType::kCell:
+        case BlQKType::kCellEnd: return true;
+        default: return false;
         }
     }
-    fuzz::Check(!table && !paragraphOpen, "a table or a paragraph is left open");
+
+    void Paragraph() {
+        Take(BlQKType::kParagr, "paragraph expected");
+        while (Ok() && at_ != end_ && !IsTag(at_->GetTypeCode())) at_ = at_->next;
+        Take(BlQKType::kParagrEnd, "paragraph not closed by its end before the next tag");
+    }
+
+    void Table() {
+        const auto* table = static_cast<const BlQKTagTable*>(Take(BlQKType::kTable, "table expected"));
+        i32 rows = 0;
+        while (Ok() && Is(BlQKType::kRow)) Row(*table, rows++);
+        const auto* end = static_cast<const BlQKTagTableEnd*>(Take(BlQKType::kTableEnd, "table holds other than rows"));
+        if (end && (end->table != table || table->end != end)) Fault("table end not linked to its table");
+    }
+
+    void Row(const BlQKTagTable& table, i32 index) {
+        const auto* row = static_cast<const BlQKTagTableRow*>(Take(BlQKType::kRow, "row expected"));
+        if (row->index != index) Fault("rows not numbered from 0");
+        if (index >= table.Rows()) Fault("row beyond the table's heights");
+        while (Ok() && Is(BlQKType::kCell)) Cell(table, index);
+        Take(BlQKType::kRowEnd, "row holds other than cells");
+    }
+
+    void Cell(const BlQKTagTable& table, i32 row) {
+        const auto* cell = static_cast<const BlQKTagTableCell*>(Take(BlQKType::kCell, "cell expected"));
+        if (cell->row != row) Fault("cell of another row");
+        if (cell->column < 0 || cell->extraColumns < 0 || cell->extraRows < 0 ||
+            i32(cell->column) + cell->extraColumns >= table.Columns() ||
+            i32(cell->row) + cell->extraRows >= table.Rows())
+            Fault("cell outside the table's grid");
+        while (Ok() && Is(BlQKType::kParagr)) Paragraph();
+        const auto* end = static_cast<const BlQKTagTableCellEnd*>(Take(BlQKType::kCellEnd, "cell holds other than paragraphs"));
+        if (end && (end->cell != cell || cell->end != end)) Fault("cell end not linked to its cell");
+    }
+};
+
+void CheckBodyStructure(const FileQK& doc) {
+    if (const char* fault = BodyGrammar(doc.first->next, doc.last).Parse()) fuzz::Fail(fault);
 }
 
 void CheckDocumentShape(const FileQK& doc) {

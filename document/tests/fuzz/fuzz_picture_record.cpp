@@ -5,7 +5,8 @@
 // its stored size no more than the bytes it came from (and a name length),
 // reads back from that to the same picture and bytes, paints into a small
 // canvas plain and highlighted, and names its HTML side file with a harmless
-// extension whatever its source name says.
+// extension whatever its source name says. Pictures beyond the pixel budget
+// the record is read under stand as placeholders of their stated size.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +19,16 @@
 #include "graphics/GrCont.h"
 #include "platform/core/PngCodec.h"
 #include "win/gdi.h"
+#include "win/ole.h"
 
 namespace {
 
 // The widest metafile: 65535 units at one unit an inch, at 96 pixels an inch.
 constexpr i64 kMaxMetafileSide = 65535 * 96;
+// Each read runs under a pixel budget, as a document's pictures do; a
+// smaller one than a document's, so that a few bytes claiming a picture of
+// the pixel limit are not decoded at length.
+constexpr u64 kPixelBudget = u64{1} << 22;
 
 std::vector<u8> Written(BlQK& e) {
     std::vector<u8> bytes(e.GetStoredSize());
@@ -69,7 +75,9 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
     // element keeps a copy of the file's bytes.
     fuzz::AllocationBudget budget(fuzz::InputBudget(size, 4 * 1100, 5 * pel::kMaxImagePixels + 4 * 1024 * 1024));
     FileBinRdMem in(data, static_cast<u32>(size));
+    OleBeginPicturePixelBudget(kPixelBudget);
     std::unique_ptr<BlQK> read(ReadElementPayload(u8(BlQKType::kImage), in));
+    const ULONG refused = OleEndPicturePixelBudget();
     if (!read) {
         fuzz::Check(in.good == 0, "a refused picture left the stream good");
         return budget.Verify("picture record");
@@ -97,6 +105,16 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
             fuzz::Check(w <= kMaxMetafileSide && h <= kMaxMetafileSide, "metafile size outside its 16-bit frame");
         else
             fuzz::Check(u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
+        // Beyond the budget a picture stands as a placeholder of its stated
+        // size (a metafile plays without the bitmap refused); what decodes
+        // fits in the budget.
+        SHORT type = -1;
+        fuzz::Check(e.Picture().Picture()->get_Type(&type) == S_OK, "picture without a type");
+        if (!metafile) {
+            fuzz::Check((type == PICTYPE_NONE) == (refused > 0), "placeholder without a refusal or the reverse");
+            if (type != PICTYPE_NONE)
+                fuzz::Check(u64(w) * u64(h) <= kPixelBudget, "picture decoded beyond the pixel budget");
+        }
         // A record cut before its source name stands with an empty name,
         // which writes one length byte.
         fuzz::Check(first.size() <= 2 + u64(used), "picture record written longer than the bytes it came from");
@@ -108,7 +126,9 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
     read.reset();
 
     FileBinRdMem back(first.data() + 1, static_cast<u32>(first.size() - 1));
+    OleBeginPicturePixelBudget(kPixelBudget);
     std::unique_ptr<BlQK> again(ReadElementPayload(u8(BlQKType::kImage), back));
+    OleEndPicturePixelBudget();
     fuzz::Check(again != nullptr && back.remaining == 0, "written picture record does not read back");
     if (again) {
         fuzz::Check(again->GetWidth(nullptr, nullptr) == w && again->GetHeight(nullptr, nullptr) == h,

@@ -180,7 +180,6 @@ bool DecodeRle(const u8* p, const u8* end, u32 bpp, i32 w, i32 h, std::vector<u8
 
 }  // namespace
 
-bool PictureSizeAllowed(u64 w, u64 h) { return w >= 1 && h >= 1 && w <= kMaxImagePixels && w * h <= kMaxImagePixels; }
 
 bool DecodeDib(const u8* dib, size_t size, size_t bitsOffset, bool iconMasks, Surface* out) {
     DibHeader h;

@@ -15,8 +15,16 @@ namespace pel {
 constexpr u32 kOpaque = 0xFF000000u;
 
 // True when a picture of w x h pixels may be allocated (both at least 1, the
-// product within the pixel limit).
+// product within the pixel limit and within what is left of this thread's
+// pixel budget, if it runs one, which then takes them).
 bool PictureSizeAllowed(u64 w, u64 h);
+
+// This thread's pixel budget (see OleBeginPicturePixelBudget): the size
+// of the first picture it refused since the last ForgetRefusal, if any.
+bool PictureRefusedForBudget(u64* w, u64* h);
+void ForgetRefusal();
+// Counts a picture not decoded whole for the budget.
+void CountBudgetRefusal();
 
 // A BMP file (file header, then a device-independent bitmap).
 bool DecodeBmp(const u8* data, size_t size, Surface* out);

@@ -106,6 +106,20 @@ bool StartsWith(const std::vector<u8>& b, const char* magic, size_t n) {
     return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
 }
 
+// What stands for a picture beyond the pixel budget: its size, drawn as a
+// grey box.
+class PlaceholderPicture final : public PictureBase {
+public:
+    PlaceholderPicture(LONG w, LONG h) : PictureBase(PICTYPE_NONE, w, h) { grey_.Resize(1, 1, 0xFFC0C0C0u); }
+
+private:
+    void Draw(HDC, DeviceContext& d, const PictureFrame& frame) override {
+        if (Surface* target = d.Target())
+            DrawPicturePixels(*target, frame, grey_, true);
+    }
+    Surface grey_;
+};
+
 // Decodes picture-file bytes by their signature; null for anything else.
 IPicture* DecodePicture(const std::vector<u8>& b) {
     Surface s;
@@ -165,7 +179,19 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* pi
     ULONG read = 0;
     if (stream->Read(bytes.data(), n, &read) != S_OK || read != n)
         return CTL_E_INVALIDPICTURE;
+    pel::ForgetRefusal();
     IPicture* p = pel::DecodePicture(bytes);
+    u64 w = 0, h = 0;
+    if (pel::PictureRefusedForBudget(&w, &h)) {
+        // Beyond this thread's pixel budget: a metafile plays without the
+        // bitmap refused (one that fails for other reasons stays refused),
+        // any other picture stands as a placeholder of its stated size.
+        const bool metafile = pel::StartsWith(bytes, "\xD7\xCD\xC6\x9A", 4);
+        if (!p && !metafile)
+            p = new (std::nothrow) pel::PlaceholderPicture(pel::Himetric(i32(w)), pel::Himetric(i32(h)));
+        if (p)
+            pel::CountBudgetRefusal();
+    }
     if (!p)
         return CTL_E_INVALIDPICTURE;
     *picture = p;

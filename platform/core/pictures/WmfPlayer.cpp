@@ -113,11 +113,14 @@ private:
         i64 r = ext ? v * span / ext : 0;
         return static_cast<i32>(std::clamp<i64>(r < 0 ? -r : r, 0, 0x10000));
     }
+    // Device coordinates are kept within 27 bits (as the system's drawing
+    // calls are), so that the difference of any two stays exact in i32.
+    static constexpr i64 kDeviceLimit = i64{1} << 27;
     static i32 Map(i64 a0, i64 a1, i64 v, i64 ext) {
         if (ext == 0)
-            return static_cast<i32>(a0);
+            return static_cast<i32>(std::clamp<i64>(a0, -kDeviceLimit, kDeviceLimit));
         i64 r = a0 + v * (a1 - a0) / ext;
-        return static_cast<i32>(std::clamp<i64>(r, -0x40000000, 0x40000000));
+        return static_cast<i32>(std::clamp<i64>(r, -kDeviceLimit, kDeviceLimit));
     }
     // Takes the lowest free slot; owned handles are deleted after the replay.
     void Create(SlotKind kind, HGDIOBJ handle, bool owned = true) {
@@ -143,6 +146,8 @@ private:
 };
 
 void Player::Polygon(const Params& a, size_t count) {
+    // X and Y keep points within the device range; the edges are worked
+    // out in double all the same.
     std::vector<POINT> pts(count);
     for (size_t i = 0; i < count; ++i)
         pts[i] = POINT{X(a.S(1 + 2 * i)), Y(a.S(2 + 2 * i))};
@@ -165,7 +170,7 @@ void Player::Polygon(const Params& a, size_t count) {
                 const POINT& p = pts[i];
                 const POINT& q = pts[(i + 1) % count];
                 if ((p.y <= cy) != (q.y <= cy))
-                    xs.push_back(p.x + (cy - p.y) * (q.x - p.x) / (q.y - p.y));
+                    xs.push_back(p.x + (cy - p.y) * (double(q.x) - p.x) / (double(q.y) - p.y));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2) {

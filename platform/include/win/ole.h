@@ -109,3 +109,15 @@ HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* memory);
 // picture or is damaged, truncated or larger than 64 megapixels;
 // E_NOINTERFACE unless riid is IID_IPicture. runMode is not used.
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, REFIID riid, LPVOID* picture);
+
+// The layer's own addition, without a counterpart in Windows: a budget of
+// decoded pixels that every picture OleLoadPicture decodes on this thread
+// shares while it runs (the pictures of one document). A picture whose
+// pixels would go beyond what is left is not decoded: OleLoadPicture gives a
+// placeholder of the size its file states instead, of type PICTYPE_NONE,
+// which renders as a grey box. Starts a budget of pixels unless this thread
+// runs one already; TRUE when this call started it.
+BOOL OleBeginPicturePixelBudget(ULONGLONG pixels);
+// Ends the budget of this thread; answers how many pictures were not
+// decoded whole for it (placeholders, and metafiles missing a bitmap).
+ULONG OleEndPicturePixelBudget();
