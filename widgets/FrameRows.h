@@ -1,0 +1,97 @@
+// Rows assembled from FrameHoriz and the alignment mixins. Along the row,
+// the anchored edge stays and the other one is spread over the children;
+// across it, every child follows the row's edges. Where a clamp needs both
+// the children's answer and the row's own, the smaller in magnitude wins.
+#pragma once
+
+#include "widgets/FrameLinear.h"
+#include "widgets/FrameMixins.h"
+
+// Left-anchored row; the vertical axis is left to the classes below.
+class FrameHorizLal : public FrameLal, public FrameHoriz {
+public:
+    ~FrameHorizLal() override = default;
+    // Spreads d over the children, then moves the right edge by all of d.
+    void ShiftRightEdge(i32 d) override;
+    i32 ClampRightShift(i32 d) override;
+    // Moves the whole row by d, then gives the right edge back.
+    void ShiftLeftEdge(i32 d) override;
+    i32 ClampLeftShift(i32 d) override { return -ClampRightShift(-d); }
+};
+
+// Right-anchored row.
+class FrameHorizRal : public FrameRal, public FrameHoriz {
+public:
+    ~FrameHorizRal() override = default;
+    // Spreads d over the children from the right, then moves the left edge.
+    void ShiftLeftEdge(i32 d) override;
+    i32 ClampLeftShift(i32 d) override;
+    // Moves the whole row by d, then gives the left edge back.
+    void ShiftRightEdge(i32 d) override;
+    i32 ClampRightShift(i32 d) override { return -ClampLeftShift(-d); }
+};
+
+class FrameHorizLTal : public FrameHorizLal, public FrameTal {
+public:
+    explicit FrameHorizLTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
+    ~FrameHorizLTal() override = default;
+    void ShiftTopEdge(i32 d) override;
+    void ShiftBottomEdge(i32 d) override;
+    i32 ClampTopShift(i32 d) override;
+    i32 ClampBottomShift(i32 d) override;
+};
+
+class FrameHorizLTalFixFix : public FrameHorizLTal {
+public:
+    explicit FrameHorizLTalFixFix(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
+    ~FrameHorizLTalFixFix() override = default;
+    FRAME_FIXED_WIDTH
+    FRAME_FIXED_HEIGHT
+};
+
+// Extent right and bottom at frameInf; the base of FrameHorizLTalInfFix.
+class FrameHorizLTalInf : public FrameHorizLTal {
+public:
+    explicit FrameHorizLTalInf(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {
+        extent.right = frameInf;
+        extent.bottom = frameInf;
+    }
+    ~FrameHorizLTalInf() override = default;
+};
+
+class FrameHorizLTalInfFix : public FrameHorizLTalInf {
+public:
+    explicit FrameHorizLTalInfFix(const Rectl& r = Rectl(), Background* painter = nullptr)
+        : Frame(r, painter), FrameHorizLTalInf(r, painter) {}
+    ~FrameHorizLTalInfFix() override = default;
+    FRAME_FIXED_HEIGHT
+};
+
+class FrameHorizRTal : public virtual Frame, public FrameHorizRal, public FrameTal {
+public:
+    explicit FrameHorizRTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
+    ~FrameHorizRTal() override = default;
+    void ShiftTopEdge(i32 d) override;
+    void ShiftBottomEdge(i32 d) override;
+    i32 ClampTopShift(i32 d) override;
+    i32 ClampBottomShift(i32 d) override;
+    void HandleMouse(const WinMsg&) override {}
+};
+
+// Extent left at -frameInf, bottom at frameInf.
+class FrameHorizRTalInfInf : public FrameHorizRTal {
+public:
+    explicit FrameHorizRTalInfInf(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {
+        extent.left = -frameInf;
+        extent.bottom = frameInf;
+    }
+    ~FrameHorizRTalInfInf() override = default;
+};
+
+class FrameHorizRTalInfFix : public FrameHorizRTalInfInf {
+public:
+    explicit FrameHorizRTalInfFix(const Rectl& r = Rectl(), Background* painter = nullptr)
+        : Frame(r, painter), FrameHorizRTalInfInf(r, painter) {}
+    ~FrameHorizRTalInfFix() override = default;
+    FRAME_FIXED_HEIGHT
+};
