@@ -142,3 +142,8 @@ u32 Scroll::LayoutSignature() const {
         sum += l->Signature();
     return sum;
 }
+
+void Scroll::MoveTableVertBorder(i32 dx) {
+    if (host)
+        host->MoveTableVertBorder(dx);
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/ElWithSizes.h"
 #include "view/CaretA.h"
+#include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
 
@@ -73,6 +74,9 @@ public:
     void HideCaret();
     // The caret bar in document coordinates.
     Rectl CaretRect() const;
+    // The dragged vertical table border is let go dx pixels from where the
+    // drag started; the host runs the command.
+    void MoveTableVertBorder(i32 dx);
     void ActivateCaret() { caret.enabled = 1; }
     void DeactivateCaret() { caret.enabled = 0; }
 
@@ -99,7 +103,8 @@ public:
     u8 laidOut = 0;
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
-    // The border-drag receptor and the play feeder follow the flags here.
+    MouseCaptForVertTBord borderDrag{this};
+    // The play feeder follows the border-drag receptor here.
     u8 hasLastMousePoint = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
@@ -111,6 +116,8 @@ private:
     // Makes one entry at *pos, links it after `after` (null: at the front),
     // paints it at *point and moves the point below it.
     IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);
+    // A table tag makes one entry for the whole table, up to its end tag.
+    IScrLine* MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after);
     // The layout walks from *pos while it neither meets the stop position nor
     // the end kind nor runs off the chain.
     bool MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const;

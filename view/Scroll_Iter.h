@@ -9,6 +9,7 @@
 #include "foundation/Rectl.h"
 #include "view/LineCursor.h"
 #include "view/ScrLine_Iter.h"
+#include "view/Table_Iter.h"
 
 class BlQKTagParagr;
 class Scroll;
@@ -78,7 +79,10 @@ public:
     // Whether the position is inside a table cell; tables are walked by their
     // own iterator, which is never in use on a text line.
     bool InTable() const { return inUse_ && inUse_ != &lineIter_; }
-    bool InCell() const { return false; }
+    bool InCell() const { return inUse_ == &tableIter_ && tableIter_.InCell(); }
+    // The table iterator when it is the one in use.
+    Table_Iter* TableIter() { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
+    const Table_Iter* TableIter() const { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
     ScrLine* CurrentScrLine() const;
     POINT LineOrigin() const { return cursor_.origin; }
     i32 ScrollTargetY() const;
@@ -112,5 +116,6 @@ private:
     POINT base_{0, 0};
     LineCursor cursor_;
     ScrLine_Iter lineIter_;
+    Table_Iter tableIter_;
     IScrLine_Iter* inUse_ = nullptr;
 };
