@@ -13,7 +13,6 @@
 #include "widgets/IScrollView.h"
 
 CaretA* globalCaret = nullptr;
-IActivated* globalCaretActivity = nullptr;
 
 namespace {
 
@@ -25,11 +24,14 @@ constexpr i32 kNarrowestWrap = 20;
 Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
     globalCaret = &caret;
+    globalCaretActivity = &caret;
 }
 
 Scroll::~Scroll() {
     if (globalCaret == &caret)
         globalCaret = nullptr;
+    if (globalCaretActivity == &caret)
+        globalCaretActivity = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
