@@ -71,8 +71,13 @@ public:
     const POINT& BasePoint() const { return base_; }
     IScrLine* Line() const { return cursor_.line; }
     IScrLine_Iter* LineIter() const { return inUse_; }
-    // The text-line iterator when it is the one in use.
-    const ScrLine_Iter* TextIter() const { return inUse_ == &lineIter_ ? &lineIter_ : nullptr; }
+    // The text-line iterator of the position: the one in use on a text line,
+    // the cell's line iterator inside a table cell; null elsewhere in a table.
+    const ScrLine_Iter* TextIter() const {
+        if (inUse_ == &lineIter_)
+            return &lineIter_;
+        return InCell() ? &tableIter_.CellIter().LineIter() : nullptr;
+    }
     BlQK* Element() const { return inUse_ ? inUse_->Element() : nullptr; }
     u32 Offset() const { return inUse_ ? inUse_->Offset() : 0; }
     POINT Point() const;
