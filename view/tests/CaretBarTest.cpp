@@ -85,9 +85,7 @@ TEST_F(CaretBarTest, InACellTheBarStaysInsideTheCellAndIsErasedWithin) {
     // paragraph end wraps: every bar stays inside the cell, and hiding it
     // restores the pane.
     for (int k : {1, 6, 10}) {
-        model->RemoveView(view.get());
-        NewDocument();
-        cellTags.clear();
+        Fresh();
         Paragraph();
         Text("ab");
         ParagraphEnd();

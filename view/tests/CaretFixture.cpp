@@ -2,6 +2,13 @@
 
 #include "document/BlQKTagParagr.h"
 
+void CaretFixture::Fresh() {
+    if (model && view)
+        model->RemoveView(view.get());
+    NewDocument();
+    cellTags.clear();
+}
+
 BlQKTagTable* CaretFixture::Table(i16 columns, const std::vector<std::string>& cells) {
     TableProps p = defaultStyles->tableProps;
     p.columns = columns;

@@ -16,6 +16,8 @@ public:
     // A table of columns x rows cells 60 px wide; each cell holds one
     // paragraph with the words of its text ("" for an empty paragraph, "~"
     // for one sound block).
+    // A new empty document, the view taken out of the list first.
+    void Fresh();
     BlQKTagTable* Table(i16 columns, const std::vector<std::string>& cells);
     // Seats the iterator on (e, offset), walking unit by unit from the
     // document's first line; false when the walk never meets it.
