@@ -250,8 +250,20 @@ void BM_KeystrokeToPaint(benchmark::State& state) {
     for (int i = 0; i < 10 || word->GetTypeCode() != BlQKType::kWord; ++i)
         word = word->prev;
     // The caret's line is replaced by every keystroke: positions are set
-    // again by ordinal from the document start, as the commands do.
+    // again by ordinal, from the last line kept before the paragraph (the
+    // document start when there is none), as the commands do.
+    Scroll_Iter anchor(d.model.get());
+    anchor.SetToDocumentStart(d.model.get());
+    anchor.SetToOrdinal(paragraph->position);
+    const bool kept = anchor.PrevLine();
     Scroll_Iter at(d.model.get());
+    auto reseat = [&](u32 ordinal) {
+        if (kept)
+            at = anchor;
+        else
+            at.SetToDocumentStart(d.model.get());
+        at.SetToOrdinal(ordinal);
+    };
     bool insert = true;
     for (auto _ : state) {
         auto* w = static_cast<BlQK_WordW*>(word);
@@ -261,14 +273,12 @@ void BM_KeystrokeToPaint(benchmark::State& state) {
             d.doc.RemoveCharFromWord(w, 2);
         w->UpdatePositionsFrom();
         insert = !insert;
-        at.SetToDocumentStart(d.model.get());
-        at.SetToOrdinal(word->position + 2);
+        reseat(word->position + 2);
         ScrLine* first = at.CurrentParagraphFirstLine();
         at.ToParagraphFirstLine();
         d.model->RelayoutReplacingLines(ElemPos(paragraph, 0), first, at.LineOrigin(), nullptr,
                                         POINT{0, d.model->height});
-        at.SetToDocumentStart(d.model.get());
-        at.SetToOrdinal(word->position + 3);
+        reseat(word->position + 3);
         benchmark::DoNotOptimize(at.Ordinal());
     }
     state.counters["lines"] = d.Lines();

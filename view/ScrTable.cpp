@@ -124,6 +124,12 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
         }
     }
     rows = std::max<i16>(table->props.rows, 0);
+    // The geometry arrays must hold every column and row before any is read
+    // or written.
+    if (table->widths.size() < size_t(columns) || table->x.size() < size_t(columns) + 1)
+        table->BuildColumnPositions();
+    if (table->heights.size() < size_t(rows) || table->y.size() < size_t(rows) + 1)
+        table->BuildRowPositions();
     Allocate();
 
     const i32 padH = table->props.GetCellPaddingHeight();
@@ -302,7 +308,7 @@ i32 ScrTable::CellExcessHeight(i16 c, i16 r) const {
 
 i32 ScrTable::RowSlack(i16 r) const {
     i32 slack = 0x40000000;
-    if (!Contains(0, r))
+    if (!grid || !Contains(0, r))
         return slack;
     for (i16 c = 0; c < columns; ++c)
         slack = std::min(slack, -grid[r][c]->Master()->ExcessHeight());
@@ -329,9 +335,13 @@ i16 ScrTable::FindCleanRowBreakBelow(i16 r) const {
     if (columns <= 0 || !grid)
         return r;
     for (i16 k = std::max<i16>(r, 0); k < rows - 1; ++k) {
+        // No combined cell may cross the line below row k: every entry's
+        // master ends in row k or above.
         bool clean = true;
-        for (i16 c = 0; c < columns && clean; ++c)
-            clean = grid[k][c]->EndsRowSpan();
+        for (i16 c = 0; c < columns && clean; ++c) {
+            const ScreenCell* m = grid[k][c]->Master();
+            clean = m->row + m->ExtraRows() <= k;
+        }
         if (clean)
             return k;
     }

@@ -14,7 +14,6 @@ class BlQK;
 class CharStyle;
 class DataQK;
 class GrCont;
-class IActivated;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
@@ -104,7 +103,6 @@ public:
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
     MouseCaptForVertTBord borderDrag{this};
-    // The play feeder follows the border-drag receptor here.
     u8 hasLastMousePoint = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
@@ -128,7 +126,3 @@ private:
 
     BlQKTagParagr* currentParagraph_ = nullptr;
 };
-
-// The caret as the pop-ups switch it off and on; set once the caret takes
-// part in activation.
-extern IActivated* globalCaretActivity;

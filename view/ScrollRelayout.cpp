@@ -48,26 +48,26 @@ IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLi
         return MakeTableEntry(pos, point, style, after);
     if (e->GetTypeCode() == BlQKType::kParagr)
         currentParagraph_ = static_cast<BlQKTagParagr*>(e);
-    // A table is laid out as text lines until the table layout takes it as
-    // one entry of its own.
+    // A table is one entry of its own, built by the table layout; without
+    // it the layout ends before the table.
+    if (e->GetTypeCode() == BlQKType::kTable)
+        return nullptr;
     if (partial)
         Requirement(currentParagraph_ != nullptr, "ScASU0");
     const StyleParagr* ps = currentParagraph_ ? currentParagraph_->GetParagrStyle() : nullptr;
+    const ElemPos start = *pos;
     ScrLine* line = new ScrLine(this, pos, style, ps ? ps : &PlainParagraphStyle(), endKind, &endElement, document);
+    if (*pos == start) {
+        // Nothing could be placed: the layout cannot go on from here.
+        delete line;
+        return nullptr;
+    }
     lines.InsertAfter(after, line);
     if (line->Width() > secondWidth)
         SetContentWidth(line->Width());
     line->Paint(*point);
     point->y += line->Height();
     return line;
-}
-
-void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
-    for (IScrLine* l = first; l && l != end; l = l->next) {
-        for (Scroll_Iter* it : {&caret.position, &hitPosition})
-            if (it->Line() == l)
-                it->Unseat();
-    }
 }
 
 IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after) {
@@ -88,6 +88,14 @@ IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, I
     table->Paint(*point);
     point->y += table->Height();
     return table;
+}
+
+void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
+    for (IScrLine* l = first; l && l != end; l = l->next) {
+        for (Scroll_Iter* it : {&caret.position, &hitPosition})
+            if (it->Line() == l)
+                it->Unseat();
+    }
 }
 
 void Scroll::RelayoutAll() {
@@ -112,6 +120,8 @@ void Scroll::RelayoutAll() {
     POINT point{0, 0};
     while (MoreToLayOut(pos, nullptr)) {
         IScrLine* line = MakeEntry(&pos, &point, &running, lines.last, false);
+        if (!line)
+            break;
         SetHeight(height + line->Height());
     }
     laidOut = 1;
@@ -134,8 +144,12 @@ i32 Scroll::RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POIN
     currentParagraph_ = before && !before->IsTable() ? FindLineParagraph(before) : nullptr;
     CharStyle running = style ? *style : DefaultCharStyle();
     IScrLine* last = before;
-    while (MoreToLayOut(*pos, kept))
-        last = MakeEntry(pos, point, &running, kept ? kept->prev : lines.last, true);
+    while (MoreToLayOut(*pos, kept)) {
+        IScrLine* line = MakeEntry(pos, point, &running, kept ? kept->prev : lines.last, true);
+        if (!line)
+            break;
+        last = line;
+    }
     if (!keptOrigin || !last)
         return 0;
     Requirement(last->next == kept, "SrASUU");
@@ -159,8 +173,12 @@ void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, 
     POINT point = origin;
     UnseatPositionsOn(first, kept);
     lines.DeleteRange(first, kept);
-    while (MoreToLayOut(pos, kept))
-        after = MakeEntry(&pos, &point, &running, after, true);
+    while (MoreToLayOut(pos, kept)) {
+        IScrLine* line = MakeEntry(&pos, &point, &running, after, true);
+        if (!line)
+            break;
+        after = line;
+    }
     RecomputeExtent();
     const bool joined = after ? after->next == kept : lines.first == kept;
     if (joined && point.x == keptOrigin.x && point.y == keptOrigin.y)

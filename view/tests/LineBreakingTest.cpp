@@ -4,6 +4,8 @@
 
 #include "ViewFixture.h"
 #include "document/BlQKSpace.h"
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableRow.h"
 
 namespace {
 
@@ -190,6 +192,25 @@ TEST_F(LineBreakingTest, AChainWithoutItsEndStopsTheLayout) {
     ASSERT_EQ(LineCount(), 2);
     EXPECT_EQ(Line(1)->endElement, At(5));
     EXPECT_EQ(Line(1)->endOffset, 2u);
+    EXPECT_TRUE(model->LaidOut());
+}
+
+TEST_F(LineBreakingTest, ATableTagMakesOneEntryBetweenTheLines) {
+    Paragraph();
+    Text("before");
+    ParagraphEnd();
+    auto* table = new BlQKTagTable;
+    Append(table);
+    Append(new BlQKTagTableEnd(table));
+    Paragraph();
+    Text("after");
+    ParagraphEnd();
+    LayOut(300);
+    ASSERT_EQ(LineCount(), 3);
+    EXPECT_EQ(Line(0)->endElement, At(3));
+    EXPECT_TRUE(model->lines.first->next->IsTable());
+    EXPECT_EQ(model->lines.first->next->startElement, At(4));
+    EXPECT_EQ(Line(2)->startElement, At(6));
     EXPECT_TRUE(model->LaidOut());
 }
 

@@ -137,4 +137,63 @@ TEST_F(ModelTest, TheLayoutSignatureFollowsLineGeometry) {
     EXPECT_EQ(model->LayoutSignature(), a + 1);
 }
 
+TEST_F(ModelTest, TheFirstViewShowsTheCaret) {
+    for (int i = 0; i < 40; ++i) {
+        Paragraph();
+        Text("paragraph " + std::to_string(i));
+        ParagraphEnd();
+    }
+    Show();
+    ASSERT_GT(model->height, 2 * view->PaneHeight());
+    model->caret.position.SetToOrdinal(model->lines.last->StartOrdinal());
+    const i32 y = model->caret.position.Point().y;
+    model->ScrollCaretIntoView();
+    // Below the pane: the caret's line comes to stand at the pane's top,
+    // as far as the content allows.
+    EXPECT_EQ(view->y, std::min(y, model->height + view->ExtraHeight() - view->PaneHeight()));
+    model->caret.position.SetToOrdinal(0);
+    list->ScrollToPosition(model->caret.position);
+    EXPECT_EQ(view->y, 0);
+    // Keyboard scrolling goes to the first view.
+    list->LineDown();
+    EXPECT_EQ(view->y, 10);
+    list->PageDown();
+    EXPECT_EQ(view->y, 10 + view->PaneHeight() - 1);
+    list->LineUp();
+    list->PageUp();
+    EXPECT_EQ(view->y, 0);
+}
+
+TEST_F(ModelTest, MisuseIsReportedAndNothingIsLost) {
+    // A document that does not start with a paragraph tag is still laid out.
+    Text("loose words");
+    ParagraphEnd();
+    {
+        RequirementRecorder codes;
+        LayOut(300);
+        EXPECT_TRUE(codes.Fired("SIcFSLAPT1"));
+        ASSERT_EQ(LineCount(), 1);
+        EXPECT_EQ(Line(0)->startElement, At(1));
+        EXPECT_EQ(Line(0)->endElement, At(4));
+    }
+    // Iterators used before they are seated, or seated on nothing.
+    Scroll empty(doc.get(), BlQKType::kFrameEnd, gc.get(), list.get());
+    Scroll_Iter it(&empty);
+    RequirementRecorder codes;
+    it.SetToDocumentStart(&empty);
+    EXPECT_TRUE(codes.Fired("not built"));
+    it.SetToOrdinal(5);
+    it.SetToPoint(1, 1);
+    EXPECT_EQ(codes.Count("check"), 2u);
+    EXPECT_FALSE(it.IsSeated());
+    EXPECT_FALSE(it.StepForward());
+    ScrLine_Iter line(gc.get());
+    line.Init(nullptr, POINT{0, 0}, nullptr);
+    EXPECT_TRUE(codes.Fired("SLIiSLI_0"));
+    EXPECT_FALSE(line.StepForward());
+    Scroll_Iter other(model.get());
+    other.SetToFirstLine(&empty, POINT{0, 0});
+    EXPECT_TRUE(codes.Fired("SIiSI"));
+}
+
 }  // namespace

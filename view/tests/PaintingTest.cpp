@@ -282,4 +282,24 @@ TEST_F(PaintingTest, LinesAndFillsAreClippedToEveryPane) {
     EXPECT_EQ(OutsidePaneNotBlue(), 0);
 }
 
+TEST_F(PaintingTest, ALinesIteratorPaintsTheClipsRangeOfIt) {
+    BuildSample();
+    Show();
+    model->HideCaret();
+    const std::vector<COLORREF> full = Pixels(Pane());
+    ScrLine* line = Line(1);
+    const i32 top = Pane().top + Line(0)->Height();
+    ScrLine_Iter it(gc.get());
+    Scroll_Iter probe(model.get());
+    probe.SetToDocumentStart(model.get());
+    it.Init(line, POINT{Pane().left, top}, probe.CurrentParagraphStyle());
+    for (auto [l, r] : {std::pair{0, 40}, {37, 38}, {100, 360}, {300, 360}}) {
+        SCOPED_TRACE(std::to_string(l) + ".." + std::to_string(r));
+        const Rectl clip(Pane().left + l, top, Pane().left + r, top + line->Height());
+        Fill(Rectl(clip.left, top + line->SpaceAbove(), clip.right, clip.bottom), kMagenta);
+        it.PaintPart(clip);
+        EXPECT_EQ(Diff(Pixels(Pane()), full), "");
+    }
+}
+
 }  // namespace
