@@ -93,7 +93,8 @@ void Scroll_Iter::ForwardToSearchable() {
 
 bool Scroll_Iter::BackToSearchable() {
     const u32 start = Ordinal();
-    // A start that no step reaches (not a unit boundary) ends after two turns.
+    // A step may change lines without changing the ordinal (from past a
+    // table to the next line); the turn is complete only after the wrap.
     int turns = 0;
     for (;;) {
         if (!StepBack()) {
@@ -101,7 +102,7 @@ bool Scroll_Iter::BackToSearchable() {
                 return false;
             ToDocumentEnd();
         }
-        if (Ordinal() == start)
+        if (turns > 0 && Ordinal() <= start)
             return false;
         if (AtElementEnd(*this))
             StepBack();
@@ -123,7 +124,7 @@ bool Scroll_Iter::NextWordStart() {
         step();
     while (!TextKind(Element())) {
         step();
-        if (Ordinal() == start || turns > 2)
+        if ((turns > 0 && Ordinal() >= start) || turns > 2)
             return false;
     }
     return true;
