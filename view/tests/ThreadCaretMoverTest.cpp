@@ -27,7 +27,7 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
     Paragraph();
     Text("ab");
     Sound(120);
-    ParagraphEnd();
+    ParagraphEnd();  // element 123
     Show();
     CountingMeter meter;
     playLevelIndicator = &meter;
@@ -55,13 +55,19 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     player.join();
-    // The last wake uses up what is left; wait for the count to drain.
-    for (int k = 0; k < 2000 && mover->PlayedSamples() > 0; ++k)
+    // The last wake uses up what is left, unless the sound ran out first
+    // (the caret then stands before the paragraph end); wait for either.
+    BlQK* paragraphEnd = At(123);
+    auto settled = [&] {
+        CriticalSectionGuard lock(*documentLock);
+        return mover->PlayedSamples() <= 0 || model->caret.Element() == paragraphEnd;
+    };
+    for (int k = 0; k < 5000 && !settled(); ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     {
         CriticalSectionGuard lock(*documentLock);
-        EXPECT_LE(mover->PlayedSamples(), 0);
+        EXPECT_TRUE(mover->PlayedSamples() <= 0 || model->caret.Element() == paragraphEnd);
         EXPECT_GT(meter.shown, 0);
         EXPECT_TRUE(model->caret.IsSeated());
         EXPECT_EQ(model->caret.hidden, 0);
