@@ -7,6 +7,7 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
+#include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
@@ -59,6 +60,9 @@ void Scroll::SetWrapWidth(i32 w) {
     if (w == width)
         return;
     StopTransport();
+    // The caret mover may still be catching up after the stop: the lines are
+    // rebuilt under the lock, and what it was told before is dropped.
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     width = w;
@@ -68,6 +72,7 @@ void Scroll::SetWrapWidth(i32 w) {
     hitPosition.SetToDocumentStart(this);
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views) {
         views->UpdateBars();
@@ -105,6 +110,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     displayZoom = zoom;
@@ -117,6 +123,7 @@ void Scroll::OnDisplaySizeChanged() {
         return;
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views)
         views->ShowY(caret.position.Point().y);
