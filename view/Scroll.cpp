@@ -7,6 +7,7 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
+#include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
@@ -24,11 +25,14 @@ constexpr i32 kNarrowestWrap = 20;
 Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
     globalCaret = &caret;
+    globalCaretActivity = &caret;
 }
 
 Scroll::~Scroll() {
     if (globalCaret == &caret)
         globalCaret = nullptr;
+    if (globalCaretActivity == &caret)
+        globalCaretActivity = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -56,6 +60,9 @@ void Scroll::SetWrapWidth(i32 w) {
     if (w == width)
         return;
     StopTransport();
+    // The caret mover may still be catching up after the stop: the lines are
+    // rebuilt under the lock, and what it was told before is dropped.
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     width = w;
@@ -65,6 +72,7 @@ void Scroll::SetWrapWidth(i32 w) {
     hitPosition.SetToDocumentStart(this);
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views) {
         views->UpdateBars();
@@ -102,6 +110,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     displayZoom = zoom;
@@ -114,6 +123,7 @@ void Scroll::OnDisplaySizeChanged() {
         return;
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views)
         views->ShowY(caret.position.Point().y);

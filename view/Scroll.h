@@ -76,8 +76,8 @@ public:
     // The dragged vertical table border is let go dx pixels from where the
     // drag started; the host runs the command.
     void MoveTableVertBorder(i32 dx);
-    void ActivateCaret() { caret.enabled = 1; }
-    void DeactivateCaret() { caret.enabled = 0; }
+    void ActivateCaret();
+    void DeactivateCaret();
 
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }

@@ -9,6 +9,7 @@
 #include "foundation/Rectl.h"
 #include "view/LineCursor.h"
 #include "view/ScrLine_Iter.h"
+#include "view/TableList.h"
 #include "view/Table_Iter.h"
 
 class BlQKTagParagr;
@@ -71,7 +72,6 @@ public:
     const POINT& BasePoint() const { return base_; }
     IScrLine* Line() const { return cursor_.line; }
     IScrLine_Iter* LineIter() const { return inUse_; }
-    // The text-line iterator when it is the one in use.
     // The text-line iterator in use: the body's, or inside a table cell the
     // one walking the cell's line.
     const ScrLine_Iter* TextIter() const {
@@ -119,6 +119,48 @@ public:
     // Repaints a rectangle given in the iterator's coordinates from the
     // lines, filling above the first and below the last with the page.
     void PaintArea(const Rectl& rect);
+
+    // ---- Caret rules and moves, highlighting, playback, editing and search
+    // Moves the position to where the caret may rest: after the last content
+    // element before a boundary, at a paragraph's start before its first
+    // content element, never on a table tag or a hidden sound block.
+    void NormalizeCaretPosition();
+    // One caret unit; false (without moving) at the document's last
+    // paragraph end, respectively its first paragraph's start.
+    bool StepRight();
+    bool StepLeft();
+    // To the next or previous line's start, into and out of tables.
+    bool MoveLine(bool down);
+    // |n| lines down (n > 0) or up, then past a paragraph tag and style posts.
+    void MoveByLines(i32 n);
+    bool ToNextParagraph();
+    // Moves of a selection end through a table.
+    void ToNextTableRow();
+    void ToTableRowStart();
+    // Highlighting of [from, to), from strictly before to; table tags passed
+    // are pushed on (highlighting) or popped from (unhighlighting) the list.
+    static void HighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void UnhighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void UnhighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightWholeForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightWholeBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    // To the next sound block, cells in reading order; false at the document
+    // end, standing before the last paragraph end.
+    bool ToNextSoundBlock();
+    // Splits the element the position lies strictly inside; the iterator
+    // goes to (tail, 0) and its point stays.
+    bool SplitElementAtPosition();
+    // At a boundary, joins the elements meeting there (two words only) and
+    // returns to the same ordinal.
+    bool JoinAtPosition();
+    // The search walk, wrapping around the document.
+    void ForwardToSearchable();
+    bool BackToSearchable();
+    bool NextWordStart();
+    // The character the search compares: 0x20, 0x0A, a word's unit, or
+    // 0xFFFF for everything else.
+    u16 CharAt() const;
 
 private:
     Scroll* owner_;
