@@ -1,0 +1,95 @@
+#include "widgets/ControlEditNumber.h"
+
+#include "graphics/Backgrounds.h"
+#include "graphics/Fonts.h"
+#include "graphics/Selections.h"
+#include "graphics/WindowClass.h"
+#include "widgets/IChangeAckn.h"
+#include "win/user.h"
+
+namespace {
+
+// Room for any 32-bit value in decimal.
+constexpr u32 kTextCapacity = 11;
+
+}  // namespace
+
+ControlEditNumber::ControlEditNumber(IChangeAckn* notify, const Rectl& r, Window* window, GrCont* grCont,
+                                     BackgroundWithIntRectBPer1l* background, CFont* font, u32 maxDigits)
+    : Frame(r, background),
+      FrameLTalFixFix(r, background),
+      StringAI("1", 1, kTextCapacity),
+      notify(notify),
+      background(background),
+      window(window),
+      grCont(grCont),
+      font(font),
+      maxDigits(maxDigits) {}
+
+void ControlEditNumber::SetValue(u32 v) {
+    value = v;
+    AssignNumber(static_cast<i32>(v));
+    Paint();
+}
+
+void ControlEditNumber::Decrement() {
+    if (value == 0)
+        return;
+    SetValue(value - 1);
+    Stepped();
+}
+
+void ControlEditNumber::Increment() {
+    SetValue(value + 1);
+    Stepped();
+}
+
+void ControlEditNumber::Stepped() {
+    if (notify)
+        notify->Acknowledge();
+    changed = 1;
+}
+
+void ControlEditNumber::PaintContents() {
+    background->DrawPerimeter(*this, *this);
+    GdiSelection select(*grCont, font->GetHandle());
+    int w = 0, h = 0;
+    grCont->TextExtent(Text(), static_cast<int>(Length()), &w, &h);
+    i32 inset = background->PixmapStripWidth();
+    i32 x = left + inset + ((right - left - inset - w) >> 1);
+    i32 y = top + ((bottom - top - h) >> 1);
+    grCont->TextOut(x, y, static_cast<const StringA&>(*this));
+}
+
+void ControlEditNumber::HandleKey(const WinMsg& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_BACK) {
+        if (IsEmpty())
+            return;
+        DropLastChar();
+        SetValue(value / 10);
+        UpdateCaret();
+    } else if (msg.message == WM_CHAR && msg.wParam >= '0' && msg.wParam <= '9') {
+        if (Length() >= maxDigits)
+            return;
+        AppendChar(static_cast<char>(msg.wParam));
+        SetValue(value * 10 + static_cast<u32>(msg.wParam - '0'));
+        UpdateCaret();
+    } else if (msg.message == WM_CHAR && msg.wParam == '\r') {
+        static_cast<IMouseReceptor*>(this)->OnLButtonDown();
+    }
+}
+
+void ControlEditNumber::UpdateCaret() {
+    HWND h = window ? window->Handle() : nullptr;
+    HideCaret(h);
+    i32 width;
+    {
+        // Measured in the font the text is drawn in.
+        GdiSelection select(*grCont, font->GetHandle());
+        width = grCont->TextWidth(static_cast<const StringA&>(*this));
+    }
+    i32 x = left + ((right - left - width) >> 1);
+    SetCaretPos(x + width, top + 4);
+    Paint();
+    ShowCaret(h);
+}

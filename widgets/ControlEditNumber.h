@@ -1,0 +1,65 @@
+// The numeric field of the properties dialogs: a non-negative whole number
+// shown centred in a small framed box, kept both as the number and as its
+// decimal text. The spin buttons step it through IControlEditNumber; its
+// owner sets it with SetValue and is told after every step.
+#pragma once
+
+#include "foundation/StringA.h"
+#include "widgets/FrameLeaves.h"
+
+class BackgroundWithIntRectBPer1l;
+class CFont;
+class GrCont;
+class IChangeAckn;
+class Window;
+
+class IControlEditNumber {
+public:
+    virtual void Decrement() = 0;
+    virtual void Increment() = 0;
+
+protected:
+    ~IControlEditNumber() = default;
+};
+
+// The text and the number are the StringAI part: its text and its value.
+class ControlEditNumber : public IControlEditNumber, public FrameLTalFixFix, public StringAI {
+public:
+    // The value starts at 1 ("1"); background is also the frame's painter;
+    // window is the one whose caret the key handler moves; maxDigits is the
+    // most digits typing accepts.
+    ControlEditNumber(IChangeAckn* notify, const Rectl& r, Window* window, GrCont* grCont,
+                      BackgroundWithIntRectBPer1l* background, CFont* font, u32 maxDigits);
+    ~ControlEditNumber() override = default;
+
+    // One less, repainted and notified; nothing at 0.
+    void Decrement() override;
+    // One more, repainted and notified; there is no upper bound.
+    void Increment() override;
+    // The perimeter, then the text centred right of the painter's strip.
+    void PaintContents() override;
+
+    // Shows v and repaints; notifies nothing and leaves the changed flag.
+    void SetValue(u32 v);
+    // Typing: Backspace drops the last digit, a digit is appended while the
+    // text is shorter than maxDigits; either moves the caret to just after
+    // the text. Return goes to the frame's press handling. Everything else
+    // is ignored.
+    void HandleKey(const WinMsg& msg);
+
+    u32 Value() const { return value; }
+    // Whether a step has changed the value since construction.
+    bool IsChanged() const { return changed != 0; }
+
+    IChangeAckn* notify;
+    u8 changed = 0;
+    BackgroundWithIntRectBPer1l* background;
+    Window* window;
+    GrCont* grCont;
+    CFont* font;
+    u32 maxDigits;
+
+private:
+    void Stepped();
+    void UpdateCaret();
+};

@@ -1,0 +1,338 @@
+#include "widgets/ScrollBars.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+
+#include "foundation/Requirement.h"
+#include "widgets/IMouse.h"
+#include "widgets/IScrollView.h"
+
+namespace {
+
+// One axis of a bar: the edges along it and the operations that move them.
+struct BarAxis {
+    LONG RECT::*start;
+    LONG RECT::*end;
+    void (Frame::*move)(i32);
+    void (Frame::*setStart)(i32);
+    void (Frame::*setEnd)(i32);
+    void (Frame::*setExtentStart)(i32);
+    void (Frame::*setExtentEnd)(i32);
+};
+
+const BarAxis kVertical{&RECT::top,       &RECT::bottom,          &Frame::MoveY,          &Frame::SetTop,
+                        &Frame::SetBottom, &Frame::SetExtentTop, &Frame::SetExtentBottom};
+const BarAxis kHorizontal{&RECT::left,     &RECT::right,          &Frame::MoveX,         &Frame::SetLeft,
+                          &Frame::SetRight, &Frame::SetExtentLeft, &Frame::SetExtentRight};
+
+// The five parts in their order along the bar.
+struct BarParts {
+    Frame* startKnob;
+    Frame* startTrough;
+    Frame* handle;
+    Frame* endTrough;
+    Frame* endKnob;
+};
+
+i32 Saturated(i64 v) {
+    if (v > std::numeric_limits<i32>::max())
+        return std::numeric_limits<i32>::max();
+    if (v < std::numeric_limits<i32>::min())
+        return std::numeric_limits<i32>::min();
+    return static_cast<i32>(v);
+}
+
+void Move(Frame* part, const BarAxis& a, i32 d) { (part->*a.move)(d); }
+
+// The start of each part's extent (or rectangle) along the axis.
+i32 ExtentStart(const Frame* f, const BarAxis& a) { return f->extent.*a.start; }
+i32 ExtentEnd(const Frame* f, const BarAxis& a) { return f->extent.*a.end; }
+i32 Start(const Frame* f, const BarAxis& a) { return f->*a.start; }
+i32 End(const Frame* f, const BarAxis& a) { return f->*a.end; }
+
+void Stack(const Frame& bar, const BarParts& p, const BarAxis& a) {
+    Move(p.startKnob, a, ExtentStart(&bar, a) - ExtentStart(p.startKnob, a));
+
+    Move(p.startTrough, a, ExtentEnd(p.startKnob, a) - ExtentStart(p.startTrough, a));
+    (p.startTrough->*a.setEnd)(Start(p.startTrough, a));
+    (p.startTrough->*a.setExtentEnd)(End(p.startTrough, a));
+
+    Move(p.endKnob, a, ExtentEnd(&bar, a) - ExtentEnd(p.endKnob, a));
+
+    Move(p.endTrough, a, Start(p.endKnob, a) - End(p.endTrough, a));
+    (p.endTrough->*a.setExtentStart)(ExtentEnd(p.endTrough, a));
+    (p.endTrough->*a.setStart)(ExtentEnd(p.endTrough, a));
+
+    Move(p.handle, a, End(p.startTrough, a) - Start(p.handle, a));
+    (p.handle->*a.setEnd)(Start(p.endTrough, a));
+    (p.handle->*a.setExtentEnd)(End(p.handle, a));
+}
+
+void Place(const BarParts& p, const BarAxis& a, i32 offset, i32 length) {
+    i32 trackStart = End(p.startKnob, a);
+    (p.startTrough->*a.setEnd)(trackStart + offset);
+    (p.startTrough->*a.setExtentEnd)(trackStart + offset);
+    Move(p.handle, a, End(p.startTrough, a) - Start(p.handle, a));
+    (p.handle->*a.setEnd)(Start(p.handle, a) + length);
+    (p.handle->*a.setExtentEnd)(Start(p.handle, a) + length);
+    (p.endTrough->*a.setStart)(End(p.handle, a));
+    (p.endTrough->*a.setExtentStart)(End(p.handle, a));
+}
+
+// Each part moved across the bar so that its extent's far edge across is
+// the bar's.
+void AlignAcross(const Frame& bar, const BarParts& p, const BarAxis& across) {
+    for (Frame* f : {p.startKnob, p.startTrough, p.handle, p.endTrough, p.endKnob})
+        Move(f, across, ExtentEnd(&bar, across) - ExtentEnd(f, across));
+}
+
+struct HandleFit {
+    i32 offset;
+    i32 length;
+    i32 divisor;  // the track left for the handle's offset to move in
+};
+
+// The handle for a track T, the shortest handle m, content C, visible V and
+// position P. The products can exceed 32 bits for content a few million
+// pixels long: they are formed in 64 bits.
+HandleFit FitHandle(i32 T, i32 m, i64 C, i64 V, i64 P) {
+    if (T > m && C > V) {
+        i64 L = (static_cast<i64>(T - m) * V) / C;
+        i64 offset = ((static_cast<i64>(T) - m - L) * P) / (C - V);
+        return {Saturated(offset), Saturated(L + m), T - m};
+    }
+    return {0, T, T};
+}
+
+// A shortened bar keeps at least its two knobs and the shortest handle.
+i32 ClampFarShift(i32 start, i32 end, i32 minimum, i32 d) {
+    if (static_cast<i64>(end) + d < static_cast<i64>(start) + minimum)
+        return start + minimum - end;
+    return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The vertical bars
+
+ScrollBarVertParts::ScrollBarVertParts(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                                       Background* troughPainter, Background* handlePainter,
+                                       Background* topKnobPainter, Background* bottomKnobPainter, i32 partWidth,
+                                       i32 partHeight)
+    : Frame(r, nullptr),
+      FrameVertRTal(r, nullptr),
+      mouse(mouse),
+      partRect(0, 0, partWidth, partHeight),
+      view(view),
+      troughPainter(troughPainter),
+      handlePainter(handlePainter),
+      startKnobPainter(topKnobPainter),
+      endKnobPainter(bottomKnobPainter),
+      startKnob(partRect, topKnobPainter, mouse, timerServer, view),
+      startTrough(partRect, troughPainter, mouse, timerServer, view),
+      handle(partRect, handlePainter, mouse, view),
+      endTrough(partRect, troughPainter, mouse, timerServer, view),
+      endKnob(partRect, bottomKnobPainter, mouse, timerServer, view) {
+    BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
+    AlignAcross(*this, parts, kHorizontal);
+    StackParts();
+    for (Frame* f : {parts.startKnob, parts.startTrough, parts.handle, parts.endTrough, parts.endKnob})
+        AddChild(f);
+}
+
+bool ScrollBarVertParts::PlaceHandle(i32 offset, i32 length) {
+    if (offset == placedOffset && length == placedLength)
+        return false;
+    Place(BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kVertical, offset, length);
+    placedOffset = offset;
+    placedLength = length;
+    return true;
+}
+
+void ScrollBarVertParts::StackParts() {
+    Stack(*this, BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kVertical);
+    placedOffset = -1;
+    placedLength = -1;
+}
+
+i32 ScrollBarVertParts::ClampBottomShift(i32 d) {
+    return ClampFarShift(top, bottom, startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, d);
+}
+
+void ScrollBarVertParts::OnMouseEnter() { mouse->RestoreCursor(); }
+
+bool ScrollBarVertParts::PlaceFor(i64 content, i64 visible, i64 position, i32 m) {
+    HandleFit fit = FitHandle(TrackEnd() - TrackStart(), m, content, visible, position);
+    return PlaceHandle(fit.offset, fit.length);
+}
+
+void ScrollBarVertParts::MoveTopAndRestack(i32 d) {
+    SetTop(top + d);
+    SetExtentTop(extent.top + d);
+    StackParts();
+}
+
+void ScrollBarVertParts::MoveBottomAndRestack(i32 d) {
+    SetBottom(bottom + d);
+    SetExtentBottom(extent.bottom + d);
+    StackParts();
+}
+
+ScrollBarAVert::ScrollBarAVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                               Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
+                               Background* bottomKnobPainter, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr),
+      ScrollBarVertParts(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter,
+                         bottomKnobPainter, partWidth, partHeight) {}
+
+bool ScrollBarAVert::UpdateHandle() {
+    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
+    return PlaceFor(content, view->PaneHeight(), view->OffsetY(), kScrollHandleMinLength);
+}
+
+i32 ScrollBarAVert::ContentOffsetFromHandle(i32 p) {
+    i32 T = TrackEnd() - TrackStart();
+    if (T == 0)
+        return 0;
+    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
+    return Saturated(content * p / T);
+}
+
+void ScrollBarAVert::ShiftTopEdge(i32 d) {
+    if (d == 0)
+        return;
+    Requirement(bottom - (top + d) >= startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, "SBAV_00");
+    MoveTopAndRestack(d);
+    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
+    PlaceFor(content, view->PaneHeight(), view->OffsetY(), kScrollHandleMinLength);
+}
+
+void ScrollBarAVert::ShiftBottomEdge(i32 d) {
+    if (d == 0)
+        return;
+    Requirement(bottom + d - top >= startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, "SBAV_00");
+    MoveBottomAndRestack(d);
+    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
+    PlaceFor(content, view->PaneHeight(), view->OffsetY(), kScrollHandleMinLength);
+}
+
+void ScrollBarAVert::HandleMouse(const WinMsg&) {
+    std::fputs(" ScrollBarVert this should never happen\n", stdout);
+    std::fflush(stdout);
+}
+
+ScrollBarVert::ScrollBarVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                             Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
+                             Background* bottomKnobPainter, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr),
+      ScrollBarVertParts(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter,
+                         bottomKnobPainter, partWidth, partHeight) {}
+
+bool ScrollBarVert::UpdateHandle() {
+    i64 content = static_cast<i64>(view->LineCount()) + view->ExtraHeight();
+    i64 visible = view->VisibleLineCount();
+    i64 position = view->FirstVisibleLine();
+    Requirement(position + visible <= content || position == 0, " SBVa2 ");
+    return PlaceFor(content, visible, position, minHandleLength);
+}
+
+i32 ScrollBarVert::ContentOffsetFromHandle(i32 p) {
+    i32 T = TrackEnd() - TrackStart();
+    if (T == 0)
+        return 0;
+    i64 content = static_cast<i64>(view->LineCount()) + view->ExtraHeight();
+    return Saturated(content * p / T);
+}
+
+void ScrollBarVert::ShiftTopEdge(i32 d) {
+    MoveTopAndRestack(d);
+    UpdateHandle();
+}
+
+void ScrollBarVert::ShiftBottomEdge(i32 d) {
+    MoveBottomAndRestack(d);
+    UpdateHandle();
+}
+
+void ScrollBarVert::HandleMouse(const WinMsg&) { std::fputs(" ScrollBarVert ", stderr); }
+
+// ---------------------------------------------------------------------------
+// The horizontal bar
+
+ScrollBarHoriz::ScrollBarHoriz(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                               Background* troughPainter, Background* handlePainter, Background* leftKnobPainter,
+                               Background* rightKnobPainter, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr),
+      FrameHorizRTal(r, nullptr),
+      mouse(mouse),
+      partRect(0, 0, partWidth, partHeight),
+      view(view),
+      troughPainter(troughPainter),
+      handlePainter(handlePainter),
+      startKnobPainter(leftKnobPainter),
+      endKnobPainter(rightKnobPainter),
+      startKnob(partRect, leftKnobPainter, mouse, timerServer, view),
+      startTrough(partRect, troughPainter, mouse, timerServer, view),
+      handle(partRect, handlePainter, mouse, view),
+      endTrough(partRect, troughPainter, mouse, timerServer, view),
+      endKnob(partRect, rightKnobPainter, mouse, timerServer, view) {
+    BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
+    AlignAcross(*this, parts, kVertical);
+    StackParts();
+    for (Frame* f : {parts.startKnob, parts.startTrough, parts.handle, parts.endTrough, parts.endKnob})
+        AddChild(f);
+}
+
+bool ScrollBarHoriz::UpdateHandle() {
+    i64 content = view->ContentWidth();
+    i64 visible = view->PaneWidth();
+    i64 position = view->OffsetX();
+    Requirement(position + visible <= content || position == 0, " SBHa2 ");
+    lastContentWidth = static_cast<i32>(content);
+    HandleFit fit = FitHandle(TrackEnd() - TrackStart(), minHandleLength, content, visible, position);
+    lastDivisor = fit.divisor;
+    return PlaceHandle(fit.offset, fit.length);
+}
+
+i32 ScrollBarHoriz::ContentOffsetFromHandle(i32 p) {
+    if (lastDivisor == 0)
+        return 0;
+    return Saturated(static_cast<i64>(p) * lastContentWidth / lastDivisor);
+}
+
+bool ScrollBarHoriz::PlaceHandle(i32 offset, i32 length) {
+    if (offset == placedOffset && length == placedLength)
+        return false;
+    Place(BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kHorizontal, offset, length);
+    placedOffset = offset;
+    placedLength = length;
+    return true;
+}
+
+void ScrollBarHoriz::StackParts() {
+    Stack(*this, BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kHorizontal);
+    placedOffset = -1;
+    placedLength = -1;
+}
+
+void ScrollBarHoriz::ShiftLeftEdge(i32 d) {
+    SetLeft(left + d);
+    SetExtentLeft(extent.left + d);
+    StackParts();
+}
+
+void ScrollBarHoriz::ShiftRightEdge(i32 d) {
+    SetRight(right + d);
+    SetExtentRight(extent.right + d);
+    StackParts();
+}
+
+i32 ScrollBarHoriz::ClampRightShift(i32 d) {
+    return ClampFarShift(left, right, startKnob.Width() + endKnob.Width() + kScrollHandleMinLength, d);
+}
+
+void ScrollBarHoriz::HandleMouse(const WinMsg&) { Requirement(false, "SBH_0"); }
+
+void ScrollBarHoriz::OnMouseEnter() { mouse->RestoreCursor(); }
