@@ -97,7 +97,8 @@ public:
     void RepaintAllCells(POINT p);
     // The cell's content and frame in every view.
     void RepaintCellContent(POINT p, i16 c, i16 r);
-    void RepaintCell(POINT p, i16 c, i16 r) { PaintCellFrame(c, r, p); }
+    // Middle or bottom placement: the content and frame; top: the frame.
+    void RepaintCell(POINT p, i16 c, i16 r);
     void PaintCellFrame(i16 c, i16 r, POINT p);
     void PaintCellFrameTo(i16 c, i16 r, POINT p);
     void PaintAllCellFrames(POINT p);
