@@ -3,6 +3,7 @@
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
 #include "document/DefaultStyles.h"
+#include "document/ISndBlock.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "view/ScrLine.h"
@@ -215,6 +216,21 @@ ScrLine* CellContentIter::ParagraphEndLine(POINT* at) const {
     return static_cast<ScrLine*>(l);
 }
 
+bool CellContentIter::ToNextSoundBlock() {
+    while (NextElement()) {
+        BlQK* e = iter_.Element();
+        if (e && iter_.Offset() == 0 && dynamic_cast<ISndBlock*>(e))
+            return true;
+    }
+    // The content ended: back to the start of its last paragraph end.
+    while (!iter_.AtLineEnd() && iter_.NextBoundary()) {
+    }
+    iter_.PrevElement();
+    BlQK* e = iter_.Element();
+    Requirement(e && e->GetTypeCode() == BlQKType::kParagrEnd, "SSIaTN");
+    return false;
+}
+
 void CellContentIter::PaintClipped(const Rectl& clip) {
     GrCont* gc = owner_ ? owner_->grCont : nullptr;
     if (!gc || clip.left >= clip.right || clip.top >= clip.bottom)
@@ -244,6 +260,13 @@ void CellContentIter::PaintClipped(const Rectl& clip) {
 i32 CellContentIter::WrapWidth() const { return owner_ ? owner_->width : 0; }
 i32 CellContentIter::SecondWidth() const { return owner_ ? owner_->secondWidth : 0; }
 i32 CellContentIter::LineHeight() const { return cursor_.line ? cursor_.line->Height() : 0; }
+
+u32 CellContentIter::ElementStoredSize() const {
+    BlQK* e = iter_.Element();
+    return e ? e->GetStoredSize() : 0;
+}
+
+ScrLine* CellContentIter::ParagraphStartLine() const { return ScrollS::ParagraphStartLine(CurrentLine()); }
 
 BlQKTagParagr* CellContentIter::Paragraph() const { return ScrollS::ParagraphOfLine(CurrentLine()); }
 

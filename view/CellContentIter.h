@@ -58,6 +58,10 @@ public:
     // The first following line that starts a paragraph (null at the end),
     // and in *at the point below the lines passed.
     ScrLine* ParagraphEndLine(POINT* at) const;
+    // Forward by elements to the next sound block, reached at its start
+    // (true); when the content ends first, back to the start of its last
+    // paragraph end (false).
+    bool ToNextSoundBlock();
     // Paints the content inside clip (in the iterator's coordinates) on the
     // owner's context, filling what the lines do not cover.
     void PaintClipped(const Rectl& clip);
@@ -68,6 +72,8 @@ public:
     i32 SecondWidth() const;
     i32 LineHeight() const;
     i32 Y() const { return iter_.Point().y; }
+    u32 ElementStoredSize() const;
+    ScrLine* ParagraphStartLine() const;
     BlQKTagParagr* Paragraph() const;
 
     static bool Before(const CellContentIter& a, const CellContentIter& b);

@@ -105,7 +105,8 @@ public:
     void RepaintAllCells(POINT p);
     // The cell's content and frame in every view.
     void RepaintCellContent(POINT p, i16 c, i16 r);
-    // Middle or bottom placement: the content and frame; top: the frame.
+    // Top-aligned content stays where it is: the frame only; otherwise the
+    // content moves with the cell's height and is painted again as well.
     void RepaintCell(POINT p, i16 c, i16 r);
     void PaintCellFrame(i16 c, i16 r, POINT p);
     void PaintCellFrameTo(i16 c, i16 r, POINT p);

@@ -133,6 +133,13 @@ void ScrTable::PaintCellFrameTo(i16 c, i16 r, POINT p) {
         CellFrame(*this, c, r, p, ContextPainter{sharedGrCont});
 }
 
+void ScrTable::RepaintCell(POINT p, i16 c, i16 r) {
+    if (table && table->props.CellAlignment() != 0)
+        RepaintCellContent(p, c, r);
+    else
+        PaintCellFrame(c, r, p);
+}
+
 void ScrTable::PaintAllCellFrames(POINT p) {
     for (i16 r = 0; r < rows; ++r)
         for (i16 c = 0; c < columns; ++c)

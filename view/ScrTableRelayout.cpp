@@ -140,16 +140,6 @@ void ScrTable::RelayoutAfterColumnWidthChange(POINT p, i16 column) {
 
 // ---- repaints
 
-void ScrTable::RepaintCell(POINT p, i16 c, i16 r) {
-    ScreenCell* e = At(c, r);
-    if (!e || e->IsPlaceholder() || !table)
-        return;
-    if (table->props.CellAlignment() != 0)
-        RepaintCellContent(p, c, r);
-    else
-        PaintCellFrame(c, r, p);
-}
-
 void ScrTable::InvalidateCellContent(POINT p, i16 c, i16 r) {
     ScreenCell* e = At(c, r);
     if (!e || e->IsPlaceholder() || !viewList)

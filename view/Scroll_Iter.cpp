@@ -303,7 +303,11 @@ i32 Scroll_Iter::WrapWidth() const { return owner_ ? owner_->width : 0; }
 
 ScrLine* Scroll_Iter::CurrentParagraphFirstLine() const { return FindParagraphStartLine(cursor_.line); }
 
-BlQKTagParagr* Scroll_Iter::CurrentParagraph() const { return FindLineParagraph(cursor_.line); }
+BlQKTagParagr* Scroll_Iter::CurrentParagraph() const {
+    if (InCell())
+        return tableIter_.CurrentParagraph();
+    return FindLineParagraph(cursor_.line);
+}
 
 const StyleParagr* Scroll_Iter::CurrentParagraphStyle() const {
     BlQKTagParagr* p = CurrentParagraph();

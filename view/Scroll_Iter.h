@@ -14,6 +14,7 @@
 class BlQKTagParagr;
 class Scroll;
 class ScrLine;
+class ScrollS;
 
 class Scroll_Iter {
 public:
@@ -71,7 +72,13 @@ public:
     IScrLine* Line() const { return cursor_.line; }
     IScrLine_Iter* LineIter() const { return inUse_; }
     // The text-line iterator when it is the one in use.
-    const ScrLine_Iter* TextIter() const { return inUse_ == &lineIter_ ? &lineIter_ : nullptr; }
+    // The text-line iterator in use: the body's, or inside a table cell the
+    // one walking the cell's line.
+    const ScrLine_Iter* TextIter() const {
+        if (inUse_ == &lineIter_)
+            return &lineIter_;
+        return InCell() ? &tableIter_.CellIter().LineIter() : nullptr;
+    }
     BlQK* Element() const { return inUse_ ? inUse_->Element() : nullptr; }
     u32 Offset() const { return inUse_ ? inUse_->Offset() : 0; }
     POINT Point() const;
@@ -84,7 +91,9 @@ public:
     Table_Iter* TableIter() { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
     const Table_Iter* TableIter() const { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
     ScrLine* CurrentScrLine() const;
-    POINT LineOrigin() const { return cursor_.origin; }
+    POINT LineOrigin() const { return InCell() ? tableIter_.LineOrigin() : cursor_.origin; }
+    // The laid-out content of the cell holding the position; null outside.
+    ScrollS* CellContent() const { return InCell() ? tableIter_.CellContent() : nullptr; }
     i32 ScrollTargetY() const;
     i32 CaretHeight() const;
     i32 SpaceAbove() const;

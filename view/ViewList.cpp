@@ -252,7 +252,17 @@ void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i
     }
 }
 
-void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& r) {
+void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {
+    // Inside a table cell only the part within the cell.
+    Rectl r(rect);
+    if (const Table_Iter* table = at.TableIter(); table && table->InCell() && table->TableLine()) {
+        Rectl cell;
+        table->TableLine()->CellRect(&cell, table->TableOrigin(), table->Column(), table->Row());
+        r.Set(std::max(r.left, cell.left), std::max(r.top, cell.top), std::min(r.right, cell.right),
+              std::min(r.bottom, cell.bottom));
+        if (r.left >= r.right || r.top >= r.bottom)
+            return;
+    }
     if (at.InsideElement()) {
         InvalidateRect(r);
         return;

@@ -10,6 +10,8 @@
 #include "view/CellContentIter.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrollS.h"
+#include "view/Scroll_Iter.h"
+#include "graphics/ColourWithInverse.h"
 #include "view/Table_Iter.h"
 #include "widgets/IMouse.h"
 #include "win/user.h"
@@ -149,8 +151,12 @@ TEST_F(TableCellTest, TheContentIteratorStopsAtTheContentsEnds) {
     EXPECT_EQ(it.CurrentLine(), s->FirstLine());
 }
 
-TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
-    ScrTable* t = Lay();
+class GrowingCellTest : public TableCellTest, public ::testing::WithParamInterface<u8> {};
+
+TEST_P(GrowingCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
+    TableLook look;
+    look.flags = u8(kTableBorders | (GetParam() << kTableVAlignShift));
+    ScrTable* t = Lay(look);
     const i32 height = model->height;
     const i32 y1 = t->YAt(1);
     BlQK* added = AddParagraphs(cells[0], 2);
@@ -165,7 +171,8 @@ TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
     const std::vector<COLORREF> incremental = Pixels(view->pane);
     view->RepaintAll();
     EXPECT_EQ(Pixels(view->pane), incremental);
-    Dump("table_grown");
+    if (GetParam() == 1)
+        Dump("table_grown_middle");
 
     // Back to one line: the row shrinks only to the other cell's two lines.
     RemoveFrom(added, cells[0]);
@@ -176,6 +183,9 @@ TEST_F(TableCellTest, AGrowingCellGrowsItsRowAndMovesWhatIsBelow) {
     view->RepaintAll();
     EXPECT_EQ(Pixels(view->pane), shrunk);
 }
+
+// Content placed at the top, in the middle and at the bottom of its cell.
+INSTANTIATE_TEST_SUITE_P(Placements, GrowingCellTest, ::testing::Values(u8(0), u8(1), u8(2)));
 
 TEST_F(TableCellTest, ATopAlignedCellShrinkingInsideItsRowClearsBelowItsContent) {
     ScrTable* t = Lay();
@@ -192,6 +202,65 @@ TEST_F(TableCellTest, ATopAlignedCellShrinkingInsideItsRowClearsBelowItsContent)
     EXPECT_EQ(table->heights[0], 2 * kLine + kPadH);
     EXPECT_EQ(Count(secondLine, kWhite), secondLine.Width() * secondLine.Height());
     EXPECT_TRUE(view->repaints.empty());
+}
+
+TEST_F(TableCellTest, FillsAtAPositionInACellStayInsideTheCell) {
+    ScrTable* t = Lay();
+    Scroll_Iter at(model.get());
+    at.SetToDocumentStart(model.get());
+    at.SetToOrdinal(cells[1]->position + 2);
+    ASSERT_TRUE(at.InCell());
+    Rectl R;
+    t->CellRect(&R, TableOrigin(), 1, 0);
+    const std::vector<COLORREF> before = Pixels(view->pane);
+    ColourWithInverse green(kGreen);
+    list->FillRectInCell(at, Rectl(0, R.top - 5, 360, R.top + 4), green);
+    const Rectl inside(R.left + 20, R.top + 10, R.right + 20, R.top + 4 + 10);
+    EXPECT_EQ(Count(inside, kGreen), inside.Width() * inside.Height());
+    EXPECT_EQ(Count(view->pane, kGreen), inside.Width() * inside.Height());
+    // The caret there is drawn and taken away within the cell as well.
+    view->RepaintAll();
+    model->caret.position = at;
+    model->ShowCaret();
+    EXPECT_GT(Count(view->pane, kGreen), 0);
+    model->HideCaret();
+    EXPECT_EQ(Count(view->pane, kGreen), 0);
+    EXPECT_EQ(Pixels(view->pane), before);
+}
+
+TEST_F(TableCellTest, SoundBlocksOfACellAreFoundAndHighlightedWhole) {
+    Paragraph();
+    Text("x");
+    ParagraphEnd();
+    table = AddTable(TableLook(), {200, 200}, {{{"a b", 0, 0, 2}, {"c"}}});
+    After();
+    LayOut(360);
+    ScrTable* t = TableLine();
+    CellContentIter it(gc.get());
+    it.Init(t->At(0, 0)->content, POINT{0, 0});
+    std::vector<BlQK*> found;
+    while (it.ToNextSoundBlock())
+        found.push_back(it.LineIter().Element());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->next, found[1]);
+    EXPECT_EQ(it.LineIter().Element(), cells[0]->end->prev);
+    EXPECT_EQ(it.LineIter().Offset(), 0u);
+    // Highlighting a block of cells marks every block whole, and clears it.
+    t->HighlightCellBlock(0, 0, 1, 0);
+    for (BlQK* b : found) {
+        auto* h = dynamic_cast<Highlightable*>(b);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->highlightStart, 0u);
+        EXPECT_EQ(h->highlightEnd, b->GetLength());
+    }
+    t->ClearCellBlockHighlight(0, 0, 1, 0);
+    for (BlQK* b : found)
+        EXPECT_FALSE(dynamic_cast<Highlightable*>(b)->IsHighlighted());
+    CellContentIter none(gc.get());
+    none.Init(t->At(1, 0)->content, POINT{0, 0});
+    RequirementRecorder rec;
+    EXPECT_FALSE(none.ToNextSoundBlock());
+    EXPECT_TRUE(rec.None());
 }
 
 // A distributor that records what the drag asks of it.

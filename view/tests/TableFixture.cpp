@@ -28,9 +28,12 @@ BlQKTagTable* TableTest::AddTable(const TableLook& look, const std::vector<i32>&
                 const size_t bar = rest.find('|');
                 Paragraph();
                 Text(rest.substr(0, bar));
-                ParagraphEnd();
-                if (bar == std::string::npos)
+                if (bar == std::string::npos) {
+                    Sound(s.sounds);
+                    ParagraphEnd();
                     break;
+                }
+                ParagraphEnd();
                 rest = rest.substr(bar + 1);
             }
             Append(new BlQKTagTableCellEnd(cell));

@@ -17,6 +17,7 @@ struct CellSpec {
     std::string text = "a";  // paragraphs separated by '|'
     i16 extraColumns = 0;
     i16 extraRows = 0;
+    int sounds = 0;  // sound blocks after the text of the last paragraph
 };
 
 struct TableLook {

@@ -2,6 +2,7 @@
 // borders, centred tables and their margins, clips in the margins, cells
 // reaching into a clip from above, and partial repaints against full ones.
 #include "TableFixture.h"
+#include "view/Scroll_Iter.h"
 #include "view/Table_Iter.h"
 
 namespace {
@@ -86,6 +87,22 @@ TEST_F(TablePaintTest, BordersOffOrOfWidthZeroLeaveNoLine) {
     }
 }
 
+TEST_F(TablePaintTest, TopAndBottomBordersUseTheBorderColourEvenWhenBordersAreOff) {
+    TableLook look;
+    look.flags = 0;
+    look.margins = {4, 3, 4, 3};
+    ScrTable* t = Lay({50, 50}, {{{"a"}, {"b"}}, {{"c"}, {"d"}}}, look);
+    const POINT o = TableOrigin();
+    const Rectl grid = Win(Rectl(o.x + 4, o.y + 3, o.x + 4 + t->GridWidth(), o.y + 3 + t->GridHeight()));
+    EXPECT_EQ(Count(grid, kRed), 0);
+    t->PaintTopBorder(o);
+    t->PaintBottomBorder(o);
+    // Two lines each (the gap), across the cell area.
+    EXPECT_EQ(Count(grid, kRed), 4 * grid.Width());
+    EXPECT_EQ(Count(Rectl(grid.left, grid.top, grid.right, grid.top + 2), kRed), 2 * grid.Width());
+    EXPECT_EQ(Count(Rectl(grid.left, grid.bottom - 2, grid.right, grid.bottom), kRed), 2 * grid.Width());
+}
+
 TEST_F(TablePaintTest, ACentredTableFillsItsMarginStrips) {
     TableLook look;
     look.flags = kTableBorders | (1 << kTableAlignShift);
@@ -157,6 +174,33 @@ TEST_F(TablePaintTest, EveryPartialRepaintEqualsAFullOne) {
         view->RepaintDocumentRect(c);
         EXPECT_EQ(Pixels(view->pane), full) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
     }
+}
+
+TEST_F(TablePaintTest, ARangeRepaintRedrawsTheCellsUpToItsEnd) {
+    ScrTable* t = Lay({50, 50}, {{{"ab"}, {"cd|ef"}}, {{"g"}, {"h"}}});
+    view->RepaintAll();
+    const std::vector<COLORREF> full = Pixels(view->pane);
+    auto content = [&](i16 c, i16 r) {
+        Rectl C;
+        t->ContentRect(&C, TableOrigin(), c, r);
+        return Win(C);
+    };
+    Fill(content(0, 0), kMagenta);
+    Fill(content(1, 0), kMagenta);
+    Fill(content(0, 1), kMagenta);
+    Scroll_Iter from(model.get());
+    from.SetToDocumentStart(model.get());
+    from.SetToOrdinal(cells[0]->position + 2);
+    ASSERT_TRUE(from.InCell());
+    // Up to the second line of (1,0): both cells of row 0 are drawn, the
+    // row below is left alone.
+    BlQK* upTo = cells[1]->end->prev;
+    model->RepaintElements(from, upTo, 1);
+    EXPECT_EQ(Count(content(0, 0), kMagenta), 0);
+    EXPECT_EQ(Count(content(1, 0), kMagenta), 0);
+    EXPECT_EQ(Count(content(0, 1), kMagenta), content(0, 1).Width() * content(0, 1).Height());
+    view->RepaintAll();
+    EXPECT_EQ(Pixels(view->pane), full);
 }
 
 }  // namespace
