@@ -667,3 +667,101 @@ TEST_F(TableStructureTest, EmptyRowTagsGoBeforeTheRowAtTheirPlaceAndRenumberTheR
 }
 
 }  // namespace
+
+// ---- repaints
+
+namespace {
+
+// What a repaint reached of a cell: nothing, its frame, its frame and
+// content, or its content alone.
+enum Reached { kNone = 0, kFrame = 1, kBoth = 2, kContent = 3 };
+
+}  // namespace
+
+class TableRepaintTest : public TableStructureTest {
+public:
+    // 3 x 3: A spans rows 0-1, D columns 1-2.
+    //   A B C
+    //   . D .
+    //   E F G
+    ScrTable* LayGrid(u8 flags) {
+        TableLook look;
+        look.flags = flags;
+        look.margins = {0, 0, 0, 6};
+        return Lay({40, 40, 40}, {{{"a", 0, 1}, {"b"}, {"c"}}, {{"d", 1, 0}}, {{"e"}, {"f"}, {"g"}}}, look);
+    }
+    // Each real cell in grid order (A B C D E F G) as a digit of Reached.
+    std::string Reach(ScrTable* t) const {
+        const i32 wx = view->pane.left - view->x, wy = view->pane.top - view->y;
+        std::string s;
+        for (i16 r = 0; r < t->Rows(); ++r)
+            for (i16 c = 0; c < t->Columns(); ++c) {
+                if (t->At(c, r)->IsPlaceholder())
+                    continue;
+                Rectl R, C;
+                t->CellRect(&R, TableOrigin(), c, r);
+                t->ContentRect(&C, TableOrigin(), c, r);
+                const bool frame = Pixel(wx + R.left + 1, wy + R.top + 1) != kMagenta;
+                // Right of the one-letter text, on the content's first line.
+                const bool content = Pixel(wx + R.right - 8, wy + C.top + 2) != kMagenta;
+                s += char('0' + (frame ? (content ? kBoth : kFrame) : (content ? kContent : kNone)));
+            }
+        return s;
+    }
+};
+
+TEST_F(TableRepaintTest, EachHelperRepaintsExactlyItsCells) {
+    struct Case {
+        const char* name;
+        u8 flags;
+        std::function<void(ScrTable*, POINT)> repaint;
+        const char* reached;  // A B C D E F G
+    };
+    const u8 top = kTableBorders;
+    const u8 middle = u8(kTableBorders | (1 << 3));
+    const Case cases[] = {
+        {"row-ending cells of row 1, top", top, [](ScrTable* t, POINT p) { t->RepaintRowEndingCells(p, 1); },
+         "1001000"},
+        {"row-ending cells of row 1, middle", middle,
+         [](ScrTable* t, POINT p) { t->RepaintRowEndingCells(p, 1); }, "2002000"},
+        {"cells from row 1", top, [](ScrTable* t, POINT p) { t->RepaintCellsFromRow(p, 1); }, "1001111"},
+        {"row 0 ending before row 1", top, [](ScrTable* t, POINT p) { t->RepaintRowCellsEndingBefore(p, 0, 1); },
+         "0110000"},
+        {"row 0 ending at or after row 1", top,
+         [](ScrTable* t, POINT p) { t->RepaintRowCellsEndingAtOrAfter(p, 0, 1); }, "1000000"},
+        {"rows after row 0", top, [](ScrTable* t, POINT p) { EXPECT_EQ(t->RepaintRowsAfter(p, 0), 3); },
+         "0002222"},
+        {"contents of row 0", top, [](ScrTable* t, POINT p) { t->RepaintRowContents(p, 0); }, "2220000"},
+        {"between rows 0 and 2", top, [](ScrTable* t, POINT p) { t->RepaintCellsBetweenRows(p, 0, 2); },
+         "0002000"},
+        {"after row -1 through row 1", top,
+         [](ScrTable* t, POINT p) { t->RepaintCellsAfterRowThrough(p, -1, 1); }, "2222000"},
+        {"all after row 0 through row 2", top,
+         [](ScrTable* t, POINT p) { t->RepaintAllCellsAfterRowThrough(p, 0, 2); }, "0002222"},
+        {"invalidating B", top, [](ScrTable* t, POINT p) { t->InvalidateCellContent(p, 1, 0); }, "0300000"},
+        {"a placeholder is no cell", middle, [](ScrTable* t, POINT p) { t->RepaintCell(p, 2, 1); }, "0000000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Fresh();
+        ScrTable* t = LayGrid(k.flags);
+        Fill(Rectl(0, 0, canvasW, canvasH), kMagenta);
+        k.repaint(t, TableOrigin());
+        EXPECT_EQ(Reach(t), k.reached);
+    }
+}
+
+TEST_F(TableRepaintTest, TheBottomMarginStripIsFilledAcrossTheViews) {
+    ScrTable* t = LayGrid(kTableBorders);
+    const POINT p = TableOrigin();
+    Fill(Rectl(0, 0, canvasW, canvasH), kMagenta);
+    t->PaintBottomMarginStrip(p);
+    const i32 wx = view->pane.left - view->x, wy = view->pane.top - view->y;
+    const i32 y = wy + p.y + t->GridHeight();
+    // The strip reaches from the table's left across the pane; nothing above
+    // or below it is touched.
+    const Rectl strip(view->pane.left, y, view->pane.right, y + 6);
+    EXPECT_EQ(Count(strip, kWhite), strip.Width() * strip.Height());
+    EXPECT_EQ(Pixel(wx + 10, y - 1), kMagenta);
+    EXPECT_EQ(Pixel(wx + 10, y + 6), kMagenta);
+}
