@@ -307,6 +307,21 @@ void ScrTable::RemoveTableRows(DataQK* doc, i16 first, i16 last) {
             if (end >= first)
                 e->cell->extraRows = end > last ? i16(e->cell->extraRows - k) : i16(first - r - 1);
         }
+    // A cell starting in the removed rows and reaching below them keeps its
+    // lower part: it moves to the first row after them.
+    const i16 below = i16(last + 1);
+    for (i16 r = first; r <= last; ++r)
+        for (i16 c = 0; c < columns; ++c) {
+            ScreenCell* e = grid[r][c];
+            if (e->IsPlaceholder() || !e->cell || r + e->cell->extraRows <= last || below >= rows)
+                continue;
+            BlQKTagTableCell* tag = e->cell;
+            tag->extraRows = i16(r + tag->extraRows - below);
+            NextCellPlace(*this, c, below)->SpliceBefore(tag, tag->end->next);
+            delete grid[below][c];
+            grid[below][c] = e;
+            grid[r][c] = nullptr;
+        }
     for (i16 r = first; r <= last; ++r) {
         if (rowTags[r] && rowEndTags[r])
             doc->DeleteRange(rowTags[r], rowEndTags[r]->next);

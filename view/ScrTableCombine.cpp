@@ -44,6 +44,18 @@ bool ValidBlock(const ScrTable& t, i16 c1, i16 r1, i16 c2, i16 r2) {
            c2 <= t.columns && r2 <= t.rows;
 }
 
+// Whether every cell standing in the block lies wholly inside it.
+bool WholeCells(const ScrTable& t, i16 c1, i16 r1, i16 c2, i16 r2) {
+    for (i16 r = r1; r < r2; ++r)
+        for (i16 c = c1; c < c2; ++c) {
+            const ScreenCell* m = t.grid[r][c]->Master();
+            if (m->column < c1 || m->row < r1 || m->column + m->ExtraColumns() >= c2 ||
+                m->row + m->ExtraRows() >= r2)
+                return false;
+        }
+    return true;
+}
+
 // The real cell standing at (c, r) of t, or null.
 ScreenCell* RealAt(const ScrTable& t, i16 c, i16 r) {
     ScreenCell* e = t.At(c, r);
@@ -77,7 +89,8 @@ void ForBlockAfterFirst(i16 c1, i16 r1, i16 c2, i16 r2, F f) {
 
 void ScrTable::CombineCells(ListATOwn<BlQKTagTableCellInfo>* records, i16 c1, i16 r1, i16 c2, i16 r2,
                             DataQK* doc) {
-    const bool valid = ValidBlock(*this, c1, r1, c2, r2) && RealAt(*this, c1, r1) && records && doc;
+    const bool valid = ValidBlock(*this, c1, r1, c2, r2) && RealAt(*this, c1, r1) && records && doc &&
+                       WholeCells(*this, c1, r1, c2, r2);
     Requirement(valid, "DQKcS0");
     if (!valid)
         return;

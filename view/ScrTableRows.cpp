@@ -78,7 +78,21 @@ void Install(ScrTable& t, const RowArrays& a) {
 }
 
 bool ValidRowRange(const ScrTable& t, i16 first, i16 end) {
-    return 0 <= first && first < end && end <= t.rows && !(first == 0 && end == t.rows);
+    return t.grid && 0 <= first && first < end && end <= t.rows && !(first == 0 && end == t.rows);
+}
+
+// Whether no combined cell crosses the lines above row first and below row
+// end - 1: rows taken out must not leave placeholders behind whose master
+// goes with them, nor take placeholders whose master stays.
+bool CleanCut(const ScrTable& t, i16 first, i16 end) {
+    for (i16 r = 0; r < t.rows; ++r)
+        for (i16 c = 0; c < t.columns; ++c) {
+            const ScreenCell* m = t.grid[r][c]->Master();
+            const bool inside = r >= first && r < end;
+            if ((m->row >= first && m->row < end) != inside)
+                return false;
+        }
+    return true;
 }
 
 // Takes rows [first, end) out of t.
@@ -102,6 +116,10 @@ std::unique_ptr<ScrTableRows> ScrTable::RemoveRows(i16 first, i16 end) {
     Requirement(valid, "STcS00");
     if (!valid)
         return nullptr;
+    const bool clean = CleanCut(*this, first, end);
+    Requirement(clean, "STcS2");
+    if (!clean)
+        return nullptr;
     RowArrays cut = Cut(*this, first, end);
     auto removed = std::make_unique<ScrTableRows>(columns);
     removed->cells = std::move(cut.cells);
@@ -114,6 +132,10 @@ ScrTable* ScrTable::SplitRowsIntoNewTable(i16 first, i16 end, BlQKTagTable* newT
     const bool valid = ValidRowRange(*this, first, end);
     Requirement(valid, "STcS00");
     if (!valid)
+        return nullptr;
+    const bool clean = CleanCut(*this, first, end);
+    Requirement(clean, "STcS2");
+    if (!clean)
         return nullptr;
     auto* moved = new ScrTable(owner, newTableTag);
     Requirement(moved->columns == columns && moved->rows == end - first, "STcS1");

@@ -765,3 +765,38 @@ TEST_F(TableRepaintTest, TheBottomMarginStripIsFilledAcrossTheViews) {
     EXPECT_EQ(Pixel(wx + 10, y - 1), kMagenta);
     EXPECT_EQ(Pixel(wx + 10, y + 6), kMagenta);
 }
+
+TEST_F(TableStructureTest, RemovingARowThatATallCellStartsInMovesTheCellBelow) {
+    RequirementRecorder rec;
+    ScrTable* t = Lay({40, 40}, {{{"a"}, {"b"}}, {{"s|ss", 0, 1}, {"c"}}, {{"d"}}});
+    BlQKTagTableCell* tall = cells[2];
+    t->RemoveTableRows(doc.get(), 1, 1);
+    EXPECT_TRUE(rec.None());
+    ASSERT_EQ(t->Rows(), 2);
+    EXPECT_EQ(t->At(0, 1)->cell, tall);
+    EXPECT_EQ(tall->extraRows, 0);
+    EXPECT_EQ(Words(tall), "s|ss|");
+    EXPECT_EQ(t->At(1, 1)->cell, cells[4]);
+    EXPECT_EQ(tall->NextCell(), cells[4]);
+    ExpectFreshGrid(t, "removed");
+}
+
+TEST_F(TableStructureTest, CutsThroughACombinedCellAreRefusedAndChangeNothing) {
+    // A spans rows 0-1.
+    ScrTable* t = Lay({40, 40}, {{{"a", 0, 1}, {"b"}}, {{"c"}}});
+    const std::vector<u8> before = Bytes(table);
+    RequirementRecorder rec;
+    Records records;
+    t->CombineCells(&records, 0, 1, 2, 2, doc.get());
+    EXPECT_TRUE(rec.Fired("DQKcS0"));
+    EXPECT_TRUE(records.IsEmpty());
+    rec.Clear();
+    EXPECT_EQ(t->RemoveRows(1, 2), nullptr);
+    EXPECT_TRUE(rec.Fired("STcS2"));
+    rec.Clear();
+    EXPECT_EQ(t->SplitRowsIntoNewTable(0, 1, table), nullptr);
+    EXPECT_TRUE(rec.Fired("STcS2"));
+    EXPECT_EQ(t->Rows(), 2);
+    EXPECT_EQ(Bytes(table), before);
+    ExpectFreshGrid(t, "untouched");
+}
