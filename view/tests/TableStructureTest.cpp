@@ -580,6 +580,25 @@ TEST_F(TableStructureTest, InsertedColumnsAndRowsAreCompleteAndTheirRemovalResto
              EXPECT_EQ(t->RowTag(2)->prev, t->RowEndTag(1));
              EXPECT_EQ(t->At(1, 2)->cell->NextCell(), nullptr);
          }},
+        // Do inserts right, left, below, above; Undo removes below, right,
+        // above, left at the places as they stand afterwards.
+        {"a column and a row on every side of the middle cell",
+         {40, 40, 40},
+         {{{"a"}, {"b"}, {"c"}}, {{"d"}, {"e"}, {"f"}}, {{"g"}, {"h"}, {"i"}}},
+         {1, 1, 1, 1, 1, 1, 1, 1},
+         {1, 2, 2, 1, 1, 2, 2, 1},
+         [](TableStructureTest& f, ScrTable* t) {
+             EXPECT_EQ(t->Columns(), 5);
+             EXPECT_EQ(t->Rows(), 5);
+             EXPECT_EQ(t->At(2, 2)->cell, f.cells[4]);
+             EXPECT_EQ(t->At(4, 4)->cell, f.cells[8]);
+             EXPECT_EQ(f.table->widths[1], 20);
+             EXPECT_EQ(f.table->widths[3], 20);
+             for (i16 c = 0; c < 5; ++c) {
+                 EXPECT_FALSE(t->At(c, 1)->IsPlaceholder());
+                 EXPECT_EQ(Words(t->At(c, 3)->cell), "|");
+             }
+         }},
         {"a row inside a cell spanning rows 1-2",
          {40, 40},
          {{{"a"}, {"b"}}, {{"s", 0, 1}, {"c"}}, {{"d"}}},
