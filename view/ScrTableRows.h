@@ -13,7 +13,7 @@ class ScreenCell;
 
 class ScrTableRows {
 public:
-    ScrTableRows(i16 columns) : columns(columns) {}
+    explicit ScrTableRows(i16 columns) : columns(columns) {}
     ~ScrTableRows();
     ScrTableRows(const ScrTableRows&) = delete;
     ScrTableRows& operator=(const ScrTableRows&) = delete;
