@@ -63,6 +63,17 @@ public:
         return buf;
     }
 
+    // The bytes `before` of the table with its stored row heights replaced:
+    // the heights are the record's last 4 * rows bytes, little-endian, after
+    // the type byte, 13 bytes of properties and the column widths.
+    std::vector<u8> WithHeights(std::vector<u8> before, const std::vector<i32>& heights) const {
+        const size_t at = 1 + 13 + 4 * size_t(table->props.columns);
+        for (size_t i = 0; i < heights.size(); ++i)
+            for (size_t b = 0; b < 4; ++b)
+                before[at + 4 * i + b] = u8(u32(heights[i]) >> (8 * b));
+        return before;
+    }
+
     // The grid of t against a fresh layout of the same chain: the same
     // shape, the same real cells over the same tags, placeholders of the same
     // masters, the same row tags; and every real cell's tag carries its
@@ -160,10 +171,12 @@ TEST_F(TableStructureTest, OneMoreLineInACellGrowsItsRowByThatLineAndInvalidates
     const POINT p = TableOrigin();
     ASSERT_EQ(table->heights[0], kLine + kPadH);
     AddParagraphs(cells[0], 1);
+    const std::vector<u8> before = Bytes(table);
     view->repaints.clear();
     t->RelayoutCells(p, t->At(0, 0), 1, 1);
     EXPECT_EQ(table->heights[0], 2 * kLine + kPadH);
     EXPECT_EQ(table->heights[1], kLine + kPadH);
+    EXPECT_EQ(Bytes(table), WithHeights(before, {2 * kLine + kPadH, kLine + kPadH}));
     // y[1] = 2 + 40 + 2: from the border above row 0 to row 1's top.
     EXPECT_EQ(t->YAt(1), 44);
     EXPECT_TRUE(Invalidated(Rectl(0, p.y + 2 - 2, kFarRight, p.y + 44)));
@@ -179,9 +192,11 @@ TEST_F(TableStructureTest, ACellSpanningTwoRowsGrowsOnlyItsFirstRow) {
     ASSERT_EQ(table->heights[1], 24);
     // Four lines (64) in an area of 24 + 2 + 24 - 8 = 42: 22 short.
     AddParagraphs(cells[0], 3);
+    const std::vector<u8> before = Bytes(table);
     t->RelayoutCells(p, t->At(0, 0), 1, 2);
     EXPECT_EQ(table->heights[0], 24 + 22);
     EXPECT_EQ(table->heights[1], 24);
+    EXPECT_EQ(Bytes(table), WithHeights(before, {24 + 22, 24}));
     EXPECT_TRUE(rec.None());
     ExpectFreshGrid(t, "spanning");
 }
@@ -194,9 +209,12 @@ TEST_F(TableStructureTest, ARowShrinksOnlyAsFarAsItsNeediestCellAllows) {
     // the spanning cell has 28 + 2 + 29 - 8 = 51 for its 48: 3 to spare.
     table->SetRowHeight(0, 28);
     table->SetRowHeight(1, 29);
+    const std::vector<u8> before = Bytes(table);
     t->RelayoutCells(p, t->At(0, 1), 2, 1);
     EXPECT_EQ(table->heights[1], 26);
     EXPECT_EQ(table->heights[0], 28);
+    EXPECT_EQ(Bytes(table), WithHeights(before, {28, 26}));
+    ExpectFreshGrid(t, "shrunk");
 }
 
 TEST_F(TableStructureTest, ARowWithoutACandidateKeepsItsHeight) {
@@ -208,18 +226,21 @@ TEST_F(TableStructureTest, ARowWithoutACandidateKeepsItsHeight) {
     table->SetRowHeight(0, 24);
     table->SetRowHeight(1, 7);
     table->SetRowHeight(2, 5);
+    const std::vector<u8> before = Bytes(table);
     t->RelayoutAllCells(p);
     // Row 0: both cells have 24 + 2 + 7 + 2 + 5 - 8 = 32 for 16 and give up
     // 16; row 2 ends both spans, which then fit exactly.
     EXPECT_EQ(table->heights[0], 8);
     EXPECT_EQ(table->heights[1], 7);
     EXPECT_EQ(table->heights[2], 5);
+    EXPECT_EQ(Bytes(table), WithHeights(before, {8, 7, 5}));
     EXPECT_FALSE(rec.Fired("STrMMFST"));
 
     rec.Clear();
     t->RelayoutAfterColumnWidthChange(p, 0);
     EXPECT_TRUE(rec.Fired("STrMMFST"));
     EXPECT_EQ(table->heights[1], 7);
+    ExpectFreshGrid(t, "no candidate");
 }
 
 // ---- column width
@@ -254,8 +275,10 @@ TEST_F(TableStructureTest, AColumnWidthChangeRelaysOutItsCellsMovesRowsAndRepain
         Fill(below, kMagenta);
         Fill(margin, kMagenta);
         table->SetColumnWidth(0, k.width);
+        const std::vector<u8> before = Bytes(table);
         t->RelayoutAfterColumnWidthChange(p, 0);
         EXPECT_EQ(table->heights[0], k.row0);
+        EXPECT_EQ(Bytes(table), WithHeights(before, {k.row0, kLine + kPadH}));
         EXPECT_EQ(t->At(0, 0)->ContentWidth(), k.width - 6);
         // The cell spanning columns 0-1 in row 1 was laid out again too.
         EXPECT_EQ(t->At(0, 1)->ContentWidth(), k.width + 2 + 40 - 6);
