@@ -842,3 +842,26 @@ TEST_F(TableStructureTest, CutsThroughACombinedCellAreRefusedAndChangeNothing) {
     EXPECT_EQ(Bytes(table), before);
     ExpectFreshGrid(t, "untouched");
 }
+
+TEST_F(TableStructureTest, MismatchedTablesAreReported) {
+    ScrTable* t = Lay({40, 40}, {{{"a"}, {"b"}}, {{"c"}, {"d"}}, {{"e"}, {"f"}}});
+    RequirementRecorder rec;
+    // No table line before or after this one: nothing to take over.
+    t->AbsorbPreviousTable(&model->lines);
+    t->AbsorbNextTable(&model->lines);
+    EXPECT_TRUE(rec.Fired("STaPT"));
+    EXPECT_TRUE(rec.Fired("STaNT"));
+    EXPECT_EQ(t->Rows(), 3);
+    EXPECT_EQ(TableLine(0), t);
+    // A new table tag that declares the wrong row count is reported; the
+    // rows move all the same and the new line keeps its grid consistent.
+    rec.Clear();
+    BlQKTagTable other(*table);
+    ScrTable* split = t->SplitRowsIntoNewTable(1, 2, &other);
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(rec.Fired("STcS1"));
+    EXPECT_EQ(split->Rows(), 1);
+    EXPECT_EQ(split->At(1, 0)->cell, cells[3]);
+    EXPECT_EQ(t->Rows(), 2);
+    delete split;
+}
