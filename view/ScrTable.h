@@ -6,6 +6,8 @@
 // geometric question about cells from it.
 #pragma once
 
+#include <memory>
+
 #include "foundation/Rectl.h"
 #include "view/IScrLine.h"
 
@@ -20,7 +22,13 @@ class DataQK;
 class ElWithH2W;
 class GrCont;
 class ScreenCell;
+class ScrTableRows;
 class ViewList;
+struct BlQKTagTableCellInfo;
+template <typename T>
+class ListATOwn;
+template <typename L>
+class ScrLineListT;
 
 class ScrTable : public IScrLine {
 public:
@@ -113,6 +121,57 @@ public:
     void PaintOuterMarginsTo(POINT p);
     void PaintTopBorder(POINT p);
     void PaintBottomBorder(POINT p);
+
+    // ---- structural changes after the chain was edited
+    // The cells of the block from firstCell (columns x rows) are laid out
+    // again and the rows follow their contents; the rows of the block are
+    // repainted in every view, those below are left to the caller.
+    void RelayoutCells(POINT p, ScreenCell* firstCell, i16 columns, i16 rows);
+    void RelayoutAllCells(POINT p);
+    // After the width of one column changed: every cell covering it is laid
+    // out again, the rows follow, and what moved is repainted.
+    void RelayoutAfterColumnWidthChange(POINT p, i16 column);
+    // Rows [first, end) leave the grid ("STcS00"); the caller owns them.
+    std::unique_ptr<ScrTableRows> RemoveRows(i16 first, i16 end);
+    // Rows [first, end) move into a new table line over newTableTag.
+    ScrTable* SplitRowsIntoNewTable(i16 first, i16 end, BlQKTagTable* newTableTag);
+    // Takes over the rows of the neighbouring table line (whose table tag
+    // the chain has already merged into this one) and deletes that line.
+    void AbsorbPreviousTable(ScrLineListT<IScrLine>* lines);
+    void AbsorbNextTable(ScrLineListT<IScrLine>* lines);
+    // Combines the block [c1, c2) x [r1, r2) into the cell at (c1, r1); the
+    // records of the absorbed cells are appended to `records`.
+    void CombineCells(ListATOwn<BlQKTagTableCellInfo>* records, i16 c1, i16 r1, i16 c2, i16 r2, DataQK* document);
+    // The exact reverse; consumes the records.
+    void UncombineCells(ListATOwn<BlQKTagTableCellInfo>* records, i16 c1, i16 r1, i16 c2, i16 r2, DataQK* document);
+    // A combined cell becomes single cells; the new ones hold one empty
+    // paragraph each, the content stays top left.
+    void SplitCell(i16 c, i16 r, DataQK* document);
+    void RecombineSplitCell(i16 c1, i16 r1, i16 c2, i16 r2, DataQK* document);
+
+    // ---- columns and rows inserted for a command and removed on its undo
+    void InsertColumnsAndRows(DataQK* document, i16 nLeft, i16 leftAt, i16 rightAfter, i16 nRight, i16 nTop,
+                              i16 topAt, i16 bottomAfter, i16 nBottom);
+    void RemoveInsertedColumnsAndRows(DataQK* document, i16 nLeft, i16 leftAt, i16 rightAfter, i16 nRight, i16 nTop,
+                                      i16 topAt, i16 bottomAfter, i16 nBottom);
+    void InsertTableColumns(DataQK* document, i16 at, i16 n, i16 styleColumn);
+    void InsertTableRows(DataQK* document, i16 at, i16 n, i16 styleRow);
+    void RemoveTableColumns(DataQK* document, i16 first, i16 last);
+    void RemoveTableRows(DataQK* document, i16 first, i16 last);
+    void InsertEmptyRowTags(DataQK* document, i16 first, i16 last);
+
+    // ---- repainting after structural changes (real cells only)
+    void InvalidateCellContent(POINT p, i16 c, i16 r);
+    void RepaintRowEndingCells(POINT p, i16 r);
+    void RepaintCellsFromRow(POINT p, i16 r);
+    void RepaintRowCellsEndingBefore(POINT p, i16 r, i16 limit);
+    void RepaintRowCellsEndingAtOrAfter(POINT p, i16 r, i16 limit);
+    i16 RepaintRowsAfter(POINT p, i16 r);
+    void RepaintRowContents(POINT p, i16 r);
+    void RepaintCellsBetweenRows(POINT p, i16 r1, i16 r2);
+    void RepaintCellsAfterRowThrough(POINT p, i16 r1, i16 r2);
+    void RepaintAllCellsAfterRowThrough(POINT p, i16 r1, i16 r2);
+    void PaintBottomMarginStrip(POINT p);
 
     ElWithH2W* Owner() const { return owner; }
     BlQKTagTable* Table() const { return table; }

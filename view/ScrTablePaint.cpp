@@ -134,6 +134,9 @@ void ScrTable::PaintCellFrameTo(i16 c, i16 r, POINT p) {
 }
 
 void ScrTable::RepaintCell(POINT p, i16 c, i16 r) {
+    // Real cells only: a placeholder's master is repainted as itself.
+    if (ScreenCell* e = At(c, r); !e || e->IsPlaceholder())
+        return;
     if (table && table->props.CellAlignment() != 0)
         RepaintCellContent(p, c, r);
     else

@@ -1,0 +1,184 @@
+// Rows moving between table lines: rows taken out of a table line, a table
+// line split by rows into two, and a table line taking over the rows of its
+// neighbour after the chain merged their table tags.
+#include "view/ScrTableRows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableCell.h"
+#include "document/BlQKTagTableRow.h"
+#include "foundation/Requirement.h"
+#include "view/ScrLineList.h"
+#include "view/ScrTable.h"
+#include "view/ScreenCell.h"
+
+ScrTableRows::~ScrTableRows() {
+    for (ScreenCell** row : cells) {
+        for (i16 c = 0; c < columns; ++c)
+            delete row[c];
+        delete[] row;
+    }
+}
+
+namespace {
+
+// A table line's rows as plain vectors, to be reassembled.
+struct RowArrays {
+    std::vector<ScreenCell**> cells;
+    std::vector<BlQKTagTableRow*> tags;
+    std::vector<BlQKTagTableRowEnd*> ends;
+};
+
+// Takes every row out of t, leaving it without a grid.
+RowArrays TakeAll(ScrTable& t) {
+    RowArrays a;
+    for (i16 r = 0; r < t.rows; ++r) {
+        a.cells.push_back(t.grid ? t.grid[r] : new ScreenCell*[size_t(t.columns)]());
+        a.tags.push_back(t.rowTags ? t.rowTags[r] : nullptr);
+        a.ends.push_back(t.rowEndTags ? t.rowEndTags[r] : nullptr);
+    }
+    delete[] t.grid;
+    delete[] t.rowTags;
+    delete[] t.rowEndTags;
+    t.grid = nullptr;
+    t.rowTags = nullptr;
+    t.rowEndTags = nullptr;
+    t.rows = 0;
+    return a;
+}
+
+// Gives t the rows, numbering every entry (and real cell's tag) by its new
+// row and pointing it at t's table tag.
+void Install(ScrTable& t, const RowArrays& a) {
+    const i16 n = i16(a.cells.size());
+    t.rows = n;
+    t.grid = new ScreenCell**[size_t(n)];
+    t.rowTags = new BlQKTagTableRow*[size_t(n)];
+    t.rowEndTags = new BlQKTagTableRowEnd*[size_t(n)];
+    for (i16 r = 0; r < n; ++r) {
+        t.grid[r] = a.cells[size_t(r)];
+        t.rowTags[r] = a.tags[size_t(r)];
+        t.rowEndTags[r] = a.ends[size_t(r)];
+        if (t.rowTags[r])
+            t.rowTags[r]->index = r;
+        for (i16 c = 0; c < t.columns; ++c) {
+            ScreenCell* e = t.grid[r][c];
+            if (!e)
+                continue;
+            e->row = r;
+            if (!e->IsPlaceholder()) {
+                e->table = t.table;
+                if (e->cell)
+                    e->cell->row = r;
+            }
+        }
+    }
+}
+
+bool ValidRowRange(const ScrTable& t, i16 first, i16 end) {
+    return t.grid && 0 <= first && first < end && end <= t.rows && !(first == 0 && end == t.rows);
+}
+
+// Whether no combined cell crosses the lines above row first and below row
+// end - 1: rows taken out must not leave placeholders behind whose master
+// goes with them, nor take placeholders whose master stays.
+bool CleanCut(const ScrTable& t, i16 first, i16 end) {
+    for (i16 r = 0; r < t.rows; ++r)
+        for (i16 c = 0; c < t.columns; ++c) {
+            const ScreenCell* m = t.grid[r][c]->Master();
+            const bool inside = r >= first && r < end;
+            if ((m->row >= first && m->row < end) != inside)
+                return false;
+        }
+    return true;
+}
+
+// Takes rows [first, end) out of t.
+RowArrays Cut(ScrTable& t, i16 first, i16 end) {
+    RowArrays all = TakeAll(t);
+    RowArrays cut, kept;
+    for (size_t r = 0; r < all.cells.size(); ++r) {
+        RowArrays& to = (i16(r) >= first && i16(r) < end) ? cut : kept;
+        to.cells.push_back(all.cells[r]);
+        to.tags.push_back(all.tags[r]);
+        to.ends.push_back(all.ends[r]);
+    }
+    Install(t, kept);
+    return cut;
+}
+
+}  // namespace
+
+std::unique_ptr<ScrTableRows> ScrTable::RemoveRows(i16 first, i16 end) {
+    const bool valid = ValidRowRange(*this, first, end);
+    Requirement(valid, "STcS00");
+    if (!valid)
+        return nullptr;
+    const bool clean = CleanCut(*this, first, end);
+    Requirement(clean, "STcS2");
+    if (!clean)
+        return nullptr;
+    RowArrays cut = Cut(*this, first, end);
+    auto removed = std::make_unique<ScrTableRows>(columns);
+    removed->cells = std::move(cut.cells);
+    removed->rowTags = std::move(cut.tags);
+    removed->rowEndTags = std::move(cut.ends);
+    return removed;
+}
+
+ScrTable* ScrTable::SplitRowsIntoNewTable(i16 first, i16 end, BlQKTagTable* newTableTag) {
+    const bool valid = ValidRowRange(*this, first, end);
+    Requirement(valid, "STcS00");
+    if (!valid)
+        return nullptr;
+    const bool clean = CleanCut(*this, first, end);
+    Requirement(clean, "STcS2");
+    if (!clean)
+        return nullptr;
+    auto* moved = new ScrTable(owner, newTableTag);
+    Requirement(moved->columns == columns && moved->rows == end - first, "STcS1");
+    moved->document = document;
+    // The grid is this table's: its rows keep their width.
+    moved->columns = columns;
+    Install(*moved, Cut(*this, first, end));
+    return moved;
+}
+
+void ScrTable::AbsorbPreviousTable(ScrLineList* lines) {
+    IScrLine* before = prev;
+    Requirement(before && before->IsTable(), "STaPT");
+    if (!before || !before->IsTable() || !lines)
+        return;
+    auto* other = static_cast<ScrTable*>(before);
+    Requirement(other->columns == columns, "STaPT0");
+    if (other->columns != columns)
+        return;
+    RowArrays above = TakeAll(*other);
+    RowArrays own = TakeAll(*this);
+    above.cells.insert(above.cells.end(), own.cells.begin(), own.cells.end());
+    above.tags.insert(above.tags.end(), own.tags.begin(), own.tags.end());
+    above.ends.insert(above.ends.end(), own.ends.begin(), own.ends.end());
+    Install(*this, above);
+    // Its cells are this table's now; it frees none of them.
+    lines->Delete(other);
+}
+
+void ScrTable::AbsorbNextTable(ScrLineList* lines) {
+    IScrLine* after = next;
+    Requirement(after && after->IsTable(), "STaNT");
+    if (!after || !after->IsTable() || !lines)
+        return;
+    auto* other = static_cast<ScrTable*>(after);
+    Requirement(other->columns == columns, "STaNT0");
+    if (other->columns != columns)
+        return;
+    RowArrays own = TakeAll(*this);
+    RowArrays below = TakeAll(*other);
+    own.cells.insert(own.cells.end(), below.cells.begin(), below.cells.end());
+    own.tags.insert(own.tags.end(), below.tags.begin(), below.tags.end());
+    own.ends.insert(own.ends.end(), below.ends.begin(), below.ends.end());
+    Install(*this, own);
+    lines->Delete(other);
+}
