@@ -97,7 +97,8 @@ public:
                     EXPECT_NE(e->content, nullptr);
                 }
             }
-        const std::vector<i32> heights = tag->heights, ys = tag->y;
+        const std::vector<i32> heights = tag->heights;
+        const auto ys = tag->y;
         CharStyle running(face);
         ScrTable fresh(model.get(), tag, doc.get(), &running);
         tag->heights = heights;
