@@ -87,7 +87,7 @@ TEST(Lp48Tool, EncodeDecodeAndDump)
 }
 
 // Every kind of output path: a symbolic link stays a link and its target gets
-// the frames; a FIFO and standard output are written directly; "-" reads
+// the frames (made when missing); a FIFO and standard output are written directly; "-" reads
 // standard input; an output in a missing folder creates nothing.
 TEST(Lp48Tool, OutputsOfEveryKind)
 {
@@ -103,13 +103,20 @@ TEST(Lp48Tool, OutputsOfEveryKind)
     ASSERT_FALSE(expected.empty());
     namespace fs = std::filesystem;
 
-    // A link to a file: the link stays, its target gets the frames.
-    const std::string target = dir.File("target.lp48"), link = dir.File("link.lp48");
-    ASSERT_TRUE(WriteWholeFile(target, "old"));
-    fs::create_symlink("target.lp48", link);
-    ASSERT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(link)).status, 0);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadWholeFile(target), expected);
+    // A link to a file, and one to a file not there yet: the link stays, its
+    // target gets the frames.
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "link to a file" : "link to no file yet");
+        const std::string name = targetExists ? "target.lp48" : "later.lp48";
+        const std::string link = dir.File(targetExists ? "link.lp48" : "link-later.lp48");
+        if (targetExists) {
+            ASSERT_TRUE(WriteWholeFile(dir.File(name), "old"));
+        }
+        fs::create_symlink(name, link);
+        ASSERT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(link)).status, 0);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadWholeFile(dir.File(name)), expected);
+    }
 
     // A FIFO delivers the bytes to its reader.
     const std::string fifo = dir.File("pipe");
