@@ -84,7 +84,15 @@ u32 FileBinRd::Take(u8* dst, u32 n) {
 
 bool FileBinRd::Read(void* buf, u32 n) {
     if (n <= aheadLength - aheadUsed && ahead) {
-        std::memcpy(buf, ahead.get() + aheadUsed, n);
+        const u8* from = ahead.get() + aheadUsed;
+        if (n <= 8) {
+            // Records are mostly a few bytes long: no library call for them.
+            u8* to = static_cast<u8*>(buf);
+            for (u32 i = 0; i < n; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(buf, from, n);
+        }
         aheadUsed += n;
         lastIoOk = 1;
         return true;
@@ -97,6 +105,11 @@ bool FileBinRd::Skip(u32 n) {
     // end fails like a read.
     if (n == 0)
         return true;
+    if (n <= aheadLength - aheadUsed && ahead) {
+        aheadUsed += n;
+        lastIoOk = 1;
+        return true;
+    }
     return Take(nullptr, n) == n && lastIoOk;
 }
 
