@@ -140,11 +140,16 @@ void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
 
 namespace {
 
-// The 8-bit text from its first character on, read whole.
+// The 8-bit text from its first character on, read whole: in blocks from a
+// stream that says how much it delivered, else byte by byte (a short read
+// of a block would not say how many bytes it gave).
 std::vector<u8> RestOfText(IRdStream& s, u8 first) {
     std::vector<u8> bytes{first};
-    // Byte by byte: a short read of a larger block would not say how many
-    // bytes it delivered.
+    if (auto* blocks = dynamic_cast<InterfDataStream*>(&s)) {
+        u8 block[16384];
+        while (const u32 got = blocks->ReadAvailable(block, sizeof block)) bytes.insert(bytes.end(), block, block + got);
+        return bytes;
+    }
     u8 b;
     while (s.Read(&b, 1)) bytes.push_back(b);
     return bytes;

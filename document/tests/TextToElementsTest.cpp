@@ -152,6 +152,7 @@ TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
         {"notes.txt", "", "F P | E"},
         {"my.docs/letter", "hi", "F P hi | E"},
         {"plain.pmw", "text", "F P text | E"},
+        {"utf8.txt", "\xD0\x9F\xD1\x80\n\xC3\xA9", "F P <1055><1088> | P <233> | E"},
     };
     ASSERT_EQ(system(("mkdir -p '" + dir.File("my.docs") + "'").c_str()), 0);
     for (const Case& c : cases) {
