@@ -155,7 +155,7 @@ bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile* out)
 std::string Key(const LOGFONTA& lf);
 
 // The face that has a character the font of family/bold/italic lacks, or
-// nullptr; also nullptr for the font's own file.
+// nullptr; never the font's own file.
 FontInstance* FallbackFace(const std::string& fileKey, const FaceFile& own, const LOGFONTA& lf, char32_t c);
 
 class FreeTypeFace : public FontInstance {
@@ -342,7 +342,7 @@ FontInstance* FallbackFace(const std::string& fileKey, const FaceFile& own, cons
         file.path = reinterpret_cast<const char*>(path);
         FcPatternGetInteger(font, FC_INDEX, 0, &file.index);
         if (file.path == own.path && file.index == own.index)
-            return nullptr;
+            continue;  // fontconfig lists it, but the face maps it to no glyph
         FcChar8* family = nullptr;
         if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
             file.family = reinterpret_cast<const char*>(family);
