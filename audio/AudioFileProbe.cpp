@@ -141,7 +141,7 @@ void AudioFileInfo::Probe(IStreamRead& stream) {
     }
 }
 
-bool AudioFileInfo::ProbeMpeg(IStreamRead& stream, const u8* header, u32 headerOffset) {
+bool AudioFileInfo::ProbeMpeg(IStreamRead& stream, const u8* header, u64 headerOffset) {
     i32 frameChannels = 0;
     i32 size = Mp3LayerIIIFrameSize(header, &frameChannels, &frequency);
     dataPosition = headerOffset;
@@ -162,7 +162,7 @@ bool AudioFileInfo::ProbeMpeg(IStreamRead& stream, const u8* header, u32 headerO
 }
 
 void AudioFileInfo::ReadId3v1(IStreamRead& stream) {
-    const u32 end = stream.SeekEnd();
+    const u64 end = stream.SeekEnd();
     u8 tag[kId3v1Size];
     if (end < kId3v1Size || !stream.SeekTo(end - kId3v1Size) || !stream.ReadRecord(tag, kId3v1Size) ||
         std::memcmp(tag, "TAG", 3) != 0)
@@ -237,8 +237,8 @@ bool AudioFileInfo::ProbeWave(IStreamRead& stream) {
             break;
     }
     // A walk that ran past the end leaves the data position at the end.
-    const u32 walked = stream.Tell();
-    const u32 end = stream.SeekEnd();
+    const u64 walked = stream.Tell();
+    const u64 end = stream.SeekEnd();
     dataPosition = walked < end ? walked : end;
     return stream.SeekTo(dataPosition);
 }

@@ -36,7 +36,7 @@ public:
 
     WaveFormatRecord* format = nullptr;
     u32 kind = kNothing;
-    u32 dataPosition = 0;
+    u64 dataPosition = 0;
     AudioTag* tags = nullptr;
     u32 probed = 0;
     i32 frequency = 0;
@@ -44,7 +44,7 @@ public:
 
 private:
     void Probe(IStreamRead& stream);
-    bool ProbeMpeg(IStreamRead& stream, const u8* window, u32 headerOffset);
+    bool ProbeMpeg(IStreamRead& stream, const u8* window, u64 headerOffset);
     bool ProbeWave(IStreamRead& stream);
     void ReadId3v1(IStreamRead& stream);
 

@@ -21,8 +21,14 @@ inline const std::string& LongMp3File() {
         char folder[] = "/tmp/pelmaret-bench-mp3-XXXXXX";
         if (!mkdtemp(folder))
             return std::string();
-        const std::string script =
-            (std::filesystem::path(__FILE__).parent_path().parent_path() / "tools/make-mp3-fixtures.sh").string();
+        // A build that rewrites source paths relative to its build folder
+        // (ccache's base folder) names this file relative to that folder: the
+        // program's own folder's parent.
+        std::filesystem::path tools = std::filesystem::path(__FILE__).parent_path().parent_path() / "tools";
+        std::error_code ignored;
+        if (tools.is_relative() && !std::filesystem::exists(tools / "make-mp3-fixtures.sh", ignored))
+            tools = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / tools;
+        const std::string script = (tools / "make-mp3-fixtures.sh").string();
         char seconds[] = "180";
         std::vector<char*> argv = {const_cast<char*>(script.c_str()), folder, seconds, nullptr};
         pid_t pid = 0;

@@ -4,6 +4,8 @@
 //           envelopes, a paragraph with a sentence of text every 100 blocks
 //   mp3     the document that importing a 3-minute 44.1 kHz stereo MP3 at
 //           128 kbit/s gives (made by tools/make-mp3-fixtures.sh)
+//   text    a 5 MB plain-text file of 80-character lines, one paragraph
+//           each, opened as a document (BM_OpenText)
 // BM_Save and BM_Open time FileQK::Save and FileQK::Open; the counters are
 // plain_ms (the same bytes written with stdio and flushed to the disk as a
 // save is, or read back with stdio) and x_plain (how many times the plain
@@ -39,6 +41,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSpeechBlocks = 120000;
+constexpr size_t kTextBytes = 5 * 1000 * 1000;
+constexpr size_t kTextLine = 80;  // characters, the line end not counted
 constexpr int kBlocksPerParagraph = 100;
 constexpr size_t kStdioChunk = 4096;
 
@@ -94,8 +98,8 @@ struct Documents {
     CodecSet codecs;
     QuietStatusBar bar;
     std::string folder;
-    std::unique_ptr<FileQK> speech, mp3;
-    std::string speechPath, mp3Path, mp3Source;
+    std::unique_ptr<FileQK> speech, mp3, text;
+    std::string speechPath, mp3Path, mp3Source, textPath;
     std::string error;
 
     Documents() {
@@ -113,6 +117,8 @@ struct Documents {
         }
         folder = name;
         speechPath = folder + "/speech.pmt";
+        textPath = folder + "/notes.txt";
+        if (!WriteText(textPath)) error = "the text file was not written";
         mp3Path = folder + "/imported.pmt";
         speech = BuildSpeech();
         if (!speech->Save(StringA(speechPath.c_str()))) error = "the speech document was not saved";
@@ -129,12 +135,37 @@ struct Documents {
     ~Documents() {
         speech.reset();
         mp3.reset();
+        text.reset();
         if (!folder.empty()) {
             std::remove(speechPath.c_str());
             std::remove(mp3Path.c_str());
+            std::remove(textPath.c_str());
             std::remove((folder + "/plain").c_str());
             rmdir(folder.c_str());
         }
+    }
+
+    // Lines of words of 2 to 9 letters and single blanks, each exactly
+    // kTextLine characters, ended by a line feed.
+    static bool WriteText(const std::string& path) {
+        std::string text;
+        text.reserve(kTextBytes + kTextLine);
+        u32 seed = 7;
+        while (text.size() < kTextBytes) {
+            std::string line;
+            while (line.size() < kTextLine) {
+                seed = seed * 1103515245u + 12345u;
+                size_t word = 2 + (seed >> 16) % 8;
+                if (!line.empty()) line += ' ';
+                for (size_t k = 0; k < word && line.size() < kTextLine; ++k) line += char('a' + (seed >> (k + 3)) % 26);
+            }
+            if (line.back() == ' ') line.back() = 'x';
+            text += line + '\n';
+        }
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && ok;
     }
 
     std::unique_ptr<FileQK> BuildSpeech() {
@@ -247,10 +278,26 @@ void BM_ImportMp3(benchmark::State& state) {
     else TimeOpens(state, d.mp3Source, *d.mp3);
 }
 
+// The text file opened once gives the expected document.
+void BM_OpenText(benchmark::State& state) {
+    Documents& d = TheDocuments();
+    if (d.textPath.empty() || d.error == "the text file was not written") {
+        state.SkipWithError("no text file");
+        return;
+    }
+    if (!d.text) {
+        d.text = std::make_unique<FileQK>(nullptr, &d.bar, d.folder.c_str());
+        MakeShell(*d.text);
+        d.text->Open(StringA(d.textPath.c_str()));
+    }
+    TimeOpens(state, d.textPath, *d.text);
+}
+
 BENCHMARK_CAPTURE(BM_Save, speech, 0)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, speech, 0)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Save, mp3, 1)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, mp3, 1)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMp3)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenText)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,14 +114,14 @@ FileState FileQK::ImportSound(FileBinRd& file, const StringA& fileName) {
         return Unsupported;
     }
 
-    const u32 fileSize = u32(file.Size());
+    const u64 fileSize = u64(file.Size64());
     for (;;) {
-        const u32 from = file.Position();
+        const u64 from = file.Position();
         BlQK_MP3* block = BlQK_MP3::FromNextFrame(data, formatIndex, this);
         if (!block) {
             // A frame that gave no sound is passed over; only the end of the
             // frames ends the import.
-            const u32 at = file.Position();
+            const u64 at = file.Position();
             if (at == from || at >= fileSize) break;
             continue;
         }

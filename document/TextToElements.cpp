@@ -9,6 +9,9 @@
 #include "document/DefaultStyles.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/StringW.h"
+#include "win/kernel.h"
+
+#include <vector>
 
 namespace {
 
@@ -135,26 +138,99 @@ void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
     }
 }
 
-void DataQK::AppendTextFile(IRdStream& s) {
+namespace {
+
+// The 8-bit text from its first character on, read whole: in blocks from a
+// stream that says how much it delivered, else byte by byte (a short read
+// of a block would not say how many bytes it gave).
+std::vector<u8> RestOfText(IRdStream& s, u8 first) {
+    std::vector<u8> bytes{first};
+    if (auto* blocks = dynamic_cast<InterfDataStream*>(&s)) {
+        u8 block[16384];
+        while (const u32 got = blocks->ReadAvailable(block, sizeof block)) bytes.insert(bytes.end(), block, block + got);
+        return bytes;
+    }
+    u8 b;
+    while (s.Read(&b, 1)) bytes.push_back(b);
+    return bytes;
+}
+
+// 8-bit text is taken for UTF-8 when all of it is valid UTF-8 (no overlong
+// forms, encoded surrogates or values beyond U+10FFFF) and it holds at least
+// one multi-byte sequence; its UTF-16 units then go to *units (a leading
+// byte-order mark dropped). Anything else is text in the ANSI code page.
+bool DecodeUtf8Text(const std::vector<u8>& bytes, std::vector<u8>* utf16le) {
+    bool multiByte = false;
+    for (u8 b : bytes)
+        if (b >= 0x80) {
+            multiByte = true;
+            break;
+        }
+    if (!multiByte || bytes.size() > 0x7FFFFFFF) return false;
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    int n = int(bytes.size());
+    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        text += 3;
+        n -= 3;
+    }
+    if (n == 0) {
+        utf16le->clear();
+        return true;
+    }
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, nullptr, 0);
+    if (units <= 0) return false;
+    std::vector<WCHAR> wide(static_cast<size_t>(units));
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, wide.data(), units) != units) return false;
+    utf16le->resize(wide.size() * 2);
+    for (size_t i = 0; i < wide.size(); ++i) {
+        (*utf16le)[2 * i] = u8(wide[i]);
+        (*utf16le)[2 * i + 1] = u8(wide[i] >> 8);
+    }
+    return true;
+}
+
+}  // namespace
+
+void DataQK::AppendTextFile(IRdStream& file) {
     Sink sink{*this, nullptr, true};
     u8 first;
-    if (!s.Read(&first, 1)) return;
+    if (!file.Read(&first, 1)) return;
     TextForm form = TextForm::Ansi;
+    IRdStream* from = &file;
     WCHAR c = first;
     bool have = true;
     if (first == 0xFF || first == 0xFE) {
         u8 second;
-        if (!s.Read(&second, 1)) return;
+        if (!file.Read(&second, 1)) return;
         if (first == 0xFF && second == 0xFE) {
             form = TextForm::Utf16Le;
-            have = ReadChar(s, form, &c);
+            have = ReadChar(file, form, &c);
         } else if (first == 0xFE && second == 0xFF) {
             form = TextForm::Utf16Be;
-            have = ReadChar(s, form, &c);
+            have = ReadChar(file, form, &c);
         } else {
             c = second;  // the lone first byte is dropped
         }
     }
+    // A lone FF or FE byte is never UTF-8, so such a file is ANSI text.
+    const bool mayBeUtf8 = first != 0xFF && first != 0xFE;
+    // 8-bit text is read whole to tell UTF-8 from the ANSI code page, then
+    // read from memory: as UTF-16 units or as the bytes themselves.
+    std::vector<u8> bytes, utf16le;
+    FileBinRdMem memory;
+    if (form == TextForm::Ansi) {
+        bytes = RestOfText(file, u8(c));
+        const std::vector<u8>* text = &bytes;
+        if (mayBeUtf8 && DecodeUtf8Text(bytes, &utf16le)) {
+            form = TextForm::Utf16Le;
+            text = &utf16le;
+        }
+        memory.cursor = text->data();
+        memory.remaining = u32(text->size());
+        from = &memory;
+        have = ReadChar(memory, form, &c);
+    }
+    IRdStream& s = *from;
     while (have) {
         if (c == 0) {
             have = ReadChar(s, form, &c);

@@ -26,15 +26,16 @@ public:
     virtual bool Write(const void* buf, u32 n) = 0;
 };
 
-// Seekable typed little-endian reading (the audio-file probe).
+// Seekable typed little-endian reading (the audio-file probe). Positions
+// are 64-bit: files of 4 GiB and more are read like any other.
 class IStreamRead {
 public:
-    virtual u32 Tell() = 0;
-    virtual u32 Position() = 0;
-    virtual bool SeekTo(u32 pos) = 0;
+    virtual u64 Tell() = 0;
+    virtual u64 Position() = 0;
+    virtual bool SeekTo(u64 pos) = 0;
     virtual bool SeekBy(i32 delta) = 0;
-    virtual u32 SeekEnd() = 0;
-    virtual u32 Rewind() = 0;
+    virtual u64 SeekEnd() = 0;
+    virtual u64 Rewind() = 0;
     virtual bool ReadRecord(void* buf, i32 n) = 0;
     virtual bool ReadRecord1(void* buf, i32 n) = 0;
     virtual u8 ReadU8() = 0;

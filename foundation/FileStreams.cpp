@@ -27,6 +27,7 @@ void FileBinRd::Open(u32 share) {
     }
     size64 = static_cast<i64>((static_cast<u64>(high) << 32) | low);
     size = size64 > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<i32>(size64);
+    ahead.reset(new u8[kReadAhead]);
 }
 
 FileBinRd::~FileBinRd() {
@@ -34,24 +35,82 @@ FileBinRd::~FileBinRd() {
         CloseHandle(file);
 }
 
+u32 FileBinRd::Take(u8* dst, u32 n) {
+    if (!ahead) {
+        // Not open: the read call fails as a direct read would.
+        u8 scratch = 0;
+        DWORD got = 0;
+        lastIoOk = ReadFile(file, dst ? dst : &scratch, dst ? n : 1, &got, nullptr) ? 1 : 0;
+        return 0;
+    }
+    lastIoOk = 1;
+    u32 done = 0;
+    while (done < n) {
+        const u32 buffered = aheadLength - aheadUsed;
+        if (buffered) {
+            const u32 take = buffered < n - done ? buffered : n - done;
+            if (dst)
+                std::memcpy(dst + done, ahead.get() + aheadUsed, take);
+            aheadUsed += take;
+            done += take;
+            continue;
+        }
+        aheadStart += aheadLength;
+        aheadLength = aheadUsed = 0;
+        const u32 left = n - done;
+        DWORD got = 0;
+        if (dst && left >= kReadAhead) {
+            // A large read goes straight to the caller.
+            lastIoOk = ReadFile(file, dst + done, left, &got, nullptr) ? 1 : 0;
+            aheadStart += got;
+            done += got;
+            break;
+        }
+        lastIoOk = ReadFile(file, ahead.get(), kReadAhead, &got, nullptr) ? 1 : 0;
+        aheadLength = got;
+        if (!lastIoOk || got == 0) {
+            // The bytes a failed read delivered still count, as they
+            // would for a direct read of the rest.
+            const u32 take = got < left ? got : left;
+            if (dst && take)
+                std::memcpy(dst + done, ahead.get(), take);
+            aheadUsed = take;
+            done += take;
+            break;
+        }
+    }
+    return done;
+}
+
 bool FileBinRd::Read(void* buf, u32 n) {
-    DWORD got = 0;
-    BOOL ok = ReadFile(file, buf, n, &got, nullptr);
-    lastIoOk = ok ? 1 : 0;
-    return ok && got == n;
+    if (n <= aheadLength - aheadUsed && ahead) {
+        const u8* from = ahead.get() + aheadUsed;
+        if (n <= 8) {
+            // Records are mostly a few bytes long: no library call for them.
+            u8* to = static_cast<u8*>(buf);
+            for (u32 i = 0; i < n; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(buf, from, n);
+        }
+        aheadUsed += n;
+        lastIoOk = 1;
+        return true;
+    }
+    return Take(static_cast<u8*>(buf), n) == n && lastIoOk;
 }
 
 bool FileBinRd::Skip(u32 n) {
     // Bytes are read and dropped (not sought past), so that a skip past the
-    // end fails like a read; in chunks, so that long skips stay cheap.
-    u8 scratch[4096];
-    while (n) {
-        u32 chunk = n < sizeof scratch ? n : static_cast<u32>(sizeof scratch);
-        if (!Read(scratch, chunk))
-            return false;
-        n -= chunk;
+    // end fails like a read.
+    if (n == 0)
+        return true;
+    if (n <= aheadLength - aheadUsed && ahead) {
+        aheadUsed += n;
+        lastIoOk = 1;
+        return true;
     }
-    return true;
+    return Take(nullptr, n) == n && lastIoOk;
 }
 
 i64 FileBinRd::Seek(i64 distance, u32 method) {
@@ -59,15 +118,42 @@ i64 FileBinRd::Seek(i64 distance, u32 method) {
     DWORD low = SetFilePointer(file, static_cast<LONG>(static_cast<u32>(distance)), &high, method);
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return -1;
-    return static_cast<i64>((static_cast<u64>(static_cast<u32>(high)) << 32) | low);
+    const i64 position = static_cast<i64>((static_cast<u64>(static_cast<u32>(high)) << 32) | low);
+    aheadStart = static_cast<u64>(position);
+    aheadLength = aheadUsed = 0;
+    return position;
 }
 
-u32 FileBinRd::Tell() { return static_cast<u32>(Seek(0, FILE_CURRENT)); }
-u32 FileBinRd::Position() { return Tell(); }
-bool FileBinRd::SeekTo(u32 pos) { return Seek(pos, FILE_BEGIN) >= 0; }
-bool FileBinRd::SeekBy(i32 delta) { return Seek(delta, FILE_CURRENT) >= 0; }
-u32 FileBinRd::SeekEnd() { return static_cast<u32>(Seek(0, FILE_END)); }
-u32 FileBinRd::RewindFile() { return static_cast<u32>(Seek(0, FILE_BEGIN)); }
+u64 FileBinRd::Tell() {
+    if (!ahead)
+        return static_cast<u64>(Seek(0, FILE_CURRENT));
+    return aheadStart + aheadUsed;
+}
+
+u64 FileBinRd::Position() { return Tell(); }
+
+bool FileBinRd::SeekTo(u64 pos) {
+    // A position inside the buffered bytes needs no call.
+    if (ahead && pos >= aheadStart && pos - aheadStart <= aheadLength) {
+        aheadUsed = static_cast<u32>(pos - aheadStart);
+        return true;
+    }
+    return Seek(static_cast<i64>(pos), FILE_BEGIN) >= 0;
+}
+
+bool FileBinRd::SeekBy(i32 delta) {
+    if (!ahead)
+        return Seek(delta, FILE_CURRENT) >= 0;
+    const i64 target = static_cast<i64>(aheadStart + aheadUsed) + delta;
+    if (target < 0) {
+        // Before the start of the file: the handle refuses it and reports why.
+        return Seek(target - static_cast<i64>(aheadStart + aheadLength), FILE_CURRENT) >= 0;
+    }
+    return SeekTo(static_cast<u64>(target));
+}
+
+u64 FileBinRd::SeekEnd() { return static_cast<u64>(Seek(0, FILE_END)); }
+u64 FileBinRd::RewindFile() { return SeekTo(0) ? 0 : static_cast<u64>(-1); }
 
 bool FileBinRd::ReadRecord(void* buf, i32 n) {
     Requirement(n > 0, "FBRsr");
@@ -80,16 +166,19 @@ bool FileBinRd::ReadRecord1(void* buf, i32 n) {
 }
 
 u32 FileBinRd::ReadLittleEndian(u32 n) {
-    // One read for the whole value; at the end of the file the bytes that
-    // are there count and each missing byte reads as 0 and is reported, as if
-    // the value had been read byte by byte.
+    // At the end of the file the bytes that are there count and each
+    // missing byte reads as 0 and is reported, as if the value had been read
+    // byte by byte.
     u8 bytes[4] = {0, 0, 0, 0};
-    DWORD got = 0;
-    BOOL ok = ReadFile(file, bytes, n, &got, nullptr);
-    lastIoOk = ok ? 1 : 0;
-    for (u32 i = got; i < n; ++i) {
-        bytes[i] = 0;
-        Requirement(false, "FBRsrc");
+    if (n <= aheadLength - aheadUsed && ahead) {
+        std::memcpy(bytes, ahead.get() + aheadUsed, n);
+        aheadUsed += n;
+        lastIoOk = 1;
+    } else {
+        for (u32 i = Take(bytes, n); i < n; ++i) {
+            bytes[i] = 0;
+            Requirement(false, "FBRsrc");
+        }
     }
     return static_cast<u32>(bytes[0]) | (static_cast<u32>(bytes[1]) << 8) | (static_cast<u32>(bytes[2]) << 16) |
            (static_cast<u32>(bytes[3]) << 24);
@@ -101,12 +190,7 @@ u32 FileBinRd::ReadU32() { return ReadLittleEndian(4); }
 
 i32 FileBinRd::ReadI32() { return static_cast<i32>(ReadU32()); }
 
-u32 FileBinRd::ReadAvailable(void* buf, u32 n) {
-    DWORD got = 0;
-    BOOL ok = ReadFile(file, buf, n, &got, nullptr);
-    lastIoOk = ok ? 1 : 0;
-    return got;
-}
+u32 FileBinRd::ReadAvailable(void* buf, u32 n) { return Take(static_cast<u8*>(buf), n); }
 
 FileBinRd_Ref::~FileBinRd_Ref() {
     if (ownerSlot)

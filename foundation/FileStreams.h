@@ -1,6 +1,8 @@
 // File streams over the platform's buffered file handles.
 #pragma once
 
+#include <memory>
+
 #include "foundation/ByteStreams.h"
 #include "foundation/StringA.h"
 #include "win/files.h"
@@ -10,11 +12,11 @@
 // route both to RewindFile.
 class StreamReadRewindsFile : public IStreamRead {
 public:
-    u32 Rewind() final { return RewindFile(); }
+    u64 Rewind() final { return RewindFile(); }
 
 protected:
     ~StreamReadRewindsFile() = default;
-    virtual u32 RewindFile() = 0;
+    virtual u64 RewindFile() = 0;
 };
 
 class DataStreamRewindsFile : public InterfDataStream {
@@ -23,11 +25,14 @@ public:
 
 protected:
     ~DataStreamRewindsFile() = default;
-    virtual u32 RewindFile() = 0;
+    virtual u64 RewindFile() = 0;
 };
 
 // Reads a file: exact reads and skips, typed little-endian reads, seeking,
-// and reading what is available.
+// and reading what is available. Reads go through a read-ahead buffer of
+// kReadAhead bytes, so that reading a file record by record costs about one
+// read call per buffer; the results, the position and the reports are those
+// of reading the file directly. The handle is read only through this object.
 class FileBinRd : public IRdStream, public StreamReadRewindsFile, public DataStreamRewindsFile {
 public:
     // Opens an existing file for reading without sharing.
@@ -41,11 +46,11 @@ public:
     bool Read(void* buf, u32 n) override;
     bool Skip(u32 n) override;
 
-    u32 Tell() override;
-    u32 Position() override;
-    bool SeekTo(u32 pos) override;
+    u64 Tell() override;
+    u64 Position() override;
+    bool SeekTo(u64 pos) override;
     bool SeekBy(i32 delta) override;
-    u32 SeekEnd() override;
+    u64 SeekEnd() override;
     bool ReadRecord(void* buf, i32 n) override;
     bool ReadRecord1(void* buf, i32 n) override;
     u8 ReadU8() override;
@@ -55,7 +60,7 @@ public:
 
     u32 ReadAvailable(void* buf, u32 n) override;
     // Moves to position 0 and returns the new position (both Rewinds).
-    u32 RewindFile() override;
+    u64 RewindFile() override;
 
     bool IsOpen() const { return file != INVALID_HANDLE_VALUE; }
     // The file size, -1 when the open failed. A file of 2 GiB or more is
@@ -70,14 +75,28 @@ public:
     i32 size = -1;
     u8 lastIoOk = 0;
 
+    static constexpr u32 kReadAhead = 64 * 1024;
+
 private:
     void Open(u32 share);
     u32 ReadLittleEndian(u32 n);
+    // Moves up to n bytes from the file to dst (dropped when dst is null),
+    // through the read-ahead buffer; returns the count and sets lastIoOk
+    // from the last read call (1 when none was needed).
+    u32 Take(u8* dst, u32 n);
     // SetFilePointer with a 64-bit distance; returns the new position, or
-    // -1 on failure.
+    // -1 on failure. A success empties the read-ahead buffer.
     i64 Seek(i64 distance, u32 method);
 
     i64 size64 = -1;
+    // The read-ahead buffer holds the file's bytes from aheadStart on;
+    // aheadUsed of its aheadLength bytes have been taken, so the position
+    // is aheadStart + aheadUsed. The handle's own position is always
+    // aheadStart + aheadLength.
+    std::unique_ptr<u8[]> ahead;
+    u64 aheadStart = 0;
+    u32 aheadLength = 0;
+    u32 aheadUsed = 0;
 };
 
 // A reader that clears its owner's field when it goes, so that the owner

@@ -5,12 +5,24 @@
 //   lp48 decode [--raw-synthesis] in.lp48 out.raw
 //   lp48 dump in.lp48
 //
-// A last partial frame of samples is coded with zeros after it. Output is
-// written to a temporary file beside the target and renamed over it only when
-// everything succeeded, so a failure leaves an existing file as it was.
+// A last partial frame of samples is coded with zeros after it. "-" as input
+// reads standard input, as output writes standard output. An output file is
+// written the way the editor saves a document: to a temporary file beside
+// the target (a symbolic link's target), put in its place only when
+// everything succeeded, so a failure leaves an existing file as it was and
+// what is not a regular file is refused. A character device or a FIFO is
+// written directly.
 #include "audio/Codec_LP48_9sh.h"
 #include "audio/Lp48FrameText.h"
+#include "foundation/FileStreams.h"
+#include "foundation/SysErrorText.h"
+#include "win/errors.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +41,15 @@ int Usage()
     return 2;
 }
 
+bool IsStandardStream(const char* path)
+{
+    return std::strcmp(path, "-") == 0;
+}
+
 bool ReadFile(const char* path, std::vector<u8>& data)
 {
-    FILE* f = std::fopen(path, "rb");
+    const bool standard = IsStandardStream(path);
+    FILE* f = standard ? stdin : std::fopen(path, "rb");
     if (!f) {
         std::fprintf(stderr, "lp48: cannot open %s: %s\n", path, std::strerror(errno));
         return false;
@@ -41,31 +59,81 @@ bool ReadFile(const char* path, std::vector<u8>& data)
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
         data.insert(data.end(), buffer, buffer + n);
     const bool ok = !std::ferror(f);
-    std::fclose(f);
+    if (!standard)
+        std::fclose(f);
     if (!ok)
-        std::fprintf(stderr, "lp48: cannot read %s\n", path);
+        std::fprintf(stderr, "lp48: cannot read %s\n", standard ? "standard input" : path);
     return ok;
+}
+
+bool WriteAll(int fd, const std::vector<u8>& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Standard output, a character device or a FIFO: written as it is, never
+// replaced.
+bool WriteStream(const char* path, const std::vector<u8>& data)
+{
+    const bool standard = IsStandardStream(path);
+    const int fd = standard ? STDOUT_FILENO : ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "lp48: cannot open %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, data);
+    const int error = errno;
+    if (!standard && ::close(fd) != 0 && ok)
+        ok = false;
+    if (!ok)
+        std::fprintf(stderr, "lp48: cannot write %s: %s\n", standard ? "standard output" : path,
+                     std::strerror(error));
+    return ok;
+}
+
+void ReportFailure(const char* what, const char* path)
+{
+    StringA text("");
+    AssignSystemMessage(text, GetLastError());
+    std::string message = text.Text();
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    std::fprintf(stderr, "lp48: cannot %s %s: %s\n", what, path, message.c_str());
 }
 
 bool WriteFile(const char* path, const std::vector<u8>& data)
 {
-    const std::string temp = std::string(path) + ".part";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "lp48: cannot create %s: %s\n", temp.c_str(), std::strerror(errno));
+    struct stat st;
+    if (IsStandardStream(path) || (::stat(path, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))))
+        return WriteStream(path, data);
+    FileBinWr out(path, FileBinWr::SafeReplace);
+    if (!out.IsOpen()) {
+        ReportFailure("create", path);
         return false;
     }
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path) != 0) {
-        std::fprintf(stderr, "lp48: cannot write %s: %s\n", path, std::strerror(errno));
-        ok = false;
-    } else if (!ok) {
-        std::fprintf(stderr, "lp48: cannot write %s\n", temp.c_str());
+    for (size_t at = 0; at < data.size();) {
+        const u32 chunk = static_cast<u32>(std::min<size_t>(data.size() - at, 1u << 20));
+        if (!out.Write(data.data() + at, chunk)) {
+            ReportFailure("write", path);
+            out.Abandon();
+            return false;
+        }
+        at += chunk;
     }
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    if (!out.Commit()) {
+        ReportFailure("write", path);
+        return false;
+    }
+    return true;
 }
 
 bool ReadFrames(const char* path, std::vector<Lp48Frame>& frames)

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -81,6 +84,76 @@ TEST(Lp48Tool, EncodeDecodeAndDump)
     for (const char* part : {"frame 0:", "frame 1:", "subframe 1: delay_field=0 delay_index=112 delay=54 2/3 pitch_gain_index=0 pitch_gain=-0.993",
                              "subframe 2: delay_field=0 delay_index=81 delay=44 1/3", "code_vector=1 code_gain_index=0 code_gain=-1330"})
         EXPECT_NE(dump.output.find(part), std::string::npos) << part << "\n" << dump.output;
+}
+
+// Every kind of output path: a symbolic link stays a link and its target gets
+// the frames (made when missing); a FIFO and standard output are written directly; "-" reads
+// standard input; an output in a missing folder creates nothing.
+TEST(Lp48Tool, OutputsOfEveryKind)
+{
+    TempDir dir;
+    const std::string speech = TestDataPath("speech_low.raw");
+    auto codec = NewCodec();
+    std::string expected;
+    for (const Lp48Frame& f : EncodeAll(*codec, LoadRawSpeech("speech_low.raw"))) {
+        u8 bytes[Lp48Frame::kBytes];
+        f.ToBytes(bytes);
+        expected.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    ASSERT_FALSE(expected.empty());
+    namespace fs = std::filesystem;
+
+    // A link to a file, and one to a file not there yet: the link stays, its
+    // target gets the frames.
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "link to a file" : "link to no file yet");
+        const std::string name = targetExists ? "target.lp48" : "later.lp48";
+        const std::string link = dir.File(targetExists ? "link.lp48" : "link-later.lp48");
+        if (targetExists) {
+            ASSERT_TRUE(WriteWholeFile(dir.File(name), "old"));
+        }
+        fs::create_symlink(name, link);
+        ASSERT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(link)).status, 0);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadWholeFile(dir.File(name)), expected);
+    }
+
+    // A FIFO delivers the bytes to its reader.
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        FILE* f = std::fopen(fifo.c_str(), "rb");
+        if (!f)
+            return;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            received.append(buffer, n);
+        std::fclose(f);
+    });
+    EXPECT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(fifo)).status, 0);
+    reader.join();
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // Standard input to standard output, both ways.
+    const std::string coded = dir.File("piped.lp48"), decoded = dir.File("piped.raw"), direct = dir.File("direct.raw");
+    ASSERT_EQ(RunTool("encode - - < " + Quoted(speech) + " > " + Quoted(coded)).status, 0);
+    EXPECT_EQ(ReadWholeFile(coded), expected);
+    ASSERT_EQ(RunTool("decode - - < " + Quoted(coded) + " > " + Quoted(decoded)).status, 0);
+    ASSERT_EQ(RunTool("decode " + Quoted(coded) + " " + Quoted(direct)).status, 0);
+    EXPECT_EQ(ReadWholeFile(decoded), ReadWholeFile(direct));
+    EXPECT_EQ(ReadWholeFile(decoded).size(), ReadWholeFile(speech).size());
+
+    // A missing folder: a clear message and nothing made.
+    const size_t entries = std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
+    const RunResult missing = RunTool("encode " + Quoted(speech) + " " + Quoted(dir.File("no/such/out.lp48")));
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("cannot create " + dir.File("no/such/out.lp48")), std::string::npos)
+        << missing.output;
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator())), entries);
+    EXPECT_FALSE(fs::exists(dir.File("no")));
 }
 
 TEST(Lp48Tool, BadInputFailsClearlyAndLeavesOutputAlone)

@@ -4,30 +4,30 @@
 
 #include "foundation/Requirement.h"
 
-bool MemoryFile::SeekTo(u32 pos) {
+bool MemoryFile::SeekTo(u64 pos) {
     pos_ = pos;
     return true;
 }
 
 bool MemoryFile::SeekBy(i32 delta) {
     const i64 to = i64(pos_) + delta;
-    if (to < 0 || to > i64(0xFFFFFFFF))
+    if (to < 0)
         return false;
-    pos_ = u32(to);
+    pos_ = u64(to);
     return true;
 }
 
-u32 MemoryFile::SeekEnd() { return pos_ = u32(bytes_.size()); }
+u64 MemoryFile::SeekEnd() { return pos_ = bytes_.size(); }
 
-u32 MemoryFile::Rewind() { return pos_ = 0; }
+u64 MemoryFile::Rewind() { return pos_ = 0; }
 
 bool MemoryFile::ReadExactly(void* buf, i32 n) {
     if (pos_ > bytes_.size() || u32(n) > bytes_.size() - pos_) {
-        pos_ = pos_ > bytes_.size() ? pos_ : u32(bytes_.size());
+        pos_ = pos_ > bytes_.size() ? pos_ : bytes_.size();
         return false;
     }
     std::memcpy(buf, bytes_.data() + pos_, size_t(n));
-    pos_ += u32(n);
+    pos_ += u64(n);
     return true;
 }
 
@@ -63,7 +63,7 @@ u32 MemoryFile::ReadU32() {
 i32 MemoryFile::ReadI32() { return i32(ReadU32()); }
 
 u32 MemoryFile::Data::ReadAvailable(void* buf, u32 n) {
-    u32& pos = file_->pos_;
+    u64& pos = file_->pos_;
     const std::vector<u8>& bytes = file_->bytes_;
     const u32 left = pos < bytes.size() ? u32(bytes.size()) - pos : 0;
     const u32 count = n < left ? n : left;

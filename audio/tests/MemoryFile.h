@@ -13,12 +13,12 @@ public:
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    u32 Tell() override { return pos_; }
-    u32 Position() override { return pos_; }
-    bool SeekTo(u32 pos) override;
+    u64 Tell() override { return pos_; }
+    u64 Position() override { return pos_; }
+    bool SeekTo(u64 pos) override;
     bool SeekBy(i32 delta) override;
-    u32 SeekEnd() override;
-    u32 Rewind() override;
+    u64 SeekEnd() override;
+    u64 Rewind() override;
     bool ReadRecord(void* buf, i32 n) override;
     bool ReadRecord1(void* buf, i32 n) override;
     u8 ReadU8() override;
@@ -31,7 +31,7 @@ public:
 
     const std::vector<u8>& Bytes() const { return bytes_; }
     // Bytes handed out through ReadAvailable, and from where.
-    std::vector<std::pair<u32, u32>> dataReads;
+    std::vector<std::pair<u64, u32>> dataReads;
 
 private:
     class Data : public InterfDataStream {
@@ -47,5 +47,5 @@ private:
     bool ReadExactly(void* buf, i32 n);
     Data data_{this};
     std::vector<u8> bytes_;
-    u32 pos_ = 0;
+    u64 pos_ = 0;
 };

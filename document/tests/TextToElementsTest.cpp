@@ -69,6 +69,44 @@ TEST_F(TextToElementsTest, TextFilesInEveryEncoding) {
     }
 }
 
+// 8-bit files that are valid UTF-8 with at least one multi-byte sequence
+// read as UTF-8; any invalid sequence keeps the whole file in Windows-1252.
+// Expected units are the characters' code points (and, beyond U+FFFF, the
+// surrogate pair) written out by hand.
+TEST_F(TextToElementsTest, Utf8TextFilesAreDecodedWhenValid) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* chain;
+    } cases[] = {
+        {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\nx",
+         "<1055><1088><1080><1074><1077><1090> _ <1084><1080><1088> | P x"},
+        {"Greek", "\xCE\xB1\xCE\xB2\xCE\xB3\t\xCE\xB4", "<945><946><947> _ _ _ _ <948>"},
+        {"CJK", "\xE4\xBD\xA0\xE5\xA5\xBD \xE4\xB8\x96\xE7\x95\x8C", "<20320><22909> _ <19990><30028>"},
+        {"emoji", "a\xF0\x9F\x98\x80!", "a<55357><56832>!"},
+        {"mark skipped", "\xEF\xBB\xBF" "ab", "ab"},
+        {"only a mark", "\xEF\xBB\xBF", ""},
+        {"rules kept", std::string("\xD0\xB4\r\n\xD0\xB5\t\xD1\x91\0\xD0\xB6\n\r\n", 16),
+         "<1076> | P <1077> _ _ _ _ <1105> <1078> | P | P"},
+        {"ASCII", "ab\ncd", "ab | P cd"},
+        {"1252 caf\xE9", "caf\xE9", "caf<233>"},
+        {"C3 28", "\xD0\x9F \xC3\x28", "<208><376> _ <195>("},
+        {"overlong C0 AF", "\xD0\x9F\xC0\xAF", "<208><376><192><175>"},
+        {"lone continuation", "\xD0\x9F\x80", "<208><376><8364>"},
+        {"encoded surrogate", "\xD0\x9F\xED\xA0\x80", "<208><376><237><160><8364>"},
+        {"beyond U+10FFFF", "\xD0\x9F\xF7\xBF\xBF\xBF", "<208><376><247><191><191><191>"},
+        {"cut sequence", "\xD0\x9F\xD0", "<208><376><208>"},
+        {"after a lone FF", "\xFF" "a\xD0\x9F", "a<208><376>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BytesReader s(std::vector<u8>(c.bytes.begin(), c.bytes.end()));
+        DataQK d;
+        d.AppendTextFile(s);
+        EXPECT_EQ(DescribeChain(d), c.chain);
+    }
+}
+
 TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
     DataQK d;
     d.AppendAnsiText("x", 1);
@@ -114,6 +152,7 @@ TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
         {"notes.txt", "", "F P | E"},
         {"my.docs/letter", "hi", "F P hi | E"},
         {"plain.pmw", "text", "F P text | E"},
+        {"utf8.txt", "\xD0\x9F\xD1\x80\n\xC3\xA9", "F P <1055><1088> | P <233> | E"},
     };
     ASSERT_EQ(system(("mkdir -p '" + dir.File("my.docs") + "'").c_str()), 0);
     for (const Case& c : cases) {

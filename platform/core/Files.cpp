@@ -257,6 +257,28 @@ std::string TemporarySibling(const std::string& target, unsigned seed) {
     return folder + "." + base + "." + suffix;
 }
 
+// Where a chain of symbolic links ends when its last target does not exist
+// yet (a relative target counts from its link's folder); false when the
+// chain does not end.
+bool DanglingLinkTarget(std::string* path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat ls;
+        if (::lstat(path->c_str(), &ls) != 0 || !S_ISLNK(ls.st_mode))
+            return true;
+        char to[4096];
+        const ssize_t n = ::readlink(path->c_str(), to, sizeof to - 1);
+        if (n <= 0)
+            return false;
+        std::string next(to, static_cast<size_t>(n));
+        const size_t slash = path->rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = path->substr(0, slash + 1) + next;
+        *path = next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 }  // namespace
 
 HANDLE CreateReplacementFile(LPCSTR target) {
@@ -274,7 +296,12 @@ HANDLE CreateReplacementFile(LPCSTR target) {
             if (real) {
                 path = real;
                 std::free(real);
+            } else if (errno != ENOENT || !DanglingLinkTarget(&path)) {
+                // A loop of links: nothing to write to.
+                return FailWithErrno();
             }
+            // A link whose target does not exist yet: the target is made
+            // and the link kept.
         }
         if (::stat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode) || ReadOnlyFile(path, st)) {

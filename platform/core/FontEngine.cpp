@@ -56,8 +56,8 @@ public:
     }
 
 protected:
-    i32 ComputeAdvance(char16_t c) override { return std::max(1, base_ + static_cast<i32>(c % 8) - 4) + bold_; }
-    GlyphImage RenderGlyph(char16_t c) override {
+    i32 ComputeAdvance(char32_t c) override { return std::max(1, base_ + static_cast<i32>(c % 8) - 4) + bold_; }
+    GlyphImage RenderGlyph(char32_t c) override {
         GlyphImage g;
         if (c <= 0x20 || c == 0xA0)
             return g;
@@ -152,9 +152,16 @@ bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile* out)
     return found;
 }
 
+std::string Key(const LOGFONTA& lf);
+
+// The face that has a character the font of family/bold/italic lacks, or
+// nullptr; never the font's own file.
+FontInstance* FallbackFace(const std::string& fileKey, const FaceFile& own, const LOGFONTA& lf, char32_t c);
+
 class FreeTypeFace : public FontInstance {
 public:
-    static std::unique_ptr<FreeTypeFace> Open(const FaceFile& file, const LOGFONTA& lf) {
+    static std::unique_ptr<FreeTypeFace> Open(const FaceFile& file, const LOGFONTA& lf,
+                                              const std::string& fileKey = std::string()) {
         FT_Library lib = Library();
         if (!lib)
             return nullptr;
@@ -165,22 +172,28 @@ public:
             FT_Done_Face(face);
             return nullptr;
         }
-        return std::unique_ptr<FreeTypeFace>(new FreeTypeFace(face, file, lf));
+        std::unique_ptr<FreeTypeFace> f(new FreeTypeFace(face, file, lf));
+        f->fileKey_ = fileKey;
+        return f;
     }
     ~FreeTypeFace() override { FT_Done_Face(face_); }
 
 protected:
-    i32 ComputeAdvance(char16_t c) override {
+    i32 ComputeAdvance(char32_t c) override {
         if (c < 0x20 && c != 0x09)
             c = 0x20;  // control characters measure as spaces (a line feed drawn at the end)
+        if (FontInstance* other = Fallback(c))
+            return other->Advance(c);
         if (FT_Load_Char(face_, c, loadFlags_) != 0)
             return 0;
         return static_cast<i32>((face_->glyph->advance.x + 32) >> 6);
     }
-    GlyphImage RenderGlyph(char16_t c) override {
+    GlyphImage RenderGlyph(char32_t c) override {
         GlyphImage g;
         if (c <= 0x20)
             return g;
+        if (FontInstance* other = Fallback(c))
+            return other->Glyph(c);
         if (FT_Load_Char(face_, c, loadFlags_) != 0)
             return g;
         if (FT_Render_Glyph(face_->glyph, antialiased_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
@@ -202,7 +215,19 @@ protected:
     }
 
 private:
-    FreeTypeFace(FT_Face face, const FaceFile& file, const LOGFONTA& lf) : face_(face) {
+    // The face to take c from when this one lacks it (cached per character);
+    // nullptr when this face has it or no font has it. Fallback faces
+    // themselves have no fallback.
+    FontInstance* Fallback(char32_t c) {
+        if (fileKey_.empty() || FT_Get_Char_Index(face_, c) != 0)
+            return nullptr;
+        auto it = fallbacks_.find(c);
+        if (it == fallbacks_.end())
+            it = fallbacks_.emplace(c, FallbackFace(fileKey_, file_, lf_, c)).first;
+        return it->second;
+    }
+
+    FreeTypeFace(FT_Face face, const FaceFile& file, const LOGFONTA& lf) : face_(face), file_(file), lf_(lf) {
         double upem = face->units_per_EM;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         double winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
@@ -260,7 +285,76 @@ private:
 
     FT_Face face_;
     FT_Int32 loadFlags_ = FT_LOAD_TARGET_MONO;
+    FaceFile file_;
+    LOGFONTA lf_;
+    std::string fileKey_;  // family/weight/slant of a primary font; empty for a fallback face
+    std::unordered_map<char32_t, FontInstance*> fallbacks_;
 };
+
+// fontconfig's fonts in order of preference for a family, weight and slant,
+// each adding characters to those before it; made once per key.
+class SortedFonts {
+public:
+    ~SortedFonts() {
+        for (auto& entry : sets_)
+            if (entry.second)
+                FcFontSetDestroy(entry.second);
+    }
+    FcFontSet* For(const std::string& fileKey) {
+        auto it = sets_.find(fileKey);
+        if (it != sets_.end())
+            return it->second;
+        const size_t slash = fileKey.rfind('/');
+        const std::string family = fileKey.substr(0, slash);
+        const bool bold = fileKey.compare(slash + 1, 1, "b") == 0;
+        const bool italic = fileKey.back() == 'i';
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+        FcPatternDestroy(pattern);
+        return sets_.emplace(fileKey, set).first->second;
+    }
+
+private:
+    std::map<std::string, FcFontSet*> sets_;
+};
+
+FontInstance* FallbackFace(const std::string& fileKey, const FaceFile& own, const LOGFONTA& lf, char32_t c) {
+    static SortedFonts sorted;
+    static std::map<std::string, std::unique_ptr<FontInstance>> faces;  // file/index/LOGFONT -> face
+    FcFontSet* set = sorted.For(fileKey);
+    if (!set)
+        return nullptr;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        FcCharSet* chars = nullptr;
+        FcChar8* path = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !FcCharSetHasChar(chars, c) ||
+            FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+        FaceFile file;
+        file.path = reinterpret_cast<const char*>(path);
+        FcPatternGetInteger(font, FC_INDEX, 0, &file.index);
+        if (file.path == own.path && file.index == own.index)
+            continue;  // fontconfig lists it, but the face maps it to no glyph
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
+            file.family = reinterpret_cast<const char*>(family);
+        const std::string key = file.path + "#" + std::to_string(file.index) + "#" + Key(lf);
+        auto it = faces.find(key);
+        if (it == faces.end())
+            it = faces.emplace(key, FreeTypeFace::Open(file, lf)).first;
+        if (it->second)
+            return it->second.get();
+    }
+    return nullptr;
+}
 
 std::string Key(const LOGFONTA& lf) {
     char key[160];
@@ -288,12 +382,24 @@ std::unique_ptr<FontInstance> Create(const LOGFONTA& lf) {
         it = files.emplace(fileKey, f).first;
     }
     if (!it->second.path.empty())
-        if (auto face = FreeTypeFace::Open(it->second, lf))
+        if (auto face = FreeTypeFace::Open(it->second, lf, fileKey))
             return face;
     return std::make_unique<TestFace>(lf);
 }
 
 }  // namespace
+
+void FontInstance::TextAdvances(const char16_t* text, size_t n, i32* out) {
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = text[i];
+        if (u < 0xD800 || u > 0xDFFF) {
+            out[i] = Advance(u);
+            continue;
+        }
+        const char32_t c = CharacterAt(text, n, i);
+        out[i] = c ? Advance(c) : 0;
+    }
+}
 
 FontInstance* RealizeFont(const LOGFONTA& lf) {
     static std::map<std::string, std::unique_ptr<FontInstance>> instances;

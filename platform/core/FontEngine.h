@@ -1,6 +1,13 @@
 // Realised fonts: a LOGFONT at a device size becomes a FontInstance that
-// knows its metrics, its whole-pixel advances (cached per UTF-16 unit) and
-// its glyph images (cached). FreeType renders; fontconfig finds the file.
+// knows its metrics, its whole-pixel advances and its glyph images (both
+// cached per character). FreeType renders; fontconfig finds the file.
+//
+// A character the realised font lacks takes its advance and glyph from a
+// fallback face: the first font in fontconfig's order for the face's family,
+// weight and slant that has the character, realised with the same LOGFONT.
+// Where no font has it, the font's own missing-character glyph stands.
+// Text is measured and drawn by character: a surrogate pair is one
+// character, its whole advance on the first unit and 0 on the second.
 //
 // Face names resolve deterministically to the fonts the install script
 // brings (fonts-liberation2, fonts-dejavu-core):
@@ -60,23 +67,33 @@ public:
     bool Antialiased() const { return antialiased_; }
     const std::string& FaceName() const { return faceName_; }
 
-    i32 Advance(char16_t c) {
-        i16& a = advances_[c];
-        if (a < 0)
-            a = static_cast<i16>(ComputeAdvance(c));
-        return a;
+    // The advance and glyph of a character (a code point; a lone UTF-16
+    // unit stands for itself).
+    i32 Advance(char32_t c) {
+        if (c < 0x10000) {
+            i16& a = advances_[c];
+            if (a < 0)
+                a = static_cast<i16>(ComputeAdvance(c));
+            return a;
+        }
+        auto it = wideAdvances_.find(c);
+        if (it == wideAdvances_.end())
+            it = wideAdvances_.emplace(c, ComputeAdvance(c)).first;
+        return it->second;
     }
-    const GlyphImage& Glyph(char16_t c) {
+    const GlyphImage& Glyph(char32_t c) {
         auto it = glyphs_.find(c);
         if (it == glyphs_.end())
             it = glyphs_.emplace(c, RenderGlyph(c)).first;
         return it->second;
     }
+    // The advance of each unit of UTF-16 text (see above for pairs).
+    void TextAdvances(const char16_t* text, size_t n, i32* out);
 
 protected:
     FontInstance() : advances_(65536, -1) {}
-    virtual i32 ComputeAdvance(char16_t c) = 0;
-    virtual GlyphImage RenderGlyph(char16_t c) = 0;
+    virtual i32 ComputeAdvance(char32_t c) = 0;
+    virtual GlyphImage RenderGlyph(char32_t c) = 0;
 
     TEXTMETRICA metrics_{};
     UINT codePage_ = 1252;
@@ -85,8 +102,20 @@ protected:
 
 private:
     std::vector<i16> advances_;
-    std::unordered_map<char16_t, GlyphImage> glyphs_;
+    std::unordered_map<char32_t, i32> wideAdvances_;
+    std::unordered_map<char32_t, GlyphImage> glyphs_;
 };
+
+// The character that text[i] begins: a surrogate pair's code point, 0 for
+// the second unit of a pair, otherwise the unit itself.
+inline char32_t CharacterAt(const char16_t* text, size_t n, size_t i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF)
+        return 0;
+    return u;
+}
 
 // The realised font for a LOGFONT whose height and width are already in
 // device pixels. Instances are shared and live for the process; never null

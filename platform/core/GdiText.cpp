@@ -40,8 +40,14 @@ FontInstance* FontOf(DeviceContext& dc) {
 
 i32 Width(FontInstance& font, const char16_t* text, size_t n) {
     i32 w = 0;
-    for (size_t i = 0; i < n; ++i)
-        w += font.Advance(text[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = text[i];
+        if (u < 0xD800 || u > 0xDFFF) {
+            w += font.Advance(u);
+        } else if (const char32_t c = CharacterAt(text, n, i)) {
+            w += font.Advance(c);
+        }
+    }
     return w;
 }
 
@@ -101,11 +107,15 @@ BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16
     const DcState& st = dc->state;
     const TEXTMETRICA& m = font->Metrics();
     std::vector<i32> advances(n);
-    i32 width = 0;
-    for (size_t i = 0; i < n; ++i) {
-        advances[i] = dx ? LengthToDeviceX(st, dx[i]) : font->Advance(text[i]);
-        width += advances[i];
+    if (dx) {
+        for (size_t i = 0; i < n; ++i)
+            advances[i] = LengthToDeviceX(st, dx[i]);
+    } else {
+        font->TextAdvances(text, n, advances.data());
     }
+    i32 width = 0;
+    for (size_t i = 0; i < n; ++i)
+        width += advances[i];
     POINT ref = ToDevice(st, POINT{x, y});
     i32 left = ref.x, top = ref.y;
     switch (st.textAlign & TA_CENTER) {
@@ -146,8 +156,12 @@ BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16
     for (size_t i = 0; i < n; ++i) {
         if (pen >= clip.right)
             break;
-        if (pen + m.tmMaxCharWidth + m.tmHeight > clip.left)
-            DrawGlyph(*s, clip, font->Glyph(text[i]), pen, baseline, colour, font->Antialiased());
+        if (pen + m.tmMaxCharWidth + m.tmHeight > clip.left) {
+            const char16_t u = text[i];
+            const char32_t c = u < 0xD800 || u > 0xDFFF ? u : CharacterAt(text, n, i);
+            if (c)  // the second unit of a pair has no glyph of its own
+                DrawGlyph(*s, clip, font->Glyph(c), pen, baseline, colour, font->Antialiased());
+        }
         pen += advances[i];
     }
     return TRUE;
@@ -179,8 +193,10 @@ BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, SIZE* size) {
     });
 }
 
+// Characters beyond U+FFFF are measured too (as the pair of units that
+// stands for them measures).
 BOOL GetCharWidth32W(HDC handle, UINT first, UINT last, INT* widths) {
-    if (!widths || last < first || last > 0xFFFF)
+    if (!widths || last < first || last > 0x10FFFF)
         return FALSE;
     return Locked([&]() -> BOOL {
         DeviceContext* dc = LookUpDC(handle);
@@ -188,7 +204,7 @@ BOOL GetCharWidth32W(HDC handle, UINT first, UINT last, INT* widths) {
         if (!font)
             return FALSE;
         for (UINT c = first; c <= last; ++c)
-            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(static_cast<char16_t>(c)));
+            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(static_cast<char32_t>(c)));
         return TRUE;
     });
 }

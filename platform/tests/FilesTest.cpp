@@ -305,6 +305,33 @@ TEST(ReplacementFile, CommitReplacesAbandonKeepsTheOldFile) {
     EXPECT_EQ(ReadWholeFile(fresh), "n");
 }
 
+// A link whose target is not there yet: the target is made through it and
+// the link stays; a loop of links is refused and left as it was.
+TEST(ReplacementFile, DanglingLinksGetTheirTargetMade) {
+    TempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("sub")));
+    const std::string link = dir.File("link.pmt"), hop = dir.File("sub/hop.pmt");
+    ASSERT_EQ(::symlink("sub/hop.pmt", link.c_str()), 0);
+    ASSERT_EQ(::symlink("later.pmt", hop.c_str()), 0);  // relative to sub/
+    HANDLE h = pel::CreateReplacementFile(link.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), NO_ERROR);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "new", 3, &put, nullptr));
+    ASSERT_TRUE(pel::CommitReplacementFile(h));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(hop));
+    EXPECT_EQ(ReadWholeFile(dir.File("sub/later.pmt")), "new");
+
+    const std::string a = dir.File("a"), b = dir.File("b");
+    ASSERT_EQ(::symlink("b", a.c_str()), 0);
+    ASSERT_EQ(::symlink("a", b.c_str()), 0);
+    EXPECT_EQ(pel::CreateReplacementFile(a.c_str()), INVALID_HANDLE_VALUE);
+    EXPECT_NE(GetLastError(), NO_ERROR);
+    EXPECT_TRUE(std::filesystem::is_symlink(a));
+    EXPECT_EQ(EntriesIn(dir.Path()), 4u);  // sub, link.pmt, a, b
+}
+
 TEST(ReplacementFile, LinksAreKeptAndUnwritableTargetsRefused) {
     TempDir dir;
     std::string real = dir.File("real.pmt"), link = dir.File("link.pmt"), ro = dir.File("ro.pmt");

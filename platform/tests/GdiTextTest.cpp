@@ -159,6 +159,65 @@ TEST(GdiText, AdvancesAreWholePixelsThatAddUp) {
     }
 }
 
+// Characters Liberation Serif lacks come from a fallback face: none draws as
+// the missing-character glyph (that of U+0378, which no font has), the
+// whole text draws exactly as its characters drawn one by one at the widths
+// of the prefixes before them, and a surrogate pair measures and draws as one
+// character.
+TEST(GdiText, MissingCharactersComeFromAFallbackFace) {
+    const std::u16string text = u"Привет 你好 \U0001D538";
+    const int kHeight = 48;
+    auto draw = [](MemoryCanvas& canvas, int x, const char16_t* units, int n) {
+        FontScope f(canvas.dc, Font(-32, 0, "Liberation Serif"));
+        SetBkMode(canvas.dc, TRANSPARENT);
+        EXPECT_TRUE(TextOutW(canvas.dc, x, 4, units, n));
+    };
+    // The font's missing-character glyph (Liberation's is nearly blank).
+    MemoryCanvas box(64, kHeight);
+    draw(box, 8, u"\u0378", 1);
+
+    MemoryCanvas measure(4, 4);
+    FontScope f(measure.dc, Font(-32, 0, "Liberation Serif"));
+    auto extent = [&](size_t units) {
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32W(measure.dc, text.data(), static_cast<int>(units), &size));
+        return static_cast<int>(size.cx);
+    };
+    MemoryCanvas whole(560, kHeight), pieces(560, kHeight), ext(560, kHeight);
+    draw(whole, 0, text.data(), static_cast<int>(text.size()));
+    {
+        FontScope g(ext.dc, Font(-32, 0, "Liberation Serif"));
+        SetBkMode(ext.dc, TRANSPARENT);
+        EXPECT_TRUE(ExtTextOutW(ext.dc, 0, 4, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr));
+    }
+    int sum = 0;
+    for (size_t i = 0; i < text.size();) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const size_t units = pair ? 2 : 1;
+        const UINT c = pair ? 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u) : text[i];
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << c);
+        EXPECT_EQ(extent(i), sum);
+        INT w = 0;
+        ASSERT_TRUE(GetCharWidth32W(measure.dc, c, c, &w));
+        EXPECT_GT(w, 0);
+        if (pair) {
+            EXPECT_EQ(extent(i + 1), sum + w);  // the whole advance on the first unit
+        }
+        sum += w;
+        EXPECT_EQ(extent(i + units), sum);
+        draw(pieces, extent(i), text.data() + i, static_cast<int>(units));
+        if (c != ' ') {
+            MemoryCanvas alone(64, kHeight);
+            draw(alone, 8, text.data() + i, static_cast<int>(units));
+            EXPECT_GT(alone.CountNot(0xFFFFFF), 0);
+            EXPECT_NE(alone.Pixels(), box.Pixels()) << "drawn as the missing-character box";
+        }
+        i += units;
+    }
+    EXPECT_EQ(whole.Pixels(), pieces.Pixels());
+    EXPECT_EQ(whole.Pixels(), ext.Pixels());
+}
+
 TEST(GdiText, OpaqueTextFillsExactlyItsBox) {
     struct Case {
         UINT align;

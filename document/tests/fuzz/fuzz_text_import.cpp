@@ -1,5 +1,6 @@
 // Plain text of arbitrary bytes turned into elements four ways: as a text
-// file (8-bit, or UTF-16 after a byte-order mark), as pasted 8-bit text, as
+// file (8-bit, UTF-8 when the whole file is valid UTF-8 with a multi-byte
+// sequence, or UTF-16 after a byte-order mark), as pasted 8-bit text, as
 // pasted UTF-16 text and as a sound file's tag text inserted before an
 // element (a style post after every paragraph break). Each chain must be exactly what the conversion rules
 // make of the characters, worked out here on their own: a blank one space, a
@@ -129,6 +130,46 @@ std::vector<u32> Units(const uint8_t* d, size_t n, bool bigEndian) {
     return units;
 }
 
+// The UTF-16 units of well-formed UTF-8, by the table of well-formed byte
+// sequences (the first continuation byte's range depends on the lead byte);
+// false for anything else or when no byte is above 0x7F.
+bool Utf8Units(const uint8_t* d, size_t n, std::vector<u32>* units) {
+    bool multiByte = false;
+    for (size_t i = 0; i < n;) {
+        const uint8_t b = d[i];
+        if (b < 0x80) {
+            units->push_back(b);
+            ++i;
+            continue;
+        }
+        multiByte = true;
+        int length;
+        uint8_t low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) length = 2;
+        else if (b == 0xE0) length = 3, low = 0xA0;
+        else if (b == 0xED) length = 3, high = 0x9F;
+        else if (b >= 0xE1 && b <= 0xEF) length = 3;
+        else if (b == 0xF0) length = 4, low = 0x90;
+        else if (b == 0xF4) length = 4, high = 0x8F;
+        else if (b >= 0xF1 && b <= 0xF3) length = 4;
+        else return false;
+        if (n - i < size_t(length)) return false;
+        if (d[i + 1] < low || d[i + 1] > high) return false;
+        for (int k = 2; k < length; ++k)
+            if (d[i + k] < 0x80 || d[i + k] > 0xBF) return false;
+        u32 cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (int k = 1; k < length; ++k) cp = cp << 6 | (d[i + k] & 0x3F);
+        if (cp >= 0x10000) {
+            units->push_back(0xD800 + ((cp - 0x10000) >> 10));
+            units->push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            units->push_back(cp);
+        }
+        i += size_t(length);
+    }
+    return multiByte;
+}
+
 // The characters of a text file after its byte-order mark.
 std::vector<u32> FileText(const uint8_t* d, size_t n) {
     if (n >= 1 && (d[0] == 0xFF || d[0] == 0xFE)) {
@@ -136,6 +177,11 @@ std::vector<u32> FileText(const uint8_t* d, size_t n) {
         if (d[0] == 0xFF && d[1] == 0xFE) return Units(d + 2, n - 2, false);
         if (d[0] == 0xFE && d[1] == 0xFF) return Units(d + 2, n - 2, true);
         return Bytes(d + 1, n - 1);  // a lone mark byte is dropped
+    }
+    std::vector<u32> utf8;
+    if (Utf8Units(d, n, &utf8)) {
+        if (utf8.size() >= 1 && utf8[0] == 0xFEFF) utf8.erase(utf8.begin());  // a UTF-8 mark is dropped
+        return utf8;
     }
     return Bytes(d, n);
 }
