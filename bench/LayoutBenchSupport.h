@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "document/BlQK.h"
+#include "document/BlQKSpace.h"
+#include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleTables.h"
@@ -123,6 +126,23 @@ struct World {
 inline World& TheWorld() {
     static World w;
     return w;
+}
+
+// Appends the words of text (split at spaces); with `spaces`, a space
+// element stands for each space, the one after the last word too.
+inline void AppendWords(DataQK& d, const std::string& text, bool spaces) {
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            d.Append(new BlQK_WordW(word.c_str()));
+        word.clear();
+        if (spaces)
+            d.Append(new BlQKTagSpace);
+    }
 }
 
 // A document with its view model and its view. The process-wide objects are

@@ -31,20 +31,6 @@ namespace {
 
 const char* const kSentence = "The speaker now talks about the next point of the agenda";
 
-void AddText(DataQK& d, const std::string& text) {
-    std::string word;
-    for (char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-            continue;
-        }
-        if (!word.empty())
-            d.Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-        d.Append(new BlQKTagSpace);
-    }
-}
-
 // One laid-out document with its model and view.
 struct Document : BenchDocument {
     // blocks: CELP blocks, 100 per paragraph after a sentence; words: a
@@ -57,7 +43,7 @@ struct Document : BenchDocument {
         std::vector<i16> samples(240);
         for (int b = 0; b < blocks; b += 100) {
             doc.Append(new BlQKTagParagr(style, para));
-            AddText(doc, kSentence);
+            AppendWords(doc, kSentence, true);
             for (int k = b; k < b + 100 && k < blocks; ++k) {
                 for (int i = 0; i < 240; ++i)
                     samples[size_t(i)] = i16((1000 + 9000 * std::fabs(std::sin(k * 0.37))) * std::sin(i * 0.39));
@@ -70,7 +56,7 @@ struct Document : BenchDocument {
             std::string text;
             for (int i = 0; i < words; ++i)
                 text += std::string(i % 2 ? "layout " : "keystroke ");
-            AddText(doc, text);
+            AppendWords(doc, text, true);
             doc.Append(new BlQKTagParagrEnd);
         }
         doc.Append(new BlQKTagFrameEnd);

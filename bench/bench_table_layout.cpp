@@ -33,19 +33,6 @@ namespace {
 
 constexpr int kColumns = 5;
 
-void AddWords(DataQK& d, const std::string& text) {
-    std::string word;
-    for (char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-            continue;
-        }
-        if (!word.empty())
-            d.Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-    }
-}
-
 // A document of one paragraph, a table of `rows` x 5 cells of a few words
 // each, and one paragraph after it.
 struct TableDocument : BenchDocument {
@@ -57,7 +44,7 @@ struct TableDocument : BenchDocument {
         StyleParagr para;
         doc.Append(new BlQKTagFrame);
         doc.Append(new BlQKTagParagr(style, para));
-        AddWords(doc, "Minutes");
+        AppendWords(doc, "Minutes", false);
         doc.Append(new BlQKTagParagrEnd);
         TableProps p;
         p.SetCellPadding(RectMargins{3, 2, 3, 2});
@@ -87,7 +74,7 @@ struct TableDocument : BenchDocument {
         }
         doc.Append(new BlQKTagTableEnd(table));
         doc.Append(new BlQKTagParagr(style, para));
-        AddWords(doc, "End of the minutes");
+        AppendWords(doc, "End of the minutes", false);
         doc.Append(new BlQKTagParagrEnd);
         doc.Append(new BlQKTagFrameEnd);
         MakeModel();
