@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/LayoutBenchSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
@@ -20,157 +22,29 @@
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
-#include "document/StyleTables.h"
-#include "foundation/CriticalSection.h"
-#include "foundation/ProcessObjects.h"
-#include "graphics/GrCont.h"
-#include "graphics/Pixmaps.h"
 #include "view/ScrLine.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
 #include "view/Scroll.h"
 #include "view/ScrollS.h"
 #include "view/Table_Iter.h"
-#include "view/ViewList.h"
-#include "widgets/IScrollView.h"
 
 namespace {
 
-constexpr i32 kPaneW = 1920;
-constexpr i32 kPaneH = 1200;
-
-// A view over the whole canvas that maps and clips by the document rule.
-class BenchView : public IScrollView {
-public:
-    explicit BenchView(Scroll* m) : model(m) {}
-    void OnLButtonDown(i32, i32) override {}
-    void OnLButtonUp(i32, i32) override {}
-    void OnRButtonDown(i32, i32) override {}
-    void OnRButtonUp(const WinMsg&) override {}
-    void OnMButtonDown() override {}
-    void OnLButtonDoubleClick() override {}
-    void OnMouseMove(i32, i32) override {}
-    IMouseReceptor* MouseReceptor() override { return nullptr; }
-    void SetCursorArrow() override {}
-    void SetCursorIBeam() override {}
-    void SetCursorSizeWE() override {}
-    void SetCursorSizeNS() override {}
-    i32 PaneWidth() override { return kPaneW; }
-    i32 PaneHeight() override { return kPaneH; }
-    i32 VisibleLineCount() override { return 0; }
-    i32 ContentWidth() override { return model->secondWidth; }
-    i32 ContentHeight() override { return model->height; }
-    i32 LineCount() override { return 0; }
-    i32 ExtraHeight() override { return (7 * kPaneH) >> 3; }
-    i32 OffsetX() override { return 0; }
-    i32 OffsetY() override { return y; }
-    i32 PaneLeft() override { return 0; }
-    i32 PaneTop() override { return 0; }
-    i32 FirstVisibleLine() override { return 0; }
-    void StepRight() override {}
-    void StepDown() override {}
-    void ScrollSteps(i32) override {}
-    void PageRight() override {}
-    void PageDown() override {}
-    void StepLeft() override {}
-    void StepUp() override {}
-    void PageLeft() override {}
-    void PageUp() override {}
-    void SetOffsetXFromHandle(i32) override {}
-    void SetOffsetYFromHandle(i32) override {}
-    void RepaintAll() override {}
-    bool MapClipRect(Rectl& r) override {
-        r.Set(std::max(r.left, 0), std::max(r.top - y, 0), std::min(r.right, kPaneW), std::min(r.bottom - y, kPaneH));
-        return r.left < r.right && r.top < r.bottom;
-    }
-    bool MapClipVerticalSegment(i32&, i32&, i32&) override { return false; }
-    bool MapClipHorizontalSegment(i32&, i32&, i32&) override { return false; }
-    void RepaintDocumentRect(const Rectl& r) override {
-        Rectl c(r);
-        if (MapClipRect(c))
-            model->PaintRect(0, -y, c);
-    }
-    void PaintPaneBackground() override {}
-    bool UpdateHorizontalBar() override { return false; }
-    bool UpdateVerticalBar() override { return false; }
-    void RepaintBars() override {}
-    void RepaintHorizontalBar() override {}
-    void RepaintVerticalBar() override {}
-    bool PaneIntersects(const Rectl& r) override { return r.Intersects(Rectl(0, 0, kPaneW, kPaneH)); }
-    Rectl PaneRect() override { return Rectl(0, 0, kPaneW, kPaneH); }
-    void WidthChanged() override {}
-    void HeightChanged() override {}
-    void ScrollToY(i32 ny) override { y = std::max(0, ny); }
-    void MakeYVisible(i32) override {}
-
-    Scroll* model;
-    i32 y = 0;
-};
-
-// The process-wide objects a view needs, made once.
-struct World {
-    StyleTables tables;
-    CriticalSection lock;
-    HDC dc;
-    HBITMAP bitmap;
-    std::unique_ptr<GrCont> gc;
-    std::unique_ptr<PixmapFast> pixmap;
-    std::unique_ptr<DefaultStyles> defaults;
-    ViewList views;
-
-    World() {
-        setenv("PELMARET_DISPLAY", "headless", 0);
-        globalStyleTables = &tables;
-        documentLock = &lock;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, kPaneW, kPaneH);
-        SelectObject(dc, bitmap);
-        gc = std::make_unique<GrCont>(nullptr, dc);
-        sharedGrCont = gc.get();
-        pixmap = std::make_unique<PixmapFast>(*gc, Dim2(1, 1), 1);
-        sharedPixmap = pixmap.get();
-        defaults = std::make_unique<DefaultStyles>();
-        defaultStyles = defaults.get();
-        viewList = &views;
-    }
-};
-
-World& TheWorld() {
-    static World w;
-    return w;
-}
-
 constexpr int kColumns = 5;
-
-void AddWords(DataQK& d, const std::string& text) {
-    std::string word;
-    for (char c : text + " ") {
-        if (c != ' ') {
-            word += c;
-            continue;
-        }
-        if (!word.empty())
-            d.Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-    }
-}
 
 // A document of one paragraph, a table of `rows` x 5 cells of a few words
 // each, and one paragraph after it.
-struct TableDocument {
-    DataQK doc;
-    std::unique_ptr<Scroll> model;
-    std::unique_ptr<BenchView> view;
+struct TableDocument : BenchDocument {
     BlQKTagTable* table = nullptr;
     std::vector<BlQKTagTableCell*> cells;
 
     explicit TableDocument(int rows) {
-        World& w = TheWorld();
         CharStyle style = defaultStyles->styleRef.GetCharStyle();
         StyleParagr para;
         doc.Append(new BlQKTagFrame);
         doc.Append(new BlQKTagParagr(style, para));
-        AddWords(doc, "Minutes");
+        AppendWords(doc, "Minutes", false);
         doc.Append(new BlQKTagParagrEnd);
         TableProps p;
         p.SetCellPadding(RectMargins{3, 2, 3, 2});
@@ -200,18 +74,11 @@ struct TableDocument {
         }
         doc.Append(new BlQKTagTableEnd(table));
         doc.Append(new BlQKTagParagr(style, para));
-        AddWords(doc, "End of the minutes");
+        AppendWords(doc, "End of the minutes", false);
         doc.Append(new BlQKTagParagrEnd);
         doc.Append(new BlQKTagFrameEnd);
-        model = std::make_unique<Scroll>(&doc, BlQKType::kFrameEnd, w.gc.get(), &w.views);
-        view = std::make_unique<BenchView>(model.get());
+        MakeModel();
     }
-    void Register() {
-        if (TheWorld().views.Count() == 0)
-            model->AddView(view.get());
-        model->width = kPaneW;
-    }
-    void Unregister() { model->RemoveView(view.get()); }
     ScrTable* Table() const {
         for (IScrLine* l = model->lines.first; l; l = l->next)
             if (l->IsTable())

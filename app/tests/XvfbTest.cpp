@@ -27,6 +27,7 @@
 #include "foundation/testsupport/XvfbServer.h"
 
 // Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -160,27 +161,11 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
 
     // A click and a key, then the window manager's close request.
     ClickAndType(d, a.x + 100, a.y + 50, XK_a);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = win;
-    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, win, False, NoEventMask, &close);
-    XSync(d, False);
+    SendCloseRequest(d, win);
 
     int status = -1;
-    if (pidfd >= 0) {
-        pollfd p{pidfd, POLLIN, 0};
-        poll(&p, 1, MsLeft(end));
-        ::close(pidfd);
-    }
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (!ChildEndedWithin(pid, pidfd, MsLeft(end), &status))
         ADD_FAILURE() << "the program did not end after the close request";
-    }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string trace = ReadWholeFile(dump);

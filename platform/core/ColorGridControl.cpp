@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ControlPaint.h"
+#include "platform/core/ControlWindow.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -35,12 +36,6 @@ RECT BoxRect(HWND h, const GridState* st, int index) {
     return RECT{x, y, x + w, y + hgt};
 }
 
-void Notify(HWND h, WORD code) {
-    if (HWND parent = GetParent(h))
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code),
-                     reinterpret_cast<LPARAM>(h));
-}
-
 void Select(HWND h, GridState* st, int index) {
     int n = static_cast<int>(st->colors.size());
     if (n == 0)
@@ -50,7 +45,7 @@ void Select(HWND h, GridState* st, int index) {
     st->selected = index;
     InvalidateRect(h, nullptr, TRUE);
     if (changed)
-        Notify(h, kGridSelectionChanged);
+        NotifyParent(h, kGridSelectionChanged);
 }
 
 RECT Grown(RECT r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
@@ -78,16 +73,10 @@ void Paint(HWND h, GridState* st) {
 }
 
 LRESULT GridProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_NCCREATE) {
-        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new GridState));
-        return TRUE;
-    }
+    LRESULT r;
+    if (ControlLifecycle<GridState>(h, m, r))
+        return r;
     GridState* st = State(h);
-    if (m == WM_NCDESTROY) {
-        delete st;
-        SetWindowLongPtrA(h, 0, 0);
-        return 0;
-    }
     if (!st)
         return DefWindowProcA(h, m, w, l);
     switch (m) {
@@ -106,7 +95,7 @@ LRESULT GridProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (i >= 0) {
             Select(h, st, i);
             if (m == WM_LBUTTONDBLCLK)
-                Notify(h, kGridChosen);
+                NotifyParent(h, kGridChosen);
         }
         return 0;
     }
@@ -136,15 +125,7 @@ void EnsureColorGridClass() {
     if (done)
         return;
     done = true;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = GridProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kColorGridClass;
-    RegisterClassExA(&wc);
+    RegisterControlClass(kColorGridClass, GridProc, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetColorGridColors(HWND grid, std::vector<COLORREF> colors, int columns) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/ColorDialogBackend.h"
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/HexDigit.h"
 #include "win/commdlg.h"
 
 namespace pel {
@@ -19,16 +20,6 @@ std::string Trimmed(const std::string& s) {
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
         --b;
     return s.substr(a, b - a);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // "#rgb", "#rrggbb" or "#rrrrggggbbbb" into three 8-bit channels.

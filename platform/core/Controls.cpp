@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/ControlPaint.h"
+#include "platform/core/ControlWindow.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -31,12 +32,6 @@ struct ControlState {
 
 ControlState* State(HWND h) { return reinterpret_cast<ControlState*>(GetWindowLongPtrA(h, 0)); }
 
-void Notify(HWND h, WORD code) {
-    HWND parent = GetParent(h);
-    if (parent)
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code), reinterpret_cast<LPARAM>(h));
-}
-
 UINT Kind(HWND h) { return static_cast<UINT>(GetWindowLongPtrA(h, GWL_STYLE)) & BS_TYPEMASK; }
 
 RECT ClientOf(HWND h) {
@@ -46,23 +41,6 @@ RECT ClientOf(HWND h) {
 }
 
 const COLORREF kFace = RGB(212, 208, 200);
-
-// Common life-cycle messages of every control; true when handled.
-bool Lifecycle(HWND h, UINT m, LRESULT& result) {
-    switch (m) {
-    case WM_NCCREATE:
-        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new ControlState));
-        result = TRUE;
-        return true;
-    case WM_NCDESTROY:
-        delete State(h);
-        SetWindowLongPtrA(h, 0, 0);
-        result = 0;
-        return true;
-    default:
-        return false;
-    }
-}
 
 void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORREF c) {
     int y = r.top;
@@ -83,7 +61,7 @@ void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORR
 
 LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     LRESULT r;
-    if (Lifecycle(h, m, r))
+    if (ControlLifecycle<ControlState>(h, m, r))
         return r;
     if (m == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -163,12 +141,12 @@ void ClickButton(HWND h) {
         State(h)->check = State(h)->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         InvalidateRect(h, nullptr, TRUE);
     }
-    Notify(h, BN_CLICKED);
+    NotifyParent(h, BN_CLICKED);
 }
 
 LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     LRESULT r;
-    if (Lifecycle(h, m, r))
+    if (ControlLifecycle<ControlState>(h, m, r))
         return r;
     ControlState* st = State(h);
     if (!st)
@@ -304,12 +282,12 @@ void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
     st->caret = st->anchor = a + insert.size();
     KeepCaretVisible(h, text, st);
     InvalidateRect(h, nullptr, TRUE);
-    Notify(h, EN_CHANGE);
+    NotifyParent(h, EN_CHANGE);
 }
 
 LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     LRESULT r;
-    if (Lifecycle(h, m, r))
+    if (ControlLifecycle<ControlState>(h, m, r))
         return r;
     ControlState* st = State(h);
     if (!st)
@@ -447,18 +425,6 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
 }
 
-void Register(const char* name, WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = 0;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClassExA(&wc);
-}
-
 }  // namespace
 
 void EnsureControlClasses() {
@@ -466,9 +432,9 @@ void EnsureControlClasses() {
     if (done)
         return;
     done = true;
-    Register("STATIC", StaticProc);
-    Register("BUTTON", ButtonProc);
-    Register("EDIT", EditProc);
+    RegisterControlClass("STATIC", StaticProc, 0, 4);
+    RegisterControlClass("BUTTON", ButtonProc, 0, 4);
+    RegisterControlClass("EDIT", EditProc, 0, 4);
 }
 
 }  // namespace pel::dlg

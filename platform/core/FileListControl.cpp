@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/ControlPaint.h"
+#include "platform/core/ControlWindow.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -31,12 +32,6 @@ int VisibleRows(HWND h) {
 
 std::string Shown(const FileListEntry& e) { return e.folder && e.name != ".." ? e.name + "/" : e.name; }
 
-void Notify(HWND h, WORD code) {
-    if (HWND parent = GetParent(h))
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code),
-                     reinterpret_cast<LPARAM>(h));
-}
-
 void ScrollIntoView(HWND h, ListState* st) {
     int rows = VisibleRows(h);
     int count = static_cast<int>(st->entries.size());
@@ -60,7 +55,7 @@ void Select(HWND h, ListState* st, int index) {
     ScrollIntoView(h, st);
     InvalidateRect(h, nullptr, TRUE);
     if (changed)
-        Notify(h, kListSelectionChanged);
+        NotifyParent(h, kListSelectionChanged);
 }
 
 void Paint(HWND h, ListState* st) {
@@ -124,16 +119,10 @@ int NextStartingWith(const ListState* st, int ch) {
 }
 
 LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_NCCREATE) {
-        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new ListState));
-        return TRUE;
-    }
+    LRESULT r;
+    if (ControlLifecycle<ListState>(h, m, r))
+        return r;
     ListState* st = State(h);
-    if (m == WM_NCDESTROY) {
-        delete st;
-        SetWindowLongPtrA(h, 0, 0);
-        return 0;
-    }
     if (!st)
         return DefWindowProcA(h, m, w, l);
     switch (m) {
@@ -152,7 +141,7 @@ LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (i >= 0)
             Select(h, st, i);
         if (m == WM_LBUTTONDBLCLK && i >= 0)
-            Notify(h, kListOpen);
+            NotifyParent(h, kListOpen);
         return 0;
     }
     case WM_MOUSEWHEEL: {
@@ -172,7 +161,7 @@ LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         case VK_NEXT: Select(h, st, std::max(st->selected, 0) + page); break;
         case VK_HOME: Select(h, st, 0); break;
         case VK_END: Select(h, st, count - 1); break;
-        case VK_BACK: Notify(h, kListUp); break;
+        case VK_BACK: NotifyParent(h, kListUp); break;
         default: break;
         }
         return 0;
@@ -196,15 +185,7 @@ void EnsureFileListClass() {
     if (done)
         return;
     done = true;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ListProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kFileListClass;
-    RegisterClassExA(&wc);
+    RegisterControlClass(kFileListClass, ListProc, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selected) {

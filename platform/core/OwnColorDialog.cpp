@@ -8,6 +8,7 @@
 #include "platform/core/ControlPaint.h"
 #include "platform/core/Controls.h"
 #include "platform/core/DialogManager.h"
+#include "platform/core/OwnDialogParts.h"
 
 namespace pel {
 namespace {
@@ -141,13 +142,7 @@ dlg::DialogSpec BuildSpec() {
     spec.pixels = true;
     spec.caption = "Color";
     auto add = [&spec](dlg::ItemKind kind, int id, RECT r, const char* text, const char* cls = "") {
-        dlg::ItemSpec it;
-        it.kind = kind;
-        it.id = id;
-        it.r = r;
-        it.text = text;
-        it.className = cls;
-        spec.items.push_back(it);
+        dlg::AddItem(spec, kind, id, r, text, cls);
     };
     int gridWidth = kColumns * kPitchX + 4;
     int y = kMargin;
@@ -215,11 +210,7 @@ ChooserOutcome AskColorOwnDialog(const headless::ColorDialogRecord& request, Col
     OwnDialog d;
     d.current = request.initial & 0x00FFFFFFu;
 
-    HWND top = request.owner;
-    while (top && (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD))
-        top = GetParent(top);
-    if (top && !IsWindow(top))
-        top = nullptr;
+    HWND top = dlg::OwnerTopWindow(request.owner);
     HWND h = dlg::CreateDialogFromSpec(BuildSpec(), top, nullptr, 0);
     if (!h)
         return ChooserOutcome::Unavailable;

@@ -14,6 +14,7 @@
 #include "platform/core/Controls.h"
 #include "platform/core/DialogManager.h"
 #include "platform/core/FileListControl.h"
+#include "platform/core/OwnDialogParts.h"
 
 namespace pel {
 namespace {
@@ -220,13 +221,7 @@ dlg::DialogSpec BuildSpec(bool save) {
     spec.pixels = true;
     spec.caption = save ? "Save As" : "Open";
     auto add = [&spec](dlg::ItemKind kind, int id, RECT r, const char* text, const char* cls = "") {
-        dlg::ItemSpec it;
-        it.kind = kind;
-        it.id = id;
-        it.r = r;
-        it.text = text;
-        it.className = cls;
-        spec.items.push_back(it);
+        dlg::AddItem(spec, kind, id, r, text, cls);
     };
     int x1 = kMargin + kLabelWidth;
     int x2 = kWidth - kMargin - kButtonWidth - kMargin;
@@ -302,11 +297,7 @@ ChooserOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::
         folder = ".";
     d.folder = Canonical(folder);
 
-    HWND top = request.owner;
-    while (top && (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD))
-        top = GetParent(top);
-    if (top && !IsWindow(top))
-        top = nullptr;
+    HWND top = dlg::OwnerTopWindow(request.owner);
     HWND h = dlg::CreateDialogFromSpec(BuildSpec(request.save), top, nullptr, 0);
     if (!h)
         return ChooserOutcome::Unavailable;

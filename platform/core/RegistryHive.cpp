@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/HexDigit.h"
+
 namespace pel {
 
 namespace {
@@ -22,16 +24,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out.push_back(ch);
         }
     }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool Unescape(std::string_view in, std::string* out) {

@@ -26,6 +26,7 @@
 #include "win/user.h"
 
 // Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -109,15 +110,6 @@ TEST(XvfbChild, DISABLED_MainWindowWithAPopupOverIt) {
 }
 
 // The test's side.
-std::string WindowName(Display* d, Window w) {
-    char* name = nullptr;
-    std::string s;
-    if (XFetchName(d, w, &name) && name) {
-        s = name;
-        XFree(name);
-    }
-    return s;
-}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
@@ -190,7 +182,7 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
             XNextEvent(d, &e);
             if (e.type != MapNotify)
                 continue;
-            std::string name = WindowName(d, e.xmap.window);
+            std::string name = WmName(d, e.xmap.window);
             if (name == "Activation main")
                 mainX = e.xmap.window;
             else if (name == "Activation popup")
@@ -270,27 +262,11 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
                                                     "main app 1", "popup app 1", "popup nc 1", "popup activate 1"}));
 
     // The window manager's close request ends the child.
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = mainX;
-    request.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    request.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, mainX, False, NoEventMask, &request);
-    XSync(d, False);
+    SendCloseRequest(d, mainX);
 
     int status = -1;
-    if (pidfd >= 0) {
-        pollfd done{pidfd, POLLIN, 0};
-        poll(&done, 1, MsUntil(end));
-        close(pidfd);
-    }
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
         ADD_FAILURE() << "the child did not end";
-    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }

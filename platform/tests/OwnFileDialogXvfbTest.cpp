@@ -22,6 +22,7 @@
 #include "win/commdlg.h"
 
 // Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -47,16 +48,6 @@ TEST(XvfbChild, DISABLED_OwnSaveDialogOnTheDisplay) {
     r.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
     ASSERT_TRUE(GetSaveFileNameA(&r));
     EXPECT_EQ(std::string(buffer), std::string(folder) + "/sub/letter.pmt");
-}
-
-std::string WindowName(Display* d, Window w) {
-    char* name = nullptr;
-    std::string s;
-    if (XFetchName(d, w, &name) && name) {
-        s = name;
-        XFree(name);
-    }
-    return s;
 }
 
 // Key presses sent to the window, one after another in time.
@@ -105,7 +96,7 @@ TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify && WindowName(d, e.xmap.window) == "Save As")
+            if (e.type == MapNotify && WmName(d, e.xmap.window) == "Save As")
                 dialog = e.xmap.window;
         }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -123,16 +114,8 @@ TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
     }
 
     int status = -1;
-    if (pidfd >= 0) {
-        pollfd p{pidfd, POLLIN, 0};
-        poll(&p, 1, MsUntil(end));
-        close(pidfd);
-    }
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
         ADD_FAILURE() << "the dialog did not end";
-    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }

@@ -127,23 +127,10 @@ protected:
         current = nullptr;
     }
 
-    void Fill(const Rectl& r, COLORREF c) {
-        SolidBrush b{c};
-        gc->FillRect(r, b);
-        DeleteObject(b.brush);
-    }
+    void Fill(const Rectl& r, COLORREF c) { FillWith(*gc, r, c); }
     COLORREF Pixel(int x, int y) { return GetPixel(gc->DC(), x, y); }
-
-    // A strip of n frames of w x h, frame k filled with colours[k].
     std::unique_ptr<PixmapFast> Strip(i32 w, i32 h, const std::vector<COLORREF>& colours) {
-        auto p = std::make_unique<PixmapFast>(*gc, Dim2(w, h), static_cast<int>(colours.size()));
-        for (size_t k = 0; k < colours.size(); ++k) {
-            HBRUSH b = CreateSolidBrush(colours[k]);
-            RECT r{0, static_cast<LONG>(k) * h, w, static_cast<LONG>(k + 1) * h};
-            FillRect(p->DC(), &r, b);
-            DeleteObject(b);
-        }
-        return p;
+        return ColourStrip(*gc, w, h, colours);
     }
 
     // Advances the virtual clock and runs what fell due.

@@ -21,6 +21,25 @@
 
 using EventLog = std::vector<std::string>;
 
+// Fills a rectangle of the context with a colour.
+inline void FillWith(GrCont& gc, const Rectl& r, COLORREF c) {
+    SolidBrush b{c};
+    gc.FillRect(r, b);
+    DeleteObject(b.brush);
+}
+
+// A strip of n frames of w x h, frame k filled with colours[k].
+inline std::unique_ptr<PixmapFast> ColourStrip(GrCont& gc, i32 w, i32 h, const std::vector<COLORREF>& colours) {
+    auto p = std::make_unique<PixmapFast>(gc, Dim2(w, h), static_cast<int>(colours.size()));
+    for (size_t k = 0; k < colours.size(); ++k) {
+        HBRUSH b = CreateSolidBrush(colours[k]);
+        RECT r{0, static_cast<LONG>(k) * h, w, static_cast<LONG>(k + 1) * h};
+        FillRect(p->DC(), &r, b);
+        DeleteObject(b);
+    }
+    return p;
+}
+
 class WidgetWindowTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 200;
@@ -69,23 +88,10 @@ protected:
         pel::headless::Pump();
     }
 
-    void Fill(const Rectl& r, COLORREF c) {
-        SolidBrush b{c};
-        gc->FillRect(r, b);
-        DeleteObject(b.brush);
-    }
+    void Fill(const Rectl& r, COLORREF c) { FillWith(*gc, r, c); }
     COLORREF Pixel(int x, int y) { return GetPixel(gc->DC(), x, y); }
-
-    // A strip of n frames of w x h, frame k filled with colours[k].
     std::unique_ptr<PixmapFast> Strip(i32 w, i32 h, const std::vector<COLORREF>& colours) {
-        auto p = std::make_unique<PixmapFast>(*gc, Dim2(w, h), static_cast<int>(colours.size()));
-        for (size_t k = 0; k < colours.size(); ++k) {
-            HBRUSH b = CreateSolidBrush(colours[k]);
-            RECT r{0, static_cast<LONG>(k) * h, w, static_cast<LONG>(k + 1) * h};
-            FillRect(p->DC(), &r, b);
-            DeleteObject(b);
-        }
-        return p;
+        return ColourStrip(*gc, w, h, colours);
     }
 
     HWND hwnd = nullptr;

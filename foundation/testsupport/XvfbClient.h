@@ -1,0 +1,56 @@
+// The test's side of a child process on an Xvfb display: the window
+// manager's close request, a window's WM_NAME, and waiting for the child to
+// end. Include it after the other headers: Xlib's macros would clash with
+// their names.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// WM_NAME of a window ("" when it has none).
+inline std::string WmName(Display* d, Window w) {
+    char* name = nullptr;
+    std::string s;
+    if (XFetchName(d, w, &name) && name) {
+        s = name;
+        XFree(name);
+    }
+    return s;
+}
+
+// WM_DELETE_WINDOW sent to the window, as a window manager asks it to close.
+inline void SendCloseRequest(Display* d, Window w) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = w;
+    request.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &request);
+    XSync(d, False);
+}
+
+// Waits up to timeoutMs for the child to end (on its pidfd, which it closes,
+// when there is one); kills it when it has not. Its wait status goes to
+// *status; false when it had to be killed.
+inline bool ChildEndedWithin(pid_t pid, int pidfd, int timeoutMs, int* status) {
+    if (pidfd >= 0) {
+        pollfd done{pidfd, POLLIN, 0};
+        poll(&done, 1, timeoutMs);
+        close(pidfd);
+    }
+    if (waitpid(pid, status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, status, 0);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+// What the layer's own dialog controls share: the state each keeps behind its
+// window in the first extra word, telling the parent through WM_COMMAND, and
+// registering the control's window class.
+#pragma once
+
+#include "win/user.h"
+
+namespace pel::dlg {
+
+// Makes the control's state at WM_NCCREATE and frees it at WM_NCDESTROY;
+// true when the message was one of these, with its result.
+template <class State>
+bool ControlLifecycle(HWND h, UINT m, LRESULT& result) {
+    switch (m) {
+    case WM_NCCREATE:
+        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new State));
+        result = TRUE;
+        return true;
+    case WM_NCDESTROY:
+        delete reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
+        SetWindowLongPtrA(h, 0, 0);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sends WM_COMMAND with the control's id and the code to its parent, if any.
+inline void NotifyParent(HWND h, WORD code) {
+    if (HWND parent = GetParent(h))
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code),
+                     reinterpret_cast<LPARAM>(h));
+}
+
+inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int extraBytes) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extraBytes;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace pel::dlg
