@@ -1,6 +1,6 @@
 #include "audio/DeviceWithPotentControl.h"
 
-DeviceWithPotentControl::DeviceWithPotentControl(Potentiometer* p) : potentiometer(p) {
+DeviceWithPotentControl::DeviceWithPotentControl(PotentiometerLink* p) : potentiometer(p) {
     if (potentiometer)
         potentiometer->device = this;
 }

@@ -1,12 +1,12 @@
 // A device thread whose volume follows a potentiometer of the tool bar.
 #pragma once
 
-#include "widgets/Potentiometer.h"
+#include "audio/PotentiometerLink.h"
 
 class DeviceWithPotentControl {
 public:
     // Links the potentiometer (when not null) to this device.
-    explicit DeviceWithPotentControl(Potentiometer* potentiometer);
+    explicit DeviceWithPotentControl(PotentiometerLink* potentiometer);
     // Unlinks the potentiometer.
     virtual ~DeviceWithPotentControl();
     DeviceWithPotentControl(const DeviceWithPotentControl&) = delete;
@@ -17,5 +17,5 @@ public:
     // Clears the potentiometer's device pointer (again harmless).
     void UnlinkPotentiometer();
 
-    Potentiometer* potentiometer;
+    PotentiometerLink* potentiometer;
 };

@@ -18,13 +18,13 @@ u32 Before(u32 index) { return (index + PlayBuffer::kBufferCount - 1) % PlayBuff
 
 PlayBuffer::PlayBuffer() : buffers{}, formats{}, headers{}, states{}, counts{} {}
 
-ThreadWaveOutDevice::ThreadWaveOutDevice(IFeederPlayShow* source, Potentiometer* volume)
+ThreadWaveOutDevice::ThreadWaveOutDevice(IFeederPlayShow* source, PotentiometerLink* volume)
     : ThreadRun(kKind), DeviceWithPotentControl(volume), feeder(source) {
     wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     SetThreadPriority(thread.handle, THREAD_PRIORITY_TIME_CRITICAL);
     if (playingRoute) {
         playingRoute->SaveState();
-        playingRoute->StoreLevel(volume ? volume->value : 0);
+        playingRoute->StoreLevel(volume ? static_cast<u32>(volume->value) : 0);
         playingRoute->Engage();
     }
     thread.Resume();
@@ -191,7 +191,7 @@ bool ThreadWaveOutDevice::Open(const WaveFormatRecord* format) {
     return true;
 }
 
-ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, Potentiometer* volume) {
+ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume) {
     if (waveOutGetNumDevs() == 0) {
         ShowSoundBox("Player", "No sound card installed !");
         return nullptr;

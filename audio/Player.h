@@ -59,7 +59,7 @@ public:
 
     // Links the potentiometer, engages the playing route and starts the
     // thread, which opens the device and fills the ring at its first wake.
-    ThreadWaveOutDevice(IFeederPlayShow* feeder, Potentiometer* volume);
+    ThreadWaveOutDevice(IFeederPlayShow* feeder, PotentiometerLink* volume);
     // Stops the thread without reporting the buffers the reset returns,
     // stops the feeder, restores the route and closes the device.
     ~ThreadWaveOutDevice() override;
@@ -92,4 +92,4 @@ private:
 // A new player owned by the caller; null with the "Player" box when there is
 // no wave-out device, and null without a message when the feeder has
 // nothing to play.
-ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, Potentiometer* volume);
+ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume);

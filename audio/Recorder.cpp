@@ -148,13 +148,13 @@ bool WaveInDevice::Collect(ISoundFlowRec* sink) {
     return true;
 }
 
-ThreadWaveInDevice::ThreadWaveInDevice(ISoundFlowRec* flow, const WaveFormatRecord* format, Potentiometer* volume,
+ThreadWaveInDevice::ThreadWaveInDevice(ISoundFlowRec* flow, const WaveFormatRecord* format, PotentiometerLink* volume,
                                        IPauseDetector* pauseDetector)
     : ThreadRun(kKind), WaveInDevice(format, pauseDetector), DeviceWithPotentControl(volume), sink(flow) {
     sink->Begin();
     if (recordingRoute) {
         recordingRoute->SaveState();
-        recordingRoute->StoreLevel(volume ? volume->value : 0);
+        recordingRoute->StoreLevel(volume ? static_cast<u32>(volume->value) : 0);
         recordingRoute->Engage();
     }
 }
@@ -180,7 +180,7 @@ void ThreadWaveInDevice::Run() {
 
 void ThreadWaveInDevice::Wake() { SetEvent(event); }
 
-ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, Potentiometer* volume,
+ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, PotentiometerLink* volume,
                                    IPauseDetector* detector) {
     if (waveInGetNumDevs() == 0)
         return nullptr;

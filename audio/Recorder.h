@@ -80,7 +80,7 @@ public:
     // Opens the device, links the potentiometer, begins the sink's fragment
     // and engages the recording route. The thread stays suspended until the
     // controller resumes it.
-    ThreadWaveInDevice(ISoundFlowRec* sink, const WaveFormatRecord* format, Potentiometer* volume,
+    ThreadWaveInDevice(ISoundFlowRec* sink, const WaveFormatRecord* format, PotentiometerLink* volume,
                        IPauseDetector* detector);
     // Stops the thread and the device, restores the route, ends the sink's
     // fragment, unlinks the potentiometer, then closes the device.
@@ -102,5 +102,5 @@ protected:
 
 // A new recorder owned by the caller, or null when there is no wave-in
 // device (no message). The controller resumes its thread and starts it.
-ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, Potentiometer* volume,
+ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, PotentiometerLink* volume,
                                    IPauseDetector* detector);

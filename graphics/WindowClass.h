@@ -55,6 +55,9 @@ public:
 
     // Clears the user data and destroys the window when this object made it.
     void Destroy();
+    // Lets go of a window the system is already destroying (its owner went):
+    // the handle is forgotten and nothing is destroyed again.
+    void Forget() { window_ = nullptr; }
 
     HWND Handle() const { return window_; }
     bool Owned() const { return owned_ != 0; }

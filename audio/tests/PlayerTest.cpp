@@ -71,7 +71,7 @@ protected:
     const WaveFormatRecord* celp = EnsureDefaultWaveFormat();
     WaveFormatRecord mp3{1, 2, 44100, 176400, 4, 16, 0};
     WaveFormatRecord celpTwin{1, 1, 8000, 16000, 2, 16, 0};  // equal content, another record
-    Potentiometer pot;
+    PotentiometerValue pot;
     SoundBoxRecorder boxes;
 };
 

@@ -64,7 +64,7 @@ protected:
     static i16 Loud(size_t n) { return static_cast<i16>((n * 97) % 40000 - 20000); }
 
     RecordingSink sink;
-    Potentiometer pot;
+    PotentiometerValue pot;
     PauseDetector detector;
     SoundBoxRecorder boxes;
     std::vector<i16> delivered;

@@ -27,7 +27,7 @@ protected:
     }
     TempDir dir;
     std::unique_ptr<pel::AudioBackend> previous;
-    Potentiometer pot;
+    PotentiometerValue pot;
     PauseDetector detector;
     SoundBoxRecorder boxes;
 };

@@ -65,10 +65,10 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
 
     for (int tries = 0; tries < kMaxTries; ++tries) {
         std::string path;
-        pel::FileDialogOutcome outcome =
+        pel::ChooserOutcome outcome =
             pel::BackendIsHeadless() ? pel::AskFileHeadless(request, &path) : pel::AskFileX11(request, &path);
-        if (outcome == pel::FileDialogOutcome::Unavailable) lastDialogError = CDERR_INITIALIZATION;
-        if (outcome != pel::FileDialogOutcome::Chosen) return FALSE;
+        if (outcome == pel::ChooserOutcome::Unavailable) lastDialogError = CDERR_INITIALIZATION;
+        if (outcome != pel::ChooserOutcome::Chosen) return FALSE;
         if (path.empty()) continue;
         if (path[0] != '/') path = (request.initialFolder.empty() ? "." : request.initialFolder) + "/" + path;
         size_t nameStart = path.rfind('/') + 1;
@@ -108,6 +108,10 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
 }
 
 }  // namespace
+
+namespace pel {
+void SetCommonDialogError(DWORD error) { lastDialogError = error; }
+}  // namespace pel
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA request) { return RunFileDialog(request, false); }
 BOOL GetSaveFileNameA(LPOPENFILENAMEA request) { return RunFileDialog(request, true); }

@@ -4,20 +4,13 @@
 
 #include <string>
 
+#include "platform/core/ChooserBackend.h"
 #include "platform/headless/FileDialogScript.h"
 
 namespace pel {
 
-enum class FileDialogOutcome { Chosen, Cancelled, Unavailable };
-
-FileDialogOutcome AskFileHeadless(const headless::FileDialogRecord& request, std::string* path);
+ChooserOutcome AskFileHeadless(const headless::FileDialogRecord& request, std::string* path);
 // On a desktop: zenity, else kdialog, else the layer's own dialog.
-FileDialogOutcome AskFileX11(const headless::FileDialogRecord& request, std::string* path);
-
-enum class FileDialogProgram { Zenity, Kdialog, Own };
-// The chooser for a search path (PATH's form: folders separated by ':'):
-// the first of zenity and kdialog found there as an executable file, else
-// the own dialog.
-FileDialogProgram ChooseFileDialogProgram(const char* searchPath);
+ChooserOutcome AskFileX11(const headless::FileDialogRecord& request, std::string* path);
 
 }  // namespace pel

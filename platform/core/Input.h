@@ -14,8 +14,13 @@ void MouseMove(HWND top, int x, int y);
 void MouseButton(HWND top, int x, int y, Button b, bool down);
 // notches > 0 turn away from the user; one notch is WHEEL_DELTA.
 void MouseWheel(HWND top, int x, int y, int notches);
-// The pointer left the client area of top.
-void MouseLeft(HWND top, int screenX, int screenY);
+// The pointer left the client area of top for the screen point given;
+// into is the window of this program it entered, if any. Leaving for
+// another window of the program (a popup over its owner) is no leave.
+void MouseLeft(HWND top, int screenX, int screenY, HWND into = nullptr);
+// Another program took the keyboard (active false), or this program has it
+// again (active true; window is the top-level window that got it, if known).
+void ProgramActivation(bool active, HWND window);
 // A key went down or up; ch is the ANSI character the key types (0 for none).
 void Key(int vk, bool down, int ch);
 // Sets a key's state without a message (modifier state held before a test

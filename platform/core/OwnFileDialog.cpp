@@ -282,7 +282,7 @@ bool MatchesFilter(const std::string& name, const std::string& patterns) {
     return false;
 }
 
-FileDialogOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::string* path) {
+ChooserOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::string* path) {
     dlg::EnsureFileListClass();
     OwnDialog d;
     d.request = &request;
@@ -309,7 +309,7 @@ FileDialogOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, st
         top = nullptr;
     HWND h = dlg::CreateDialogFromSpec(BuildSpec(request.save), top, nullptr, 0);
     if (!h)
-        return FileDialogOutcome::Unavailable;
+        return ChooserOutcome::Unavailable;
     SetWindowLongPtrA(h, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&d));
     std::vector<FileListEntry> types;
     for (const auto& f : request.filters)
@@ -322,9 +322,9 @@ FileDialogOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, st
     dlg::SetDialogFocus(h, nameField);
     INT_PTR result = dlg::RunModal(h, top, nullptr, 0, true, IDCANCEL);
     if (result != IDOK || d.chosen.empty())
-        return FileDialogOutcome::Cancelled;
+        return ChooserOutcome::Cancelled;
     *path = d.chosen;
-    return FileDialogOutcome::Chosen;
+    return ChooserOutcome::Chosen;
 }
 
 }  // namespace pel

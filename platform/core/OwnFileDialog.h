@@ -11,7 +11,7 @@ namespace pel {
 
 // Shows the dialog for the request and answers the path the user chose
 // (absolute; the request's rules are left to the caller).
-FileDialogOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::string* path);
+ChooserOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::string* path);
 
 // Whether a file name matches one of a filter's patterns ("*.pmt;*.pmw"),
 // ASCII case ignored; "*.*" matches every name, with or without a dot.

@@ -11,6 +11,7 @@ namespace pel::user {
 HWND focus = nullptr;
 HWND capture = nullptr;
 HWND active = nullptr;
+bool programActive = true;
 bool keyDown[256] = {};
 bool keySync[256] = {};
 
@@ -184,6 +185,10 @@ void MouseButton(HWND top, int x, int y, Button b, bool down) {
     POINT p;
     HWND t = Target(top, x, y, p);
     SetKey(ButtonVk(b), down);
+    // A press on one of our windows, even one a modal dialog disables, brings
+    // the program back from behind another one.
+    if (down && !programActive)
+        ProgramActivation(true, TopLevelOf(t));
     if (Blocked(t)) {
         lastPress.valid = false;
         return;
@@ -226,8 +231,8 @@ void MouseWheel(HWND top, int x, int y, int notches) {
     Post(t, WM_MOUSEWHEEL, w, PointParam(s.x, s.y));
 }
 
-void MouseLeft(HWND top, int sx, int sy) {
-    if (!IsLive(top) || IsLive(capture))
+void MouseLeft(HWND top, int sx, int sy, HWND into) {
+    if (!IsLive(top) || IsLive(capture) || IsLive(into))
         return;
     pointer = POINT{sx, sy};
     Post(top, WM_NCMOUSEMOVE, 0, PointParam(sx, sy));
@@ -304,7 +309,9 @@ HWND SetFocus(HWND hwnd) {
     if (old)
         SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && IsLive(hwnd) && focus == hwnd) {
-        pel::Backend().KeyboardTo(TopLevelOf(hwnd));
+        // The desktop's keyboard is not taken back from another program.
+        if (programActive)
+            pel::Backend().KeyboardTo(TopLevelOf(hwnd));
         SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
     return old;

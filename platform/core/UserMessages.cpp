@@ -334,6 +334,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
         return 0;
     switch (message) {
     case WM_NCCREATE:
+    case WM_NCACTIVATE:
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(hwnd);

@@ -91,6 +91,10 @@ void EndSizeMoves();
 extern HWND focus;
 extern HWND capture;
 extern HWND active;
+// Whether this program has the keyboard of the desktop. While another program
+// has it, activation changes among our windows are only remembered: the
+// window active at the end is told when the program is activated again.
+extern bool programActive;
 extern bool keyDown[256];  // as the input arrives (GetAsyncKeyState)
 extern bool keySync[256];  // as of the input message last retrieved (GetKeyState)
 void SetKey(int vk, bool down);

@@ -8,6 +8,7 @@
 
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/GdiObjects.h"
+#include "platform/core/Input.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 #include "win/errors.h"
@@ -740,21 +741,85 @@ BOOL SetForegroundWindow(HWND hwnd) {
     HWND__* w = Live(top);
     if (!w || w == desktop)
         return FALSE;
-    BringWindowToTop(top);
+    // Behind another program a window is not raised over it.
+    if (programActive)
+        BringWindowToTop(top);
     if (active != top) {
         HWND old = active;
         active = top;
-        if (IsLive(old))
-            CallProc(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
-        if (Live(top))
-            CallProc(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+        // The window losing activation hears it first: its caption, then the
+        // window itself. It may destroy itself on the first message (a popup
+        // closing as it loses activation).
+        if (programActive && IsLive(old)) {
+            CallProc(old, WM_NCACTIVATE, FALSE, 0);
+            if (IsLive(old))
+                CallProc(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+        }
+        if (programActive && Live(top) && active == top) {
+            CallProc(top, WM_NCACTIVATE, TRUE, 0);
+            if (Live(top) && active == top)
+                CallProc(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(IsLive(old) ? old : nullptr));
+        }
     }
     if (Live(top) && (!focus || TopLevelOf(focus) != top))
         SetFocus(top);
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return IsLive(active) ? active : nullptr; }
+HWND GetForegroundWindow() { return programActive && IsLive(active) ? active : nullptr; }
+
+namespace pel::input {
+
+void ProgramActivation(bool nowActive, HWND window) {
+    if (nowActive == programActive)
+        return;
+    programActive = nowActive;
+    // Every top-level window hears that the program changed state; the active
+    // one also loses or regains its activation.
+    auto tellAll = [](WPARAM state) {
+        for (HWND t : TopLevels())
+            if (IsLive(t))
+                CallProc(t, WM_ACTIVATEAPP, state, 0);
+    };
+    if (!nowActive) {
+        HWND old = IsLive(active) ? active : nullptr;
+        if (old)
+            CallProc(old, WM_NCACTIVATE, FALSE, 0);
+        if (IsLive(old))
+            CallProc(old, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (programActive)
+            return;  // a handler activated the program again
+        tellAll(FALSE);
+        return;
+    }
+    tellAll(TRUE);
+    if (!programActive)
+        return;
+    // The window active when the program was left is active again; when it
+    // has gone, the window that got the keyboard takes its place.
+    HWND was = IsLive(active) && IsWindowVisible(active) ? active : nullptr;
+    if (!was) {
+        HWND top = TopLevelOf(window);
+        active = nullptr;
+        if (top && IsWindowVisible(top) && IsWindowEnabled(top))
+            SetForegroundWindow(top);
+        return;
+    }
+    BringWindowToTop(was);
+    CallProc(was, WM_NCACTIVATE, TRUE, 0);
+    if (IsLive(was) && active == was)
+        CallProc(was, WM_ACTIVATE, WA_ACTIVE, 0);
+    if (!IsLive(was) || active != was)
+        return;
+    // The desktop's keyboard goes to the window that has ours.
+    if (IsLive(focus) && TopLevelOf(focus) == was)
+        Backend().KeyboardTo(was);
+    else
+        SetFocus(was);
+}
+
+}  // namespace pel::input
+
 HWND GetActiveWindow() { return IsLive(active) ? active : nullptr; }
 
 int GetSystemMetrics(int index) {

@@ -27,7 +27,13 @@ void MouseDown(HWND hwnd, int x, int y, int button = 0);  // 0 left, 1 right, 2 
 void MouseUp(HWND hwnd, int x, int y, int button = 0);
 void Click(HWND hwnd, int x, int y);
 void Wheel(HWND hwnd, int x, int y, int notches);
-void MouseLeave(HWND hwnd);
+// The pointer leaves the window's client area: for the frame or another
+// program's window, or (into) for another window of this program.
+void MouseLeave(HWND hwnd, HWND into = nullptr);
+// Another program takes the desktop's keyboard, and this program gets it
+// back (window: the top-level window that gets it, if any).
+void ActivateOtherProgram();
+void ActivateThisProgram(HWND window = nullptr);
 // A key press and release; ch is the character it types (0: none).
 void KeyDown(int vk, int ch = 0);
 void KeyUp(int vk);

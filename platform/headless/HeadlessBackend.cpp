@@ -154,11 +154,14 @@ void Wheel(HWND hwnd, int x, int y, int notches) {
     input::MouseWheel(top, x, y, notches);
 }
 
-void MouseLeave(HWND hwnd) {
+void MouseLeave(HWND hwnd, HWND into) {
     RECT r;
     GetWindowRect(hwnd, &r);
-    input::MouseLeft(hwnd, r.left - 1, r.top - 1);
+    input::MouseLeft(hwnd, r.left - 1, r.top - 1, into);
 }
+
+void ActivateOtherProgram() { input::ProgramActivation(false, nullptr); }
+void ActivateThisProgram(HWND window) { input::ProgramActivation(true, window); }
 
 void KeyDown(int vk, int ch) { input::Key(vk, true, ch); }
 void KeyUp(int vk) { input::Key(vk, false, 0); }

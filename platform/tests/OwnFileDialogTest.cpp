@@ -15,7 +15,7 @@
 namespace {
 
 namespace hl = pel::headless;
-using pel::FileDialogOutcome;
+using pel::ChooserOutcome;
 
 class OwnFileDialog : public UserTest {
 protected:
@@ -56,7 +56,7 @@ protected:
     // A point inside the list's row (the list's client coordinates).
     static POINT Row(int row) { return POINT{20, 2 + row * (pel::ctl::LineHeight() + 2) + 4}; }
 
-    FileDialogOutcome Ask(std::function<void(HWND)> act) {
+    ChooserOutcome Ask(std::function<void(HWND)> act) {
         hl::PushAction(std::move(act));
         path.clear();
         return pel::AskFileOwnDialog(request, &path);
@@ -86,7 +86,7 @@ TEST_F(OwnFileDialog, ShowsFoldersThenMatchingFilesAndFollowsTheChosenType) {
                   EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", "sub/", "c.txt"}));
                   hl::KeyPress(VK_ESCAPE, 27);
               }),
-              FileDialogOutcome::Cancelled);
+              ChooserOutcome::Cancelled);
     EXPECT_TRUE(path.empty());
     ASSERT_FALSE(hl::ModalLog().empty());
     EXPECT_EQ(hl::ModalLog().back().caption, "Save As");
@@ -96,7 +96,7 @@ TEST_F(OwnFileDialog, KeyboardAloneOpensFoldersAndChoosesNames) {
     struct Case {
         const char* name;
         std::function<void(HWND)> keys;
-        FileDialogOutcome outcome;
+        ChooserOutcome outcome;
         std::string path;
     } cases[] = {
         {"a typed folder is opened, then the name is taken there",
@@ -106,7 +106,7 @@ TEST_F(OwnFileDialog, KeyboardAloneOpensFoldersAndChoosesNames) {
              hl::Type("letter");
              hl::KeyPress(VK_RETURN, '\r');
          },
-         FileDialogOutcome::Chosen, dir.File("sub/letter")},
+         ChooserOutcome::Chosen, dir.File("sub/letter")},
         {"the list: down to a folder, Enter opens it, a file is taken by Enter",
          [](HWND) {
              for (int i = 0; i < 4; ++i)
@@ -117,7 +117,7 @@ TEST_F(OwnFileDialog, KeyboardAloneOpensFoldersAndChoosesNames) {
              hl::KeyPress(VK_END);
              hl::KeyPress(VK_RETURN, '\r');
          },
-         FileDialogOutcome::Chosen, dir.File("sub/inner.pmt")},
+         ChooserOutcome::Chosen, dir.File("sub/inner.pmt")},
         {"backspace in the list goes up, a letter jumps",
          [](HWND) {
              hl::Type("sub");
@@ -128,19 +128,19 @@ TEST_F(OwnFileDialog, KeyboardAloneOpensFoldersAndChoosesNames) {
              hl::Type("b");
              hl::KeyPress(VK_RETURN, '\r');
          },
-         FileDialogOutcome::Chosen, dir.File("b.PMW")},
+         ChooserOutcome::Chosen, dir.File("b.PMW")},
         {"an absolute path is taken as it is", [&](HWND) {
              hl::Type((dir.File("sub/deeper") + "/x.pmt").c_str());
              hl::KeyPress(VK_RETURN, '\r');
          },
-         FileDialogOutcome::Chosen, dir.File("sub/deeper/x.pmt")},
-        {"escape cancels", [](HWND) { hl::KeyPress(VK_ESCAPE, 27); }, FileDialogOutcome::Cancelled, ""},
+         ChooserOutcome::Chosen, dir.File("sub/deeper/x.pmt")},
+        {"escape cancels", [](HWND) { hl::KeyPress(VK_ESCAPE, 27); }, ChooserOutcome::Cancelled, ""},
         {"tab to Cancel and space", [](HWND) {
              for (int i = 0; i < 3; ++i)
                  hl::KeyPress(VK_TAB, 9);  // types, Save, Cancel
              hl::KeyPress(VK_SPACE, ' ');
          },
-         FileDialogOutcome::Cancelled, ""},
+         ChooserOutcome::Cancelled, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
                   EXPECT_EQ(Text(d, pel::kOwnDialogName), "a.pmt");
                   hl::Click(list, file.x, file.y);
               }),
-              FileDialogOutcome::Chosen);
+              ChooserOutcome::Chosen);
     EXPECT_EQ(path, dir.File("a.pmt"));
 }
 
@@ -199,18 +199,18 @@ TEST(FileDialogChoice, ZenityThenKdialogThenTheOwnDialog) {
     mkdir(dir.File("none/zenity").c_str(), 0700);  // a folder of that name
     struct Case {
         std::string path;
-        pel::FileDialogProgram chosen;
+        pel::ChooserProgram chosen;
     } cases[] = {
-        {dir.File("both"), pel::FileDialogProgram::Zenity},
-        {dir.File("none") + ":" + dir.File("kde"), pel::FileDialogProgram::Kdialog},
-        {dir.File("plain") + ":" + dir.File("kde"), pel::FileDialogProgram::Kdialog},
-        {dir.File("kde") + ":" + dir.File("both"), pel::FileDialogProgram::Zenity},
-        {dir.File("none") + ":" + dir.File("plain"), pel::FileDialogProgram::Own},
-        {dir.File("missing"), pel::FileDialogProgram::Own},
+        {dir.File("both"), pel::ChooserProgram::Zenity},
+        {dir.File("none") + ":" + dir.File("kde"), pel::ChooserProgram::Kdialog},
+        {dir.File("plain") + ":" + dir.File("kde"), pel::ChooserProgram::Kdialog},
+        {dir.File("kde") + ":" + dir.File("both"), pel::ChooserProgram::Zenity},
+        {dir.File("none") + ":" + dir.File("plain"), pel::ChooserProgram::Own},
+        {dir.File("missing"), pel::ChooserProgram::Own},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pel::ChooseFileDialogProgram(c.path.c_str()), c.chosen) << c.path;
-    EXPECT_EQ(pel::ChooseFileDialogProgram(nullptr), pel::ChooseFileDialogProgram(""));
+        EXPECT_EQ(pel::DesktopChooser(c.path.c_str()), c.chosen) << c.path;
+    EXPECT_EQ(pel::DesktopChooser(nullptr), pel::DesktopChooser(""));
 }
 
 }  // namespace

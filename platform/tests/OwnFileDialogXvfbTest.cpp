@@ -32,7 +32,7 @@ constexpr int kDeadlineMs = 20000;
 
 TEST(XvfbChild, DISABLED_OwnSaveDialogOnTheDisplay) {
     ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
-    ASSERT_EQ(pel::ChooseFileDialogProgram(std::getenv("PATH")), pel::FileDialogProgram::Own);
+    ASSERT_EQ(pel::DesktopChooser(std::getenv("PATH")), pel::ChooserProgram::Own);
     const char* folder = std::getenv("PELMARET_DIALOG_FOLDER");
     ASSERT_NE(folder, nullptr);
     char buffer[261] = "draft";

@@ -70,6 +70,7 @@ protected:
 
     void TearDown() override {
         hook = nullptr;
+        pel::headless::ActivateThisProgram();
         for (HWND h : made)
             if (IsWindow(h))
                 DestroyWindow(h);

@@ -10,6 +10,13 @@
 // after our map request; a request made earlier waits for the window's
 // MapNotify or Expose. Only the newest request waits: an older one that is
 // still pending must not take the focus back when its window appears late.
+//
+// Activation: the X focus moving to another client's window deactivates the
+// program, moving back to one of ours activates it again; focus moving
+// between our own windows, or falling to the root when one of ours goes,
+// changes nothing. Pointer leaves are settled at the end of each batch of
+// events: a leave followed by an entry into another of our windows (a popup
+// over its owner) is no leave.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -209,7 +216,8 @@ public:
         a.border_pixel = BlackPixel(dpy, screen);
         a.override_redirect = popup ? True : False;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                       PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+                       PointerMotionMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask |
+                       FocusChangeMask;
         a.cursor = cursors[0];
         int bw = popup && (style & WS_BORDER) ? 1 : 0;
         Window x = XCreateWindow(dpy, root, c.left - bw, c.top - bw, Width(c), Height(c), static_cast<unsigned>(bw),
@@ -237,6 +245,8 @@ public:
             return;
         if (focusWanted == h)
             focusWanted = nullptr;
+        if (leave.from == h)
+            leave = PendingLeave{};
         DropShm(it->second);
         byX.erase(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
@@ -347,11 +357,28 @@ public:
 
     bool PumpEvents(int timeoutMs) override {
         bool any = false;
-        while (XPending(dpy)) {
-            XEvent e;
-            XNextEvent(dpy, &e);
-            Handle(e);
-            any = true;
+        for (;;) {
+            while (XPending(dpy)) {
+                XEvent e;
+                XNextEvent(dpy, &e);
+                Handle(e);
+                any = true;
+            }
+            if (!leave.from || leave.synced)
+                break;
+            // The server makes the entry into another window together with
+            // the leave, but it may reach us in a later read: after a round
+            // trip it is queued.
+            leave.synced = true;
+            XSync(dpy, False);
+        }
+        // What a batch of events meant once all of it is read: a pointer
+        // leave not followed by an entry into another of our windows, and
+        // where the desktop's keyboard ended up.
+        FlushLeave();
+        if (focusMoved) {
+            focusMoved = false;
+            SettleFocus();
         }
         DrainWake();
         if (any || timeoutMs == 0)
@@ -448,6 +475,58 @@ private:
             focusWanted = nullptr;
     }
 
+    void FlushLeave() {
+        if (leave.from)
+            input::MouseLeft(leave.from, leave.x, leave.y, nullptr);
+        leave = PendingLeave{};
+    }
+
+    // Our window that holds x or is x (a window manager's frame holds ours),
+    // or null.
+    HWND OwnerOfWindow(Window x) {
+        if (HWND h = Find(x))
+            return h;
+        for (auto& [h, n] : windows) {
+            Window w = n.xwin;
+            for (int depthLeft = 8; depthLeft > 0 && w && w != root; --depthLeft) {
+                Window rootOut, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(dpy, w, &rootOut, &parent, &children, &count))
+                    break;
+                if (children)
+                    XFree(children);
+                if (parent == x)
+                    return h;
+                w = parent;
+            }
+        }
+        return nullptr;
+    }
+
+    // The keyboard moved between windows: to another program's window it
+    // deactivates ours, back to one of ours it activates it again. Focus on
+    // the root or on nothing (a focused window of ours went away) is
+    // nobody's.
+    void SettleFocus() {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(dpy, &f, &revert);
+        if (f == None || f == PointerRoot || f == root)
+            return;
+        HWND ours;
+        {
+            XErrorTrap trap(dpy);  // the window may go while we look
+            ours = OwnerOfWindow(f);
+            if (!trap.Clean() && !ours)
+                return;
+        }
+        // A window of ours still waiting to be mapped must not take the
+        // keyboard back from the other program.
+        if (!ours)
+            focusWanted = nullptr;
+        input::ProgramActivation(ours != nullptr, ours);
+    }
+
     HWND Find(Window x) {
         auto it = byX.find(x);
         return it == byX.end() ? nullptr : it->second;
@@ -496,8 +575,25 @@ private:
             input::MouseMove(h, e.xmotion.x, e.xmotion.y);
             break;
         case LeaveNotify:
-            if (e.xcrossing.mode == NotifyNormal)
-                input::MouseLeft(h, e.xcrossing.x_root, e.xcrossing.y_root);
+            // Told at the end of the batch, unless the pointer went into
+            // another of our windows (a popup over its owner): the entry
+            // comes with the leave.
+            if (e.xcrossing.mode == NotifyNormal) {
+                FlushLeave();
+                leave = PendingLeave{h, e.xcrossing.x_root, e.xcrossing.y_root, false};
+            }
+            break;
+        case EnterNotify:
+            if (e.xcrossing.mode == NotifyNormal && leave.from) {
+                input::MouseLeft(leave.from, leave.x, leave.y, h);
+                leave = PendingLeave{};
+            }
+            break;
+        case FocusIn:
+        case FocusOut:
+            // Keyboard grabs (a window manager's switcher) move nothing.
+            if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab)
+                focusMoved = true;
             break;
         case ButtonPress:
         case ButtonRelease: {
@@ -554,6 +650,12 @@ private:
     std::unordered_map<HWND, NativeWindow> windows;
     std::unordered_map<Window, HWND> byX;
     HWND focusWanted = nullptr;  // asked for the keyboard, not viewable yet
+    struct PendingLeave {
+        HWND from = nullptr;
+        int x = 0, y = 0;
+        bool synced = false;  // a round trip was made since the leave came
+    } leave;
+    bool focusMoved = false;  // a focus event came in this batch
 };
 
 }  // namespace

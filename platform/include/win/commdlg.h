@@ -1,4 +1,5 @@
-// The common file dialogs: choosing a file to open or a name to save under.
+// The common dialogs: choosing a file to open or a name to save under, and
+// choosing a colour.
 #pragma once
 
 #include "win/types.h"
@@ -35,9 +36,31 @@ typedef struct tagOFNA {
 #define OFN_FILEMUSTEXIST 0x00001000u
 
 #define FNERR_BUFFERTOOSMALL 0x3003u
+#define CDERR_STRUCTSIZE 0x0001u
 #define CDERR_INITIALIZATION 0x0002u
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA request);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA request);
+typedef UINT_PTR (*LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagCHOOSECOLORA {
+    DWORD lStructSize;         // sizeof(CHOOSECOLORA)
+    HWND hwndOwner;
+    HWND hInstance;
+    COLORREF rgbResult;        // in (CC_RGBINIT): the colour selected at the start; out: the chosen one
+    COLORREF* lpCustColors;    // 16 custom colours, shown and written back when the user changes them
+    DWORD Flags;
+    LPARAM lCustData;
+    LPCCHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+} CHOOSECOLORA, *LPCHOOSECOLORA;
+
+#define CC_RGBINIT 0x00000001u
+#define CC_FULLOPEN 0x00000002u
+
+// TRUE when the user chose a colour (in rgbResult); FALSE when cancelled or
+// when the request is malformed (see CommDlgExtendedError).
+BOOL ChooseColorA(LPCHOOSECOLORA request);
+
 // Why the last dialog returned FALSE: 0 when the user cancelled.
 DWORD CommDlgExtendedError();

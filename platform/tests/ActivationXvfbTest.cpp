@@ -1,0 +1,298 @@
+// Activation and pointer leaves on a real X server. A child process shows a
+// main window with a popup over it and writes the messages its windows hear
+// to a file; this test is the second client: it moves the pointer with
+// XTest, takes the keyboard into a window of its own and gives it back.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/testsupport/SelfSpawn.h"
+#include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
+#include "platform/core/DisplayBackend.h"
+#include "win/user.h"
+
+// Xlib last: its macros would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+
+// The child's side: its windows write what they hear, one line each.
+FILE* heard = nullptr;
+HWND childMain = nullptr;
+HWND childPopup = nullptr;
+HWND lastMoved = nullptr;
+
+void Write(HWND h, const char* what, int state = -1) {
+    const char* name = h == childMain ? "main" : h == childPopup ? "popup" : "other";
+    if (state >= 0)
+        std::fprintf(heard, "%s %s %d\n", name, what, state);
+    else
+        std::fprintf(heard, "%s %s\n", name, what);
+    std::fflush(heard);
+}
+
+LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_NCACTIVATE:
+        Write(h, "nc", LOWORD(w));
+        break;
+    case WM_ACTIVATE:
+        Write(h, "activate", LOWORD(w));
+        break;
+    case WM_ACTIVATEAPP:
+        Write(h, "app", static_cast<int>(w));
+        break;
+    case WM_NCMOUSEMOVE:
+        Write(h, "ncmove");
+        lastMoved = nullptr;
+        break;
+    case WM_MOUSEMOVE:
+        // One line each time the pointer is in another window.
+        if (h != lastMoved)
+            Write(h, "move");
+        lastMoved = h;
+        break;
+    case WM_CLOSE:
+        DestroyWindow(childMain);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST(XvfbChild, DISABLED_MainWindowWithAPopupOverIt) {
+    ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    const char* path = std::getenv("PELMARET_HEARD");
+    ASSERT_NE(path, nullptr);
+    heard = std::fopen(path, "w");
+    ASSERT_NE(heard, nullptr);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ChildProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "ActivationXvfbChild";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    childMain = CreateWindowExA(0, wc.lpszClassName, "Activation main", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    childPopup = CreateWindowExA(0, wc.lpszClassName, "Activation popup", WS_POPUP | WS_BORDER, 200, 200, 100, 80,
+                                 childMain, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(childMain && childPopup);
+    ShowWindow(childMain, SW_SHOW);
+    ShowWindow(childPopup, SW_SHOW);  // the keyboard moves to the popup
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    std::fclose(heard);
+}
+
+// The test's side.
+std::string WindowName(Display* d, Window w) {
+    char* name = nullptr;
+    std::string s;
+    if (XFetchName(d, w, &name) && name) {
+        s = name;
+        XFree(name);
+    }
+    return s;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+class ActivationOnTheDisplay : public ::testing::Test {
+protected:
+    // Waits until the child has written that line n times in all.
+    bool WaitFor(const std::string& line, size_t n = 1) {
+        while (MsUntil(end) > 0) {
+            if (CountOf(Lines(path), line) >= n)
+                return true;
+            usleep(10000);
+        }
+        ADD_FAILURE() << "the child never wrote \"" << line << "\" " << n << " times";
+        return false;
+    }
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+        XSync(d, False);
+    }
+    // The screen rectangle of an X window.
+    RECT Where(Window w) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        return RECT{x, y, x + a.width, y + a.height};
+    }
+
+    long long end = SteadyNowMs() + kDeadlineMs;
+    Display* d = nullptr;
+    std::string path;
+};
+
+TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBetweenOurWindows) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(1024, 768, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    d = display.get();
+    ASSERT_NE(d, nullptr);
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
+
+    TempDir dir;
+    path = dir.File("heard");
+    pid_t pid = SpawnOneTest("XvfbChild.DISABLED_MainWindowWithAPopupOverIt",
+                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_HEARD=" + path});
+    ASSERT_GT(pid, 0);
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+
+    Window mainX = 0, popupX = 0;
+    while ((!mainX || !popupX) && MsUntil(end) > 0) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != MapNotify)
+                continue;
+            std::string name = WindowName(d, e.xmap.window);
+            if (name == "Activation main")
+                mainX = e.xmap.window;
+            else if (name == "Activation popup")
+                popupX = e.xmap.window;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        if (!mainX || !popupX)
+            poll(&p, 1, std::min(MsUntil(end), 50));
+    }
+    ASSERT_TRUE(mainX && popupX) << "the child's windows did not appear";
+    // The keyboard moves from the main window to the popup on the server too.
+    while (MsUntil(end) > 0) {
+        Window f;
+        int revert;
+        XGetInputFocus(d, &f, &revert);
+        if (f == popupX)
+            break;
+        usleep(10000);
+    }
+
+    // The pointer: into the main window, into the popup over it, back, out
+    // of the program; then into the popup and out.
+    RECT m = Where(mainX), p = Where(popupX);
+    ASSERT_TRUE(p.left > m.left + 20 && p.top > m.top + 20) << "the popup is not over the main window";
+    MoveTo(m.left + 10, m.top + 10);
+    WaitFor("main move");
+    MoveTo((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    WaitFor("popup move");
+    MoveTo(m.left + 10, m.top + 10);
+    WaitFor("main move", 2);
+    MoveTo(1000, 750);
+    WaitFor("main ncmove");
+    MoveTo((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    WaitFor("popup move", 2);
+    MoveTo(1000, 750);
+    WaitFor("popup ncmove");
+    std::vector<std::string> before = Lines(path);
+    std::string shown;
+    for (const std::string& line : before)
+        shown += line + "; ";
+    EXPECT_EQ(CountOf(before, "main ncmove"), 1u) << shown;
+    EXPECT_EQ(CountOf(before, "popup ncmove"), 1u) << shown;
+    // The keyboard moving from the main window to the popup deactivated
+    // nothing of the program.
+    for (const char* line : {"main app 0", "popup app 0", "main app 1", "popup app 1"})
+        EXPECT_EQ(CountOf(before, line), 0u) << line;
+    EXPECT_EQ(CountOf(before, "popup activate 1"), 1u);
+
+    // A window of this second client takes the keyboard.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = StructureNotifyMask;
+    Window other = XCreateWindow(d, root, 700, 500, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWEventMask, &a);
+    XMapWindow(d, other);
+    for (XEvent e; MsUntil(end) > 0;) {
+        XNextEvent(d, &e);
+        if (e.type == MapNotify && e.xmap.window == other)
+            break;
+    }
+    XSetInputFocus(d, other, RevertToParent, CurrentTime);
+    XSync(d, False);
+    WaitFor("popup app 0");
+    // And gives it back to the main window: the popup, active when the
+    // program was left, is active again.
+    XSetInputFocus(d, mainX, RevertToParent, CurrentTime);
+    XSync(d, False);
+    WaitFor("popup activate 1", 2);
+    usleep(200000);  // anything more the focus moves would bring
+    std::vector<std::string> all = Lines(path);
+    std::vector<std::string> after(all.begin() + static_cast<long>(before.size()), all.end());
+    std::vector<std::string> activation;
+    for (const std::string& line : after)
+        if (line.find(" move") == std::string::npos)
+            activation.push_back(line);
+    EXPECT_EQ(activation, (std::vector<std::string>{"popup nc 0", "popup activate 0", "main app 0", "popup app 0",
+                                                    "main app 1", "popup app 1", "popup nc 1", "popup activate 1"}));
+
+    // The window manager's close request ends the child.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = mainX;
+    request.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, mainX, False, NoEventMask, &request);
+    XSync(d, False);
+
+    int status = -1;
+    if (pidfd >= 0) {
+        pollfd done{pidfd, POLLIN, 0};
+        poll(&done, 1, MsUntil(end));
+        close(pidfd);
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the child did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The desktop's chooser programs: found on the search path, started with an
+// argument vector (never through a shell), their answer read from a pipe.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/core/ChooserBackend.h"
+
+namespace pel {
+namespace {
+
+// Whether the search path holds an executable file of that name.
+bool OnSearchPath(const char* searchPath, const std::string& program) {
+    std::string folders = searchPath ? searchPath : "";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        // An empty entry means the current folder, as for execvp.
+        std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        std::string candidate = folder + "/" + program;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+ChooserProgram DesktopChooser(const char* searchPath) {
+    if (OnSearchPath(searchPath, "zenity"))
+        return ChooserProgram::Zenity;
+    if (OnSearchPath(searchPath, "kdialog"))
+        return ChooserProgram::Kdialog;
+    return ChooserProgram::Own;
+}
+
+int RunChooser(const std::vector<std::string>& args, std::string* out) {
+    if (args.empty())
+        return -1;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out->append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+}
+
+}  // namespace pel
