@@ -25,6 +25,7 @@ Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
     globalCaret = &caret;
     globalCaretActivity = &caret;
+    globalFindState = &findState;
 }
 
 Scroll::~Scroll() {
@@ -32,6 +33,8 @@ Scroll::~Scroll() {
         globalCaret = nullptr;
     if (globalCaretActivity == &caret)
         globalCaretActivity = nullptr;
+    if (globalFindState == &findState)
+        globalFindState = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -60,6 +63,8 @@ void Scroll::SetWrapWidth(i32 w) {
         return;
     StopTransport();
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
+    u32 selBegin = 0, selEnd = 0;
+    const bool hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
     HideCaret();
     width = w;
     RelayoutAll();
@@ -68,6 +73,8 @@ void Scroll::SetWrapWidth(i32 w) {
     hitPosition.SetToDocumentStart(this);
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    if (hadSelection)
+        RestoreSelectionAfterRelayout(selBegin, selEnd);
     ShowCaret();
     if (views) {
         views->UpdateBars();
@@ -105,6 +112,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    ClearSelection();
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     displayZoom = zoom;
