@@ -1,5 +1,9 @@
 #include "view/Selection.h"
 
+#include <vector>
+
+#include "foundation/ByteStreams.h"
+
 #include "document/BlQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
@@ -66,9 +70,29 @@ void Selection::RangeOrdinals(u32& begin, u32& end) const {
 
 bool Selection::IsEmpty() const { return ScrSelCommon::Ord(anchor) == ScrSelCommon::Ord(caret); }
 
+namespace {
+
+// The element records are gathered first: writing them may add the styles
+// they refer to to the style tables, which are written before them.
+class GatheringStream : public IWrStream {
+public:
+    bool Write(const void* buf, u32 n) override {
+        const auto* p = static_cast<const u8*>(buf);
+        bytes.insert(bytes.end(), p, p + n);
+        return true;
+    }
+    std::vector<u8> bytes;
+};
+
+}  // namespace
+
 bool Selection::SerializedSize(PayloadSizeCounters& out) {
     if (current)
         current->SerializedSize(out);
+    // Settle the style tables the way a write does before sizing them.
+    GatheringStream elements;
+    if (current)
+        current->Write(&elements);
     if (globalStyleTables)
         out[0] += globalStyleTables->SerializedSize();
     if (waveFormatTable)
@@ -79,11 +103,14 @@ bool Selection::SerializedSize(PayloadSizeCounters& out) {
 bool Selection::Write(IWrStream* s) {
     if (!s || !current)
         return false;
+    GatheringStream elements;
+    if (!current->Write(&elements))
+        return false;
     if (globalStyleTables && !globalStyleTables->Write(*s))
         return false;
     if (waveFormatTable && !waveFormatTable->Write(*s))
         return false;
-    return current->Write(s);
+    return elements.bytes.empty() || s->Write(elements.bytes.data(), u32(elements.bytes.size()));
 }
 
 bool Selection::IsPlainText() const { return current && current->IsPlainBodyText(); }

@@ -186,6 +186,12 @@ TEST_F(SelectionTest, ContentOfEveryStateIsWhatTheWritersWrite) {
         Sel().Reset(Pos(k.o, k.oo));
         Sel().ExtendTo(Pos(k.c, k.co));
         ASSERT_EQ(Sel().current->StateId(), k.state);
+        // The selection's own write comes first: the tables it writes must
+        // already hold every style its elements refer to.
+        CollectingStream written;
+        ASSERT_TRUE(Sel().Write(&written));
+        PayloadSizeCounters size;
+        ASSERT_TRUE(Sel().SerializedSize(size));
         CollectingStream head;
         ASSERT_TRUE(globalStyleTables->Write(head));
         if (waveFormatTable) {
@@ -221,12 +227,8 @@ TEST_F(SelectionTest, ContentOfEveryStateIsWhatTheWritersWrite) {
             ASSERT_TRUE(DataQK::WriteRangeAcrossTables(expected, start, b, e, endTable, endRow));
             DataQK::AddPayloadSizeAcrossTables(body, start, b, e, endTable, endRow);
         }
-        CollectingStream written;
-        ASSERT_TRUE(Sel().Write(&written));
         EXPECT_EQ(written.bytes, expected.bytes);
         EXPECT_GT(written.bytes.size(), head.bytes.size());
-        PayloadSizeCounters size;
-        ASSERT_TRUE(Sel().SerializedSize(size));
         EXPECT_EQ(size[0], u32(written.bytes.size()));
         EXPECT_EQ(size[2], body[2]);
         Sel().Collapse();
@@ -290,10 +292,10 @@ TEST_F(SelectionTest, TrackerGestures) {
          {"release", Up, ef, 1, false, false, -1, 0, 0, 0},
          {"shift+press behind", Down, ab, 1, true, true, 1, a1, e1, 0}});
     run("shift+arrow back onto the origin",
-        {{"press", Down, cd, 1, false, false, -1, 0, 0, 0},
-         {"release", Up, cd, 1, false, false, -1, 0, 0, 0},
-         {"shift+right", Key, cd, 2, true, true, 0, c1, c1 + 1, 0},
-         {"shift+left onto the origin", Key, cd, 1, true, false, -1, 0, 0, 0}});
+        {{"press", Down, ab, 0, false, false, -1, 0, 0, 0},
+         {"release", Up, ab, 0, false, false, -1, 0, 0, 0},
+         {"shift+right", Key, ab, 1, true, true, 0, a1 - 1, a1, 0},
+         {"shift+left onto the origin", Key, ab, 0, true, false, -1, 0, 0, 0}});
     run("drag out, press inside, release without moving",
         {{"press", Down, ab, 1, false, false, -1, 0, 0, 0},
          {"drag", Move, ef, 1, false, true, 0, a1, e1, 0},
@@ -337,27 +339,42 @@ TEST_F(SelectionTest, PointerOverContentAndOverTheStylePostsAtTheEnd) {
 
 TEST_F(SelectionTest, ExtendingWordByWordRepaintsOnlyTheAddedWord) {
     Paragraph();
-    Text("one two three four");
+    Text("alpha bravo charlie delta echo");
     ParagraphEnd();
     Show();
-    BlQK* one = At(2);
-    BlQK* two = At(4);
-    BlQK* three = At(6);
-    Sel().Reset(Pos(one, 0));
-    Sel().ExtendTo(Pos(two, 0));
-    Sel().ExtendTo(Pos(three, 0));
+    // Narrow enough for one word a line: what is repainted shows line by line.
+    model->SetWrapWidth(40);
+    BlQK* alpha = At(2);
+    BlQK* bravo = At(4);
+    BlQK* charlie = At(6);
+    BlQK* delta = At(8);
+    Sel().Reset(Pos(alpha, 0));
+    Sel().ExtendTo(Pos(bravo, 0));
+    Sel().ExtendTo(Pos(charlie, 0));
     Dump("selection_text");
-    // Paint everything magenta, then extend by "three ".
+    const POINT pa = Pos(alpha, 0).Point();
+    const POINT pb = Pos(bravo, 0).Point();
+    const POINT pc = Pos(charlie, 0).Point();
+    const POINT pd = Pos(delta, 0).Point();
+    ASSERT_LT(pa.y, pb.y);
+    ASSERT_LT(pb.y, pc.y);
+    ASSERT_LT(pc.y, pd.y);
+    auto band = [&](POINT from, POINT to) { return Rectl(20, 10 + from.y, 20 + 40, 10 + to.y); };
+    // Paint everything magenta, then extend by "charlie ".
     Fill(Rectl(0, 0, canvasW, canvasH), kMagenta);
-    Sel().ExtendTo(Pos(At(8), 0));
-    const POINT a = Pos(one, 0).Point();
-    const POINT t = Pos(three, 0).Point();
-    const POINT f = Pos(At(8), 0).Point();
-    const i32 top = 10 + a.y;
-    // "one two " stays untouched; "three " is painted again.
-    EXPECT_EQ(Count(Rectl(20 + a.x, top, 20 + t.x, top + 12), kMagenta), (t.x - a.x) * 12);
-    EXPECT_LT(Count(Rectl(20 + t.x, top, 20 + f.x, top + 12), kMagenta), (f.x - t.x) * 12);
-    EXPECT_EQ(MarksOutside(Ord(one), Ord(At(8))), "");
+    Sel().ExtendTo(Pos(delta, 0));
+    const Rectl untouched = band(pa, pc);
+    EXPECT_EQ(Count(untouched, kMagenta), untouched.Width() * untouched.Height());
+    EXPECT_LT(Count(band(pc, pd), kMagenta), band(pc, pd).Width() * band(pc, pd).Height());
+    const Rectl after = band(pd, POINT{0, pd.y + (pd.y - pc.y)});
+    EXPECT_EQ(Count(after, kMagenta), after.Width() * after.Height());
+    EXPECT_EQ(MarksOutside(Ord(alpha), Ord(delta)), "");
+    // Taking it back repaints only that word again.
+    Fill(Rectl(0, 0, canvasW, canvasH), kMagenta);
+    Sel().ExtendTo(Pos(charlie, 0));
+    EXPECT_EQ(Count(untouched, kMagenta), untouched.Width() * untouched.Height());
+    EXPECT_LT(Count(band(pc, pd), kMagenta), band(pc, pd).Width() * band(pc, pd).Height());
+    EXPECT_EQ(MarksOutside(Ord(alpha), Ord(charlie)), "");
 }
 
 TEST_F(SelectionTest, WrapWidthChangeRestoresTheSelection) {
