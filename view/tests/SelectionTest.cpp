@@ -119,6 +119,7 @@ TEST_F(SelectionTest, DraggingBackOverTheOriginTurnsAndOntoItEmpties) {
 
 TEST_F(SelectionTest, CellBlockMarksEveryCellAndSameBlockRepaintsNothing) {
     Build();
+    Dump("selection_cells_before");
     Sel().Reset(Pos(Word(0), 1));
     Sel().ExtendTo(Pos(Word(3), 1));
     EXPECT_EQ(MarksOfCells({cellTags[0], cellTags[1], cellTags[2], cellTags[3]}), "");
