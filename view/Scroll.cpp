@@ -7,6 +7,7 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
+#include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
@@ -62,6 +63,9 @@ void Scroll::SetWrapWidth(i32 w) {
     if (w == width)
         return;
     StopTransport();
+    // The caret mover may still be catching up after the stop: the lines are
+    // rebuilt under the lock, and what it was told before is dropped.
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     u32 selBegin = 0, selEnd = 0;
     const bool hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
@@ -73,6 +77,7 @@ void Scroll::SetWrapWidth(i32 w) {
     hitPosition.SetToDocumentStart(this);
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     if (hadSelection)
         RestoreSelectionAfterRelayout(selBegin, selEnd);
     ShowCaret();
@@ -113,6 +118,7 @@ void Scroll::OnDisplaySizeChanged() {
             host->StopTransport();
     }
     ClearSelection();
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     displayZoom = zoom;
@@ -125,6 +131,7 @@ void Scroll::OnDisplaySizeChanged() {
         return;
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views)
         views->ShowY(caret.position.Point().y);
