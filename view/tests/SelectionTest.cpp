@@ -136,6 +136,30 @@ TEST_F(SelectionTest, CellBlockMarksEveryCellAndSameBlockRepaintsNothing) {
     EXPECT_EQ(MarksOutside(0, 0), "");
 }
 
+TEST_F(SelectionTest, CellBlockInvertsWordsSpacesParagraphEndsAndSoundBlocks) {
+    Paragraph();
+    Text("ab");
+    ParagraphEnd();
+    Table(2, {"a b", "~", "c", "d"});
+    Paragraph();
+    Text("after");
+    ParagraphEnd();
+    Show();
+    Sel().Reset(Pos(cellTags[0]->next->next, 0));
+    Sel().ExtendTo(Pos(cellTags[1]->next->next, 0));
+    ASSERT_EQ(Sel().current->StateId(), 3);
+    int marked = 0;
+    for (BlQK* e = cellTags[0]; e != cellTags[1]->end; e = e->next)
+        if (auto* h = dynamic_cast<Highlightable*>(e); h && h->IsHighlighted())
+            ++marked;
+    EXPECT_EQ(marked, 6);  // "a", space, "b", paragraph end; sound block, paragraph end
+    EXPECT_EQ(MarksOfCells({cellTags[0], cellTags[1]}), "");
+    model->selection.active = 1;
+    model->ClearSelection();
+    EXPECT_EQ(MarksOutside(0, 0), "");
+    EXPECT_TRUE(Sel().tables.IsEmpty());
+}
+
 TEST_F(SelectionTest, CombinedCellsGrowTheBlock) {
     Paragraph();
     Text("ab");
