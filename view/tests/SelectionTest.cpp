@@ -416,6 +416,13 @@ TEST_F(SelectionTest, WrapWidthChangeRestoresTheSelection) {
     ASSERT_TRUE(Tracker().IsActive());
     EXPECT_EQ(Range(), before);
     EXPECT_EQ(MarksOutside(before.first, before.second), "");
+    EXPECT_TRUE(selHost.cut.IsEnabled());
+    // A zoom change drops the selection.
+    selHost.zoom = 48;
+    model->OnDisplaySizeChanged();
+    EXPECT_FALSE(Tracker().IsActive());
+    EXPECT_FALSE(selHost.cut.IsEnabled());
+    EXPECT_EQ(MarksOutside(0, 0), "");
 }
 
 class FindTest : public SelectionTest {
