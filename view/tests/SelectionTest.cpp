@@ -6,6 +6,7 @@
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTableCell.h"
 #include "document/BlQKTagTableRow.h"
+#include "document/BlQK_Image.h"
 #include "document/DataQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
@@ -485,6 +486,47 @@ TEST_F(FindTest, HitsAndMisses) {
             EXPECT_EQ(Range(), std::make_pair(k.begin, k.end));
         }
     }
+}
+
+// A 2 x 2 picture, 24 bits a pixel, as a BMP file.
+std::string TinyBmp() {
+    std::string b;
+    auto u16le = [&](u32 v) { b += char(v & 0xFF), b += char(v >> 8 & 0xFF); };
+    auto u32le = [&](u32 v) { u16le(v & 0xFFFF), u16le(v >> 16); };
+    const u32 row = 8;  // 2 pixels of 3 bytes, padded to 4
+    b += "BM";
+    u32le(54 + 2 * row);
+    u32le(0);
+    u32le(54);
+    u32le(40);
+    u32le(2);
+    u32le(2);
+    u16le(1);
+    u16le(24);
+    u32le(0);
+    u32le(2 * row);
+    u32le(2835);
+    u32le(2835);
+    u32le(0);
+    u32le(0);
+    b += std::string(2 * row, '\x40');
+    return b;
+}
+
+TEST_F(FindTest, NoHitAcrossAPicture) {
+    Paragraph();
+    Text("ab");
+    const std::string bmp = TinyBmp();
+    FileBinRdMem in(bmp.data(), u32(bmp.size()));
+    Append(new BlQK_Image(in, u32(bmp.size()), ".bmp", *gc));
+    Text("cd");
+    ParagraphEnd();
+    Show();
+    ASSERT_EQ(At(3)->GetTypeCode(), BlQKType::kImage);
+    model->caret.position.SetToDocumentStart(model.get());
+    EXPECT_FALSE(Find("bc"));
+    model->caret.position.SetToDocumentStart(model.get());
+    EXPECT_TRUE(Find("cd"));
 }
 
 TEST_F(FindTest, NoWrapAroundEitherWay) {
