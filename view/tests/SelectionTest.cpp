@@ -358,6 +358,27 @@ TEST_F(SelectionTest, PointerOverContentAndOverTheStylePostsAtTheEnd) {
     EXPECT_EQ(pointerView->pointer, 'I');
     Tracker().MouseMove(Pos(At(6), 1));
     EXPECT_EQ(pointerView->pointer, 'I');
+    // Dropping at either end counts as inside: nothing would move.
+    struct Drop {
+        const char* name;
+        BlQK* e;
+        u32 off;
+        bool outside;
+        bool allowed;
+    };
+    const std::vector<Drop> drops = {
+        {"at the begin", ab, 0, false, true},
+        {"at the end", At(6), 0, false, true},
+        {"after the end", At(6), 1, true, true},
+        {"into a cell: plain body text may go there", Word(0), 1, true, true},
+        {"onto a row tag", RowTag(1), 0, true, false},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.name);
+        Tracker().dropPoint = Pos(d.e, d.off);
+        EXPECT_EQ(Tracker().DropPointOutsideSelection(), d.outside);
+        EXPECT_EQ(Tracker().CanDropAtDropPoint(), d.allowed);
+    }
     model->ClearSelection();
     EXPECT_FALSE(Tracker().IsActive());
     EXPECT_EQ(Tracker().DragIdentity(), 0u);
