@@ -7,6 +7,8 @@
 
 class BlQK;
 class CharStyle;
+class Dev_DisEn_andIndsList;
+class StringW;
 class StyleParagr;
 
 class IViewModelHost {
@@ -26,6 +28,20 @@ public:
     // Runs the command that moves the dragged vertical table border by dx
     // pixels. A host without table commands ignores it.
     virtual void MoveTableVertBorder(i32 dx) { (void)dx; }
+    // The enable devices of the Cut and Copy commands, which the selection
+    // switches on and off; none without a controller.
+    virtual Dev_DisEn_andIndsList* CutDevice() { return nullptr; }
+    virtual Dev_DisEn_andIndsList* CopyDevice() { return nullptr; }
+    // Starts dragging the selection away (drag and drop).
+    virtual void StartDragSelection() {}
+    // Replaces the ordinals [begin, end) by text as one undoable command;
+    // answers whether it ran.
+    virtual bool ReplaceRange(u32 begin, u32 end, const StringW& text) {
+        (void)begin;
+        (void)end;
+        (void)text;
+        return false;
+    }
 
 protected:
     ~IViewModelHost() = default;

@@ -26,6 +26,7 @@ Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
     globalCaret = &caret;
     globalCaretActivity = &caret;
+    globalFindState = &findState;
 }
 
 Scroll::~Scroll() {
@@ -33,6 +34,8 @@ Scroll::~Scroll() {
         globalCaret = nullptr;
     if (globalCaretActivity == &caret)
         globalCaretActivity = nullptr;
+    if (globalFindState == &findState)
+        globalFindState = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -64,6 +67,8 @@ void Scroll::SetWrapWidth(i32 w) {
     // rebuilt under the lock, and what it was told before is dropped.
     DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
+    u32 selBegin = 0, selEnd = 0;
+    const bool hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
     HideCaret();
     width = w;
     RelayoutAll();
@@ -73,6 +78,8 @@ void Scroll::SetWrapWidth(i32 w) {
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
     caret.DropPendingMoves();
+    if (hadSelection)
+        RestoreSelectionAfterRelayout(selBegin, selEnd);
     ShowCaret();
     if (views) {
         views->UpdateBars();
@@ -110,6 +117,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    ClearSelection();
     DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();

@@ -6,9 +6,11 @@
 
 #include "foundation/ElWithSizes.h"
 #include "view/CaretA.h"
+#include "view/FindState.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
+#include "view/SelectionTracker.h"
 
 class BlQK;
 class CharStyle;
@@ -79,6 +81,26 @@ public:
     void ActivateCaret();
     void DeactivateCaret();
 
+    // ---- the selection and the find engine
+    // Cancels the selection at the caret: Cut and Copy off, the highlight
+    // removed.
+    void ClearSelection();
+    // Moves the caret to a and selects [a, b), style posts at both edges
+    // taken.
+    void SelectOrdinalRange(u32 a, u32 b);
+    // The pointer of every view: arrow, I-beam, west-east sizing.
+    void SetViewsPointer0();
+    void SetViewsPointer1();
+    void SetViewsPointer2();
+    void StartDragSelection();
+    bool SelectionIsCellBlock() const;
+    // Finds and selects the next hit; false (the selection cleared, the
+    // caret where the search began) when there is none.
+    bool FindNext(bool forward, bool caseSensitive);
+    void TakeSelectionAsFindText();
+    // Replaces the selection by replacement (ANSI) through the host.
+    bool ReplaceSelection(const StringA& replacement);
+
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
     IScrLine* FirstLine() const { return lines.first; }
@@ -96,9 +118,9 @@ public:
     GrCont* gc;
     Scroll_Iter hitPosition;
     CaretA caret;
-    // The find state (find and replace texts) follows the caret here.
+    FindState findState;
     ViewList* views;
-    // The selection tracker follows the views here.
+    SelectionTracker selection{this};
     u8 laidOut = 0;
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
@@ -123,6 +145,9 @@ private:
     // The model's own positions on lines about to be deleted (from `first`
     // up to, not including, `end`; null: to the list's end) are unseated.
     void UnseatPositionsOn(IScrLine* first, IScrLine* end);
+    // A selection's ends kept as ordinals across a full relayout.
+    bool SaveSelectionForRelayout(u32* begin, u32* end);
+    void RestoreSelectionAfterRelayout(u32 begin, u32 end);
 
     BlQKTagParagr* currentParagraph_ = nullptr;
 };

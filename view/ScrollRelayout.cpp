@@ -93,7 +93,8 @@ IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, I
 
 void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
     for (IScrLine* l = first; l && l != end; l = l->next) {
-        for (Scroll_Iter* it : {&caret.position, &hitPosition})
+        for (Scroll_Iter* it : {&caret.position, &hitPosition, &selection.selection.origin,
+                                &selection.selection.anchor, &selection.selection.caret, &selection.dropPoint})
             if (it->Line() == l)
                 it->Unseat();
     }

@@ -1,0 +1,46 @@
+// The find engine's texts and its last hit, and the searches over the
+// laid-out document. A search runs from a position to the document's end
+// (forward) or start (backward) and never wraps around; a hit never crosses
+// a picture, a sound block or a cell boundary, whose characters match
+// nothing.
+#pragma once
+
+#include "foundation/StringA.h"
+#include "foundation/StringW.h"
+
+class Scroll_Iter;
+
+class FindState {
+public:
+    FindState();
+    ~FindState() = default;
+    FindState(const FindState&) = delete;
+    FindState& operator=(const FindState&) = delete;
+
+    // Both texts come from the dialog in the ANSI code page.
+    void SetFindText(const char* ansi);
+    void SetReplaceText(const char* ansi);
+
+    // Whether the find text matches at s; a hit is stored in the match
+    // ordinals. An empty find text matches nothing.
+    bool MatchAt(const Scroll_Iter& s, bool caseSensitive);
+    // From p to the document's end: from the next start of a word, a space
+    // or a paragraph end on.
+    bool SearchForward(const Scroll_Iter& p, bool caseSensitive);
+    // From the searchable position before p back to the document's start.
+    bool SearchBackward(const Scroll_Iter& p, bool caseSensitive);
+
+    // Two units match; without case, letters are compared folded (A-Z and
+    // the Latin-1 capitals fold to their small letters).
+    static bool Matches(char16_t a, char16_t b, bool caseSensitive);
+
+    u32 matchBegin = 0;
+    u32 matchEnd = 0;
+    StringW findText{261u};
+    StringW replaceText{261u};
+    StringA findTextAnsi{1u};
+    StringA replaceTextAnsi{1u};
+};
+
+// The find state of the one view model, for the Find/Replace dialog.
+extern FindState* globalFindState;

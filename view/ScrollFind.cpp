@@ -1,0 +1,46 @@
+// The find engine of the view model: the next hit forward or backward, the
+// selected text as the find text, and replacing the selection.
+#include "foundation/StringW.h"
+#include "view/IViewModelHost.h"
+#include "view/Scroll.h"
+#include "view/ViewList.h"
+
+bool Scroll::FindNext(bool forward, bool caseSensitive) {
+    if (!lines.first || findState.findText.IsEmpty())
+        return false;
+    HideCaret();
+    if (selection.IsActive()) {
+        u32 begin = 0, end = 0;
+        selection.selection.RangeOrdinals(begin, end);
+        caret.position.SetToOrdinal(forward ? end : begin);
+    }
+    ClearSelection();
+    const bool found = forward ? findState.SearchForward(caret.position, caseSensitive)
+                               : findState.SearchBackward(caret.position, caseSensitive);
+    if (!found) {
+        ShowCaret();
+        return false;
+    }
+    SelectOrdinalRange(findState.matchBegin, findState.matchEnd);
+    if (views && selection.selection.current)
+        views->ScrollToPosition(selection.selection.current->Begin());
+    return true;
+}
+
+void Scroll::TakeSelectionAsFindText() {
+    if (!selection.IsActive() || !selection.selection.IsPlainText())
+        return;
+    StringA text(266u);
+    if (selection.selection.SelectionText(text))
+        findState.SetFindText(text.Text());
+}
+
+bool Scroll::ReplaceSelection(const StringA& replacement) {
+    if (!selection.IsActive() || !host)
+        return false;
+    u32 begin = 0, end = 0;
+    selection.selection.RangeOrdinals(begin, end);
+    StringW text(261u);
+    text.AssignMultiByte(replacement.Text());
+    return host->ReplaceRange(begin, end, text);
+}
