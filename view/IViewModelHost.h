@@ -7,7 +7,10 @@
 
 class BlQK;
 class CharStyle;
+class DataQK;
+class IDataObject;
 class StyleParagr;
+struct WinMsg;
 
 class IViewModelHost {
 public:
@@ -23,6 +26,31 @@ public:
     virtual i32 GetZoomIndex() = 0;
     // Shows the element, character style and paragraph style at the caret.
     virtual void ShowStyle(BlQK* element, const CharStyle* style, const StyleParagr* paragraphStyle) = 0;
+
+    // The transport. Starting playback plays from the caret; stopping
+    // waits for the audio threads, so it is never called while the caller
+    // holds documentLock. A host without a transport ignores them.
+    virtual void StartPlayback() {}
+    virtual void StopPlayback() {}
+    virtual void StopRecording() {}
+    // Takes a finished recording's fragment into the document before the
+    // position of the ordinal, as one command; false when it could not
+    // (the fragment is then still the caller's). Without a host command
+    // nothing is taken.
+    virtual bool InsertRecording(DataQK* fragment, u32 ordinal) {
+        (void)fragment;
+        (void)ordinal;
+        return false;
+    }
+    // The context menu on a right button release.
+    virtual void ShowEditMenu(const WinMsg& msg) { (void)msg; }
+    // Data dropped at a document point; false when refused.
+    virtual bool DropData(i32 x, i32 y, IDataObject* data) {
+        (void)x;
+        (void)y;
+        (void)data;
+        return false;
+    }
 
 protected:
     ~IViewModelHost() = default;

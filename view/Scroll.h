@@ -13,10 +13,12 @@ class BlQK;
 class CharStyle;
 class DataQK;
 class GrCont;
+class IDataObject;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
 class ViewList;
+struct WinMsg;
 
 class Scroll : public ElWithH2W {
 public:
@@ -61,6 +63,15 @@ public:
     void RepaintElementsAt(const Scroll_Iter& from, const Scroll_Iter& to);
     void RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset);
     void DrawCaret();
+
+    // The mouse in the document, at document points (ScrollMouse.cpp).
+    void MouseDown(i32 x, i32 y);
+    void MouseMove(i32 x, i32 y);
+    void MouseUp(i32 x, i32 y);
+    void OnDoubleClick();
+    void OnRButtonDown(i32 x, i32 y);
+    void ShowEditMenu(const WinMsg& msg);
+    bool DropData(i32 x, i32 y, IDataObject* data);
 
     // Queries.
     void ScrollCaretIntoView();

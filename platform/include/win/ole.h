@@ -109,3 +109,7 @@ HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* memory);
 // picture or is damaged, truncated or larger than 64 megapixels;
 // E_NOINTERFACE unless riid is IID_IPicture. runMode is not used.
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, REFIID riid, LPVOID* picture);
+
+// A data object handed over by a drop or the clipboard. Only passed on by
+// the view; its formats are read by the clipboard code.
+class IDataObject;
