@@ -200,7 +200,8 @@ int RunPelmaret(int argc, char** argv) {
             code = 1;
         } else {
             const std::string name = FileNameFromCommandLine(argc, argv);
-            main.ShowDocument(name.empty() ? nullptr : name.c_str());
+            if (!name.empty())
+                main.ShowDocument(name.c_str());
             MSG msg;
             while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
                 TranslateMessage(&msg);

@@ -2,11 +2,12 @@
 // laid out into the view over the client area, scrolled by the keys, and a
 // click places the caret; a file that cannot be read is reported and the
 // empty document shown. Set PELMARET_APP_PNG to a folder to get the window
-// as document_window.png there.
+// as document_window.png there, with the document as doc.pmt.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/DocumentInWindow.h"
@@ -113,8 +114,11 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
 
     pel::Surface s;
     pel::ComposeWindowImage(main.Handle(), s);
-    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+    if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
         hl::WritePng(s, (std::string(folder) + "/document_window.png").c_str());
+        std::filesystem::copy_file(path, std::string(folder) + "/doc.pmt",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     // The page is white with ink on it, the caret green at the start.
     const Rectl pane = view.PaneRect();
     EXPECT_GT(CountColour(s, pane, RGB(255, 255, 255)), pane.Width() * pane.Height() / 2);
