@@ -15,13 +15,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
 
 # The thread tests again under ThreadSanitizer, in a small build that holds
-# only the thread test files (and their support files) of the platform,
-# foundation and document tests.
+# only the thread test files (and their support and fixture files) of the
+# platform, foundation, document and view tests.
 tsan=build/tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DPELMARET_SANITIZE=thread -DPELMARET_BENCH=OFF -DPELMARET_WERROR=ON \
-  -DPELMARET_TEST_SOURCES="Thread*.cpp;*Support.cpp"
-cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests document_tests
+  -DPELMARET_TEST_SOURCES="Thread*.cpp;*Support.cpp;*Fixture.cpp"
+cmake --build "$tsan" -j "$jobs" --target platform_tests foundation_tests document_tests view_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$tsan" -j "$jobs" -R '^Thread' --output-on-failure --timeout 300
 

@@ -26,6 +26,9 @@ public:
     virtual i32 GetZoomIndex() = 0;
     // Shows the element, character style and paragraph style at the caret.
     virtual void ShowStyle(BlQK* element, const CharStyle* style, const StyleParagr* paragraphStyle) = 0;
+    // Runs the command that moves the dragged vertical table border by dx
+    // pixels. A host without table commands ignores it.
+    virtual void MoveTableVertBorder(i32 dx) { (void)dx; }
 
     // The transport. Starting playback plays from the caret; stopping
     // waits for the audio threads, so it is never called while the caller

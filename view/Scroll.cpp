@@ -24,11 +24,14 @@ constexpr i32 kNarrowestWrap = 20;
 Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
     globalCaret = &caret;
+    globalCaretActivity = &caret;
 }
 
 Scroll::~Scroll() {
     if (globalCaret == &caret)
         globalCaret = nullptr;
+    if (globalCaretActivity == &caret)
+        globalCaretActivity = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -140,4 +143,9 @@ u32 Scroll::LayoutSignature() const {
     for (IScrLine* l = lines.first; l; l = l->next)
         sum += l->Signature();
     return sum;
+}
+
+void Scroll::MoveTableVertBorder(i32 dx) {
+    if (host)
+        host->MoveTableVertBorder(dx);
 }

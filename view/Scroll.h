@@ -6,6 +6,7 @@
 
 #include "foundation/ElWithSizes.h"
 #include "view/CaretA.h"
+#include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
 
@@ -83,8 +84,11 @@ public:
     void HideCaret();
     // The caret bar in document coordinates.
     Rectl CaretRect() const;
-    void ActivateCaret() { caret.enabled = 1; }
-    void DeactivateCaret() { caret.enabled = 0; }
+    // The dragged vertical table border is let go dx pixels from where the
+    // drag started; the host runs the command.
+    void MoveTableVertBorder(i32 dx);
+    void ActivateCaret();
+    void DeactivateCaret();
 
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
@@ -109,7 +113,7 @@ public:
     u8 laidOut = 0;
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
-    // The border-drag receptor and the play feeder follow the flags here.
+    MouseCaptForVertTBord borderDrag{this};
     u8 hasLastMousePoint = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
@@ -121,6 +125,8 @@ private:
     // Makes one entry at *pos, links it after `after` (null: at the front),
     // paints it at *point and moves the point below it.
     IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);
+    // A table tag makes one entry for the whole table, up to its end tag.
+    IScrLine* MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after);
     // The layout walks from *pos while it neither meets the stop position nor
     // the end kind nor runs off the chain.
     bool MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const;

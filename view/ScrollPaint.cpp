@@ -1,5 +1,5 @@
-// The view model's painting: a pane from the lines, the caret bar, and the
-// forwarders to the view list's repaints.
+// The view model's painting: a pane from the lines and the forwarders to the
+// view list's repaints.
 #include "document/DefaultStyles.h"
 #include "foundation/ProcessObjects.h"
 #include "graphics/GrCont.h"
@@ -7,8 +7,6 @@
 #include "view/ViewList.h"
 
 namespace {
-
-constexpr i32 kCaretWidth = 3;
 
 class LockScope {
 public:
@@ -55,33 +53,4 @@ void Scroll::RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endO
     LockScope lock;
     if (views)
         views->RepaintRange(from, endElement, endOffset);
-}
-
-Rectl Scroll::CaretRect() const {
-    const POINT p = caret.position.Point();
-    return Rectl(p.x, p.y, p.x + kCaretWidth, p.y + caret.position.CaretHeight());
-}
-
-void Scroll::DrawCaret() {
-    LockScope lock;
-    if (!caret.enabled || caret.hidden || !views || !defaultStyles || !caret.position.IsSeated())
-        return;
-    views->FillRectInCell(caret.position, CaretRect(), defaultStyles->caret);
-}
-
-void Scroll::ShowCaret() {
-    pendingStyle = 0;
-    if (!caret.hidden)
-        return;
-    caret.hidden = 0;
-    DrawCaret();
-}
-
-void Scroll::HideCaret() {
-    LockScope lock;
-    if (caret.hidden)
-        return;
-    caret.hidden = 1;
-    if (caret.enabled && caret.position.IsSeated())
-        RepaintFromIterator(caret.position, CaretRect());
 }

@@ -2,6 +2,7 @@
 // painted in every view as soon as it is built.
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
+#include "document/BlQKTagTable.h"
 #include "document/CharStyleIndex.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
@@ -9,6 +10,7 @@
 #include "foundation/Requirement.h"
 #include "view/LineHelpers.h"
 #include "view/ScrLine.h"
+#include "view/ScrTable.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
 
@@ -42,6 +44,8 @@ bool Scroll::MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const {
 
 IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial) {
     BlQK* e = pos->element;
+    if (e->GetTypeCode() == BlQKType::kTable)
+        return MakeTableEntry(pos, point, style, after);
     if (e->GetTypeCode() == BlQKType::kParagr)
         currentParagraph_ = static_cast<BlQKTagParagr*>(e);
     // A table is one entry of its own, built by the table layout; without
@@ -64,6 +68,26 @@ IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLi
     line->Paint(*point);
     point->y += line->Height();
     return line;
+}
+
+IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after) {
+    auto* table = new ScrTable(this, static_cast<BlQKTagTable*>(pos->element), document, style);
+    lines.InsertAfter(after, table);
+    // The layout goes on after the table end; a table without one ends it.
+    BlQK* end = table->endElement;
+    if (end && end->next) {
+        *pos = ElemPos(end->next, 0);
+    } else {
+        BlQK* last = end ? end : pos->element;
+        while (last->next)
+            last = last->next;
+        *pos = ElemPos(last, last->GetLength());
+    }
+    if (table->Width() > secondWidth)
+        SetContentWidth(table->Width());
+    table->Paint(*point);
+    point->y += table->Height();
+    return table;
 }
 
 void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {

@@ -8,6 +8,7 @@
 #include "graphics/GrCont.h"
 #include "view/LineHelpers.h"
 #include "view/ScrLine.h"
+#include "view/ScrTable.h"
 #include "view/Scroll.h"
 
 namespace {
@@ -17,11 +18,20 @@ constexpr i32 kTableCaretHeight = 14;
 
 }  // namespace
 
-Scroll_Iter::Scroll_Iter(Scroll* owner) : owner_(owner), lineIter_(owner ? owner->gc : nullptr) {}
+Scroll_Iter::Scroll_Iter(Scroll* owner)
+    : owner_(owner), lineIter_(owner ? owner->gc : nullptr), tableIter_(owner) {}
 
 Scroll_Iter::Scroll_Iter(const Scroll_Iter& other)
-    : owner_(other.owner_), base_(other.base_), cursor_(other.cursor_), lineIter_(other.lineIter_) {
-    inUse_ = other.inUse_ == &other.lineIter_ ? &lineIter_ : nullptr;
+    : owner_(other.owner_),
+      base_(other.base_),
+      cursor_(other.cursor_),
+      lineIter_(other.lineIter_),
+      tableIter_(other.tableIter_) {
+    inUse_ = nullptr;
+    if (other.inUse_ == &other.lineIter_)
+        inUse_ = &lineIter_;
+    else if (other.inUse_ == &other.tableIter_)
+        inUse_ = &tableIter_;
 }
 
 Scroll_Iter& Scroll_Iter::operator=(const Scroll_Iter& other) {
@@ -31,7 +41,13 @@ Scroll_Iter& Scroll_Iter::operator=(const Scroll_Iter& other) {
     base_ = other.base_;
     cursor_ = other.cursor_;
     lineIter_ = other.lineIter_;
-    inUse_ = other.inUse_ == &other.lineIter_ ? &lineIter_ : nullptr;
+    // The copy walks with its own table iterator, never the other's.
+    tableIter_ = other.tableIter_;
+    inUse_ = nullptr;
+    if (other.inUse_ == &other.lineIter_)
+        inUse_ = &lineIter_;
+    else if (other.inUse_ == &other.tableIter_)
+        inUse_ = &tableIter_;
     return *this;
 }
 
@@ -61,9 +77,8 @@ void Scroll_Iter::SeatOnLine(IScrLine* line, POINT origin) {
     if (!line)
         return;
     if (line->IsTable()) {
-        // A table is walked by the table iterator, which the table layout
-        // provides; a text-line iterator must never walk it.
-        inUse_ = nullptr;
+        tableIter_.Init(static_cast<ScrTable*>(line), origin);
+        inUse_ = &tableIter_;
         return;
     }
     BlQKTagParagr* paragraph = FindLineParagraph(line);
@@ -254,12 +269,14 @@ void Scroll_Iter::MoveBasePoint(POINT base) {
 }
 
 ScrLine* Scroll_Iter::CurrentScrLine() const {
+    if (inUse_ == &tableIter_)
+        return tableIter_.CurrentScrLine();
     if (!cursor_.line || cursor_.line->IsTable())
         return nullptr;
     return static_cast<ScrLine*>(cursor_.line);
 }
 
-i32 Scroll_Iter::ScrollTargetY() const { return InTable() ? cursor_.origin.y : Point().y; }
+i32 Scroll_Iter::ScrollTargetY() const { return InTable() ? tableIter_.ScrollTargetY() : Point().y; }
 
 i32 Scroll_Iter::CaretHeight() const {
     ScrLine* l = CurrentScrLine();
@@ -286,7 +303,11 @@ i32 Scroll_Iter::WrapWidth() const { return owner_ ? owner_->width : 0; }
 
 ScrLine* Scroll_Iter::CurrentParagraphFirstLine() const { return FindParagraphStartLine(cursor_.line); }
 
-BlQKTagParagr* Scroll_Iter::CurrentParagraph() const { return FindLineParagraph(cursor_.line); }
+BlQKTagParagr* Scroll_Iter::CurrentParagraph() const {
+    if (InCell())
+        return tableIter_.CurrentParagraph();
+    return FindLineParagraph(cursor_.line);
+}
 
 const StyleParagr* Scroll_Iter::CurrentParagraphStyle() const {
     BlQKTagParagr* p = CurrentParagraph();
@@ -358,7 +379,9 @@ void Scroll_Iter::PaintArea(const Rectl& rect) {
             return;
         IScrLine* l = cursor_.line;
         if (l->IsTable()) {
-            // Tables paint through their own iterator.
+            Table_Iter table(owner_);
+            table.Init(static_cast<ScrTable*>(l), cursor_.origin);
+            table.PaintPart(rect);
         } else {
             static_cast<ScrLine*>(l)->DrawLine(cursor_.origin, nullptr);
         }

@@ -9,10 +9,13 @@
 #include "foundation/Rectl.h"
 #include "view/LineCursor.h"
 #include "view/ScrLine_Iter.h"
+#include "view/TableList.h"
+#include "view/Table_Iter.h"
 
 class BlQKTagParagr;
 class Scroll;
 class ScrLine;
+class ScrollS;
 
 class Scroll_Iter {
 public:
@@ -69,8 +72,13 @@ public:
     const POINT& BasePoint() const { return base_; }
     IScrLine* Line() const { return cursor_.line; }
     IScrLine_Iter* LineIter() const { return inUse_; }
-    // The text-line iterator when it is the one in use.
-    const ScrLine_Iter* TextIter() const { return inUse_ == &lineIter_ ? &lineIter_ : nullptr; }
+    // The text-line iterator in use: the body's, or inside a table cell the
+    // one walking the cell's line.
+    const ScrLine_Iter* TextIter() const {
+        if (inUse_ == &lineIter_)
+            return &lineIter_;
+        return InCell() ? &tableIter_.CellIter().LineIter() : nullptr;
+    }
     BlQK* Element() const { return inUse_ ? inUse_->Element() : nullptr; }
     u32 Offset() const { return inUse_ ? inUse_->Offset() : 0; }
     POINT Point() const;
@@ -78,9 +86,14 @@ public:
     // Whether the position is inside a table cell; tables are walked by their
     // own iterator, which is never in use on a text line.
     bool InTable() const { return inUse_ && inUse_ != &lineIter_; }
-    bool InCell() const { return false; }
+    bool InCell() const { return inUse_ == &tableIter_ && tableIter_.InCell(); }
+    // The table iterator when it is the one in use.
+    Table_Iter* TableIter() { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
+    const Table_Iter* TableIter() const { return inUse_ == &tableIter_ ? &tableIter_ : nullptr; }
     ScrLine* CurrentScrLine() const;
-    POINT LineOrigin() const { return cursor_.origin; }
+    POINT LineOrigin() const { return InCell() ? tableIter_.LineOrigin() : cursor_.origin; }
+    // The laid-out content of the cell holding the position; null outside.
+    ScrollS* CellContent() const { return InCell() ? tableIter_.CellContent() : nullptr; }
     i32 ScrollTargetY() const;
     i32 CaretHeight() const;
     i32 SpaceAbove() const;
@@ -107,10 +120,53 @@ public:
     // lines, filling above the first and below the last with the page.
     void PaintArea(const Rectl& rect);
 
+    // ---- Caret rules and moves, highlighting, playback, editing and search
+    // Moves the position to where the caret may rest: after the last content
+    // element before a boundary, at a paragraph's start before its first
+    // content element, never on a table tag or a hidden sound block.
+    void NormalizeCaretPosition();
+    // One caret unit; false (without moving) at the document's last
+    // paragraph end, respectively its first paragraph's start.
+    bool StepRight();
+    bool StepLeft();
+    // To the next or previous line's start, into and out of tables.
+    bool MoveLine(bool down);
+    // |n| lines down (n > 0) or up, then past a paragraph tag and style posts.
+    void MoveByLines(i32 n);
+    bool ToNextParagraph();
+    // Moves of a selection end through a table.
+    void ToNextTableRow();
+    void ToTableRowStart();
+    // Highlighting of [from, to), from strictly before to; table tags passed
+    // are pushed on (highlighting) or popped from (unhighlighting) the list.
+    static void HighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void UnhighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void UnhighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightWholeForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    static void HighlightWholeBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables);
+    // To the next sound block, cells in reading order; false at the document
+    // end, standing before the last paragraph end.
+    bool ToNextSoundBlock();
+    // Splits the element the position lies strictly inside; the iterator
+    // goes to (tail, 0) and its point stays.
+    bool SplitElementAtPosition();
+    // At a boundary, joins the elements meeting there (two words only) and
+    // returns to the same ordinal.
+    bool JoinAtPosition();
+    // The search walk, wrapping around the document.
+    void ForwardToSearchable();
+    bool BackToSearchable();
+    bool NextWordStart();
+    // The character the search compares: 0x20, 0x0A, a word's unit, or
+    // 0xFFFF for everything else.
+    u16 CharAt() const;
+
 private:
     Scroll* owner_;
     POINT base_{0, 0};
     LineCursor cursor_;
     ScrLine_Iter lineIter_;
+    Table_Iter tableIter_;
     IScrLine_Iter* inUse_ = nullptr;
 };

@@ -12,7 +12,9 @@
 #include "graphics/GrCont.h"
 #include "graphics/Pixmaps.h"
 #include "view/ScrLine.h"
+#include "view/ScrTable.h"
 #include "view/Scroll_Iter.h"
+#include "view/Table_Iter.h"
 #include "widgets/IScrollView.h"
 
 ViewList* viewList = nullptr;
@@ -153,9 +155,18 @@ void ViewList::FillRect(const Rectl& r, const ColourWithInverse& c) {
 
 void ViewList::FillRectInCell(const Scroll_Iter& at, const Rectl& r, const ColourWithInverse& c) {
     LockScope lock;
-    // Inside a table cell the rectangle is first cut to the cell, which the
-    // table iterator knows; on a text line it is used as it is.
-    (void)at;
+    // Inside a table cell only the part within the cell is filled.
+    const Table_Iter* table = at.TableIter();
+    if (table && table->InCell() && table->TableLine()) {
+        Rectl cell;
+        table->TableLine()->CellRect(&cell, table->TableOrigin(), table->Column(), table->Row());
+        const Rectl part(std::max(r.left, cell.left), std::max(r.top, cell.top), std::min(r.right, cell.right),
+                         std::min(r.bottom, cell.bottom));
+        if (part.left >= part.right || part.top >= part.bottom)
+            return;
+        FillRect(part, c);
+        return;
+    }
     FillRect(r, c);
 }
 
@@ -241,7 +252,17 @@ void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i
     }
 }
 
-void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& r) {
+void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {
+    // Inside a table cell only the part within the cell.
+    Rectl r(rect);
+    if (const Table_Iter* table = at.TableIter(); table && table->InCell() && table->TableLine()) {
+        Rectl cell;
+        table->TableLine()->CellRect(&cell, table->TableOrigin(), table->Column(), table->Row());
+        r.Set(std::max(r.left, cell.left), std::max(r.top, cell.top), std::min(r.right, cell.right),
+              std::min(r.bottom, cell.bottom));
+        if (r.left >= r.right || r.top >= r.bottom)
+            return;
+    }
     if (at.InsideElement()) {
         InvalidateRect(r);
         return;
@@ -303,7 +324,17 @@ void ViewList::RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffs
             if (!l)
                 break;
             if (l->IsTable()) {
-                // Tables repaint through their own iterator.
+                // From the position when it stands in this table, else from
+                // the table's start.
+                const Table_Iter* from = at.Line() == l ? at.TableIter() : nullptr;
+                Table_Iter table(at.Owner());
+                if (from)
+                    table = *from;
+                else
+                    table.Init(static_cast<ScrTable*>(l), walk.LineOrigin());
+                table.Shift(shift);
+                if (table.RepaintUpTo(limit))
+                    break;
             } else {
                 const ScrLine* text = walk.CurrentScrLine();
                 Requirement(text != nullptr, "SVDBpI0");

@@ -195,7 +195,7 @@ TEST_F(LineBreakingTest, AChainWithoutItsEndStopsTheLayout) {
     EXPECT_TRUE(model->LaidOut());
 }
 
-TEST_F(LineBreakingTest, TheLayoutEndsBeforeATableUntilTablesAreLaidOut) {
+TEST_F(LineBreakingTest, ATableTagMakesOneEntryBetweenTheLines) {
     Paragraph();
     Text("before");
     ParagraphEnd();
@@ -206,8 +206,11 @@ TEST_F(LineBreakingTest, TheLayoutEndsBeforeATableUntilTablesAreLaidOut) {
     Text("after");
     ParagraphEnd();
     LayOut(300);
-    ASSERT_EQ(LineCount(), 1);
+    ASSERT_EQ(LineCount(), 3);
     EXPECT_EQ(Line(0)->endElement, At(3));
+    EXPECT_TRUE(model->lines.first->next->IsTable());
+    EXPECT_EQ(model->lines.first->next->startElement, At(4));
+    EXPECT_EQ(Line(2)->startElement, At(6));
     EXPECT_TRUE(model->LaidOut());
 }
 

@@ -1,0 +1,19 @@
+// Small questions about an element's kind that the position code asks.
+#pragma once
+
+#include "document/BlQK.h"
+#include "document/ISndBlock.h"
+
+namespace ElementKinds {
+
+inline u32 Type(const BlQK* e) { return e ? e->GetTypeCode() : 0; }
+inline bool IsTableTag(const BlQK* e) {
+    const u32 t = Type(e);
+    return t >= BlQKType::kTable && t <= BlQKType::kCellEnd;
+}
+inline bool IsParagraphTag(const BlQK* e) { return Type(e) == BlQKType::kParagr; }
+inline bool IsParagraphEnd(const BlQK* e) { return Type(e) == BlQKType::kParagrEnd; }
+inline bool IsContent(const BlQK* e) { return e && e->IsContent(); }
+inline ISndBlock* AsSound(BlQK* e) { return dynamic_cast<ISndBlock*>(e); }
+
+}  // namespace ElementKinds

@@ -1,0 +1,34 @@
+#include "view/MouseCaptForVertTBord.h"
+
+#include "foundation/CursorSet.h"
+#include "view/Scroll.h"
+#include "widgets/IMouse.h"
+#include "win/user.h"
+
+void MouseCaptForVertTBord::Begin(IMouse* m) {
+    mouse = m;
+    started = 0;
+    if (m)
+        m->SetReceptor(this);
+}
+
+void MouseCaptForVertTBord::HandleMouse(const WinMsg& msg) {
+    const i16 x = i16(u16(msg.lParam & 0xFFFF));
+    if (!started) {
+        startX = x;
+        started = 1;
+    }
+    if (msg.message != WM_LBUTTONUP) {
+        if (cursorSet)
+            SetCursor((*cursorSet)[CursorSet::SizeWE]);
+        return;
+    }
+    const i32 dx = i32(x) - i32(startX);
+    started = 0;
+    IMouse* m = mouse;
+    mouse = nullptr;
+    if (scroll)
+        scroll->MoveTableVertBorder(dx);
+    if (m)
+        m->ClearReceptor();
+}

@@ -1,0 +1,142 @@
+// A table laid out as one screen line: a grid of rows by columns of screen
+// cells built from the flat run Table { Row { Cell ... CellEnd }* RowEnd }*
+// TableEnd. The geometry (column widths, row heights, their cumulative
+// positions, margins, padding and the gap that carries the borders) lives in
+// the table tag; the layout writes the row heights into it and answers every
+// geometric question about cells from it.
+#pragma once
+
+#include "foundation/Rectl.h"
+#include "view/IScrLine.h"
+
+class BlQKTagTable;
+class BlQKTagTableCell;
+class BlQKTagTableEnd;
+class BlQKTagTableRow;
+class BlQKTagTableRowEnd;
+class BlQKTagParagr;
+class ColourWithInverse;
+class DataQK;
+class ElWithH2W;
+class GrCont;
+class ScreenCell;
+class ViewList;
+
+class ScrTable : public IScrLine {
+public:
+    // Lays the table out at once; runningCharStyle is the running style of
+    // the layout, carried through the cells in grid order.
+    ScrTable(ElWithH2W* owner, BlQKTagTable* table, DataQK* document, CharStyle* runningCharStyle);
+    // The fields only; no grid.
+    ScrTable(ElWithH2W* owner, BlQKTagTable* table);
+    ~ScrTable() override;
+    ScrTable(const ScrTable&) = delete;
+    ScrTable& operator=(const ScrTable&) = delete;
+
+    // (Re)builds every screen cell from the chain. Whatever the chain holds,
+    // only positions inside rows x columns are written and every position
+    // ends up holding a screen cell.
+    void BuildTableGrid(DataQK* document, CharStyle* runningCharStyle);
+
+    // ---- IScrLine
+    bool IsTable() const override { return true; }
+    i32 Width() const override;
+    i32 ContentWidth() const override;
+    i32 Height() const override;
+    i32 ContentHeight() const override;
+    void Paint(POINT origin) override { PaintInEveryView(origin); }
+    void AdvanceStyle(CharStyle&) const override {}
+    void AdvanceStyleIndex(CharStyleIndex&) const override {}
+    void ReplayStyles(CharStyleStack&) const override {}
+    void RewindStyles(CharStyleStack&) const override {}
+    const CharStyle* StartCharStyle() const override;
+    u32 Signature() const override;
+
+    // ---- grid queries
+    i16 Columns() const { return columns; }
+    i16 Rows() const { return rows; }
+    bool Contains(i16 c, i16 r) const { return c >= 0 && r >= 0 && c < columns && r < rows; }
+    // The entry at (c, r); null outside the grid.
+    ScreenCell* At(i16 c, i16 r) const;
+    ScreenCell* MasterCellAt(i16* column, i16* row, i16 c, i16 r) const;
+    ScreenCell* CellAtPoint(i32 x, i32 y) const;
+    i32 CellExcessHeight(i16 c, i16 r) const;
+    i32 RowSlack(i16 r) const;
+    i16 FindCleanRowBreakAbove(i16 r) const;
+    i16 FindCleanRowBreakBelow(i16 r) const;
+    void GrowCellRectOverCombinedCells(i16* c1, i16* r1, i16* c2, i16* r2) const;
+    BlQK* NextCellElementAfter(i16 c, i16 r) const;
+    BlQKTagParagr* FirstParagraphOfCell(i16 c, i16 r) const;
+    void SetRowTags(i16 r, BlQKTagTableRow* rowTag, BlQKTagTableRowEnd* rowEndTag);
+    BlQKTagTableRow* RowTag(i16 r) const;
+    BlQKTagTableRowEnd* RowEndTag(i16 r) const;
+    void HighlightCellBlock(i16 c1, i16 r1, i16 c2, i16 r2);
+    void ClearCellBlockHighlight(i16 c1, i16 r1, i16 c2, i16 r2);
+
+    // ---- geometry (added to a point given by the caller: the table's origin)
+    i32 LeftOffset() const;
+    i32 TopMargin() const;
+    i32 GridWidth() const { return XAt(columns); }
+    i32 GridHeight() const { return YAt(rows); }
+    i32 Gap() const;
+    // The table tag's arrays read safely whatever their element width.
+    i32 XAt(i32 i) const;
+    i32 YAt(i32 i) const;
+    i32 ColumnWidth(i32 i) const;
+    i32 RowHeight(i32 i) const;
+    void CellOrigin(POINT* p, i16 c, i16 r) const;
+    void CellCorner(POINT* p, i16 c, i16 r) const;
+    void ContentOrigin(POINT* p, i16 c, i16 r) const;
+    void ContentCorner(POINT* p, i16 c, i16 r) const;
+    void CellRect(Rectl* rect, POINT p, i16 c, i16 r) const;
+    void ContentRect(Rectl* rect, POINT p, i16 c, i16 r) const;
+
+    // ---- painting (point: the table's origin in document coordinates)
+    // In every view: every cell and the outer margins.
+    void PaintInEveryView(POINT p);
+    void RepaintAllCells(POINT p);
+    // The cell's content and frame in every view.
+    void RepaintCellContent(POINT p, i16 c, i16 r);
+    // Top-aligned content stays where it is: the frame only; otherwise the
+    // content moves with the cell's height and is painted again as well.
+    void RepaintCell(POINT p, i16 c, i16 r);
+    void PaintCellFrame(i16 c, i16 r, POINT p);
+    void PaintCellFrameTo(i16 c, i16 r, POINT p);
+    void PaintAllCellFrames(POINT p);
+    // Top-aligned tables only ("STf1CB"); the strip below the content.
+    void ClearBelowCellContent(POINT p, i16 c, i16 r);
+    void ClearBelowCellContentAnyPlacement(POINT p, i16 c, i16 r);
+    void PaintOuterMargins(POINT p);
+    void PaintOuterMarginsTo(POINT p);
+    void PaintTopBorder(POINT p);
+    void PaintBottomBorder(POINT p);
+
+    ElWithH2W* Owner() const { return owner; }
+    BlQKTagTable* Table() const { return table; }
+    BlQKTagTableEnd* TableEnd() const { return tableEnd; }
+    DataQK* Document() const { return document; }
+
+    ElWithH2W* owner;
+    BlQKTagTable* table;
+    BlQKTagTableEnd* tableEnd = nullptr;
+    DataQK* document = nullptr;
+    i16 columns = 0;
+    i16 rows = 0;
+    ScreenCell*** grid = nullptr;
+    BlQKTagTableRow** rowTags = nullptr;
+    BlQKTagTableRowEnd** rowEndTags = nullptr;
+
+private:
+    void FreeGrid();
+    void Allocate();
+    // Fills every position left empty by a malformed chain with a
+    // placeholder of a real cell.
+    void FillUncovered();
+    template <class Fill>
+    void FrameStrips(i16 c, i16 r, POINT p, Fill fill, bool toContext);
+    void OuterMarginStrips(POINT p, Rectl out[4]) const;
+    void PaintInViews(POINT p, const Rectl& area);
+};
+
+// Cell rectangles by grid indices, right and bottom exclusive.
+bool CellRectsOverlap(i16 l1, i16 t1, i16 r1, i16 b1, i16 l2, i16 t2, i16 r2, i16 b2);

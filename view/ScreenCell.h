@@ -1,0 +1,70 @@
+// One grid position of a table on screen: a real cell, which owns the laid
+// out content of its cell tag, or a placeholder for a position that a
+// combined cell covers, which points to that real cell (its master). No
+// geometry is kept here: sizes come from the table tag's arrays.
+#pragma once
+
+#include "win/types.h"
+
+class BlQKTagTable;
+class BlQKTagTableCell;
+class CharStyle;
+class DataQK;
+class GrCont;
+class ScrollS;
+class ViewList;
+
+class ScreenCell {
+public:
+    // A real cell: makes its content and lays it out at the cell's width
+    // less the padding, from *running (which leaves as the style after it).
+    ScreenCell(CharStyle* running, i16 column, i16 row, BlQKTagTable* table, BlQKTagTableCell* cell, DataQK* document,
+               ViewList* views, GrCont* gc);
+    // A real cell whose content is made but not laid out.
+    ScreenCell(i16 column, i16 row, BlQKTagTable* table, BlQKTagTableCell* cell, DataQK* document, ViewList* views,
+               GrCont* gc);
+    // A placeholder of master.
+    ScreenCell(i16 column, i16 row, ScreenCell* master);
+    ~ScreenCell();
+    ScreenCell(const ScreenCell&) = delete;
+    ScreenCell& operator=(const ScreenCell&) = delete;
+
+    void DropContent();
+    void MakePlaceholderOf(ScreenCell* newMaster);
+
+    bool IsPlaceholder() const { return master != nullptr; }
+    // Width and height of the own cell, spanned gaps included; 0 without a
+    // cell tag.
+    i32 Width() const;
+    i32 Height() const;
+    void Relayout();
+    i32 ContentAreaHeight() const;
+    i32 ContentHeight() const;
+    i32 ContentWidth() const;
+    // Positive when the content is taller than the rows give it.
+    i32 ExcessHeight() const { return ContentHeight() - ContentAreaHeight(); }
+    ScreenCell* Master() { return master ? master : this; }
+    const ScreenCell* Master() const { return master ? master : this; }
+    i16 ExtraColumns() const;
+    i16 ExtraRows() const;
+    BlQKTagTableCell* CellElement() const;
+    bool IsRowContinuation() const;
+    bool IsColumnContinuation() const;
+    bool EndsRowSpan() const;
+    bool EndsColumnSpan() const;
+    bool ReachesLastCell() const;
+    bool IsFirstCell() const { return column == 0 && row == 0; }
+    void HighlightSoundBlocks();
+    void ClearSoundHighlight();
+    u32 Checksum() const;
+
+    ScrollS* content = nullptr;
+    BlQKTagTable* table = nullptr;
+    BlQKTagTableCell* cell = nullptr;
+    ScreenCell* master = nullptr;
+    i16 column;
+    i16 row;
+
+private:
+    void MarkSoundBlocks(bool on);
+};

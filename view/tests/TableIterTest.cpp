@@ -1,0 +1,195 @@
+// The table iterator: its walk through the eight states forward and back,
+// rows covered from above, ordinals onto tags, points anywhere in a table,
+// vertical moves between cells, and copies of positions in tables.
+#include "TableFixture.h"
+#include "document/BlQKTagParagr.h"
+#include "foundation/testsupport/RequirementRecorder.h"
+#include "view/Scroll_Iter.h"
+#include "view/Table_Iter.h"
+
+namespace {
+
+class TableIterTest : public TableTest {
+public:
+    ScrTable* Lay(const std::vector<i32>& widths, const std::vector<std::vector<CellSpec>>& rows,
+                  TableLook look = TableLook()) {
+        Paragraph();
+        Text("x");
+        ParagraphEnd();
+        table = AddTable(look, widths, rows);
+        After();
+        LayOut(360);
+        return TableLine();
+    }
+    Table_Iter Start() {
+        Table_Iter it(model.get());
+        it.Init(TableLine(), TableOrigin());
+        return it;
+    }
+    BlQKTagTable* table = nullptr;
+};
+
+struct Visit {
+    i32 state;
+    u32 ordinal;
+    bool operator==(const Visit& o) const { return state == o.state && ordinal == o.ordinal; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Visit& v) { return os << v.state << "@" << v.ordinal; }
+
+TEST_F(TableIterTest, AOneCellTableIsWalkedThroughEveryStateForwardAndBack) {
+    RequirementRecorder rec;
+    Lay({60}, {{{"ab"}}});
+    const u32 t = table->position;
+    // Table, row, cell; the paragraph tag, a, b, the paragraph end and the
+    // content's end; cell end, row end, table end, past the table.
+    const std::vector<Visit> forward = {{1, t},     {2, t + 1}, {3, t + 2}, {4, t + 3},  {4, t + 4}, {4, t + 5},
+                                        {4, t + 6}, {4, t + 7}, {5, t + 7}, {6, t + 8}, {7, t + 9}, {8, t + 10}};
+    Table_Iter it = Start();
+    std::vector<Visit> seen{{it.State(), it.Ordinal()}};
+    while (it.StepForward())
+        seen.push_back({it.State(), it.Ordinal()});
+    EXPECT_EQ(seen, forward);
+    std::vector<Visit> back{{it.State(), it.Ordinal()}};
+    while (it.StepBack())
+        back.push_back({it.State(), it.Ordinal()});
+    EXPECT_EQ(back, std::vector<Visit>(forward.rbegin(), forward.rend()));
+    EXPECT_TRUE(rec.None());
+}
+
+TEST_F(TableIterTest, ARowCoveredFromAboveIsVisitedForwardAndSkippedBackward) {
+    RequirementRecorder rec;
+    ScrTable* t = Lay({40, 40}, {{{"a", 0, 1}, {"b", 0, 1}}, {}, {{"c"}, {"d"}}});
+    Table_Iter it = Start();
+    std::vector<std::pair<i32, i16>> rowOne;
+    while (it.NextBoundary())
+        if (it.Row() == 1 && !it.InCell())
+            rowOne.push_back({it.State(), it.Row()});
+    EXPECT_EQ(rowOne, (std::vector<std::pair<i32, i16>>{{2, 1}, {6, 1}}));
+    it.MoveToOrdinal(t->RowTag(2)->position);
+    ASSERT_EQ(it.State(), Table_Iter::kRowTag);
+    ASSERT_TRUE(it.StepBack());
+    EXPECT_EQ(it.State(), Table_Iter::kRowEnd);
+    EXPECT_EQ(it.Element(), t->RowEndTag(0));
+    EXPECT_TRUE(rec.Fired("BTTsi110"));
+    EXPECT_FALSE(rec.Fired("TIrR1"));
+}
+
+TEST_F(TableIterTest, OrdinalsOfTagsLandOnTheirStates) {
+    RequirementRecorder rec;
+    ScrTable* t = Lay({40, 40}, {{{"a"}, {"bc"}}, {{"d"}, {"e"}}});
+    struct Case {
+        const char* name;
+        u32 ordinal;
+        i32 state;
+        i16 column, row;
+    } cases[] = {
+        {"table", table->position, 1, 0, 0},
+        {"row 1", t->RowTag(1)->position, 2, 0, 1},
+        {"cell (1,0)", cells[1]->position, 3, 1, 0},
+        {"cell end (0,1)", cells[2]->end->position, 5, 0, 1},
+        {"inside (1,0)", cells[1]->position + 3, 4, 1, 0},
+        {"row end 0", t->RowEndTag(0)->position, 6, 0, 0},
+        {"table end", t->endElement->position, 7, 0, 1},
+    };
+    for (const Case& k : cases) {
+        Table_Iter it = Start();
+        it.MoveToOrdinal(k.ordinal);
+        EXPECT_EQ(it.State(), k.state) << k.name;
+        EXPECT_EQ(it.Ordinal(), k.ordinal) << k.name;
+        if (k.state != 1 && k.state != 6 && k.state != 7) {
+            EXPECT_EQ(it.Column(), k.column) << k.name;
+        }
+        EXPECT_EQ(it.Row(), k.row) << k.name;
+    }
+    // From a position inside another cell as well.
+    Table_Iter it = Start();
+    it.MoveToOrdinal(cells[3]->position + 2);
+    it.MoveToOrdinal(cells[1]->end->position);
+    EXPECT_EQ(it.State(), Table_Iter::kCellEnd);
+    EXPECT_TRUE(rec.None());
+}
+
+TEST_F(TableIterTest, APointAnywhereInTheTableLandsInACell) {
+    TableLook look;
+    look.margins = {10, 6, 10, 6};
+    look.gap = 3;
+    ScrTable* t = Lay({40, 50}, {{{"a"}, {"b"}}, {{"c", 1, 0}}}, look);
+    const POINT o = TableOrigin();
+    // Grid x from the left margin 10: 3, 46, 99; grid y from the top margin
+    // 6: 3, 30, 57. A column (row) reaches to its right (bottom) neighbour's
+    // first pixel: relative x 0..46 is column 0, relative y 0..30 row 0.
+    struct Case {
+        i32 x, y;
+        i16 column, row;
+    } cases[] = {
+        {0, 0, 0, 0},   {12, 9, 0, 0},   {54, 10, 0, 0},  {56, 20, 0, 0}, {57, 20, 1, 0},
+        {200, 0, 1, 0}, {13, 37, 0, 1},  {100, 40, 0, 1}, {300, 69, 0, 1}, {5, 36, 0, 0},
+        {57, 35, 1, 0},
+    };
+    for (const Case& k : cases) {
+        Table_Iter it = Start();
+        it.MoveToPoint(o.x + k.x, o.y + k.y);
+        EXPECT_EQ(it.State(), Table_Iter::kInCell) << k.x << "," << k.y;
+        i16 c = k.column, r = k.row;
+        t->MasterCellAt(&c, &r, c, r);
+        EXPECT_EQ(it.Column(), c) << k.x << "," << k.y;
+        EXPECT_EQ(it.Row(), r) << k.x << "," << k.y;
+    }
+    // Through the document position as well.
+    Scroll_Iter at(model.get());
+    at.SetToDocumentStart(model.get());
+    at.SetToPoint(2, o.y + 1);
+    EXPECT_TRUE(at.InCell());
+}
+
+TEST_F(TableIterTest, MovingVerticallyGoesToTheNextCellInChainOrder) {
+    Lay({40, 40}, {{{"a|b"}, {"c"}}, {{"d"}, {"e|f"}}});
+    Table_Iter it = Start();
+    it.MoveToOrdinal(cells[0]->position + 1);
+    ASSERT_TRUE(it.InCell());
+    struct Step {
+        bool down;
+        i16 column, row;
+        int line;  // line of the cell's content
+        bool atStart;
+    } steps[] = {
+        {true, 0, 0, 1, true},  {true, 1, 0, 0, true},
+        {true, 0, 1, 0, true},  {false, 1, 0, 0, false}, {false, 0, 0, 1, false},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(it.MoveVertically(s.down));
+        EXPECT_EQ(it.Column(), s.column);
+        EXPECT_EQ(it.Row(), s.row);
+        int line = 0;
+        for (IScrLine* l = it.CurrentScrLine(); l && l->prev; l = l->prev)
+            ++line;
+        EXPECT_EQ(line, s.line);
+        EXPECT_EQ(it.CellIter().LineIter().AtLineStart(), s.atStart);
+    }
+    // From the last cell's last line down there is no cell: the table end.
+    it.MoveToOrdinal(cells[3]->end->position - 1);
+    ASSERT_EQ(it.CurrentScrLine()->next, nullptr);
+    EXPECT_FALSE(it.MoveVertically(true));
+    EXPECT_EQ(it.State(), Table_Iter::kTableEnd);
+}
+
+TEST_F(TableIterTest, ACopiedPositionWalksWithItsOwnTableIterator) {
+    Lay({40}, {{{"ab"}}});
+    Scroll_Iter a(model.get());
+    a.SetToDocumentStart(model.get());
+    a.SetToOrdinal(cells[0]->position + 2);
+    ASSERT_TRUE(a.InCell());
+    Scroll_Iter b(a);
+    ASSERT_TRUE(b.InCell());
+    EXPECT_NE(b.TableIter(), a.TableIter());
+    b.StepForward();
+    EXPECT_EQ(a.Ordinal(), cells[0]->position + 2);
+    EXPECT_EQ(b.Ordinal(), cells[0]->position + 3);
+    Scroll_Iter c(model.get());
+    c = b;
+    EXPECT_EQ(c.Ordinal(), b.Ordinal());
+    EXPECT_NE(c.TableIter(), b.TableIter());
+}
+
+}  // namespace
