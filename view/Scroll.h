@@ -15,6 +15,7 @@ class CharStyle;
 class DataQK;
 class GrCont;
 class IDataObject;
+class Mouse;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
@@ -73,6 +74,17 @@ public:
     void OnRButtonDown(i32 x, i32 y);
     void ShowEditMenu(const WinMsg& msg);
     bool DropData(i32 x, i32 y, IDataObject* data);
+    // The I-beam, respectively the west-east sizing cursor, in every view.
+    void SetViewsPointer1();
+    void SetViewsPointer2();
+    // The word a double click at the caret selects: the word at the caret,
+    // or the first content element after a tag or style post when that is
+    // a word; its first and end ordinals.
+    bool WordToSelectAtCaret(u32* from, u32* to) const;
+    bool SelectionExists() const;
+    // The hit position lies in a table, on a vertical border at x, and no
+    // selection exists.
+    bool OnTableVertBorder(i32 x);
 
     // Queries.
     void ScrollCaretIntoView();
@@ -120,6 +132,9 @@ public:
     u8 doubleClick = 0;
     RecordingInsertState* recording = nullptr;
     IViewModelHost* host = nullptr;
+    // The main window's mouse distributor, for drags that take its
+    // receptor; set by the first view.
+    Mouse* mainMouse = nullptr;
 
 private:
     // Makes one entry at *pos, links it after `after` (null: at the front),

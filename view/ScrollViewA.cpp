@@ -183,13 +183,19 @@ ScrollViewA::ScrollViewA(GrCont* gc, Scroll* document, const Rectl& r, Mouse* mo
     rightColumn.AddChild(corner);
     AddChild(&leftColumn);
     AddChild(&rightColumn);
-    if (document)
+    if (document) {
         document->AddView(this);
+        if (!document->mainMouse)
+            document->mainMouse = mouseOwner;
+    }
 }
 
 ScrollViewA::~ScrollViewA() {
-    if (document)
+    if (document) {
         document->RemoveView(this);
+        if (document->mainMouse == mouseOwner)
+            document->mainMouse = nullptr;
+    }
     // The columns only hold references; the bars and the corner are ours.
     while (RemoveLast()) {
     }
