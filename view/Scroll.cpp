@@ -8,6 +8,7 @@
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "view/IViewModelHost.h"
+#include "view/PlayFeeder.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
 #include "widgets/IScrollView.h"

@@ -9,6 +9,9 @@
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
+#include "view/SoundFlowInterfaces.h"
+
+#include <memory>
 
 class BlQK;
 class CharStyle;
@@ -16,13 +19,14 @@ class DataQK;
 class GrCont;
 class IDataObject;
 class Mouse;
+class PlayFeeder;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
 class ViewList;
 struct WinMsg;
 
-class Scroll : public ElWithH2W {
+class Scroll : public ElWithH2W, public IFeederPlayShow {
 public:
     Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views);
     ~Scroll() override;
@@ -86,6 +90,21 @@ public:
     // selection exists.
     bool OnTableVertBorder(i32 x);
 
+    // Playback from the caret (ScrollPlayFeed.cpp): start and stop on the
+    // GUI thread, fills and advances on the player thread between them.
+    bool StartPlayFeed();
+    bool FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max);
+    void AdvanceShownPosition(u32 n);
+    void StopPlayFeed();
+    bool Start() override { return StartPlayFeed(); }
+    bool Fill(const WaveFormatRecord** format, u32* count, i16* out, u32 max) override {
+        return FillPlayBuffer(format, count, out, max);
+    }
+    void Advance(u32 n) override { AdvanceShownPosition(n); }
+    void Stop() override { StopPlayFeed(); }
+    // The feeder, made with the first playback; it goes before the caret.
+    PlayFeeder* Feeder();
+
     // Queries.
     void ScrollCaretIntoView();
     void UpdateStyleIndicator();
@@ -126,6 +145,7 @@ public:
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
     MouseCaptForVertTBord borderDrag{this};
+    std::unique_ptr<PlayFeeder> feeder;
     u8 hasLastMousePoint = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
