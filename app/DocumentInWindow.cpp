@@ -2,6 +2,7 @@
 
 #include "document/BlQK.h"
 #include "document/WaveFormatTable.h"
+#include "audio/Player.h"
 #include "foundation/ProcessObjects.h"
 
 namespace {
@@ -37,6 +38,23 @@ GrCont& Published(GrCont& gc) {
 }
 
 }  // namespace
+
+WindowHost::~WindowHost() { StopTransport(); }
+
+i32 WindowHost::StopTransport() {
+    if (!player)
+        return kIdle;
+    ThreadWaveOutDevice* p = player;
+    player = nullptr;
+    delete p;
+    return kPlaying;
+}
+
+void WindowHost::StartPlayback() {
+    if (player || !model)
+        return;
+    player = CreatePlayer(model, nullptr);
+}
 
 DocumentInWindow::DocumentInWindow(Window& window, const char* fileName)
     : window(window),
@@ -74,6 +92,7 @@ DocumentInWindow::DocumentInWindow(Window& window, const char* fileName)
 }
 
 DocumentInWindow::~DocumentInWindow() {
+    host.StopTransport();
     root.ClearRoot();
     while (root.RemoveLast()) {
     }

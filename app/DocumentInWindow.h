@@ -22,14 +22,27 @@
 #include "view/ViewList.h"
 #include "widgets/FramesWithMouse.h"
 
+class ThreadWaveOutDevice;
+
 // The controller's part the view model needs, as far as this build has one:
-// no transport runs yet, the zoom stays at 100 %.
+// playback from the caret (no recording yet), the zoom at 100 %.
 class WindowHost : public IViewModelHost {
 public:
-    i32 TransportState() override { return kIdle; }
-    i32 StopTransport() override { return kIdle; }
+    explicit WindowHost(Scroll* model) : model(model) {}
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    i32 TransportState() override { return player ? kPlaying : kIdle; }
+    // Each waits for the player's thread: never called holding documentLock.
+    i32 StopTransport() override;
+    void StartPlayback() override;
+    void StopPlayback() override { StopTransport(); }
     i32 GetZoomIndex() override { return 32; }
     void ShowStyle(BlQK*, const CharStyle*, const StyleParagr*) override {}
+
+    Scroll* model;
+    ThreadWaveOutDevice* player = nullptr;
 };
 
 class DocumentInWindow {
@@ -61,9 +74,9 @@ public:
     Background trough;
     ViewList views;
     TimerServer timers;
-    WindowHost host;
     FileQK file;
     Scroll model;
+    WindowHost host{&model};
     FrameVertLTalInfInfWithMouse root;
     std::unique_ptr<ScrollViewA> view;
     FileState openState = Untitled;

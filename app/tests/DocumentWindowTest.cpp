@@ -5,7 +5,9 @@
 // as document_window.png there, with the document as doc.pmt.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -142,6 +144,41 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     SendMessageA(main.Handle(), WM_LBUTTONUP, 0, at);
     EXPECT_GT(doc->model.caret.position.Ordinal(), before);
     EXPECT_EQ(doc->model.caret.position.Line(), doc->model.FirstLine()->next);
+}
+
+TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
+    const std::string path = dir.File("doc.pmt");
+    WriteDocument(path, 4);
+    setenv("PELMARET_AUDIO", "file", 1);
+    setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+    WINDOWPLACEMENT wp = InitialPlacement();
+    MainWindow main(MainWindowClass(), wp);
+    main.ShowDocument(path.c_str());
+    hl::Pump();
+    DocumentInWindow* doc = main.Document();
+    ASSERT_NE(doc, nullptr);
+    BlQK* block = doc->file.first;
+    while (block && block->GetTypeCode() != BlQKType::kLp48)
+        block = block->next;
+    ASSERT_NE(block, nullptr);
+    doc->model.caret.PlaceAtOrdinal(block->position);
+    ASSERT_EQ(doc->model.caret.Element(), block);
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    // The caret moves block by block after the sound.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (doc->model.caret.Ordinal() < block->position + 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(doc->model.caret.Ordinal(), block->position + 5);
+    // A click while playing stops and plays again from the click.
+    SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 5));
+    EXPECT_LT(doc->model.caret.Ordinal(), block->position);
+    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    doc->host.StopPlayback();
+    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kIdle);
+    unsetenv("PELMARET_AUDIO");
+    unsetenv("PELMARET_AUDIO_OUT");
 }
 
 TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentShown) {
