@@ -247,25 +247,42 @@ void BM_TableRelayoutAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRelayoutAll)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A character put into a word of the last column, five rows from the end,
-// and taken out again; each time the cell's content is laid out again and
-// painted from its first line, and the rows follow with painting.
-void BM_CellKeystroke(benchmark::State& state) {
+// An edit in a cell of the last column, then the cell's content laid out
+// again and painted from its first line and the rows brought in step with
+// painting. Second argument: 0 a character put into a word five rows from
+// the end and taken out again (the row keeps its height); 1 a paragraph
+// added to that cell and removed again (its row grows and shrinks by a
+// line, moving the rows below); 2 the same in the third row, so that every
+// row shown below moves.
+void BM_CellEdit(benchmark::State& state) {
     TableDocument& d = TheTable(int(state.range(0)));
     d.Register();
     d.model->RelayoutAll();
-    const int row = int(state.range(0)) - 5;
+    const int kind = int(state.range(1));
+    const int row = kind == 2 ? 2 : int(state.range(0)) - 5;
     BlQKTagTableCell* cell = d.cells[size_t(row * kColumns + kColumns - 1)];
     auto* word = static_cast<BlQK_WordW*>(cell->end->prev->prev->prev);
     ScrTable* t = d.Table();
-    d.view->y = std::max(0, d.TableOrigin().y + t->Height() - kPaneH / 2);
+    d.view->y = kind == 2 ? 0 : std::max(0, d.TableOrigin().y + t->Height() - kPaneH / 2);
+    CharStyle style = defaultStyles->styleRef.GetCharStyle();
+    StyleParagr para;
     bool insert = true;
+    BlQK* added = nullptr;
     for (auto _ : state) {
-        if (insert)
-            d.doc.InsertCharInWord(word, 2, u'x');
-        else
-            d.doc.RemoveCharFromWord(word, 2);
-        word->UpdatePositionsFrom();
+        if (kind == 0) {
+            if (insert)
+                d.doc.InsertCharInWord(word, 2, u'x');
+            else
+                d.doc.RemoveCharFromWord(word, 2);
+        } else if (insert) {
+            added = new BlQKTagParagr(style, para);
+            d.doc.InsertBefore(added, cell->end);
+            d.doc.InsertBefore(new BlQK_WordW("added"), cell->end);
+            d.doc.InsertBefore(new BlQKTagParagrEnd, cell->end);
+        } else {
+            d.doc.DeleteRange(added, cell->end);
+        }
+        d.doc.first->UpdatePositionsFrom();
         insert = !insert;
         ScrollS* s = t->At(i16(kColumns - 1), i16(row))->content;
         const i32 old = s->height;
@@ -280,8 +297,14 @@ void BM_CellKeystroke(benchmark::State& state) {
         it.CellHeightChanged(old);
         benchmark::DoNotOptimize(it.Ordinal());
     }
+    // Leave the document as it was for the next run.
+    if (!insert && kind == 0)
+        d.doc.RemoveCharFromWord(word, 2);
+    if (!insert && kind != 0)
+        d.doc.DeleteRange(added, cell->end);
+    d.doc.first->UpdatePositionsFrom();
     d.Unregister();
 }
-BENCHMARK(BM_CellKeystroke)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CellEdit)->Args({20, 0})->Args({200, 0})->Args({200, 1})->Args({200, 2})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

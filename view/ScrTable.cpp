@@ -31,9 +31,28 @@ bool IsType(const BlQK* e, u32 type) { return e && e->GetTypeCode() == type; }
 
 // Steps once; the Requirement names the place of the step.
 bool Step(DataQK* document, BlQK** e, const char* code) {
-    const bool ok = *e && (document ? document->Next(e) : ((*e)->next ? (*e = (*e)->next, true) : false));
+    bool ok = false;
+    if (*e && document) {
+        ok = document->Next(e);
+    } else if (*e && (*e)->next) {
+        *e = (*e)->next;
+        ok = true;
+    }
     Requirement(ok, code);
     return ok;
+}
+
+// The end of the cell whose tag is e: the first cell end before any other
+// tag of the table's structure; null when another tag comes first.
+BlQK* CellEndAfter(BlQK* e) {
+    for (BlQK* p = e->next; p; p = p->next) {
+        const u32 t = p->GetTypeCode();
+        if (t == BlQKType::kCellEnd)
+            return p;
+        if (t == BlQKType::kCell || t == BlQKType::kRow || t == BlQKType::kRowEnd || t == BlQKType::kTableEnd)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -153,10 +172,17 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
                 continue;
             }
             auto* tag = static_cast<BlQKTagTableCell*>(e);
-            BlQK* cellEnd = e;
-            while (cellEnd->next && !IsType(cellEnd, BlQKType::kCellEnd))
-                cellEnd = cellEnd->next;
-            Requirement(IsType(cellEnd, BlQKType::kCellEnd), "BTTsi10");
+            BlQK* cellEnd = CellEndAfter(e);
+            Requirement(cellEnd != nullptr, "BTTsi10");
+            if (!cellEnd) {
+                // A cell without its end is not entered; the walk goes on at
+                // the next tag.
+                while (e->next && !IsType(e->next, BlQKType::kCell) && !IsType(e->next, BlQKType::kRowEnd) &&
+                       !IsType(e->next, BlQKType::kRow) && !IsType(e->next, BlQKType::kTableEnd))
+                    e = e->next;
+                Step(doc, &e, "BTTsi12");
+                continue;
+            }
             while (c < columns && grid[r][c])
                 ++c;
             if (c >= columns) {

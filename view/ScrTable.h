@@ -100,6 +100,9 @@ public:
     // Top-aligned content stays where it is: the frame only; otherwise the
     // content moves with the cell's height and is painted again as well.
     void RepaintCell(POINT p, i16 c, i16 r);
+    // Rows r to the last, their borders and the margins beside and below
+    // them, in every view.
+    void RepaintRowsFrom(POINT p, i16 r);
     void PaintCellFrame(i16 c, i16 r, POINT p);
     void PaintCellFrameTo(i16 c, i16 r, POINT p);
     void PaintAllCellFrames(POINT p);

@@ -207,6 +207,14 @@ void ScrTable::PaintInEveryView(POINT p) {
     PaintInViews(p, Rectl(p.x, p.y, p.x + V, p.y + Height()));
 }
 
+void ScrTable::RepaintRowsFrom(POINT p, i16 r) {
+    if (r < 0 || r >= rows)
+        return;
+    const i32 V = std::max(owner ? owner->secondWidth : 0, Width());
+    const i32 top = p.y + TopMargin() + YAt(r) - Gap();
+    PaintInViews(p, Rectl(p.x, top, p.x + V, p.y + Height()));
+}
+
 void ScrTable::RepaintAllCells(POINT p) {
     for (i16 r = 0; r < rows; ++r)
         for (i16 c = 0; c < columns; ++c)

@@ -7,6 +7,7 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
+#include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
 #include "view/PlayFeeder.h"
 #include "view/ScrLine.h"
@@ -60,6 +61,9 @@ void Scroll::SetWrapWidth(i32 w) {
     if (w == width)
         return;
     StopTransport();
+    // The caret mover may still be catching up after the stop: the lines are
+    // rebuilt under the lock, and what it was told before is dropped.
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     width = w;
@@ -69,6 +73,7 @@ void Scroll::SetWrapWidth(i32 w) {
     hitPosition.SetToDocumentStart(this);
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views) {
         views->UpdateBars();
@@ -106,6 +111,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     HideCaret();
     displayZoom = zoom;
@@ -118,6 +124,7 @@ void Scroll::OnDisplaySizeChanged() {
         return;
     HideCaret();
     caret.position.SetToOrdinal(ordinal);
+    caret.DropPendingMoves();
     ShowCaret();
     if (views)
         views->ShowY(caret.position.Point().y);

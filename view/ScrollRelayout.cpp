@@ -8,6 +8,7 @@
 #include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
 #include "foundation/Requirement.h"
+#include "view/DocumentLockScope.h"
 #include "view/LineHelpers.h"
 #include "view/ScrLine.h"
 #include "view/ScrTable.h"
@@ -99,6 +100,7 @@ void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
 }
 
 void Scroll::RelayoutAll() {
+    DocumentLockScope lock;
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -133,6 +135,7 @@ void Scroll::RelayoutAll() {
     caret.hidden = 1;
     caret.position.SetToDocumentStart(this);
     caret.position.NextElement();
+    caret.DropPendingMoves();
     ActivateCaret();
     ShowCaret();
     UpdateStyleIndicator();

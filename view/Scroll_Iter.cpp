@@ -169,7 +169,9 @@ bool Scroll_Iter::StepBack() {
         return true;
     if (!PrevLineEnd())
         return false;
-    if (inUse_)
+    // A text line's end is the boundary just left, so one unit further; a
+    // table's end is its end tag, already one unit before that boundary.
+    if (inUse_ && inUse_ != &tableIter_)
         inUse_->StepBack();
     return true;
 }

@@ -158,14 +158,29 @@ bool Table_Iter::Advance() {
                 state_ = kInCell;
                 return true;
             }
-            // A cell the grid does not hold: over it to its end.
+            // A cell the grid does not hold: over it to its end, or, without
+            // one, on to the next tag of the table's structure.
             auto* tag = static_cast<BlQKTagTableCell*>(e);
             BlQK* end = IsType(e, BlQKType::kCell) ? tag->end : nullptr;
-            if (!end)
+            if (end) {
+                pos_ = ElemPos(end, 0);
+                point_ = ContentCornerAt(column_, row_);
+                state_ = kCellEnd;
+                return true;
+            }
+            BlQK* p = e ? e->next : nullptr;
+            while (p && !IsType(p, BlQKType::kCell) && !IsType(p, BlQKType::kRowEnd) && !IsType(p, BlQKType::kRow) &&
+                   !IsType(p, BlQKType::kTableEnd))
+                p = p->next;
+            if (IsType(p, BlQKType::kCell)) {
+                OnCellTag(p, "TIaR9");
+                return true;
+            }
+            if (!IsType(p, BlQKType::kRowEnd))
                 return false;
-            pos_ = ElemPos(end, 0);
-            point_ = ContentCornerAt(column_, row_);
-            state_ = kCellEnd;
+            pos_ = ElemPos(p, 0);
+            point_ = RowEndPoint(row_);
+            state_ = kRowEnd;
             return true;
         }
         case kInCell: {

@@ -168,24 +168,25 @@ void Table_Iter::HeightChanged(i32 oldHeight, bool invalidate) {
     tag->AddToRowHeight(lastRow, d);
     ViewList* views = owner_ ? owner_->views : viewList;
     const i32 shownBottom = views ? views->VisibleBottom() : kFar;
+    // Cells starting in the changed row or above and ending in it or below
+    // have their frames (and, unless placed at the top, their content)
+    // repainted; the rows below are repainted as one band, which every view
+    // clips to what it shows.
     for (i16 r = lastRow; r < table_->Rows(); ++r) {
         for (i16 c = 0; c < table_->Columns(); ++c) {
             ScreenCell* e = table_->At(c, r);
             if (!e->EndsRowSpan() || !e->EndsColumnSpan())
                 continue;
             ScreenCell* master = e->Master();
-            if (master->IsPlaceholder())
+            if (master->IsPlaceholder() || master->row > lastRow)
                 continue;
             POINT top = origin_;
             table_->CellOrigin(&top, master->column, master->row);
-            if (top.y >= shownBottom)
-                continue;
-            if (master->row > lastRow)
-                table_->RepaintCellContent(origin_, master->column, master->row);
-            else
+            if (top.y < shownBottom)
                 table_->RepaintCell(origin_, master->column, master->row);
         }
     }
+    table_->RepaintRowsFrom(origin_, i16(lastRow + 1));
     table_->PaintOuterMargins(origin_);
     if (owner_)
         owner_->SetHeight(owner_->height + d);

@@ -166,10 +166,17 @@ TEST_F(CaretMoverTest, APlacementAfterAStopDropsWhatWasReportedBefore) {
     EXPECT_EQ(model->caret.Element(), At(2));
     EXPECT_EQ(mover->PlayedSamples(), 0);
     EXPECT_TRUE(meter.shown.empty());
-    // A click placing the caret by its point drops the count as well.
+    // A click placing the caret by its point drops the count as well, and
+    // so do the view model's own placements after a relayout.
     mover->AddPlayedSamples(240);
     model->caret.PlaceAtPoint(0, 2);
     EXPECT_EQ(mover->PlayedSamples(), 0);
+    mover->AddPlayedSamples(240);
+    model->SetWrapWidth(model->WrapWidth() - 20);
+    EXPECT_EQ(mover->PlayedSamples(), 0);
+    EXPECT_EQ(model->caret.Ordinal(), At(2)->position);
+    mover->Pass();
+    EXPECT_EQ(model->caret.Ordinal(), At(2)->position);
 }
 
 }  // namespace

@@ -290,4 +290,35 @@ TEST_F(CaretMovesTest, ToNextSoundBlockWithoutSoundEndsBeforeTheLastParagraphEnd
     EXPECT_EQ(it.Offset(), 0u);
 }
 
+TEST_F(CaretMovesTest, SelectionEndsMoveByTableRows) {
+    Paragraph();
+    Text("ab");
+    ParagraphEnd();
+    Table(2, {"c", "d", "e", "f"});
+    Paragraph();
+    Text("gh");
+    ParagraphEnd();
+    // 1 P, 2 "ab", 3 PE, 4 table, 5 row 0, 6 cell, 7 P, 8 "c", ..., 17 row 1,
+    // 18 cell, 19 P, 20 "e", ..., 28 row end, 29 table end, 30 P, 31 "gh".
+    LayOut(300);
+    Scroll_Iter it(model.get());
+    ASSERT_TRUE(Seat(it, At(8), 0));
+    it.ToNextTableRow();  // onto the next row's tag
+    EXPECT_EQ(it.Element(), At(17));
+    ASSERT_TRUE(it.TableIter());
+    EXPECT_EQ(it.TableIter()->State(), Table_Iter::kRowTag);
+    ASSERT_TRUE(Seat(it, At(20), 0));
+    it.ToNextTableRow();  // out of the last row: the next content element
+    EXPECT_FALSE(it.InTable());
+    EXPECT_EQ(it.Element(), At(31));
+    ASSERT_TRUE(Seat(it, At(20), 0));
+    it.ToTableRowStart();  // the row's own tag
+    EXPECT_EQ(it.Element(), At(17));
+    ASSERT_TRUE(Seat(it, At(8), 0));
+    it.ToTableRowStart();  // the first row: before the preceding paragraph's end
+    EXPECT_FALSE(it.InTable());
+    EXPECT_EQ(it.Element(), At(3));
+    EXPECT_EQ(it.Offset(), 0u);
+}
+
 }  // namespace

@@ -54,6 +54,12 @@ TEST_F(TableGridTest, TwoByTwoRenumbersItsCellsAndEachRowIsItsTallestContentPlus
     EXPECT_EQ(c.x, 64 + 2);
     EXPECT_EQ(c.y, 44 + 3);
     EXPECT_EQ(model->height, 16 + 70 + 16);
+    // Building again over the grid gives the same layout.
+    const u32 signature = t->Signature();
+    CharStyle running = face;
+    t->BuildTableGrid(doc.get(), &running);
+    EXPECT_EQ(t->Signature(), signature);
+    EXPECT_EQ(t->At(1, 1)->cell, cells[3]);
     EXPECT_TRUE(rec.None());
 }
 
@@ -201,6 +207,7 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         {"span over a taken place", {30, 30}, {{{"a", 0, 1}, {"b"}}, {{"c", 1, 0}}}, 0, "BTTsi17", 2},
         {"empty first row", {30, 30}, {{}, {{"a"}, {"b"}}}, 0, "BTTsi8", 2},
         {"geometry arrays too short", {30, 30}, {{{"a"}, {"b"}}}, 0, "", 1},
+        {"cell without its end", {30, 30}, {{{"a"}, {"b"}}, {{"c"}, {"d"}}}, 0, "BTTsi10", 2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -210,7 +217,20 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         rowTags.clear();
         RequirementRecorder rec;
         ScrTable* t = nullptr;
-        if (*k.code) {
+        if (std::string(k.name) == "cell without its end") {
+            Paragraph();
+            Text("x");
+            ParagraphEnd();
+            table = AddTable(TableLook(), k.widths, k.rows);
+            BlQK* end = cells[1]->end;
+            doc->Unlink(end);
+            delete end;
+            cells[1]->end = nullptr;
+            doc->first->UpdatePositionsFrom();
+            After();
+            LayOut(360);
+            t = TableLine();
+        } else if (*k.code) {
             t = Lay(k.widths, k.rows, k.declared);
         } else {
             Paragraph();
@@ -259,6 +279,8 @@ TEST_F(TableGridTest, MalformedChainsLayOutInsideTheGrid) {
         while (it.StepForward() && steps < 500)
             ++steps;
         EXPECT_LT(steps, 500);
+        // The walk reaches the paragraph after the table.
+        EXPECT_EQ(it.Element(), elements[elements.size() - 2]);
         while (it.StepBack() && steps < 1000)
             ++steps;
         EXPECT_LT(steps, 1000);

@@ -1,6 +1,8 @@
 // The table iterator: its walk through the eight states forward and back,
 // rows covered from above, ordinals onto tags, points anywhere in a table,
 // vertical moves between cells, and copies of positions in tables.
+#include <algorithm>
+
 #include "TableFixture.h"
 #include "document/BlQKTagParagr.h"
 #include "foundation/testsupport/RequirementRecorder.h"
@@ -172,6 +174,70 @@ TEST_F(TableIterTest, MovingVerticallyGoesToTheNextCellInChainOrder) {
     ASSERT_EQ(it.CurrentScrLine()->next, nullptr);
     EXPECT_FALSE(it.MoveVertically(true));
     EXPECT_EQ(it.State(), Table_Iter::kTableEnd);
+}
+
+TEST_F(TableIterTest, ADocumentPositionStepsOverATableTheSameWayBothWays) {
+    Lay({40, 40}, {{{"ab"}, {"c"}}});
+    Scroll_Iter it(model.get());
+    it.SetToDocumentStart(model.get());
+    std::vector<u32> forward{it.Ordinal()};
+    while (it.StepForward())
+        forward.push_back(it.Ordinal());
+    // The last step stops on the last line's end.
+    if (it.Ordinal() != forward.back())
+        forward.push_back(it.Ordinal());
+    std::vector<u32> back{it.Ordinal()};
+    while (it.StepBack())
+        back.push_back(it.Ordinal());
+    EXPECT_EQ(back, std::vector<u32>(forward.rbegin(), forward.rend()));
+    // Every tag of the table is one of the positions.
+    for (BlQK* e = table; e != table->end->next; e = e->next) {
+        if (e->GetTypeCode() >= BlQKType::kTable && e->GetTypeCode() <= BlQKType::kCellEnd) {
+            EXPECT_NE(std::find(forward.begin(), forward.end(), e->position), forward.end()) << e->GetTypeCode();
+        }
+    }
+}
+
+TEST_F(TableIterTest, CellAndRowBlockMovesFindTheirTags) {
+    // (0,0) spans rows 0 and 1; row 2 is plain.
+    ScrTable* t = Lay({40, 40}, {{{"a", 0, 1}, {"b"}}, {{"c"}}, {{"d"}, {"e"}}});
+    Table_Iter it = Start();
+    it.ToCellTag(0, 1);  // a placeholder: its master's tag
+    EXPECT_EQ(it.State(), Table_Iter::kCellTag);
+    EXPECT_EQ(it.Element(), cells[0]);
+    EXPECT_EQ(it.Row(), 0);
+    EXPECT_EQ(it.CellLastRow(), 1);
+    it.ToCellEnd(1, 1);
+    EXPECT_EQ(it.State(), Table_Iter::kCellEnd);
+    EXPECT_EQ(it.Element(), cells[2]->end);
+    POINT corner{0, 0};
+    it.CellBottomRight(&corner);
+    EXPECT_EQ(it.Point().x, corner.x);
+    EXPECT_EQ(it.Point().y, corner.y);
+    // From row 1 the block starts at row 0 (row 1 continues from above),
+    // and right after the table tag.
+    it.ToRowBlockStart();
+    EXPECT_EQ(it.State(), Table_Iter::kRowTag);
+    EXPECT_EQ(it.Element(), t->RowTag(0));
+    it.ToRowBlockStartOrTable();
+    EXPECT_EQ(it.State(), Table_Iter::kTableTag);
+    // From row 0 the block ends with row 1, then on to row 2's tag.
+    it.ToCellTag(1, 0);
+    it.ToRowBlockEndAndOn();
+    EXPECT_EQ(it.State(), Table_Iter::kRowTag);
+    EXPECT_EQ(it.Element(), t->RowTag(2));
+    // From the last row on to the table end.
+    it.ToCellTag(1, 2);
+    it.ToRowBlockEndAndOn();
+    EXPECT_EQ(it.State(), Table_Iter::kTableEnd);
+    // Cell facts.
+    EXPECT_TRUE(t->At(0, 0)->IsFirstCell());
+    EXPECT_TRUE(t->At(1, 2)->ReachesLastCell());
+    EXPECT_FALSE(t->At(0, 2)->ReachesLastCell());
+    EXPECT_EQ(t->FirstParagraphOfCell(0, 1), cells[0]->next);
+    // (0,0) holds one line in two rows of 24 with a gap: 50 - 8 - 16.
+    EXPECT_EQ(t->CellExcessHeight(0, 0), 16 - (24 + 2 + 24 - 8));
+    EXPECT_EQ(t->RowSlack(0), 0);
 }
 
 TEST_F(TableIterTest, ACopiedPositionWalksWithItsOwnTableIterator) {

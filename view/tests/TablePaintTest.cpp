@@ -87,6 +87,22 @@ TEST_F(TablePaintTest, BordersOffOrOfWidthZeroLeaveNoLine) {
     }
 }
 
+TEST_F(TablePaintTest, TopAndBottomBordersUseTheBorderColourEvenWhenBordersAreOff) {
+    TableLook look;
+    look.flags = 0;
+    look.margins = {4, 3, 4, 3};
+    ScrTable* t = Lay({50, 50}, {{{"a"}, {"b"}}, {{"c"}, {"d"}}}, look);
+    const POINT o = TableOrigin();
+    const Rectl grid = Win(Rectl(o.x + 4, o.y + 3, o.x + 4 + t->GridWidth(), o.y + 3 + t->GridHeight()));
+    EXPECT_EQ(Count(grid, kRed), 0);
+    t->PaintTopBorder(o);
+    t->PaintBottomBorder(o);
+    // Two lines each (the gap), across the cell area.
+    EXPECT_EQ(Count(grid, kRed), 4 * grid.Width());
+    EXPECT_EQ(Count(Rectl(grid.left, grid.top, grid.right, grid.top + 2), kRed), 2 * grid.Width());
+    EXPECT_EQ(Count(Rectl(grid.left, grid.bottom - 2, grid.right, grid.bottom), kRed), 2 * grid.Width());
+}
+
 TEST_F(TablePaintTest, ACentredTableFillsItsMarginStrips) {
     TableLook look;
     look.flags = kTableBorders | (1 << kTableAlignShift);
