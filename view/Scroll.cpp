@@ -10,6 +10,7 @@
 #include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
 #include "view/PlayFeeder.h"
+#include "view/RecordingInsertState.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
 #include "widgets/IScrollView.h"
@@ -30,6 +31,8 @@ Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
 }
 
 Scroll::~Scroll() {
+    delete recording;
+    recording = nullptr;
     if (globalCaret == &caret)
         globalCaret = nullptr;
     if (globalCaretActivity == &caret)

@@ -26,7 +26,7 @@ class RecordingInsertState;
 class ViewList;
 struct WinMsg;
 
-class Scroll : public ElWithH2W, public IFeederPlayShow {
+class Scroll : public ElWithH2W, public IFeederPlayShow, public ISoundFlowRec {
 public:
     Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views);
     ~Scroll() override;
@@ -102,6 +102,14 @@ public:
     }
     void Advance(u32 n) override { AdvanceShownPosition(n); }
     void Stop() override { StopPlayFeed(); }
+    // The live display of a recording (ScrollRecording.cpp): begin and end
+    // on the GUI thread, the chunks on the recorder thread between them.
+    void BeginRecordingInsert();
+    void AppendRecordedBlock(const i16* samples, u32 count);
+    void EndRecordingInsert();
+    void Begin() override { BeginRecordingInsert(); }
+    void Chunk(const i16* samples, u32 count) override { AppendRecordedBlock(samples, count); }
+    void End() override { EndRecordingInsert(); }
     // The feeder, made with the first playback; it goes before the caret.
     PlayFeeder* Feeder();
 
