@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ViewFixture.h"
+#include "TableFixture.h"
 #include "document/BlQK_LP48.h"
 #include "view/RecordingInsertState.h"
 #include "widgets/IActivated.h"
@@ -191,6 +191,44 @@ TEST_F(RecordingDisplayTest, WaveZoomsSetTheLineHeightAndWhichBlocksAreDrawn) {
         }
         model->EndRecordingInsert();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingInCellTest : public TableTest {};
+
+TEST_F(RecordingInCellTest, BlocksWrapAtTheCellsContentWidth) {
+    Paragraph();
+    Text("x");
+    ParagraphEnd();
+    AddTable(TableLook(), {60, 60}, {{{"a"}, {"b"}}});
+    After();
+    Show();
+    // The caret at the start of the second cell's text stands at the left
+    // edge of its content.
+    model->caret.PlaceAtOrdinal(cells[1]->position + 2);
+    ASSERT_TRUE(model->caret.InTable());
+    const i32 contentLeft = model->caret.Point().x;
+    model->BeginRecordingInsert();
+    RecordingInsertState* r = model->recording;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->left, contentLeft);
+    EXPECT_GT(r->left, 60);
+    EXPECT_LT(r->right, 2 + 60 + 2 + 60 + 2);
+    EXPECT_GT(r->right, r->left);
+    std::vector<i16> s(240, 100);
+    const i32 y0 = r->y, line0 = r->lineHeight;
+    for (i32 n = r->right - r->x; n > 0; --n)
+        model->AppendRecordedBlock(s.data(), 240);
+    EXPECT_EQ(r->x, r->right);
+    EXPECT_EQ(r->y, y0);
+    model->AppendRecordedBlock(s.data(), 240);
+    EXPECT_EQ(r->x, r->left + 1);
+    EXPECT_EQ(r->y, y0 + r->lineGap + line0);
+    model->SetHost(nullptr);
+    model->EndRecordingInsert();
 }
 
 }  // namespace
