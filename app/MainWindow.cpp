@@ -6,6 +6,7 @@
 
 #include "app/DocumentInWindow.h"
 #include "app/WindowPlacementRecord.h"
+#include "audio/CodecSet.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
@@ -192,6 +193,10 @@ int RunPelmaret(int argc, char** argv) {
     }
     DebugDump::OpenFromStateFolder();
     documentLock = new CriticalSection;
+    // The codecs live to the process's end.
+    static CodecSet codecs;
+    if (!codecSet)
+        codecSet = &codecs;
     int code = 0;
     {
         WINDOWPLACEMENT placement = InitialPlacement();

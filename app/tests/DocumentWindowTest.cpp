@@ -14,12 +14,16 @@
 
 #include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
+#include "audio/CodecSet.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_LP48.h"
 #include "document/BlQK_WordW.h"
 #include "document/WaveFormatTable.h"
+#include "document/ISndBlock.h"
+#include "platform/fileaudio/WavFile.h"
+#include <algorithm>
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/UserExtras.h"
@@ -75,14 +79,17 @@ class DocumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         documentLock = &lock;
+        codecSet = &codecs;
         hl::SetDesktopSize(800, 600);
         hl::ClearModal();
     }
     void TearDown() override {
+        codecSet = nullptr;
         documentLock = nullptr;
         hl::ClearModal();
     }
     CriticalSection lock;
+    CodecSet codecs;
     TempDir dir;
 };
 
@@ -170,6 +177,35 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     while (doc->model.caret.Ordinal() < block->position + 5 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(doc->model.caret.Ordinal(), block->position + 5);
+    // Played to the end of the sound: the file holds the blocks' decoded
+    // samples in order.
+    BlQK* last = block;
+    while (last->next && last->next->GetTypeCode() == BlQKType::kLp48)
+        last = last->next;
+    while (doc->model.caret.Ordinal() <= last->position && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(doc->model.caret.Ordinal(), last->position);
+    doc->host.StopPlayback();
+    std::vector<i16> expected;
+    for (BlQK* e = block; e != last->next; e = e->next) {
+        i16 samples[240];
+        const WaveFormatRecord* format = nullptr;
+        u16 n = 0;
+        dynamic_cast<ISndBlock*>(e)->Decode(&format, samples, &n);
+        expected.insert(expected.end(), samples, samples + n);
+    }
+    pel::WavReader wav;
+    ASSERT_TRUE(wav.Open(dir.File("out.wav")));
+    std::vector<i16> played(expected.size() + 4000);
+    const long bytes = wav.Read(played.data(), played.size() * sizeof(i16));
+    ASSERT_GE(bytes, long(expected.size() * sizeof(i16)));
+    played.resize(expected.size());
+    EXPECT_EQ(played, expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), long(expected.size()));
+    doc->model.caret.PlaceAtOrdinal(block->position);
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+
     // A click while playing stops and plays again from the click.
     SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
     SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 5));
