@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/DocumentInWindow.h"
 #include "app/WindowPlacementRecord.h"
+#include "audio/CodecSet.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
@@ -64,7 +66,49 @@ MainWindow::MainWindow(WindowClass& cls, WINDOWPLACEMENT& placement) {
     UpdateWindow(window_->Handle());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The document's objects draw on the window: they go first.
+    document_.reset();
+}
+
+std::string FileNameFromCommandLine(int argc, char** argv) {
+    std::string name;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            name += ' ';
+        name += argv[i];
+    }
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+const char* ReadErrorMessage(int fileState) {
+    switch (fileState) {
+    case CannotOpen:
+        return "There are no such file";
+    case Damaged:
+    case NotDocument:
+        return "Wrong file";
+    case Unsupported:
+        return "This format is not supported";
+    case NewerVersion:
+        return "To read this file you need new version of the Pelmaret Zadezezuda Editor.";
+    case OldFormatDamaged:
+        return "The file is corrupted.";
+    default:
+        return nullptr;
+    }
+}
+
+void MainWindow::ShowDocument(const char* fileName) {
+    if (!window_ || !window_->Handle())
+        return;
+    document_ = std::make_unique<DocumentInWindow>(*window_, fileName);
+    InvalidateRect(window_->Handle(), nullptr, FALSE);
+    if (const char* message = ReadErrorMessage(document_->openState))
+        MessageBoxA(window_->Handle(), message, programTitle, MB_OK);
+}
 
 void MainWindow::Paint(HDC dc, const RECT& client) {
     HBRUSH back = CreateSolidBrush(kBackground);
@@ -91,11 +135,25 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
         HDC dc = BeginPaint(h, &ps);
         RECT client;
         GetClientRect(h, &client);
-        if (dc)
+        if (document_)
+            document_->Paint(ps.rcPaint);
+        else if (dc)
             Paint(dc, client);
         EndPaint(h, &ps);
         return 0;
     }
+    case WM_SIZE:
+        if (document_)
+            document_->Resize(LOWORD(l), HIWORD(l));
+        return 0;
+    case WM_TIMER:
+        if (document_)
+            document_->Timer(w);
+        return 0;
+    case WM_KEYDOWN:
+        if (document_ && document_->Key(w))
+            return 0;
+        return DefWindowProcA(h, m, w, l);
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers everything
     case WM_CLOSE: {
@@ -108,6 +166,10 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     }
     default:
+        if (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK && document_) {
+            document_->Mouse(m, w, l);
+            return 0;
+        }
         return DefWindowProcA(h, m, w, l);
     }
 }
@@ -123,7 +185,7 @@ LRESULT MainWindow::WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return self->Handle(h, m, w, l);
 }
 
-int RunPelmaret(int, char**) {
+int RunPelmaret(int argc, char** argv) {
     const char* display = std::getenv("PELMARET_DISPLAY");
     if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
         std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");
@@ -131,6 +193,10 @@ int RunPelmaret(int, char**) {
     }
     DebugDump::OpenFromStateFolder();
     documentLock = new CriticalSection;
+    // The codecs live to the process's end.
+    static CodecSet codecs;
+    if (!codecSet)
+        codecSet = &codecs;
     int code = 0;
     {
         WINDOWPLACEMENT placement = InitialPlacement();
@@ -138,6 +204,9 @@ int RunPelmaret(int, char**) {
         if (!main.Handle()) {
             code = 1;
         } else {
+            const std::string name = FileNameFromCommandLine(argc, argv);
+            if (!name.empty())
+                main.ShowDocument(name.c_str());
             MSG msg;
             while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
                 TranslateMessage(&msg);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "graphics/WindowClass.h"
+
+class DocumentInWindow;
 
 // The main window's object, found through the window's user data.
 class MainWindow {
@@ -18,6 +21,10 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Handle() const { return window_ ? window_->Handle() : nullptr; }
+    // Shows the named file (none: an empty document) over the client area;
+    // a file that cannot be read is reported and the empty document shown.
+    void ShowDocument(const char* fileName);
+    DocumentInWindow* Document() const { return document_.get(); }
     // WM_CLOSE saves the placement to "winPl" and destroys the window;
     // WM_DESTROY ends the message loop with 0.
     LRESULT Handle(HWND h, UINT message, WPARAM w, LPARAM l);
@@ -28,11 +35,17 @@ public:
 
 private:
     std::unique_ptr<Window> window_;
+    std::unique_ptr<DocumentInWindow> document_;
 };
 
 // Registers "Pr2WinClass" once; the registration lives to the end.
 WindowClass& MainWindowClass();
 // The placement the main window starts with: the saved one, else maximised.
 WINDOWPLACEMENT InitialPlacement();
+// The file named on the command line: the arguments joined by blanks, a
+// name in double quotes without them; null when there is none.
+std::string FileNameFromCommandLine(int argc, char** argv);
+// The message for a file that could not be read (null when it was).
+const char* ReadErrorMessage(int fileState);
 // The whole program; returns its exit code.
 int RunPelmaret(int argc, char** argv);

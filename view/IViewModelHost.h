@@ -9,7 +9,10 @@ class BlQK;
 class CharStyle;
 class Dev_DisEn_andIndsList;
 class StringW;
+class DataQK;
+class IDataObject;
 class StyleParagr;
+struct WinMsg;
 
 class IViewModelHost {
 public:
@@ -40,6 +43,31 @@ public:
         (void)begin;
         (void)end;
         (void)text;
+        return false;
+    }
+
+    // The transport. Starting playback plays from the caret; stopping
+    // waits for the audio threads, so it is never called while the caller
+    // holds documentLock. A host without a transport ignores them.
+    virtual void StartPlayback() {}
+    virtual void StopPlayback() {}
+    virtual void StopRecording() {}
+    // Takes a finished recording's fragment into the document before the
+    // position of the ordinal, as one command; false when it could not
+    // (the fragment is then still the caller's). Without a host command
+    // nothing is taken.
+    virtual bool InsertRecording(DataQK* fragment, u32 ordinal) {
+        (void)fragment;
+        (void)ordinal;
+        return false;
+    }
+    // The context menu on a right button release.
+    virtual void ShowEditMenu(const WinMsg& msg) { (void)msg; }
+    // Data dropped at a document point; false when refused.
+    virtual bool DropData(i32 x, i32 y, IDataObject* data) {
+        (void)x;
+        (void)y;
+        (void)data;
         return false;
     }
 

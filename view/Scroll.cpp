@@ -9,6 +9,8 @@
 #include "graphics/GrCont.h"
 #include "view/DocumentLockScope.h"
 #include "view/IViewModelHost.h"
+#include "view/PlayFeeder.h"
+#include "view/RecordingInsertState.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
 #include "widgets/IScrollView.h"
@@ -30,6 +32,8 @@ Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
 }
 
 Scroll::~Scroll() {
+    delete recording;
+    recording = nullptr;
     if (globalCaret == &caret)
         globalCaret = nullptr;
     if (globalCaretActivity == &caret)

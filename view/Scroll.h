@@ -11,17 +11,24 @@
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
 #include "view/SelectionTracker.h"
+#include "view/SoundFlowInterfaces.h"
+
+#include <memory>
 
 class BlQK;
 class CharStyle;
 class DataQK;
 class GrCont;
+class IDataObject;
+class Mouse;
+class PlayFeeder;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
 class ViewList;
+struct WinMsg;
 
-class Scroll : public ElWithH2W {
+class Scroll : public ElWithH2W, public IFeederPlayShow, public ISoundFlowRec {
 public:
     Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views);
     ~Scroll() override;
@@ -64,6 +71,46 @@ public:
     void RepaintElementsAt(const Scroll_Iter& from, const Scroll_Iter& to);
     void RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset);
     void DrawCaret();
+
+    // The mouse in the document, at document points (ScrollMouse.cpp).
+    void MouseDown(i32 x, i32 y);
+    void MouseMove(i32 x, i32 y);
+    void MouseUp(i32 x, i32 y);
+    void OnDoubleClick();
+    void OnRButtonDown(i32 x, i32 y);
+    void ShowEditMenu(const WinMsg& msg);
+    bool DropData(i32 x, i32 y, IDataObject* data);
+    // The word a double click at the caret selects: the word at the caret,
+    // or the first content element after a tag or style post when that is
+    // a word; its first and end ordinals.
+    bool WordToSelectAtCaret(u32* from, u32* to) const;
+    bool SelectionExists() const;
+    // The hit position lies in a table, on a vertical border at x, and no
+    // selection exists.
+    bool OnTableVertBorder(i32 x);
+
+    // Playback from the caret (ScrollPlayFeed.cpp): start and stop on the
+    // GUI thread, fills and advances on the player thread between them.
+    bool StartPlayFeed();
+    bool FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max);
+    void AdvanceShownPosition(u32 n);
+    void StopPlayFeed();
+    bool Start() override { return StartPlayFeed(); }
+    bool Fill(const WaveFormatRecord** format, u32* count, i16* out, u32 max) override {
+        return FillPlayBuffer(format, count, out, max);
+    }
+    void Advance(u32 n) override { AdvanceShownPosition(n); }
+    void Stop() override { StopPlayFeed(); }
+    // The live display of a recording (ScrollRecording.cpp): begin and end
+    // on the GUI thread, the chunks on the recorder thread between them.
+    void BeginRecordingInsert();
+    void AppendRecordedBlock(const i16* samples, u32 count);
+    void EndRecordingInsert();
+    void Begin() override { BeginRecordingInsert(); }
+    void Chunk(const i16* samples, u32 count) override { AppendRecordedBlock(samples, count); }
+    void End() override { EndRecordingInsert(); }
+    // The feeder, made with the first playback; it goes before the caret.
+    PlayFeeder* Feeder();
 
     // Queries.
     void ScrollCaretIntoView();
@@ -125,12 +172,16 @@ public:
     u8 buttonDown = 0;
     u8 pendingStyle = 0;
     MouseCaptForVertTBord borderDrag{this};
+    std::unique_ptr<PlayFeeder> feeder;
     u8 hasLastMousePoint = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
     u8 doubleClick = 0;
     RecordingInsertState* recording = nullptr;
     IViewModelHost* host = nullptr;
+    // The main window's mouse distributor, for drags that take its
+    // receptor; set by the first view.
+    Mouse* mainMouse = nullptr;
 
 private:
     // Makes one entry at *pos, links it after `after` (null: at the front),

@@ -121,3 +121,6 @@ BOOL OleBeginPicturePixelBudget(ULONGLONG pixels);
 // Ends the budget of this thread; answers how many pictures were not
 // decoded whole for it (placeholders, and metafiles missing a bitmap).
 ULONG OleEndPicturePixelBudget();
+// A data object handed over by a drop or the clipboard. Only passed on by
+// the view; its formats are read by the clipboard code.
+class IDataObject;

@@ -1,0 +1,272 @@
+// The main window showing a document named on the command line: it is read,
+// laid out into the view over the client area, scrolled by the keys, and a
+// click places the caret; a file that cannot be read is reported and the
+// empty document shown. Set PELMARET_APP_PNG to a folder to get the window
+// as document_window.png there, with the document as doc.pmt.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/DocumentInWindow.h"
+#include "app/MainWindow.h"
+#include "audio/CodecSet.h"
+#include "document/BlQKSpace.h"
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_WordW.h"
+#include "document/WaveFormatTable.h"
+#include "document/ISndBlock.h"
+#include "platform/fileaudio/WavFile.h"
+#include <algorithm>
+#include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/TempDir.h"
+#include "platform/core/UserExtras.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+
+namespace hl = pel::headless;
+
+// Writes a document of `paragraphs` paragraphs of words, the third one
+// followed by a paragraph of 30 sound blocks, with process objects of its
+// own that are gone again afterwards.
+void WriteDocument(const std::string& path, int paragraphs) {
+    GrCont gc(nullptr);
+    SetSharedGrCont(&gc);
+    StyleTables tables;
+    globalStyleTables = &tables;
+    DefaultStyles defaults;
+    defaultStyles = &defaults;
+    EnsureWaveFormatTable()->Reset();
+    {
+        FileQK doc(nullptr, nullptr, "");
+        doc.Clear();
+        doc.Append(new BlQKTagFrame);
+        for (int p = 0; p < paragraphs; ++p) {
+            doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+            for (int w = 0; w < 30; ++w) {
+                doc.Append(new BlQK_WordW(("word" + std::to_string(p) + "x" + std::to_string(w)).c_str()));
+                doc.Append(new BlQKTagSpace);
+            }
+            doc.Append(new BlQKTagParagrEnd);
+            if (p == 2) {
+                doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+                for (int k = 0; k < 30; ++k) {
+                    i16 samples[240];
+                    for (int i = 0; i < 240; ++i)
+                        samples[i] = i16(9000 * std::sin(0.07 * (i + 37 * k)) * (1 + k % 3));
+                    doc.Append(new BlQK_LP48(samples, 240, &doc));
+                }
+                doc.Append(new BlQKTagParagrEnd);
+            }
+        }
+        doc.Append(new BlQKTagFrameEnd);
+        doc.first->UpdateChainPositions();
+        ASSERT_TRUE(doc.Save(StringA(path.c_str())));
+    }
+    defaultStyles = nullptr;
+    globalStyleTables = nullptr;
+    SetSharedGrCont(nullptr);
+}
+
+class DocumentWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        documentLock = &lock;
+        codecSet = &codecs;
+        hl::SetDesktopSize(800, 600);
+        hl::ClearModal();
+    }
+    void TearDown() override {
+        codecSet = nullptr;
+        documentLock = nullptr;
+        hl::ClearModal();
+    }
+    CriticalSection lock;
+    CodecSet codecs;
+    TempDir dir;
+};
+
+int CountColour(const pel::Surface& s, const Rectl& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += s.Row(y)[x] == pel::PixelFromColorref(c);
+    return n;
+}
+
+TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaretOnAClick) {
+    const std::string path = dir.File("doc.pmt");
+    WriteDocument(path, 40);
+    WINDOWPLACEMENT wp = InitialPlacement();
+    MainWindow main(MainWindowClass(), wp);
+    main.ShowDocument(path.c_str());
+    hl::Pump();
+    DocumentInWindow* doc = main.Document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->openState, Loaded);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    RECT client;
+    GetClientRect(main.Handle(), &client);
+    ScrollViewA& view = *doc->view;
+    EXPECT_EQ(view.PaneRect().right, client.right - 16);
+    EXPECT_EQ(view.PaneRect().bottom, client.bottom - 16);
+    EXPECT_EQ(doc->model.WrapWidth(), client.right - 16);
+    ASSERT_TRUE(doc->model.LaidOut());
+    EXPECT_GT(doc->model.height, 2 * view.PaneHeight());
+
+    pel::Surface s;
+    pel::ComposeWindowImage(main.Handle(), s);
+    if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
+        hl::WritePng(s, (std::string(folder) + "/document_window.png").c_str());
+        std::filesystem::copy_file(path, std::string(folder) + "/doc.pmt",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // The page is white with ink on it, the caret green at the start.
+    const Rectl pane = view.PaneRect();
+    EXPECT_GT(CountColour(s, pane, RGB(255, 255, 255)), pane.Width() * pane.Height() / 2);
+    EXPECT_GT(CountColour(s, pane, RGB(0, 0, 0)), 500);
+    EXPECT_GT(CountColour(s, pane, RGB(0, 255, 0)), 20);
+
+    // Page Down scrolls by the pane less one pixel; Up scrolls one step back.
+    SendMessageA(main.Handle(), WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(view.OffsetY(), view.PaneHeight() - 1);
+    SendMessageA(main.Handle(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(view.OffsetY(), view.PaneHeight() - 11);
+    SendMessageA(main.Handle(), WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(view.OffsetY(), 0);
+
+    // A click on the second line puts the caret there.
+    const i32 lineY = doc->model.FirstLine()->next->Height() / 2 + doc->model.FirstLine()->Height();
+    const u32 before = doc->model.caret.position.Ordinal();
+    const LPARAM at = MAKELPARAM(200, lineY);
+    SendMessageA(main.Handle(), WM_MOUSEMOVE, 0, at);
+    SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, at);
+    EXPECT_GT(doc->model.caret.position.Ordinal(), before);
+    EXPECT_EQ(doc->model.caret.position.Line(), doc->model.FirstLine()->next);
+}
+
+TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
+    const std::string path = dir.File("doc.pmt");
+    WriteDocument(path, 4);
+    setenv("PELMARET_AUDIO", "file", 1);
+    setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+    WINDOWPLACEMENT wp = InitialPlacement();
+    MainWindow main(MainWindowClass(), wp);
+    main.ShowDocument(path.c_str());
+    hl::Pump();
+    DocumentInWindow* doc = main.Document();
+    ASSERT_NE(doc, nullptr);
+    BlQK* block = doc->file.first;
+    while (block && block->GetTypeCode() != BlQKType::kLp48)
+        block = block->next;
+    ASSERT_NE(block, nullptr);
+    doc->model.caret.PlaceAtOrdinal(block->position);
+    ASSERT_EQ(doc->model.caret.Element(), block);
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    // The caret moves block by block after the sound.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (doc->model.caret.Ordinal() < block->position + 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(doc->model.caret.Ordinal(), block->position + 5);
+    // Played to the end of the sound: the file holds the blocks' decoded
+    // samples in order.
+    BlQK* last = block;
+    while (last->next && last->next->GetTypeCode() == BlQKType::kLp48)
+        last = last->next;
+    while (doc->model.caret.Ordinal() <= last->position && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(doc->model.caret.Ordinal(), last->position);
+    doc->host.StopPlayback();
+    std::vector<i16> expected;
+    for (BlQK* e = block; e != last->next; e = e->next) {
+        i16 samples[240];
+        const WaveFormatRecord* format = nullptr;
+        u16 n = 0;
+        dynamic_cast<ISndBlock*>(e)->Decode(&format, samples, &n);
+        expected.insert(expected.end(), samples, samples + n);
+    }
+    pel::WavReader wav;
+    ASSERT_TRUE(wav.Open(dir.File("out.wav")));
+    std::vector<i16> played(expected.size() + 4000);
+    const long bytes = wav.Read(played.data(), played.size() * sizeof(i16));
+    ASSERT_GE(bytes, long(expected.size() * sizeof(i16)));
+    played.resize(expected.size());
+    EXPECT_EQ(played, expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), long(expected.size()));
+    doc->model.caret.PlaceAtOrdinal(block->position);
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+
+    // A click while playing stops and plays again from the click.
+    SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 5));
+    EXPECT_LT(doc->model.caret.Ordinal(), block->position);
+    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    doc->host.StopPlayback();
+    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kIdle);
+    unsetenv("PELMARET_AUDIO");
+    unsetenv("PELMARET_AUDIO_OUT");
+}
+
+TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentShown) {
+    struct Case {
+        const char* name;
+        std::string content;  // none: the file does not exist
+        const char* message;
+    } cases[] = {
+        {"missing.pmt", "", "There are no such file"},
+        {"bad.pmt", "not a document at all", "Wrong file"},
+        {"noise.mp3", "no frames here", "Wrong file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        const std::string path = dir.File(c.name);
+        if (!c.content.empty()) {
+            ASSERT_TRUE(WriteWholeFile(path, c.content));
+        }
+        WINDOWPLACEMENT wp = InitialPlacement();
+        MainWindow main(MainWindowClass(), wp);
+        main.ShowDocument(path.c_str());
+        hl::Pump();
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].text, c.message);
+        ASSERT_NE(main.Document(), nullptr);
+        EXPECT_TRUE(main.Document()->model.LaidOut());
+        // The frame tag, the paragraph tag and its end, the frame's end.
+        int elements = 0;
+        for (BlQK* e = main.Document()->file.first; e; e = e->next)
+            ++elements;
+        EXPECT_EQ(elements, 4);
+    }
+}
+
+TEST(CommandLine, TheArgumentsMakeOneNameWithoutItsQuotes) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string name;
+    } cases[] = {
+        {{"pelmaret"}, ""},
+        {{"pelmaret", "doc.pmt"}, "doc.pmt"},
+        {{"pelmaret", "\"my doc.pmt\""}, "my doc.pmt"},
+        {{"pelmaret", "a.pmt", "b.pmt"}, "a.pmt b.pmt"},
+        {{"pelmaret", "\""}, "\""},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv;
+        for (std::string& a : c.args)
+            argv.push_back(a.data());
+        EXPECT_EQ(FileNameFromCommandLine(int(argv.size()), argv.data()), c.name);
+    }
+}
+
+}  // namespace

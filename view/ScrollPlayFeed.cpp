@@ -1,0 +1,48 @@
+// The view model as the player's feeder: it hands the player the sound of
+// the document from the caret on and passes the played counts to the caret
+// mover.
+#include "view/DocumentLockScope.h"
+#include "view/PlayFeeder.h"
+#include "view/Scroll.h"
+#include "widgets/IActivated.h"
+
+PlayFeeder* Scroll::Feeder() {
+    if (!feeder)
+        feeder = std::make_unique<PlayFeeder>(&caret);
+    return feeder.get();
+}
+
+bool Scroll::StartPlayFeed() {
+    // Any selection is cancelled at the caret here once the selection is
+    // part of the model.
+    if (!laidOut || !lines.first)
+        return false;
+    if (!Feeder()->StartPlayFeed())
+        return false;
+    pendingStyle = 0;
+    return true;
+}
+
+bool Scroll::FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max) {
+    if (!feeder) {
+        *format = nullptr;
+        *count = 0;
+        return false;
+    }
+    return feeder->FillPlayBuffer(format, count, out, max);
+}
+
+void Scroll::AdvanceShownPosition(u32 n) {
+    if (feeder)
+        feeder->AddPlayedSamples(n);
+}
+
+void Scroll::StopPlayFeed() {
+    if (feeder)
+        feeder->WakeMover();
+    if (playLevelIndicator)
+        playLevelIndicator->SetLevel(0);
+    DocumentLockScope lock;
+    // The selection is reset at the caret here, under the lock, once the
+    // selection is part of the model.
+}

@@ -1,0 +1,199 @@
+// The mouse in the document: presses by transport state, the table border,
+// double clicks, and a narrower pane during playback.
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQKSpace.h"
+#include "widgets/Mouse.h"
+
+namespace {
+
+// A controller's transport as the model sees it: every call is logged with
+// the caret's ordinal at that moment. Ending a recording inserts a sound
+// block at the document's end and lays everything out again, as taking the
+// recording into the document does.
+class TransportHost : public FakeHost {
+public:
+    void StartPlayback() override {
+        log.push_back("start@" + std::to_string(model->caret.Ordinal()));
+        state = kPlaying;
+    }
+    void StopPlayback() override {
+        log.push_back("stopPlayback");
+        state = kIdle;
+    }
+    void StopRecording() override {
+        log.push_back("stopRecording");
+        state = kIdle;
+        i16 samples[240] = {};
+        doc->InsertBefore(new BlQK_LP48(samples, 240, doc), doc->last->prev);
+        doc->first->UpdateChainPositions();
+        model->RelayoutAll();
+    }
+    Scroll* model = nullptr;
+    DataQK* doc = nullptr;
+    std::vector<std::string> log;
+};
+
+class ScrollMouseTest : public TableTest {
+public:
+    // "one two" then three sound blocks; a 2 x 1 table of 60-px columns
+    // (gap 2); "after".
+    void Lay() {
+        Paragraph();
+        Text("one two");
+        Sound(3);
+        ParagraphEnd();
+        AddTable(TableLook(), {60, 60}, {{{"a"}, {"b"}}});
+        After();
+        Show();
+        transport.model = model.get();
+        transport.doc = doc.get();
+        model->SetHost(&transport);
+        model->mainMouse = &mouse;
+        model->ActivateCaret();
+        model->ShowCaret();
+    }
+    // A fresh document; the old view leaves the list first.
+    void Restart() {
+        model->RemoveView(view.get());
+        NewDocument();
+    }
+    TransportHost transport;
+    Mouse mouse{nullptr, nullptr};
+};
+
+TEST_F(ScrollMouseTest, APressByTransportStateAndPlace) {
+    // Ordinals: frame tag 0, paragraph tag 1, "one" 2-4, space 5, "two"
+    // 6-8, blocks 9, 10, 11. 'o' is 4 + 111 % 8 = 11 px wide.
+    struct Case {
+        const char* name;
+        i32 state;
+        i32 x, y;  // 0 for y: inside the table's first cell row
+        u32 caret;  // ordinal after the press; 0: unchanged
+        std::vector<std::string> log;
+        bool borderDrag;
+    } cases[] = {
+        {"a click after the first letter", IViewModelHost::kIdle, 11, 5, 3, {}, false},
+        {"a click left of the text, normalised", IViewModelHost::kIdle, 0, 5, 2, {}, false},
+        {"on the table's inner vertical border", IViewModelHost::kIdle, 62, 0, 0, {}, true},
+        {"while playing", IViewModelHost::kPlaying, 11, 5, 3, {"stopPlayback", "start@3"}, false},
+        {"while recording", IViewModelHost::kRecording, 11, 5, 3, {"stopRecording", "start@3"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Lay();
+        model->caret.PlaceAtOrdinal(7);
+        transport.state = c.state;
+        const int shows = transport.styleShows;
+        const i32 y = c.y ? c.y : TableOrigin().y + 6;
+        model->MouseDown(c.x, y);
+        EXPECT_EQ(model->caret.Ordinal(), c.caret ? c.caret : 7u);
+        EXPECT_EQ(transport.log, c.log);
+        EXPECT_EQ(mouse.receptor == &model->borderDrag, c.borderDrag);
+        // The style display follows every press but one starting a drag.
+        if (c.borderDrag) {
+            EXPECT_EQ(transport.styleShows, shows);
+        } else {
+            EXPECT_GT(transport.styleShows, shows);
+        }
+        EXPECT_EQ(model->caret.Hidden(), c.borderDrag);
+        if (c.state == IViewModelHost::kIdle) {
+            EXPECT_EQ(model->buttonDown, 1);
+        }
+        model->MouseUp(c.x, y);
+        EXPECT_EQ(mouse.receptor, nullptr);
+        EXPECT_EQ(model->buttonDown, 0);
+        transport.log.clear();
+        transport.state = IViewModelHost::kIdle;
+    }
+}
+
+TEST_F(ScrollMouseTest, ADoubleClickPlaysASoundBlockOrPicksTheWord) {
+    struct Case {
+        const char* name;
+        u32 caret;
+        bool plays;
+        u32 from, to;  // 0, 0: no word
+    } cases[] = {
+        {"on a sound block", 10, true, 0, 0},
+        {"inside a word", 7, false, 6, 9},
+        {"at a word's start", 2, false, 2, 5},
+        {"on a space", 5, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Lay();
+        model->caret.PlaceAtOrdinal(c.caret);
+        ASSERT_EQ(model->caret.Ordinal(), c.caret);
+        model->OnDoubleClick();
+        EXPECT_EQ(model->doubleClick, 1);
+        EXPECT_EQ(transport.log.size(), c.plays ? 1u : 0u);
+        u32 from = 0, to = 0;
+        EXPECT_EQ(model->WordToSelectAtCaret(&from, &to), c.to != 0);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        model->MouseUp(0, 0);
+        EXPECT_EQ(model->doubleClick, 0);
+        transport.log.clear();
+        transport.state = IViewModelHost::kIdle;
+    }
+    // While playing or recording a double click only stops.
+    transport.state = IViewModelHost::kPlaying;
+    model->OnDoubleClick();
+    transport.state = IViewModelHost::kRecording;
+    model->OnDoubleClick();
+    EXPECT_EQ(transport.log, (std::vector<std::string>{"stopPlayback", "stopRecording"}));
+}
+
+TEST_F(ScrollMouseTest, AfterAStylePostTheFollowingWordIsPicked) {
+    Paragraph();
+    Text("one");
+    Append(new BlQKTagSpace);
+    StylePost(Face(12, 1));
+    Text("two");
+    ParagraphEnd();
+    End();
+    model->AddView(view.get());
+    model->RelayoutAll();
+    // Frame 0, paragraph 1, "one" 2-4, space 5, style post 6, "two" 7-9.
+    Scroll_Iter& caret = model->caret;
+    caret.SetToOrdinal(6);
+    ASSERT_EQ(caret.Element(), At(4));
+    u32 from = 0, to = 0;
+    ASSERT_TRUE(model->WordToSelectAtCaret(&from, &to));
+    EXPECT_EQ(from, 7u);
+    EXPECT_EQ(to, 10u);
+}
+
+TEST_F(ScrollMouseTest, ANarrowerPaneRewrapsAndStopsPlaybackOnce) {
+    Lay();
+    transport.state = IViewModelHost::kPlaying;
+    const int stops = transport.stops;
+    const int lines = LineCount();
+    view->pane.right = view->pane.left + 40;
+    view->WidthChanged();
+    EXPECT_EQ(transport.stops - stops, 1);
+    EXPECT_EQ(model->WrapWidth(), 40);
+    EXPECT_GT(LineCount(), lines);
+}
+
+TEST_F(ScrollMouseTest, MovesSetTheCursorOverTextAndBorders) {
+    Lay();
+    model->MouseMove(11, 5);
+    model->MouseMove(11, 5);  // the same point again: nothing
+    EXPECT_EQ(model->lastMousePoint.x, 11);
+    model->MouseMove(62, TableOrigin().y + 6);
+    EXPECT_EQ(model->lastMousePoint.x, 62);
+    // While playing the point is kept but the hit position left alone.
+    transport.state = IViewModelHost::kPlaying;
+    const u32 hit = model->hitPosition.Ordinal();
+    model->MouseMove(0, 5);
+    EXPECT_EQ(model->hitPosition.Ordinal(), hit);
+}
+
+}  // namespace

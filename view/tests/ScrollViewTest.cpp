@@ -1,0 +1,298 @@
+// The document's view frame: its pane, bars and corner, the pane's painting
+// and mouse dispatch, drops, edge moves and the scrolling rules.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ViewFixture.h"
+#include "view/ScrollViewA.h"
+#include "widgets/Mouse.h"
+#include "widgets/ScrollBars.h"
+
+namespace {
+
+// Logs the mouse operations the pane hands to its view.
+class LoggingViewA : public ScrollViewA {
+public:
+    using ScrollViewA::ScrollViewA;
+    void OnLButtonDown(i32 x, i32 y) override { Note("LDown", x, y); }
+    void OnLButtonUp(i32 x, i32 y) override { Note("LUp", x, y); }
+    void OnRButtonDown(i32 x, i32 y) override { Note("RDown", x, y); }
+    void OnRButtonUp(const WinMsg& m) override { Note("RUp", m.X(), m.Y()); }
+    void OnMButtonDown() override { log.push_back("MDown"); }
+    void OnLButtonDoubleClick() override { log.push_back("LDouble"); }
+    void OnMouseMove(i32 x, i32 y) override { Note("Move", x, y); }
+    void Note(const char* what, i32 x, i32 y) {
+        log.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::vector<std::string> log;
+};
+
+class DropHost : public FakeHost {
+public:
+    bool DropData(i32 x, i32 y, IDataObject*) override {
+        drops.push_back(POINT{x, y});
+        return true;
+    }
+    std::vector<POINT> drops;
+};
+
+class ScrollViewTest : public ViewTest {
+public:
+    void SetUp() override {
+        ViewTest::SetUp();
+        model->SetHost(&dropHost);
+    }
+    void TearDown() override {
+        sv.reset();
+        ViewTest::TearDown();
+    }
+    template <class V = ScrollViewA>
+    V* MakeView(Rectl r) {
+        auto* v = new V(gc.get(), model.get(), r, &mouse, nullptr, nullptr, ScrollViewLooks{});
+        sv.reset(v);
+        return v;
+    }
+    void Build(int paragraphs) {
+        for (int i = 0; i < paragraphs; ++i) {
+            Paragraph();
+            Text("one two three four five six seven eight nine ten");
+            ParagraphEnd();
+        }
+        End();
+    }
+
+    // A fresh document and no view.
+    void Restart() {
+        sv.reset();
+        NewDocument();
+        model->SetHost(&dropHost);
+    }
+
+    Mouse mouse{nullptr, nullptr};
+    DropHost dropHost;
+    std::unique_ptr<ScrollViewA> sv;
+};
+
+std::vector<i32> EdgesOf(const Rectl& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+TEST_F(ScrollViewTest, ThePaneTheBarsAndTheCornerTileTheFrame) {
+    Build(1);
+    ScrollViewA* v = MakeView(Rectl(10, 20, 310, 220));
+    EXPECT_EQ(EdgesOf(v->pane), (std::vector<i32>{10, 20, 294, 204}));
+    EXPECT_EQ(EdgesOf(*v->horizBar), (std::vector<i32>{10, 204, 294, 220}));
+    EXPECT_EQ(EdgesOf(*v->vertBar), (std::vector<i32>{294, 20, 310, 204}));
+    EXPECT_EQ(EdgesOf(*v->corner), (std::vector<i32>{294, 204, 310, 220}));
+    EXPECT_EQ(EdgesOf(v->PaneRect()), EdgesOf(v->pane));
+    EXPECT_EQ(v->PaneWidth(), 284);
+    EXPECT_EQ(v->PaneHeight(), 184);
+    // Registered as the first view, giving the model the pane's width.
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->View(0), static_cast<IScrollView*>(v));
+    EXPECT_EQ(model->width, 284);
+    // Unregisters when destroyed.
+    sv.reset();
+    EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ScrollViewTest, EdgeMovesRewrapAndNeverLeaveThePaneUnder20Pixels) {
+    Build(2);
+    ScrollViewA* v = MakeView(Rectl(0, 0, 300, 200));
+    model->RelayoutAll();
+    RequirementRecorder codes;
+    const int lines = LineCount();
+    // Narrower by 100: the pane takes it, the model re-wraps.
+    i32 d = v->ClampLeftShift(100);
+    EXPECT_EQ(d, 100);
+    v->ShiftLeftEdge(d);
+    EXPECT_EQ(EdgesOf(v->pane), (std::vector<i32>{100, 0, 284, 184}));
+    EXPECT_EQ(model->width, 184);
+    EXPECT_GT(LineCount(), lines);
+    EXPECT_EQ(EdgesOf(*v->vertBar), (std::vector<i32>{284, 0, 300, 184}));
+    // Far narrower: the horizontal bar below keeps its two knobs and the
+    // shortest handle (16 + 16 + 6), so the pane stops at 38 pixels.
+    d = v->ClampLeftShift(1000);
+    EXPECT_EQ(d, 146);
+    v->ShiftLeftEdge(d);
+    EXPECT_EQ(v->PaneWidth(), 38);
+    EXPECT_EQ(model->width, 38);
+    // The pane alone never goes under 20 pixels.
+    EXPECT_EQ(v->pane.ClampRightShift(-50), -18);
+    EXPECT_EQ(v->pane.ClampLeftShift(50), 18);
+    v->pane.ShiftRightEdge(-18);
+    EXPECT_EQ(v->PaneWidth(), 20);
+    EXPECT_EQ(model->width, 20);
+    EXPECT_EQ(v->pane.ClampRightShift(-5), 0);
+    EXPECT_EQ(v->pane.ClampBottomShift(-500), -164);
+    v->pane.ShiftBottomEdge(-500);
+    EXPECT_EQ(v->PaneHeight(), 20);
+    EXPECT_TRUE(codes.None()) << codes.Codes().front();
+}
+
+TEST_F(ScrollViewTest, ThePaneIsPaintedWithoutErasingAndEndsWithTheCaret) {
+    Build(2);
+    ScrollViewA* v = MakeView(Rectl(20, 10, 380, 290));
+    model->RelayoutAll();
+    model->ActivateCaret();
+    model->ShowCaret();
+    const Rectl pane = v->PaneRect();
+    Fill(pane, kMagenta);
+    v->pane.Paint();
+    EXPECT_EQ(Count(pane, kMagenta), 0);
+    Rectl bar = model->CaretRect();
+    ASSERT_TRUE(v->MapClipRect(bar));
+    EXPECT_EQ(Count(bar, kGreen), bar.Width() * bar.Height());
+    // A clipped repaint touches only the clip.
+    const Rectl outside(pane.left, pane.top, pane.right, pane.top + 5);
+    Fill(pane, kMagenta);
+    v->pane.PaintRect(Rectl(pane.left, pane.top + 100, pane.right, pane.bottom));
+    EXPECT_EQ(Count(outside, kMagenta), outside.Width() * outside.Height());
+    EXPECT_EQ(Count(Rectl(pane.left, pane.top + 100, pane.right, pane.bottom), kMagenta), 0);
+}
+
+TEST_F(ScrollViewTest, MouseMessagesReachTheViewByTheirTableOthersOnlySetTheCursor) {
+    Build(1);
+    auto* v = MakeView<LoggingViewA>(Rectl(0, 0, 300, 200));
+    struct Case {
+        UINT message;
+        const char* logged;  // null: nothing reaches the view
+    } cases[] = {
+        {0x200, "Move 40,-3"}, {0x201, "LDown 40,-3"}, {0x202, "LUp 40,-3"}, {0x203, "LDouble"},
+        {0x204, "RDown 40,-3"}, {0x205, "RUp 40,-3"}, {0x206, nullptr},     {0x207, "MDown"},
+        {0x208, nullptr},      {0x20A, nullptr},      {0x100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        v->log.clear();
+        v->pane.cursorKind = ScrollScreenA::kArrow;
+        v->pane.HandleMouse(WinMsg::AtPoint(c.message, 40, -3));
+        if (c.logged)
+            EXPECT_EQ(v->log, std::vector<std::string>{c.logged});
+        else
+            EXPECT_TRUE(v->log.empty());
+    }
+    // The view's cursor settings set the pane's kind.
+    v->SetCursorSizeWE();
+    EXPECT_EQ(v->pane.cursorKind, ScrollScreenA::kSizeWE);
+    v->SetCursorIBeam();
+    EXPECT_EQ(v->pane.cursorKind, ScrollScreenA::kIBeam);
+}
+
+TEST_F(ScrollViewTest, DropsAreTakenOverThePaneOnlyAtTheirDocumentPoint) {
+    Build(1);
+    ScrollViewA* v = MakeView(Rectl(10, 20, 310, 220));
+    model->RelayoutAll();
+    v->Y = 30;
+    v->X = 0;
+    struct Case {
+        i32 x, y;
+        bool taken;
+    } cases[] = {
+        {10, 20, true}, {293, 203, true}, {294, 100, false}, {100, 204, false}, {300, 210, false}, {9, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        dropHost.drops.clear();
+        EXPECT_EQ(v->CanDrop(c.x, c.y), c.taken);
+        EXPECT_EQ(v->Drop(c.x, c.y, nullptr), c.taken);
+        ASSERT_EQ(dropHost.drops.size(), c.taken ? 1u : 0u);
+        if (c.taken) {
+            EXPECT_EQ(dropHost.drops[0].x, c.x - 10);
+            EXPECT_EQ(dropHost.drops[0].y, c.y - 20 + 30);
+        }
+    }
+}
+
+class ScrollingTest : public ScrollViewTest {
+public:
+    // A pane 400 high over a document whose content is set by hand.
+    ScrollViewA* Tall(i32 contentHeight) {
+        Build(1);
+        ScrollViewA* v = MakeView(Rectl(0, 0, 300, 416));
+        model->RelayoutAll();
+        model->height = contentHeight;
+        return v;
+    }
+};
+
+TEST_F(ScrollingTest, VerticalScrollsClampToTheContentAndSevenEighthsOfThePane) {
+    struct Case {
+        const char* name;
+        i32 content;
+        i32 start;
+        void (*act)(ScrollViewA*);
+        i32 y;
+    } cases[] = {
+        {"far past a short document", 100, 0, [](ScrollViewA* v) { v->ScrollToY(1000); }, 50},
+        {"to a negative y", 100, 30, [](ScrollViewA* v) { v->ScrollToY(-5); }, 0},
+        {"a step down", 5000, 0, [](ScrollViewA* v) { v->StepDown(); }, 10},
+        {"three steps up", 5000, 100, [](ScrollViewA* v) { v->ScrollSteps(-3); }, 70},
+        {"a page down", 5000, 0, [](ScrollViewA* v) { v->PageDown(); }, 399},
+        {"a page up", 5000, 1000, [](ScrollViewA* v) { v->PageUp(); }, 601},
+        {"a page down at the end", 5000, 4900, [](ScrollViewA* v) { v->PageDown(); }, 4950},
+        {"an empty document", 0, 0, [](ScrollViewA* v) { v->PageDown(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollViewA* v = Tall(c.content);
+        v->Y = c.start;
+        c.act(v);
+        EXPECT_EQ(v->OffsetY(), c.y);
+        Restart();
+    }
+}
+
+TEST_F(ScrollingTest, HorizontalScrollsStayInsideTheContentWidth) {
+    ScrollViewA* v = Tall(100);
+    model->secondWidth = 1000;  // pane 284 wide
+    v->StepRight();
+    EXPECT_EQ(v->OffsetX(), 10);
+    v->PageRight();
+    EXPECT_EQ(v->OffsetX(), 293);
+    v->PageRight();
+    v->PageRight();
+    EXPECT_EQ(v->OffsetX(), 716);
+    v->StepLeft();
+    EXPECT_EQ(v->OffsetX(), 706);
+    v->PageLeft();
+    v->PageLeft();
+    v->PageLeft();
+    EXPECT_EQ(v->OffsetX(), 0);
+    // Content narrower than the pane: back to 0 on the next bar update.
+    v->X = 50;
+    model->secondWidth = 200;
+    v->UpdateHorizontalBar();
+    EXPECT_EQ(v->OffsetX(), 0);
+}
+
+TEST_F(ScrollingTest, MakeYVisibleBringsAYBelowTheViewToThePanesTop) {
+    ScrollViewA* v = Tall(5000);
+    v->MakeYVisible(300);  // inside the view (416 - 30 = 386)
+    EXPECT_EQ(v->OffsetY(), 0);
+    v->MakeYVisible(900);
+    EXPECT_EQ(v->OffsetY(), 900);
+    v->MakeYVisible(950);
+    EXPECT_EQ(v->OffsetY(), 900);
+    v->MakeYVisible(120);
+    EXPECT_EQ(v->OffsetY(), 120);
+}
+
+TEST_F(ScrollingTest, WhilePlayingAScrollRepaintsThePaneWithoutTheCaret) {
+    for (i32 state : {IViewModelHost::kIdle, IViewModelHost::kPlaying}) {
+        SCOPED_TRACE(state);
+        ScrollViewA* v = Tall(5000);
+        model->ActivateCaret();
+        model->ShowCaret();
+        v->Y = 0;
+        dropHost.state = state;
+        v->ScrollToY(2);  // the caret bar is still in the pane
+        Rectl bar = model->CaretRect();
+        ASSERT_TRUE(v->MapClipRect(bar));
+        EXPECT_EQ(Count(bar, kGreen) > 0, state == IViewModelHost::kIdle);
+        EXPECT_TRUE(model->caret.enabled);
+        dropHost.state = IViewModelHost::kIdle;
+        Restart();
+    }
+}
+
+}  // namespace
