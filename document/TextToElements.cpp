@@ -62,16 +62,12 @@ void AddText(Sink& sink, const Char* text, i32 count) {
     }
 }
 
-// Reads one character of the file's form into *c; false at the end.
+// The forms of a text file; 8-bit text is taken from memory, UTF-16 text
+// from the stream.
 enum class TextForm { Ansi, Utf16Le, Utf16Be };
 
+// Reads one UTF-16 unit of the file's form into *c; false at the end.
 bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
-    if (form == TextForm::Ansi) {
-        char b;
-        if (!s.Read(&b, 1)) return false;
-        *c = WCHAR(u8(b));
-        return true;
-    }
     if (form == TextForm::Utf16Be) return ReadUnitBigEndian(reinterpret_cast<u16*>(c), &s);
     u8 b[2];
     if (!s.Read(b, 2)) return false;
@@ -79,14 +75,9 @@ bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
     return true;
 }
 
-// The word starting with *c; *c ends as the character after it (0 at the end).
+// The UTF-16 word starting with *c; *c ends as the character after it (0 at
+// the end).
 BlQK* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
-    if (form == TextForm::Ansi) {
-        char ch = char(*c);
-        BlQK* w = new BlQK_WordW(&ch, &s);
-        *c = WCHAR(u8(ch));
-        return w;
-    }
     if (form == TextForm::Utf16Le) return new BlQK_WordW(c, &s);
     return new BlQK_WordW(&s, c);
 }
