@@ -88,6 +88,16 @@ BlQK_WordW::BlQK_WordW(const WCHAR* s) {
     TakeUnits(s, n);
 }
 
+BlQK_WordW::BlQK_WordW(const char* s, u32 n) {
+    Requirement(n != 0, "BWWc0");
+    TakeAnsi(s, n);
+}
+
+BlQK_WordW::BlQK_WordW(const WCHAR* s, u32 n) {
+    Requirement(n != 0, "BWWc0");
+    TakeUnits(s, n);
+}
+
 BlQK_WordW::BlQK_WordW(char* ch, IRdStream* s) {
     Requirement(*ch != 0, "BWW0");
     WordCollector<char> word(*ch);

@@ -17,6 +17,10 @@ public:
     // byte ("BWWc0" when there is none).
     explicit BlQK_WordW(const char* s);
     explicit BlQK_WordW(const WCHAR* s);
+    // The n characters at s as they stand (n > 0): 8-bit ANSI text or
+    // UTF-16 units.
+    BlQK_WordW(const char* s, u32 n);
+    BlQK_WordW(const WCHAR* s, u32 n);
     // Reads the rest of a word from a text stream whose first character is
     // already in *ch; *ch ends holding the character after the word (0 at
     // the end of the stream). 8-bit ANSI, UTF-16 little-endian, big-endian.

@@ -71,6 +71,10 @@ void Rat::SubtractRat(const Rat& other) {
 }
 
 i32 Rat::IntegerValue() const {
+    // One term (a document of one sample rate) divides exactly in integers:
+    // the quotient of an i32 by a u32 always fits and truncates toward zero
+    // as the sum below does.
+    if (count_ == 1) return static_cast<i32>(i64(numerators_[0]) / i64(denominators_[0]));
     long double sum = 0;
     for (i32 i = 0; i < count_; ++i)
         sum += static_cast<long double>(numerators_[i]) / static_cast<long double>(denominators_[i]);

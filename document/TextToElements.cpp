@@ -11,6 +11,7 @@
 #include "foundation/StringW.h"
 #include "win/kernel.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -61,16 +62,12 @@ void AddText(Sink& sink, const Char* text, i32 count) {
     }
 }
 
-// Reads one character of the file's form into *c; false at the end.
+// The forms of a text file; 8-bit text is taken from memory, UTF-16 text
+// from the stream.
 enum class TextForm { Ansi, Utf16Le, Utf16Be };
 
+// Reads one UTF-16 unit of the file's form into *c; false at the end.
 bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
-    if (form == TextForm::Ansi) {
-        char b;
-        if (!s.Read(&b, 1)) return false;
-        *c = WCHAR(u8(b));
-        return true;
-    }
     if (form == TextForm::Utf16Be) return ReadUnitBigEndian(reinterpret_cast<u16*>(c), &s);
     u8 b[2];
     if (!s.Read(b, 2)) return false;
@@ -78,14 +75,9 @@ bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
     return true;
 }
 
-// The word starting with *c; *c ends as the character after it (0 at the end).
+// The UTF-16 word starting with *c; *c ends as the character after it (0 at
+// the end).
 BlQK* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
-    if (form == TextForm::Ansi) {
-        char ch = char(*c);
-        BlQK* w = new BlQK_WordW(&ch, &s);
-        *c = WCHAR(u8(ch));
-        return w;
-    }
     if (form == TextForm::Utf16Le) return new BlQK_WordW(c, &s);
     return new BlQK_WordW(&s, c);
 }
@@ -159,7 +151,7 @@ std::vector<u8> RestOfText(IRdStream& s, u8 first) {
 // forms, encoded surrogates or values beyond U+10FFFF) and it holds at least
 // one multi-byte sequence; its UTF-16 units then go to *units (a leading
 // byte-order mark dropped). Anything else is text in the ANSI code page.
-bool DecodeUtf8Text(const std::vector<u8>& bytes, std::vector<u8>* utf16le) {
+bool DecodeUtf8Text(const std::vector<u8>& bytes, std::vector<WCHAR>* units) {
     bool multiByte = false;
     for (u8 b : bytes)
         if (b >= 0x80) {
@@ -174,19 +166,38 @@ bool DecodeUtf8Text(const std::vector<u8>& bytes, std::vector<u8>* utf16le) {
         n -= 3;
     }
     if (n == 0) {
-        utf16le->clear();
+        units->clear();
         return true;
     }
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, nullptr, 0);
-    if (units <= 0) return false;
-    std::vector<WCHAR> wide(static_cast<size_t>(units));
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, wide.data(), units) != units) return false;
-    utf16le->resize(wide.size() * 2);
-    for (size_t i = 0; i < wide.size(); ++i) {
-        (*utf16le)[2 * i] = u8(wide[i]);
-        (*utf16le)[2 * i + 1] = u8(wide[i] >> 8);
+    const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, nullptr, 0);
+    if (count <= 0) return false;
+    units->resize(static_cast<size_t>(count));
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, units->data(), count) == count;
+}
+
+// Text held in memory, ANSI bytes or UTF-16 units, into elements by the
+// rules of a text file: NUL skipped, CR, LF, CR LF or LF CR a paragraph
+// break, a tab four spaces, a blank one, and a word from any other
+// character up to the next blank, line end or NUL.
+template <class Char>
+void AddTextFileChars(Sink& sink, const Char* p, const Char* end) {
+    while (p < end) {
+        const Char c = *p;
+        if (c == 0) {
+            ++p;
+        } else if (c == '\n' || c == '\r') {
+            sink.ParagraphBreak();
+            ++p;
+            if (p < end && (*p == '\n' || *p == '\r') && *p != c) ++p;
+        } else if (c == '\t' || c == ' ') {
+            sink.Spaces(c == '\t' ? 4 : 1);
+            ++p;
+        } else {
+            const Char* word = p++;
+            while (p < end && *p != 0 && IsWordCharW(u16(std::make_unsigned_t<Char>(*p)))) ++p;
+            sink.Add(new BlQK_WordW(word, u32(p - word)));
+        }
     }
-    return true;
 }
 
 }  // namespace
@@ -196,7 +207,6 @@ void DataQK::AppendTextFile(IRdStream& file) {
     u8 first;
     if (!file.Read(&first, 1)) return;
     TextForm form = TextForm::Ansi;
-    IRdStream* from = &file;
     WCHAR c = first;
     bool have = true;
     if (first == 0xFF || first == 0xFE) {
@@ -215,22 +225,19 @@ void DataQK::AppendTextFile(IRdStream& file) {
     // A lone FF or FE byte is never UTF-8, so such a file is ANSI text.
     const bool mayBeUtf8 = first != 0xFF && first != 0xFE;
     // 8-bit text is read whole to tell UTF-8 from the ANSI code page, then
-    // read from memory: as UTF-16 units or as the bytes themselves.
-    std::vector<u8> bytes, utf16le;
-    FileBinRdMem memory;
+    // taken from memory: as UTF-16 units or as the bytes themselves.
     if (form == TextForm::Ansi) {
-        bytes = RestOfText(file, u8(c));
-        const std::vector<u8>* text = &bytes;
-        if (mayBeUtf8 && DecodeUtf8Text(bytes, &utf16le)) {
-            form = TextForm::Utf16Le;
-            text = &utf16le;
+        const std::vector<u8> bytes = RestOfText(file, u8(c));
+        std::vector<WCHAR> units;
+        if (mayBeUtf8 && DecodeUtf8Text(bytes, &units)) {
+            AddTextFileChars(sink, units.data(), units.data() + units.size());
+        } else {
+            const char* text = reinterpret_cast<const char*>(bytes.data());
+            AddTextFileChars(sink, text, text + bytes.size());
         }
-        memory.cursor = text->data();
-        memory.remaining = u32(text->size());
-        from = &memory;
-        have = ReadChar(memory, form, &c);
+        return;
     }
-    IRdStream& s = *from;
+    IRdStream& s = file;
     while (have) {
         if (c == 0) {
             have = ReadChar(s, form, &c);

@@ -263,16 +263,16 @@ bool WaveEnvelope::Read(IRdStream& s) {
         return false;
     }
     const u32 n = L <= 0 ? 1 : (1u << L);
+    // The pairs in one read: max then min for each point.
+    u8 bytes[2 * 128];
+    if (!s.Read(bytes, 2 * n)) {
+        level = kNoLevel;
+        return false;
+    }
     EnvelopePair* points = NewPairs(n);
     for (u32 k = 0; k < n; ++k) {
-        u8 pair[2];
-        if (!s.Read(pair, 2)) {
-            delete[] points;
-            level = kNoLevel;
-            return false;
-        }
-        points[k].max = static_cast<i8>(pair[0]);
-        points[k].min = static_cast<i8>(pair[1]);
+        points[k].max = static_cast<i8>(bytes[2 * k]);
+        points[k].min = static_cast<i8>(bytes[2 * k + 1]);
     }
     FreeLevelPointsUnlessBase();
     delete[] base;

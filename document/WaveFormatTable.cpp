@@ -1,8 +1,11 @@
 #include "document/WaveFormatTable.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "document/BlQK.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_MP3.h"
 #include "document/DataQK.h"
 #include "document/WaveFormatData.h"
 #include "foundation/Requirement.h"
@@ -120,4 +123,13 @@ bool WaveFormatIndexMap::Remap(WaveFormatData* data) const {
     return true;
 }
 
-bool WaveFormatIndexMap::RemapElement(BlQK* element) const { return Remap(dynamic_cast<WaveFormatData*>(element)); }
+bool WaveFormatIndexMap::RemapElement(BlQK* element) const {
+    // The two kinds of sound block by their exact type first: a document
+    // holds thousands of them, and the cross-cast is the slow path.
+    if (element != nullptr) {
+        const std::type_info& type = typeid(*element);
+        if (type == typeid(BlQK_LP48)) return Remap(static_cast<BlQK_LP48*>(element));
+        if (type == typeid(BlQK_MP3)) return Remap(static_cast<BlQK_MP3*>(element));
+    }
+    return Remap(dynamic_cast<WaveFormatData*>(element));
+}

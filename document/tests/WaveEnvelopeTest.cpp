@@ -158,7 +158,8 @@ TEST(WaveEnvelope, ReadsEachStoredLevel) {
         {std::vector<u8>(40, 0x04), true, 33, 16},
         {std::vector<u8>(300, 0x07), true, 257, 128},
         {{0x08, 0, 0, 0, 0}, false, 1, 0},
-        {{0x04, 1, 2, 3}, false, 3, 0},
+        // The points are one read: a short run of them is not taken.
+        {{0x04, 1, 2, 3}, false, 1, 0},
         {{}, false, 0, 0},
     };
     for (const auto& c : cases) {
