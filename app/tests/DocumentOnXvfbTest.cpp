@@ -68,6 +68,17 @@ pel::Surface ServerImage(Display* d, Window w, int width, int height) {
     return s;
 }
 
+// Pixels of the test picture's colours: green 64 under red and blue that
+// are not both 64 (grey ink has all three equal).
+int PicturePixels(const pel::Surface& s) {
+    int n = 0;
+    for (u32 p : s.pixels) {
+        const u32 r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        n += g == 64 && (r != 64 || b != 64);
+    }
+    return n;
+}
+
 int DifferingPixels(const pel::Surface& a, const pel::Surface& b) {
     if (a.width != b.width || a.height != b.height)
         return -1;
@@ -104,6 +115,7 @@ TEST(DocumentOnXvfb, TheWindowShowsTheDocumentAsTheHeadlessRenderingDoes) {
     EXPECT_EQ(shot.soundBlocks, 20);
     const pel::Surface& expected = shot.image;
     ASSERT_GT(expected.width, 0);
+    EXPECT_GE(PicturePixels(expected), 200) << "the picture is not drawn";
 
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
     Display* d = display.get();
