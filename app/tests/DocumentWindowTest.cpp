@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestDocumentFile.h"
 #include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
 #include "audio/CodecSet.h"
@@ -33,46 +34,12 @@ namespace {
 
 namespace hl = pel::headless;
 
-// Writes a document of `paragraphs` paragraphs of words, the third one
-// followed by a paragraph of 30 sound blocks, with process objects of its
-// own that are gone again afterwards.
+// A document of `paragraphs` paragraphs of words, the third one followed by
+// a paragraph of 30 sound blocks.
 void WriteDocument(const std::string& path, int paragraphs) {
-    GrCont gc(nullptr);
-    SetSharedGrCont(&gc);
-    StyleTables tables;
-    globalStyleTables = &tables;
-    DefaultStyles defaults;
-    defaultStyles = &defaults;
-    EnsureWaveFormatTable()->Reset();
-    {
-        FileQK doc(nullptr, nullptr, "");
-        doc.Clear();
-        doc.Append(new BlQKTagFrame);
-        for (int p = 0; p < paragraphs; ++p) {
-            doc.Append(new BlQKTagParagr(defaults.styleRef.index));
-            for (int w = 0; w < 30; ++w) {
-                doc.Append(new BlQK_WordW(("word" + std::to_string(p) + "x" + std::to_string(w)).c_str()));
-                doc.Append(new BlQKTagSpace);
-            }
-            doc.Append(new BlQKTagParagrEnd);
-            if (p == 2) {
-                doc.Append(new BlQKTagParagr(defaults.styleRef.index));
-                for (int k = 0; k < 30; ++k) {
-                    i16 samples[240];
-                    for (int i = 0; i < 240; ++i)
-                        samples[i] = i16(9000 * std::sin(0.07 * (i + 37 * k)) * (1 + k % 3));
-                    doc.Append(new BlQK_LP48(samples, 240, &doc));
-                }
-                doc.Append(new BlQKTagParagrEnd);
-            }
-        }
-        doc.Append(new BlQKTagFrameEnd);
-        doc.first->UpdateChainPositions();
-        ASSERT_TRUE(doc.Save(StringA(path.c_str())));
-    }
-    defaultStyles = nullptr;
-    globalStyleTables = nullptr;
-    SetSharedGrCont(nullptr);
+    TestDocumentContent content;
+    content.paragraphs = paragraphs;
+    ASSERT_TRUE(WriteTestDocument(path, content));
 }
 
 class DocumentWindowTest : public ::testing::Test {

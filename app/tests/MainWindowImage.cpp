@@ -1,6 +1,10 @@
 #include "MainWindowImage.h"
 
+#include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
+#include "audio/CodecSet.h"
+#include "document/BlQK.h"
+#include "foundation/ProcessObjects.h"
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
 
@@ -12,4 +16,31 @@ pel::Surface MainWindowImage(int desktopWidth, int desktopHeight) {
     pel::Surface s;
     pel::ComposeWindowImage(main.Handle(), s);
     return s;
+}
+
+DocumentWindowShot DocumentWindowImage(int desktopWidth, int desktopHeight, const std::string& path) {
+    CriticalSection lock;
+    CodecSet codecs;
+    documentLock = &lock;
+    codecSet = &codecs;
+    pel::headless::SetDesktopSize(desktopWidth, desktopHeight);
+    DocumentWindowShot shot;
+    {
+        WINDOWPLACEMENT wp = InitialPlacement();
+        MainWindow main(MainWindowClass(), wp);
+        main.ShowDocument(path.c_str());
+        pel::headless::Pump();
+        if (DocumentInWindow* doc = main.Document()) {
+            shot.loaded = doc->openState == Loaded;
+            for (BlQK* e = doc->file.first; e; e = e->next) {
+                shot.tables += e->GetTypeCode() == BlQKType::kTable;
+                shot.pictures += e->GetTypeCode() == BlQKType::kImage;
+                shot.soundBlocks += e->GetTypeCode() == BlQKType::kLp48;
+            }
+        }
+        pel::ComposeWindowImage(main.Handle(), shot.image);
+    }
+    codecSet = nullptr;
+    documentLock = nullptr;
+    return shot;
 }
