@@ -9,8 +9,9 @@
 // taken earlier would stand on. A stop waits for the audio threads, which
 // take documentLock, so it is never made while this thread holds the lock.
 //
-// The selection is not kept here yet: until the selection tracker takes
-// part, no selection exists and every press counts as one outside it.
+// The selection tracker takes every press, move and release while editing;
+// a press inside the selection leaves the caret hidden, since it may start
+// dragging the selection away.
 #include "document/BlQK.h"
 #include "view/DocumentLockScope.h"
 #include "view/ElementKinds.h"
@@ -25,10 +26,7 @@ i32 TransportOf(IViewModelHost* host) { return host ? host->TransportState() : I
 
 }  // namespace
 
-bool Scroll::SelectionExists() const {
-    // The selection tracker answers here once it is part of the model.
-    return false;
-}
+bool Scroll::SelectionExists() const { return selection.IsActive(); }
 
 bool Scroll::OnTableVertBorder(i32 x) {
     if (SelectionExists() || !hitPosition.InTable())
@@ -69,9 +67,8 @@ void Scroll::MouseDown(i32 x, i32 y) {
         borderDrag.Begin(mainMouse);
         return;
     }
-    // The selection tracker takes the press here (it answers false for a
-    // press inside the selection, which keeps the caret hidden).
-    const bool outsideSelection = true;
+    // False for a press inside the selection: the caret stays hidden.
+    const bool outsideSelection = selection.MouseDown(hitPosition);
     if (mainMouse)
         mainMouse->SetReceptor(mainMouse->CurrentReceptor());
     buttonDown = 1;
@@ -95,8 +92,7 @@ void Scroll::MouseMove(i32 x, i32 y) {
         return;
     }
     SetViewsPointer1();
-    // The selection tracker follows the point here; when a selection then
-    // exists the caret is hidden.
+    selection.MouseMove(hitPosition);
     if (SelectionExists())
         HideCaret();
 }
@@ -109,10 +105,19 @@ void Scroll::MouseUp(i32 x, i32 y) {
     }
     if (laidOut && lines.first && TransportOf(host) == IViewModelHost::kIdle) {
         hitPosition.SetToPoint(x, y);
-        // The selection tracker finishes the press here (after a double
-        // click its own variant); with a selection the caret then moves to
-        // the hit position.
+        const bool pressedInside = selection.pressedInside != 0;
+        if (doubleClick)
+            selection.MouseUpAfterDoubleClick(hitPosition);
+        else
+            selection.MouseUp(hitPosition);
+        // With a selection the caret stands, hidden, at its moving end.
         if (SelectionExists()) {
+            caret.PlaceAtPoint(x, y);
+            HideCaret();
+            UpdateStyleIndicator();
+        } else if (pressedInside) {
+            // A press inside the selection left the caret hidden; released
+            // without dragging, the click places it like any other.
             caret.PlaceAtPoint(x, y);
             UpdateStyleIndicator();
         }
@@ -154,11 +159,10 @@ void Scroll::OnDoubleClick() {
             host->StartPlayback();
         return;
     }
+    ClearSelection();
     u32 from = 0, to = 0;
-    if (WordToSelectAtCaret(&from, &to)) {
-        // The selection is cleared and [from, to) selected here
-        // (SelectOrdinalRange) once the selection is part of the model.
-    }
+    if (WordToSelectAtCaret(&from, &to))
+        SelectOrdinalRange(from, to);
 }
 
 void Scroll::OnRButtonDown(i32, i32) {}

@@ -13,10 +13,9 @@ PlayFeeder* Scroll::Feeder() {
 }
 
 bool Scroll::StartPlayFeed() {
-    // Any selection is cancelled at the caret here once the selection is
-    // part of the model.
     if (!laidOut || !lines.first)
         return false;
+    ClearSelection();
     if (!Feeder()->StartPlayFeed())
         return false;
     pendingStyle = 0;
@@ -43,6 +42,5 @@ void Scroll::StopPlayFeed() {
     if (playLevelIndicator)
         playLevelIndicator->SetLevel(0);
     DocumentLockScope lock;
-    // The selection is reset at the caret here, under the lock, once the
-    // selection is part of the model.
+    selection.selection.Reset(caret.position);
 }

@@ -115,6 +115,5 @@ void Scroll::EndRecordingInsert() {
     }
     if (recordLevelIndicator)
         recordLevelIndicator->SetLevel(0);
-    // The selection is reset at the caret here once the selection is part
-    // of the model.
+    selection.selection.Reset(caret.position);
 }

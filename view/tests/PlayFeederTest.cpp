@@ -144,7 +144,7 @@ TEST_F(PlayFeederTest, TheStartFindsTheFirstBlockAtOrAfterTheCaret) {
     model->StopPlayFeed();
 }
 
-TEST_F(PlayFeederTest, AStopSetsThePlayLevelTo0AndLeavesTheCaretToTheMover) {
+TEST_F(PlayFeederTest, AStopSetsThePlayLevelTo0AndResetsTheSelectionAtTheCaret) {
     Paragraph();
     Sound(3);
     ParagraphEnd();
@@ -152,16 +152,25 @@ TEST_F(PlayFeederTest, AStopSetsThePlayLevelTo0AndLeavesTheCaretToTheMover) {
     LevelLog level;
     ISignalIndicator* was = playLevelIndicator;
     playLevelIndicator = &level;
+    // Frame 0, paragraph 1, blocks 2, 3, 4: the first two selected.
+    model->SelectOrdinalRange(2, 4);
+    ASSERT_TRUE(model->SelectionExists());
     model->caret.PlaceAtOrdinal(2);
     const u32 caretBefore = model->caret.Ordinal();
     ASSERT_TRUE(model->StartPlayFeed());
-    // The start does not move the caret.
+    // The start cancels the selection and does not move the caret.
+    EXPECT_FALSE(model->SelectionExists());
     EXPECT_EQ(model->caret.Ordinal(), caretBefore);
     model->pendingStyle = 1;
     ASSERT_TRUE(model->StartPlayFeed());
     EXPECT_EQ(model->pendingStyle, 0);
+    // The mover carried the caret on; the stop starts the selection there.
+    model->caret.PlaceAtOrdinal(4);
     model->StopPlayFeed();
     EXPECT_EQ(level.set, std::vector<int>{0});
+    EXPECT_FALSE(model->SelectionExists());
+    EXPECT_EQ(model->selection.selection.origin.Ordinal(), 4u);
+    EXPECT_EQ(model->selection.selection.caret.Ordinal(), 4u);
     playLevelIndicator = was;
     // Without a layout nothing plays.
     NewDocument();

@@ -142,12 +142,21 @@ TEST_F(RecordingDisplayTest, ChunksBecomeBlocksOfTheFragmentDrawnOneAfterTheOthe
 
 TEST_F(RecordingDisplayTest, StoppingAtOnceHandsNothingOver) {
     Lay();
+    // "one" 2-4 was selected and the selection cancelled there; the caret
+    // then went back before "two" (6).
+    model->SelectOrdinalRange(2, 5);
+    model->ClearSelection();
+    model->caret.PlaceAtOrdinal(6);
+    ASSERT_EQ(model->selection.selection.origin.Ordinal(), 2u);
     const i32 h0 = model->height;
     model->BeginRecordingInsert();
     model->EndRecordingInsert();
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_EQ(model->height, h0);
     EXPECT_EQ(level.set, std::vector<int>{0});
+    // The selection starts again at the caret.
+    EXPECT_FALSE(model->SelectionExists());
+    EXPECT_EQ(model->selection.selection.origin.Ordinal(), 6u);
     // A host that refuses the recording: the fragment is freed, the document
     // keeps what it had.
     const int elements = Elements();

@@ -6,6 +6,8 @@
 #include "TableFixture.h"
 #include "document/BlQK_LP48.h"
 #include "document/BlQKSpace.h"
+#include "platform/headless/Headless.h"
+#include "win/user.h"
 #include "widgets/Mouse.h"
 
 namespace {
@@ -56,6 +58,7 @@ public:
         model->ActivateCaret();
         model->ShowCaret();
     }
+    static void Shift(bool down) { pel::headless::SetKeyState(VK_SHIFT, down); }
     // A fresh document; the old view leaves the list first.
     void Restart() {
         model->RemoveView(view.get());
@@ -67,31 +70,63 @@ public:
 
 TEST_F(ScrollMouseTest, APressByTransportStateAndPlace) {
     // Ordinals: frame tag 0, paragraph tag 1, "one" 2-4, space 5, "two"
-    // 6-8, blocks 9, 10, 11. 'o' is 4 + 111 % 8 = 11 px wide.
+    // 6-8, blocks 9, 10, 11. A letter is 4 + code % 8 px wide: 'o' 11,
+    // 'n' 10, 'e' 9, so x 11 stands before 'n' (3), x 21 before 'e' (4)
+    // and x 30 after "one" (5).
+    constexpr u32 kInTable = ~0u;
     struct Case {
         const char* name;
         i32 state;
+        int before;  // first: 1 a click at x 11; 2 that and Shift+press at x 21,
+                     // selecting [3, 4); 3 Shift+press at x 30 instead: [3, 5)
+        bool shift;
         i32 x, y;  // 0 for y: inside the table's first cell row
-        u32 caret;  // ordinal after the press; 0: unchanged
+        i32 moveX;  // a move along the line before the release; 0: none
+        u32 caret;  // ordinal after the press; 0: unchanged; kInTable
+        bool hidden;  // the caret after the press
         std::vector<std::string> log;
         bool borderDrag;
+        u32 selBegin, selEnd;  // the selection after the release; 0, 0: none
+        u32 caretAfter;  // ordinal after the release
     } cases[] = {
-        {"a click after the first letter", IViewModelHost::kIdle, 11, 5, 3, {}, false},
-        {"a click left of the text, normalised", IViewModelHost::kIdle, 0, 5, 2, {}, false},
-        {"on the table's inner vertical border", IViewModelHost::kIdle, 62, 0, 0, {}, true},
-        {"while playing", IViewModelHost::kPlaying, 11, 5, 3, {"stopPlayback", "start@3"}, false},
-        {"while recording", IViewModelHost::kRecording, 11, 5, 3, {"stopRecording", "start@3"}, false},
+        {"a click after the first letter", IViewModelHost::kIdle, 0, false, 11, 5, 0, 3, false, {}, false, 0, 0, 3},
+        {"a click left of the text, normalised", IViewModelHost::kIdle, 0, false, 0, 5, 0, 2, false, {}, false, 0, 0, 2},
+        {"on the table's inner vertical border", IViewModelHost::kIdle, 0, false, 62, 0, 0, 0, true, {}, true, 0, 0, 0},
+        {"while playing", IViewModelHost::kPlaying, 0, false, 11, 5, 0, 3, false, {"stopPlayback", "start@3"}, false, 0, 0, 3},
+        {"while recording", IViewModelHost::kRecording, 0, false, 11, 5, 0, 3, false, {"stopRecording", "start@3"}, false, 0, 0, 3},
+        {"a press and a move along the line", IViewModelHost::kIdle, 0, false, 11, 5, 30, 3, false, {}, false, 3, 5, 5},
+        {"Shift+press after a click extends", IViewModelHost::kIdle, 1, true, 30, 5, 0, 5, false, {}, false, 3, 5, 5},
+        {"Shift+press extends a selection further", IViewModelHost::kIdle, 2, true, 30, 5, 0, 5, false, {}, false, 3, 5, 5},
+        {"a press inside the selection, released unmoved", IViewModelHost::kIdle, 3, false, 21, 5, 0, 5, true, {}, false, 0, 0, 4},
+        {"on the table border with a selection", IViewModelHost::kIdle, 3, false, 62, 0, 0, kInTable, false, {}, false, 0, 0, kInTable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Lay();
         model->caret.PlaceAtOrdinal(7);
+        if (c.before) {
+            model->MouseDown(11, 5);
+            model->MouseUp(11, 5);
+        }
+        if (c.before >= 2) {
+            const i32 to = c.before == 2 ? 21 : 30;
+            Shift(true);
+            model->MouseDown(to, 5);
+            model->MouseUp(to, 5);
+            Shift(false);
+            ASSERT_TRUE(model->SelectionExists());
+        }
         transport.state = c.state;
         const int shows = transport.styleShows;
         const i32 y = c.y ? c.y : TableOrigin().y + 6;
+        Shift(c.shift);
         model->MouseDown(c.x, y);
-        EXPECT_EQ(model->caret.Ordinal(), c.caret ? c.caret : 7u);
+        if (c.caret == kInTable) {
+            EXPECT_TRUE(model->caret.position.InTable());
+        } else {
+            EXPECT_EQ(model->caret.Ordinal(), c.caret ? c.caret : 7u);
+        }
         EXPECT_EQ(transport.log, c.log);
         EXPECT_EQ(mouse.receptor == &model->borderDrag, c.borderDrag);
         // The style display follows every press but one starting a drag.
@@ -100,13 +135,35 @@ TEST_F(ScrollMouseTest, APressByTransportStateAndPlace) {
         } else {
             EXPECT_GT(transport.styleShows, shows);
         }
-        EXPECT_EQ(model->caret.Hidden(), c.borderDrag);
+        EXPECT_EQ(model->caret.Hidden(), c.hidden);
         if (c.state == IViewModelHost::kIdle) {
             EXPECT_EQ(model->buttonDown, 1);
         }
-        model->MouseUp(c.x, y);
+        if (c.moveX)
+            model->MouseMove(c.moveX, y);
+        const i32 upX = c.moveX ? c.moveX : c.x;
+        model->MouseUp(upX, y);
+        Shift(false);
         EXPECT_EQ(mouse.receptor, nullptr);
         EXPECT_EQ(model->buttonDown, 0);
+        EXPECT_EQ(model->SelectionExists(), c.selEnd != 0);
+        u32 begin = 0, end = 0;
+        model->selection.selection.RangeOrdinals(begin, end);
+        if (c.selEnd) {
+            EXPECT_EQ(begin, c.selBegin);
+            EXPECT_EQ(end, c.selEnd);
+            // The caret waits hidden at the selection's moving end.
+            EXPECT_TRUE(model->caret.Hidden());
+        } else {
+            // No selection: collapsed where the caret stands.
+            EXPECT_EQ(begin, end);
+            EXPECT_EQ(model->caret.Hidden(), c.borderDrag);
+        }
+        if (c.caretAfter == kInTable) {
+            EXPECT_TRUE(model->caret.position.InTable());
+        } else {
+            EXPECT_EQ(model->caret.Ordinal(), c.caretAfter ? c.caretAfter : 7u);
+        }
         transport.log.clear();
         transport.state = IViewModelHost::kIdle;
     }
@@ -137,7 +194,21 @@ TEST_F(ScrollMouseTest, ADoubleClickPlaysASoundBlockOrPicksTheWord) {
         EXPECT_EQ(model->WordToSelectAtCaret(&from, &to), c.to != 0);
         EXPECT_EQ(from, c.from);
         EXPECT_EQ(to, c.to);
-        model->MouseUp(0, 0);
+        // Exactly the word is selected, and the release keeps it.
+        for (const char* when : {"after the double click", "after the release"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(model->SelectionExists(), c.to != 0);
+            u32 begin = 0, end = 0;
+            model->selection.selection.RangeOrdinals(begin, end);
+            if (c.to) {
+                EXPECT_EQ(begin, c.from);
+                EXPECT_EQ(end, c.to);
+            } else {
+                EXPECT_EQ(begin, end);
+            }
+            if (model->doubleClick)
+                model->MouseUp(0, 5);
+        }
         EXPECT_EQ(model->doubleClick, 0);
         transport.log.clear();
         transport.state = IViewModelHost::kIdle;

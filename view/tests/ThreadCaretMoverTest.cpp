@@ -37,10 +37,19 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
     model->caret.PlaceAtOrdinal(start);
     mover->Start();
 
+    // Feeds and placements are counted under documentLock, so that their
+    // order is known: a placement drops what was fed before it.
+    constexpr int kFeeds = 150;
+    int fed = 0;
+    int fedAtLastPlacement = 0;
     std::atomic<bool> feeding{true};
     std::thread player([&] {
-        for (int k = 0; k < 150; ++k) {
-            mover->AddPlayedSamples(240);
+        for (int k = 0; k < kFeeds; ++k) {
+            {
+                CriticalSectionGuard lock(*documentLock);
+                mover->AddPlayedSamples(240);
+                ++fed;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         feeding = false;
@@ -50,8 +59,11 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
     while (feeding) {
         model->PaintRect(view->pane.left, view->pane.top, view->pane);
         model->DrawCaret();
-        if (++placements % 20 == 0)
+        if (++placements % 20 == 0) {
+            CriticalSectionGuard lock(*documentLock);
             model->caret.PlaceAtOrdinal(start);
+            fedAtLastPlacement = fed;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     player.join();
@@ -71,10 +83,15 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
         EXPECT_GT(meter.shown, 0);
         EXPECT_TRUE(model->caret.IsSeated());
         EXPECT_EQ(model->caret.hidden, 0);
-        // The caret stands on a block or, at the end of the sound, before
-        // the paragraph end.
-        const u32 t = model->caret.Element()->GetTypeCode();
-        EXPECT_TRUE(t == BlQKType::kLp48 || t == BlQKType::kParagrEnd);
+        if (fedAtLastPlacement == kFeeds) {
+            // Placed after the last feed: nothing was left to move it on.
+            EXPECT_EQ(model->caret.Element(), At(2));
+        } else {
+            // Fed after the last placement: the caret stands on a block or,
+            // at the end of the sound, before the paragraph end.
+            const u32 t = model->caret.Element()->GetTypeCode();
+            EXPECT_TRUE(t == BlQKType::kLp48 || t == BlQKType::kParagrEnd) << t;
+        }
     }
     const auto before = std::chrono::steady_clock::now();
     mover.reset();
