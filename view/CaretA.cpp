@@ -1,6 +1,6 @@
 #include "view/CaretA.h"
 
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/Scroll.h"
 #include "view/ThreadCaretMover.h"
 

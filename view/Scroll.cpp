@@ -7,7 +7,7 @@
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/IViewModelHost.h"
 #include "view/PlayFeeder.h"
 #include "view/RecordingInsertState.h"

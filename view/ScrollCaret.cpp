@@ -1,7 +1,7 @@
 // The view model's side of the caret: drawing the bar in every view and the
 // forwarders the controller and the editing commands call.
 #include "document/DefaultStyles.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
 

@@ -13,7 +13,7 @@
 // a press inside the selection leaves the caret hidden, since it may start
 // dragging the selection away.
 #include "document/BlQK.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/ElementKinds.h"
 #include "view/IViewModelHost.h"
 #include "view/Scroll.h"

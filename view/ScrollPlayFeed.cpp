@@ -1,7 +1,7 @@
 // The view model as the player's feeder: it hands the player the sound of
 // the document from the caret on and passes the played counts to the caret
 // mover.
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/PlayFeeder.h"
 #include "view/Scroll.h"
 #include "widgets/IActivated.h"

@@ -9,7 +9,7 @@
 #include "document/BlQKTagParagr.h"
 #include "document/DataQK.h"
 #include "foundation/Requirement.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/IViewModelHost.h"
 #include "view/ParagraphPixels.h"
 #include "view/RecordingInsertState.h"

@@ -8,7 +8,7 @@
 #include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
 #include "foundation/Requirement.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "view/LineHelpers.h"
 #include "view/ScrLine.h"
 #include "view/ScrTable.h"

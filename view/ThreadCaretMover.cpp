@@ -5,7 +5,7 @@
 #include "foundation/ProcessObjects.h"
 #include "graphics/GrCont.h"
 #include "view/CaretA.h"
-#include "view/DocumentLockScope.h"
+#include "document/ElementPainting.h"
 #include "widgets/IActivated.h"
 
 ThreadCaretMover::ThreadCaretMover(CaretA* caret)

@@ -5,6 +5,7 @@
 #include "CaretFixture.h"
 #include "document/BlQK_LP48.h"
 #include "view/ThreadCaretMover.h"
+#include "document/ElementPainting.h"
 
 namespace {
 
@@ -82,17 +83,24 @@ TEST_F(CaretMoverTest, ReportedSamplesMoveTheCaretOverBlocks) {
         for (int k = 0; k < c.reports; ++k)
             mover->AddPlayedSamples(240);
         mover->Pass();
-        EXPECT_EQ(model->caret.Element(), At(c.expected));
-        EXPECT_EQ(model->caret.Offset(), 0u);
-        std::vector<i8> peaks;
-        for (int b : c.shownBlocks)
-            peaks.push_back(Peak(b));
-        EXPECT_EQ(meter.shown, peaks);
-        // The bar is drawn once, at the new place.
-        EXPECT_EQ(model->caret.hidden, 0);
-        const Rectl bar = model->CaretRect();
-        EXPECT_EQ(Count(view->pane, kGreen), bar.Width() * bar.Height());
-        EXPECT_EQ(Pixel(view->pane.left + bar.left, view->pane.top + bar.top), kGreen);
+        // The mover's own thread, woken by the reports, may pass as well
+        // (it finds nothing left, or hides and shows the bar at its place
+        // after the last block): it does so under the document lock, so the
+        // checks hold it too.
+        {
+            DocumentLockScope lock;
+            EXPECT_EQ(model->caret.Element(), At(c.expected));
+            EXPECT_EQ(model->caret.Offset(), 0u);
+            std::vector<i8> peaks;
+            for (int b : c.shownBlocks)
+                peaks.push_back(Peak(b));
+            EXPECT_EQ(meter.shown, peaks);
+            // The bar is drawn once, at the new place.
+            EXPECT_EQ(model->caret.hidden, 0);
+            const Rectl bar = model->CaretRect();
+            EXPECT_EQ(Count(view->pane, kGreen), bar.Width() * bar.Height());
+            EXPECT_EQ(Pixel(view->pane.left + bar.left, view->pane.top + bar.top), kGreen);
+        }
         mover.reset();
     }
 }
