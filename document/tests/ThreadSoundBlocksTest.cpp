@@ -166,13 +166,19 @@ TEST_F(ThreadSoundBlocks, ImportWhileDecodingUnderDocumentLock) {
         std::thread painter([&] {
             i16 buffer[Mp3Decoder::kMaxFrameBytes / 2];
             while (importing.load()) {
-                CriticalSectionGuard held(lock);
-                for (BlQK* e = d.first; e; e = e->next) {
-                    const WaveFormatRecord* f = nullptr;
-                    u16 n = 0;
-                    Sound(e)->DecodeWithEnvelope(&f, buffer, &n);
+                {
+                    CriticalSectionGuard held(lock);
+                    for (BlQK* e = d.first; e; e = e->next) {
+                        const WaveFormatRecord* f = nullptr;
+                        u16 n = 0;
+                        Sound(e)->DecodeWithEnvelope(&f, buffer, &n);
+                    }
+                    ++painterRounds;
                 }
-                ++painterRounds;
+                // Painting pauses between frames; without a pause the lock
+                // is taken again at once and the importer, waiting for it,
+                // starves (a slow run, not the deadlock this test is about).
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
         while (painterRounds.load() == 0) std::this_thread::yield();
