@@ -1,27 +1,38 @@
 // What the layout benchmarks share: one 1920 x 1200 headless view over the
 // whole canvas that maps and clips by the document rule, the process-wide
 // objects a view needs (made once), and a document with its view model and
-// view.
+// view; the one-hour recording those benchmarks lay out, and where a caret
+// stands in it.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "document/BlQK.h"
 #include "document/BlQKSpace.h"
+#include "document/BlQKTagFrame.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_LP48.h"
 #include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
+#include "document/StyleParagr.h"
 #include "document/StyleTables.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ProcessObjects.h"
 #include "graphics/GrCont.h"
 #include "graphics/Pixmaps.h"
+#include "view/CaretA.h"
 #include "view/ScrLine.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
+#include "widgets/IActivated.h"
 #include "widgets/IScrollView.h"
 
 constexpr i32 kPaneW = 1920;
@@ -165,4 +176,107 @@ struct BenchDocument {
         model->width = kPaneW;
     }
     void Unregister() { model->RemoveView(view.get()); }
+};
+
+// The one-hour recording: 120 000 CELP blocks of 240 samples.
+constexpr int kHour = 120000;
+
+inline const char* const kSentence = "The speaker now talks about the next point of the agenda";
+
+// The k-th recorded chunk of 240 samples: a tone whose loudness varies with k.
+inline void FillChunk(int k, i16* s) {
+    for (int i = 0; i < 240; ++i)
+        s[i] = i16((1000 + 9000 * std::fabs(std::sin(k * 0.37))) * std::sin(i * 0.39));
+}
+
+inline std::vector<i16> Chunk(int k) {
+    std::vector<i16> s(240);
+    FillChunk(k, s.data());
+    return s;
+}
+
+// A recording laid out in a view: blocks CELP blocks, 100 per paragraph
+// after a sentence, at horizontal wave zoom `zoom`; words: a last paragraph
+// of that many words.
+struct RecordingDocument : BenchDocument {
+    RecordingDocument(int blocks, i8 zoom, int words) {
+        CharStyle style = defaultStyles->styleRef.GetCharStyle();
+        style.waveHoriz.SetStored(zoom);
+        StyleParagr para;
+        doc.Append(new BlQKTagFrame);
+        std::vector<i16> samples(240);
+        for (int b = 0; b < blocks; b += 100) {
+            doc.Append(new BlQKTagParagr(style, para));
+            AppendWords(doc, kSentence, true);
+            for (int k = b; k < b + 100 && k < blocks; ++k) {
+                FillChunk(k, samples.data());
+                doc.Append(new BlQK_LP48(samples.data(), 240, &doc));
+            }
+            doc.Append(new BlQKTagParagrEnd);
+        }
+        if (words > 0) {
+            doc.Append(new BlQKTagParagr(style, para));
+            std::string text;
+            for (int i = 0; i < words; ++i)
+                text += std::string(i % 2 ? "layout " : "keystroke ");
+            AppendWords(doc, text, true);
+            doc.Append(new BlQKTagParagrEnd);
+        }
+        doc.Append(new BlQKTagFrameEnd);
+        MakeModel();
+    }
+    int Lines() const {
+        int n = 0;
+        for (IScrLine* l = model->lines.first; l; l = l->next)
+            ++n;
+        return n;
+    }
+};
+
+// One document per (blocks, zoom, words), built on first use and kept.
+inline RecordingDocument& TheRecordingDocument(int blocks, i8 zoom, int words) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<RecordingDocument>> docs;
+    auto& d = docs[{blocks, zoom, words}];
+    if (!d)
+        d = std::make_unique<RecordingDocument>(blocks, zoom, words);
+    return *d;
+}
+
+// The first paragraph of the document, or its last one.
+inline BlQK* EndParagraph(BenchDocument& d, bool atEnd) {
+    BlQK* e = atEnd ? d.doc.last : d.doc.first;
+    while (e->GetTypeCode() != BlQKType::kParagr)
+        e = atEnd ? e->prev : e->next;
+    return e;
+}
+
+// Inside the sentence of the first paragraph or of the last one.
+inline u32 SentenceOrdinal(BenchDocument& d, bool atEnd) { return EndParagraph(d, atEnd)->position + 3; }
+
+// The first block of the first paragraph or of the last one.
+inline u32 BlockOrdinal(BenchDocument& d, bool atEnd) {
+    BlQK* e = EndParagraph(d, atEnd);
+    while (e->GetTypeCode() != BlQKType::kLp48)
+        e = e->next;
+    return e->position;
+}
+
+// The caret at `ordinal`, with the view scrolled to show it.
+inline void ShowCaretAt(BenchDocument& d, u32 ordinal) {
+    CaretA& caret = d.model->caret;
+    caret.Hide();
+    caret.SetToDocumentStart(d.model.get());
+    caret.SetToOrdinal(ordinal);
+    d.view->y = std::max(0, caret.Point().y - kPaneH / 2);
+    caret.Show();
+}
+
+// A level meter that only keeps the last level shown.
+class QuietMeter : public ISignalIndicator {
+public:
+    void Deactivate() override {}
+    void Activate() override {}
+    void ShowLevel(i8 level) override { last = level; }
+    void SetLevel(i8) override {}
+    i8 last = 0;
 };

@@ -29,54 +29,9 @@
 
 namespace {
 
-const char* const kSentence = "The speaker now talks about the next point of the agenda";
+using Document = RecordingDocument;
 
-// One laid-out document with its model and view.
-struct Document : BenchDocument {
-    // blocks: CELP blocks, 100 per paragraph after a sentence; words: a
-    // last paragraph of that many words.
-    Document(int blocks, i8 zoom, int words) {
-        CharStyle style = defaultStyles->styleRef.GetCharStyle();
-        style.waveHoriz.SetStored(zoom);
-        StyleParagr para;
-        doc.Append(new BlQKTagFrame);
-        std::vector<i16> samples(240);
-        for (int b = 0; b < blocks; b += 100) {
-            doc.Append(new BlQKTagParagr(style, para));
-            AppendWords(doc, kSentence, true);
-            for (int k = b; k < b + 100 && k < blocks; ++k) {
-                for (int i = 0; i < 240; ++i)
-                    samples[size_t(i)] = i16((1000 + 9000 * std::fabs(std::sin(k * 0.37))) * std::sin(i * 0.39));
-                doc.Append(new BlQK_LP48(samples.data(), 240, &doc));
-            }
-            doc.Append(new BlQKTagParagrEnd);
-        }
-        if (words > 0) {
-            doc.Append(new BlQKTagParagr(style, para));
-            std::string text;
-            for (int i = 0; i < words; ++i)
-                text += std::string(i % 2 ? "layout " : "keystroke ");
-            AppendWords(doc, text, true);
-            doc.Append(new BlQKTagParagrEnd);
-        }
-        doc.Append(new BlQKTagFrameEnd);
-        MakeModel();
-    }
-    int Lines() const {
-        int n = 0;
-        for (IScrLine* l = model->lines.first; l; l = l->next)
-            ++n;
-        return n;
-    }
-};
-
-Document& TheDocument(int blocks, i8 zoom, int words) {
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<Document>> docs;
-    auto& d = docs[{blocks, zoom, words}];
-    if (!d)
-        d = std::make_unique<Document>(blocks, zoom, words);
-    return *d;
-}
+Document& TheDocument(int blocks, i8 zoom, int words) { return TheRecordingDocument(blocks, zoom, words); }
 
 void BM_RelayoutAll(benchmark::State& state) {
     Document& d = TheDocument(int(state.range(0)), i8(state.range(1)), 0);
