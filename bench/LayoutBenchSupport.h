@@ -280,3 +280,26 @@ public:
     void SetLevel(i8) override {}
     i8 last = 0;
 };
+
+// The one-hour recording laid out and shown, with a quiet play meter and the
+// caret on the first block of its first paragraph or of its last one; undone
+// when it goes.
+struct PlayFromBlock {
+    RecordingDocument& d;
+    QuietMeter meter;
+    u32 first;
+
+    explicit PlayFromBlock(bool atEnd) : d(TheRecordingDocument(kHour, 0, 0)) {
+        d.Register();
+        d.model->RelayoutAll();
+        playLevelIndicator = &meter;
+        first = BlockOrdinal(d, atEnd);
+        ShowCaretAt(d, first);
+    }
+    ~PlayFromBlock() {
+        playLevelIndicator = nullptr;
+        d.Unregister();
+    }
+    PlayFromBlock(const PlayFromBlock&) = delete;
+    PlayFromBlock& operator=(const PlayFromBlock&) = delete;
+};

@@ -40,13 +40,9 @@ BENCHMARK(BM_CaretStepRightWithHideShow)->ArgName("at_end")->Arg(0)->Arg(1)->Uni
 // every 90 blocks the caret goes back to its paragraph's first block
 // (outside the timing).
 void BM_MoverPassPerBlock(benchmark::State& state) {
-    RecordingDocument& d = TheRecordingDocument(kHour, 0, 0);
-    d.Register();
-    d.model->RelayoutAll();
-    QuietMeter meter;
-    playLevelIndicator = &meter;
-    const u32 first = BlockOrdinal(d, state.range(0) != 0);
-    ShowCaretAt(d, first);
+    PlayFromBlock play(state.range(0) != 0);
+    RecordingDocument& d = play.d;
+    const u32 first = play.first;
     ThreadCaretMover mover(&d.model->caret);
     int moved = 0;
     for (auto _ : state) {
@@ -59,10 +55,8 @@ void BM_MoverPassPerBlock(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    benchmark::DoNotOptimize(meter.last);
+    benchmark::DoNotOptimize(play.meter.last);
     state.SetItemsProcessed(state.iterations());
-    playLevelIndicator = nullptr;
-    d.Unregister();
 }
 BENCHMARK(BM_MoverPassPerBlock)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -46,13 +46,9 @@ BENCHMARK(BM_AppendRecordedBlock)->ArgName("blocks")->Arg(1000)->Arg(100000)->Un
 // pass over the block; every 90 blocks the feed starts again from its first
 // block (outside the timing).
 void BM_FillAndMoverPassPerBlock(benchmark::State& state) {
-    RecordingDocument& d = TheRecordingDocument(kHour, 0, 0);
-    d.Register();
-    d.model->RelayoutAll();
-    QuietMeter meter;
-    playLevelIndicator = &meter;
-    const u32 first = BlockOrdinal(d, state.range(0) != 0);
-    ShowCaretAt(d, first);
+    PlayFromBlock play(state.range(0) != 0);
+    RecordingDocument& d = play.d;
+    const u32 first = play.first;
     if (!d.model->StartPlayFeed()) {
         state.SkipWithError("nothing to play");
         return;
@@ -76,10 +72,8 @@ void BM_FillAndMoverPassPerBlock(benchmark::State& state) {
         }
     }
     d.model->StopPlayFeed();
-    benchmark::DoNotOptimize(meter.last);
+    benchmark::DoNotOptimize(play.meter.last);
     state.SetItemsProcessed(state.iterations());
-    playLevelIndicator = nullptr;
-    d.Unregister();
 }
 BENCHMARK(BM_FillAndMoverPassPerBlock)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
