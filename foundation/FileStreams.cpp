@@ -82,21 +82,27 @@ u32 FileBinRd::Take(u8* dst, u32 n) {
     return done;
 }
 
-bool FileBinRd::Read(void* buf, u32 n) {
-    if (n <= aheadLength - aheadUsed && ahead) {
+bool FileBinRd::TakeBuffered(u8* dst, u32 n) {
+    if (!ahead || n > aheadLength - aheadUsed)
+        return false;
+    if (dst) {
         const u8* from = ahead.get() + aheadUsed;
         if (n <= 8) {
             // Records are mostly a few bytes long: no library call for them.
-            u8* to = static_cast<u8*>(buf);
             for (u32 i = 0; i < n; ++i)
-                to[i] = from[i];
+                dst[i] = from[i];
         } else {
-            std::memcpy(buf, from, n);
+            std::memcpy(dst, from, n);
         }
-        aheadUsed += n;
-        lastIoOk = 1;
-        return true;
     }
+    aheadUsed += n;
+    lastIoOk = 1;
+    return true;
+}
+
+bool FileBinRd::Read(void* buf, u32 n) {
+    if (TakeBuffered(static_cast<u8*>(buf), n))
+        return true;
     return Take(static_cast<u8*>(buf), n) == n && lastIoOk;
 }
 
@@ -105,11 +111,8 @@ bool FileBinRd::Skip(u32 n) {
     // end fails like a read.
     if (n == 0)
         return true;
-    if (n <= aheadLength - aheadUsed && ahead) {
-        aheadUsed += n;
-        lastIoOk = 1;
+    if (TakeBuffered(nullptr, n))
         return true;
-    }
     return Take(nullptr, n) == n && lastIoOk;
 }
 
@@ -170,11 +173,7 @@ u32 FileBinRd::ReadLittleEndian(u32 n) {
     // missing byte reads as 0 and is reported, as if the value had been read
     // byte by byte.
     u8 bytes[4] = {0, 0, 0, 0};
-    if (n <= aheadLength - aheadUsed && ahead) {
-        std::memcpy(bytes, ahead.get() + aheadUsed, n);
-        aheadUsed += n;
-        lastIoOk = 1;
-    } else {
+    if (!TakeBuffered(bytes, n)) {
         for (u32 i = Take(bytes, n); i < n; ++i) {
             bytes[i] = 0;
             Requirement(false, "FBRsrc");

@@ -84,6 +84,10 @@ private:
     // through the read-ahead buffer; returns the count and sets lastIoOk
     // from the last read call (1 when none was needed).
     u32 Take(u8* dst, u32 n);
+    // Takes n bytes from the buffered ones when they are all there (dropped
+    // when dst is null) and reports success; false, changing nothing, when
+    // fewer are buffered.
+    bool TakeBuffered(u8* dst, u32 n);
     // SetFilePointer with a 64-bit distance; returns the new position, or
     // -1 on failure. A success empties the read-ahead buffer.
     i64 Seek(i64 distance, u32 method);
