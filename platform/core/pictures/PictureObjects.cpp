@@ -106,6 +106,8 @@ bool StartsWith(const std::vector<u8>& b, const char* magic, size_t n) {
     return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
 }
 
+bool IsPlaceableMetafile(const std::vector<u8>& b) { return StartsWith(b, "\xD7\xCD\xC6\x9A", 4); }
+
 // What stands for a picture beyond the pixel budget: its size, drawn as a
 // grey box.
 class PlaceholderPicture final : public PictureBase {
@@ -136,7 +138,7 @@ IPicture* DecodePicture(const std::vector<u8>& b) {
     } else if (StartsWith(b, "\0\0\1\0", 4)) {
         type = PICTYPE_ICON;
         ok = DecodeIco(b.data(), b.size(), &s);
-    } else if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4)) {
+    } else if (IsPlaceableMetafile(b)) {
         auto wmf = std::make_unique<WmfPicture>();
         if (!wmf->Load(b.data(), b.size()))
             return nullptr;
@@ -186,7 +188,7 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* pi
         // Beyond this thread's pixel budget: a metafile plays without the
         // bitmap refused (one that fails for other reasons stays refused),
         // any other picture stands as a placeholder of its stated size.
-        const bool metafile = pel::StartsWith(bytes, "\xD7\xCD\xC6\x9A", 4);
+        const bool metafile = pel::IsPlaceableMetafile(bytes);
         if (!p && !metafile)
             p = new (std::nothrow) pel::PlaceholderPicture(pel::Himetric(i32(w)), pel::Himetric(i32(h)));
         if (p)
