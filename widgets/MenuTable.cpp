@@ -53,15 +53,9 @@ void MenuTableA::ShowReady() {
 
 LRESULT MenuTableWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* table = reinterpret_cast<MenuTableA*>(GetWindowLongA(h, GWL_USERDATA));
-    if (!table || !table->ready) {
-        if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            BeginPaint(h, &ps);
-            EndPaint(h, &ps);
-            return 0;
-        }
+    // Until it is ready, the default procedure also validates a paint.
+    if (!table || !table->ready)
         return DefWindowProcA(h, message, wParam, lParam);
-    }
     switch (message) {
     case WM_SIZE:
         InvalidateRect(h, nullptr, TRUE);

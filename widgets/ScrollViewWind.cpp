@@ -88,15 +88,9 @@ void Scroll(ScrollView0* view, WPARAM wParam) {
 
 LRESULT ScrollViewWindProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* popup = reinterpret_cast<ScrollViewWind*>(GetWindowLongA(h, GWL_USERDATA));
-    if (!popup || !popup->ready) {
-        if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            BeginPaint(h, &ps);
-            EndPaint(h, &ps);
-            return 0;
-        }
+    // Until it is ready, the default procedure also validates a paint.
+    if (!popup || !popup->ready)
         return DefWindowProcA(h, message, wParam, lParam);
-    }
     // Every call on the destroyer, the view or the key target below may
     // delete the popup: nothing of it is touched afterwards.
     switch (message) {
