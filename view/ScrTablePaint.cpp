@@ -6,8 +6,8 @@
 
 #include "document/BlQKTagTable.h"
 #include "document/DefaultStyles.h"
+#include "document/ElementPainting.h"
 #include "foundation/ElWithSizes.h"
-#include "foundation/ProcessObjects.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "graphics/Selections.h"
@@ -53,20 +53,6 @@ struct ContextPainter {
     void HLine(i32 y, i32 x1, i32 x2) const { gc->DrawLine(x1, y, x2, y); }
 };
 
-class LockScope {
-public:
-    LockScope() {
-        if (documentLock)
-            documentLock->Enter();
-    }
-    ~LockScope() {
-        if (documentLock)
-            documentLock->Leave();
-    }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-};
-
 template <class Painter>
 void CellFrame(const ScrTable& t, i16 c, i16 r, POINT p, const Painter& paint) {
     GrCont* gc = sharedGrCont;
@@ -107,7 +93,7 @@ void ScrTable::OuterMarginStrips(POINT p, Rectl out[4]) const {
 void ScrTable::PaintOuterMargins(POINT p) {
     if (!table)
         return;
-    LockScope lock;
+    DocumentLockScope lock;
     Rectl strips[4];
     OuterMarginStrips(p, strips);
     for (const Rectl& s : strips)
@@ -124,7 +110,7 @@ void ScrTable::PaintOuterMarginsTo(POINT p) {
 }
 
 void ScrTable::PaintCellFrame(i16 c, i16 r, POINT p) {
-    LockScope lock;
+    DocumentLockScope lock;
     CellFrame(*this, c, r, p, ViewsPainter());
 }
 
@@ -160,7 +146,7 @@ void ScrTable::ClearBelowCellContentAnyPlacement(POINT p, i16 c, i16 r) {
     Requirement(e && !e->IsPlaceholder(), "STpCBS");
     if (!e || e->IsPlaceholder())
         return;
-    LockScope lock;
+    DocumentLockScope lock;
     Rectl R, C;
     CellRect(&R, p, c, r);
     ContentRect(&C, p, c, r);
@@ -170,7 +156,7 @@ void ScrTable::ClearBelowCellContentAnyPlacement(POINT p, i16 c, i16 r) {
 void ScrTable::PaintTopBorder(POINT p) {
     if (!table || !sharedGrCont)
         return;
-    LockScope lock;
+    DocumentLockScope lock;
     ColourPenSelection pen(*sharedGrCont, table->props.GetBorderColor());
     const i32 L = LeftOffset(), W = GridWidth(), top = TopMargin();
     for (i32 i = 0; i < Gap(); ++i)
@@ -180,7 +166,7 @@ void ScrTable::PaintTopBorder(POINT p) {
 void ScrTable::PaintBottomBorder(POINT p) {
     if (!table || !sharedGrCont)
         return;
-    LockScope lock;
+    DocumentLockScope lock;
     ColourPenSelection pen(*sharedGrCont, table->props.GetBorderColor());
     const i32 L = LeftOffset(), W = GridWidth(), top = TopMargin(), H = GridHeight();
     for (i32 i = 0; i < Gap(); ++i)
@@ -191,7 +177,7 @@ void ScrTable::PaintInViews(POINT p, const Rectl& area) {
     GrCont* gc = sharedGrCont;
     if (!viewList || !gc || !grid)
         return;
-    LockScope lock;
+    DocumentLockScope lock;
     for (i16 i = 0; i < viewList->Count(); ++i) {
         IScrollView* v = viewList->View(i);
         Rectl clip(area);

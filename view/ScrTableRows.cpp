@@ -49,6 +49,13 @@ RowArrays TakeAll(ScrTable& t) {
     return a;
 }
 
+// Puts the rows of below after those of a.
+void Append(RowArrays& a, const RowArrays& below) {
+    a.cells.insert(a.cells.end(), below.cells.begin(), below.cells.end());
+    a.tags.insert(a.tags.end(), below.tags.begin(), below.tags.end());
+    a.ends.insert(a.ends.end(), below.ends.begin(), below.ends.end());
+}
+
 // Gives t the rows, numbering every entry (and real cell's tag) by its new
 // row and pointing it at t's table tag.
 void Install(ScrTable& t, const RowArrays& a) {
@@ -157,9 +164,7 @@ void ScrTable::AbsorbPreviousTable(ScrLineList* lines) {
         return;
     RowArrays above = TakeAll(*other);
     RowArrays own = TakeAll(*this);
-    above.cells.insert(above.cells.end(), own.cells.begin(), own.cells.end());
-    above.tags.insert(above.tags.end(), own.tags.begin(), own.tags.end());
-    above.ends.insert(above.ends.end(), own.ends.begin(), own.ends.end());
+    Append(above, own);
     Install(*this, above);
     // Its cells are this table's now; it frees none of them.
     lines->Delete(other);
@@ -176,9 +181,7 @@ void ScrTable::AbsorbNextTable(ScrLineList* lines) {
         return;
     RowArrays own = TakeAll(*this);
     RowArrays below = TakeAll(*other);
-    own.cells.insert(own.cells.end(), below.cells.begin(), below.cells.end());
-    own.tags.insert(own.tags.end(), below.tags.begin(), below.tags.end());
-    own.ends.insert(own.ends.end(), below.ends.begin(), below.ends.end());
+    Append(own, below);
     Install(*this, own);
     lines->Delete(other);
 }

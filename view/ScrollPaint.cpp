@@ -1,31 +1,13 @@
 // The view model's painting: a pane from the lines and the forwarders to the
 // view list's repaints.
 #include "document/DefaultStyles.h"
-#include "foundation/ProcessObjects.h"
+#include "document/ElementPainting.h"
 #include "graphics/GrCont.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
 
-namespace {
-
-class LockScope {
-public:
-    LockScope() {
-        if (documentLock)
-            documentLock->Enter();
-    }
-    ~LockScope() {
-        if (documentLock)
-            documentLock->Leave();
-    }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-};
-
-}  // namespace
-
 void Scroll::PaintRect(i32 x0, i32 y0, const Rectl& clip) {
-    LockScope lock;
+    DocumentLockScope lock;
     if (!laidOut || !gc || !lines.first)
         return;
     GrContClipGuard guard(*gc, clip);
@@ -35,7 +17,7 @@ void Scroll::PaintRect(i32 x0, i32 y0, const Rectl& clip) {
 }
 
 void Scroll::InvalidateInViews(const Rectl& r) {
-    LockScope lock;
+    DocumentLockScope lock;
     if (views)
         views->InvalidateRect(r);
 }
@@ -50,7 +32,7 @@ void Scroll::RepaintElementsAt(const Scroll_Iter& from, const Scroll_Iter& to) {
 }
 
 void Scroll::RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset) {
-    LockScope lock;
+    DocumentLockScope lock;
     if (views)
         views->RepaintRange(from, endElement, endOffset);
 }

@@ -2,32 +2,14 @@
 
 #include <algorithm>
 
+#include "document/ElementPainting.h"
 #include "foundation/CursorSet.h"
 #include "graphics/Backgrounds.h"
 #include "graphics/GrCont.h"
-#include "foundation/ProcessObjects.h"
 #include "view/IViewModelHost.h"
 #include "view/Scroll.h"
 #include "widgets/Mouse.h"
 #include "widgets/ScrollBars.h"
-
-namespace {
-
-class LockScope {
-public:
-    LockScope() {
-        if (documentLock)
-            documentLock->Enter();
-    }
-    ~LockScope() {
-        if (documentLock)
-            documentLock->Leave();
-    }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-};
-
-}  // namespace
 
 // ---------------------------------------------------------------- the pane
 
@@ -211,7 +193,7 @@ ScrollViewA::~ScrollViewA() {
 void ScrollViewA::ShiftBottomEdge(i32 d) {
     FrameHorizRTalInfInf::ShiftBottomEdge(d);
     if (UpdateVerticalBar()) {
-        LockScope lock;
+        DocumentLockScope lock;
         RepaintVerticalBar();
     }
 }
@@ -286,7 +268,7 @@ void ScrollViewA::ScrollHorizontally(i32 x) {
         return;
     X = nx;
     UpdateHorizontalBar();
-    LockScope lock;
+    DocumentLockScope lock;
     RepaintHorizontalBar();
     pane.Paint();
 }
@@ -308,7 +290,7 @@ void ScrollViewA::ScrollVertically(i32 y) {
     if (Y == was)
         return;
     UpdateVerticalBar();
-    LockScope lock;
+    DocumentLockScope lock;
     const bool playing = document && document->host &&
                          document->host->TransportState() == IViewModelHost::kPlaying;
     if (playing)
@@ -331,7 +313,7 @@ void ScrollViewA::SetOffsetYFromHandle(i32 handle) {
 
 void ScrollViewA::RepaintAll() {
     UpdateVerticalBar();
-    LockScope lock;
+    DocumentLockScope lock;
     RepaintVerticalBar();
     UpdateHorizontalBar();
     RepaintHorizontalBar();
@@ -391,7 +373,7 @@ bool ScrollViewA::UpdateHorizontalBar() {
 bool ScrollViewA::UpdateVerticalBar() { return vertBar && vertBar->UpdateHandle(); }
 
 void ScrollViewA::RepaintBars() {
-    LockScope lock;
+    DocumentLockScope lock;
     RepaintHorizontalBar();
     RepaintVerticalBar();
     if (horizBar && vertBar && corner)

@@ -5,8 +5,8 @@
 #include "document/BlQK.h"
 #include "document/CharStyleStack.h"
 #include "document/DefaultStyles.h"
+#include "document/ElementPainting.h"
 #include "foundation/ElWithSizes.h"
-#include "foundation/ProcessObjects.h"
 #include "foundation/Requirement.h"
 #include "graphics/ColourWithInverse.h"
 #include "graphics/GrCont.h"
@@ -20,21 +20,6 @@
 ViewList* viewList = nullptr;
 
 namespace {
-
-// Holds documentLock when there is one (it exists from start-up on).
-class LockScope {
-public:
-    LockScope() {
-        if (documentLock)
-            documentLock->Enter();
-    }
-    ~LockScope() {
-        if (documentLock)
-            documentLock->Leave();
-    }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-};
 
 // The window point of a document point in a view.
 POINT ToWindow(IScrollView* v, POINT p) {
@@ -154,7 +139,7 @@ void ViewList::FillRect(const Rectl& r, const ColourWithInverse& c) {
 }
 
 void ViewList::FillRectInCell(const Scroll_Iter& at, const Rectl& r, const ColourWithInverse& c) {
-    LockScope lock;
+    DocumentLockScope lock;
     // Inside a table cell only the part within the cell is filled.
     const Table_Iter* table = at.TableIter();
     if (table && table->InCell() && table->TableLine()) {
@@ -176,7 +161,7 @@ void ViewList::InvalidateRect(const Rectl& r) {
 }
 
 void ViewList::RepaintLineInViews(const ScrLine* line, POINT origin) {
-    LockScope lock;
+    DocumentLockScope lock;
     GrCont* gc = sharedGrCont;
     if (!gc)
         return;
@@ -193,7 +178,7 @@ void ViewList::RepaintLineInViews(const ScrLine* line, POINT origin) {
 
 void ViewList::PaintElementPart(BlQK* e, u32 from, u32 to, POINT pen, i32* lineHeight, i32 descent,
                                 const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
-    LockScope lock;
+    DocumentLockScope lock;
     PixmapFast* pixmap = sharedPixmap;
     GrCont* gc = sharedGrCont;
     if (!pixmap || !gc)
@@ -224,7 +209,7 @@ void ViewList::PaintElementPart(BlQK* e, u32 from, u32 to, POINT pen, i32* lineH
 
 void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i32 descent, i32 value,
                              const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
-    LockScope lock;
+    DocumentLockScope lock;
     PixmapFast* pixmap = sharedPixmap;
     GrCont* gc = sharedGrCont;
     if (!pixmap || !gc)
@@ -267,7 +252,7 @@ void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {
         InvalidateRect(r);
         return;
     }
-    LockScope lock;
+    DocumentLockScope lock;
     const POINT p = at.Point();
     if (p.x != r.left) {
         InvalidateRect(r);
@@ -306,7 +291,7 @@ void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {
 }
 
 void ViewList::RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffset) {
-    LockScope lock;
+    DocumentLockScope lock;
     GrCont* gc = sharedGrCont;
     if (!gc || !endElement)
         return;
