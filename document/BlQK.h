@@ -6,6 +6,7 @@
 #pragma once
 
 #include "document/StylePost.h"
+#include "foundation/SmallObjectPool.h"
 #include "win/types.h"
 
 class CharStyle;
@@ -79,6 +80,11 @@ public:
     BlQK& operator=(const BlQK&) = delete;
     // Frees what the kind owns, never the neighbours.
     virtual ~BlQK() = default;
+
+    // Documents hold millions of elements: every kind lives in the small
+    // object pool, freed with its own size through the virtual destructor.
+    static void* operator new(std::size_t bytes) { return pel::SmallAllocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { pel::SmallFree(block, bytes); }
 
     // A new unlinked copy, or null for kinds that are never copied.
     virtual BlQK* Clone() const = 0;

@@ -131,7 +131,7 @@ BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
     TakeUnits(word.Data(), word.Count());
 }
 
-BlQK_WordW::~BlQK_WordW() { std::free(text_); }
+BlQK_WordW::~BlQK_WordW() { ReleaseText(); }
 
 BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
     BlQK_WordW* w = new BlQK_WordW(1u);
@@ -140,11 +140,35 @@ BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
     return w;
 }
 
+void BlQK_WordW::ReleaseText() {
+    if (text_ != local_) std::free(text_);
+    text_ = local_;
+}
+
 void BlQK_WordW::SetCapacity(u32 capacity) {
-    std::free(text_);
-    text_ = capacity ? static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR))) : nullptr;
+    ReleaseText();
+    if (capacity > kLocalUnits) text_ = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
     capacity_ = capacity;
     length_ = 0;
+}
+
+void BlQK_WordW::Resize(u32 capacity) {
+    const u32 keep = length_ < capacity ? length_ : capacity;
+    if (capacity <= kLocalUnits) {
+        if (text_ != local_) {
+            std::memcpy(local_, text_, keep * sizeof(WCHAR));
+            std::free(text_);
+            text_ = local_;
+        }
+    } else if (text_ == local_) {
+        WCHAR* heap = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
+        std::memcpy(heap, local_, keep * sizeof(WCHAR));
+        text_ = heap;
+    } else {
+        text_ = static_cast<WCHAR*>(std::realloc(text_, capacity * sizeof(WCHAR)));
+    }
+    capacity_ = capacity;
+    if (length_ > capacity) length_ = capacity;
 }
 
 void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
@@ -159,6 +183,14 @@ void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
     length_ = n;
     if (n == 0)
         return;
+    // Text is nearly all ASCII, which every ANSI code page keeps as it is.
+    u32 ascii = 0;
+    while (ascii < n && u8(s[ascii]) < 0x80) {
+        text_[ascii] = WCHAR(s[ascii]);
+        ++ascii;
+    }
+    if (ascii == n)
+        return;
     int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), text_, int(n));
     // Every unit is set: what the conversion did not produce is taken byte
     // for byte.
@@ -171,6 +203,15 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
     u32 n = 0;
     if (!CountedLength::Read(*s, &n))
         return false;
+    if (n <= kLocalUnits) {
+        u8 b[2 * kLocalUnits];
+        if (n != 0 && !s->Read(b, 2 * n))
+            return false;
+        for (u32 i = 0; i < n; ++i)
+            local_[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
+        capacity_ = length_ = n;
+        return true;
+    }
     // The buffer grows only as bytes really arrive, so a damaged count
     // fails like a short read.
     void* bytes = ReadIntoNewBuffer(*s, u64(n) * 2, 0);
@@ -217,11 +258,8 @@ BlQK* BlQK_WordW::ClonePart(u32 from, u32 to) const {
 void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
     if (offset > length_)
         offset = length_;
-    if (length_ == capacity_) {
-        u32 grown = capacity_ < 4 ? 4 : capacity_ * 2;
-        text_ = static_cast<WCHAR*>(std::realloc(text_, grown * sizeof(WCHAR)));
-        capacity_ = grown;
-    }
+    if (length_ == capacity_)
+        Resize(capacity_ < 4 ? 4 : capacity_ * 2);
     std::memmove(text_ + offset + 1, text_ + offset, (length_ - offset) * sizeof(WCHAR));
     text_[offset] = c;
     ++length_;
@@ -294,12 +332,7 @@ bool BlQK_WordW::SplitAt(u32 offset) {
         return false;
     BlQK_WordW* tail = new BlQK_WordW(0u);
     tail->TakeUnits(text_ + offset, length_ - offset);
-    if (offset == 0) {
-        std::free(text_);
-        text_ = nullptr;
-    } else {
-        text_ = static_cast<WCHAR*>(std::realloc(text_, offset * sizeof(WCHAR)));
-    }
+    Resize(offset);
     capacity_ = length_ = offset;
     tail->prev = this;
     tail->next = next;
@@ -318,10 +351,8 @@ u32 BlQK_WordW::JoinNext() {
     BlQK_WordW* other = static_cast<BlQK_WordW*>(next);
     u32 at = length_;
     u32 n = length_ + other->length_;
-    if (n > capacity_) {
-        text_ = static_cast<WCHAR*>(std::realloc(text_, n * sizeof(WCHAR)));
-        capacity_ = n;
-    }
+    if (n > capacity_)
+        Resize(n);
     if (other->length_)
         std::memcpy(text_ + length_, other->text_, other->length_ * sizeof(WCHAR));
     length_ = n;

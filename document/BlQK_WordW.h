@@ -85,14 +85,23 @@ private:
     // Takes n units of 8-bit ANSI text.
     void TakeAnsi(const char* s, u32 n);
     void TakeUnits(const WCHAR* s, u32 n);
+    // Room for capacity units; the text is dropped / kept up to the new room.
     void SetCapacity(u32 capacity);
+    void Resize(u32 capacity);
+    // Gives back a heap buffer; the text is the word's own room again.
+    void ReleaseText();
     // Measures [from, from + n) in the font selected into gc; keeps the height.
     i32 MeasureRun(GrCont* gc, u32 from, u32 n);
     bool WriteUnits(IWrStream* s, u32 from, u32 to);
 
+    // Most words fit the room inside the element (the padding it has
+    // anyway); longer ones have a buffer of their own.
+    static constexpr u32 kLocalUnits = 9;
+
     u32 capacity_ = 0;
     u32 length_ = 0;
-    WCHAR* text_ = nullptr;
+    WCHAR* text_ = local_;
     i32 height_ = 0;
     i16 descent_ = 0;
+    WCHAR local_[kLocalUnits];
 };

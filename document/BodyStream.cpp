@@ -67,6 +67,8 @@ bool RemapStyles(StyleTablesMerge& merge, BlQK* e) {
 
 // The pictures of one body share a budget of decoded pixels; the body
 // reports once when any of them was not decoded for it.
+constexpr u32 kElementsPerSizeRefresh = 256;
+
 class PicturePixelBudget {
 public:
     explicit PicturePixelBudget(u64 pixels) : started_(OleBeginPicturePixelBudget(pixels)) {}
@@ -103,6 +105,10 @@ bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
     StyleTablesMerge merge(localStyles, *globalStyleTables, defaultStyles);
 
     BlQK* firstInserted = nullptr;
+    // The size shown grows with the body, refreshed every few hundred
+    // elements and at the end: working the figures out for every element
+    // would cost more than reading it.
+    u32 sinceRefresh = 0;
     while (BlQK* e = ReadElement(s)) {
         if (sawCell && e->GetTypeCode() == BlQKType::kCell) *sawCell = true;
         if (!RemapStyles(merge, e)) formatMap.RemapElement(e);
@@ -115,9 +121,16 @@ bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
             return false;
         }
         InsertBefore(e, insertBefore);
+        // Numbered while its neighbour is still in the cache: a second pass
+        // over a long body would read all of it again.
+        e->RecomputePosition();
         if (!firstInserted) firstInserted = e;
-        OnSizeChanged();
+        if (++sinceRefresh == kElementsPerSizeRefresh) {
+            OnSizeChanged();
+            sinceRefresh = 0;
+        }
     }
+    if (sinceRefresh != 0) OnSizeChanged();
     return true;
 }
 

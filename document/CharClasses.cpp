@@ -2,10 +2,6 @@
 
 #include "foundation/ByteStreams.h"
 
-bool IsWhiteCharW(u16 c) { return c == 0x0A || c == 0x0D || c == 0x09 || c == 0x20; }
-bool IsWhiteCharA(char c) { return IsWhiteCharW(u8(c)); }
-bool IsWordCharA(char c) { return !IsWhiteCharA(c); }
-bool IsWordCharW(u16 c) { return !IsWhiteCharW(c); }
 
 u32 LeadingWordLengthA(const char* s) {
     u32 n = 0;

@@ -7,10 +7,10 @@
 
 class IRdStream;
 
-bool IsWordCharA(char c);
-bool IsWordCharW(u16 c);
-bool IsWhiteCharA(char c);
-bool IsWhiteCharW(u16 c);
+inline bool IsWhiteCharW(u16 c) { return c == 0x0A || c == 0x0D || c == 0x09 || c == 0x20; }
+inline bool IsWhiteCharA(char c) { return IsWhiteCharW(u8(c)); }
+inline bool IsWordCharA(char c) { return !IsWhiteCharA(c); }
+inline bool IsWordCharW(u16 c) { return !IsWhiteCharW(c); }
 
 // Characters before the first white character or the terminating 0.
 u32 LeadingWordLengthA(const char* s);

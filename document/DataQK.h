@@ -182,7 +182,9 @@ public:
     // and inserts its elements before the chain's current last element (at
     // the end of an empty fragment). False, with nothing inserted and the
     // global tables untouched by elements, when the tables cannot be read or
-    // merged. *sawCell tells whether a cell tag was read.
+    // merged. *sawCell tells whether a cell tag was read. The elements read
+    // are numbered from the one before them as they arrive; what follows
+    // them is left to the caller.
     bool ReadBody(IRdStream& s, bool* sawCell);
     // The records of the places [from, to): parts of words at either end.
     bool WriteRange(IWrStream& s, BlQK* from, u32 fromOffset, BlQK* to, u32 toOffset);
@@ -202,6 +204,12 @@ public:
     // A text file: UTF-16 after FF FE (little-endian) or FE FF (big-endian),
     // else 8-bit text in the ANSI code page; NUL characters are skipped.
     void AppendTextFile(IRdStream& s);
+    // The same, inserted before `before` (null: at the end) and numbered from
+    // where it lands; what follows it is left to the caller.
+    void InsertTextFileBefore(IRdStream& s, BlQK* before);
+    // Builds the elements of text into the chain (defined with the text
+    // readers).
+    class TextSink;
     // Inserts the text before `before`; each paragraph break is followed by
     // a style post of style. Positions are left to the caller.
     void InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before);

@@ -125,15 +125,16 @@ void FileQK::OpenDocumentFile(const StringA& fileName) {
     switch (detected) {
     case Reading: {
         Requirement(last && last->GetTypeCode() == BlQKType::kFrameEnd, "FQKoF0");
-        BlQK* before = last ? last->prev : nullptr;
+        BlQK* frameEnd = last;
+        if (frameEnd && frameEnd->prev) frameEnd->prev->RecomputePosition();
         state = Reading;
         bool sawCell = false;
         if (!ReadBody(*reader, &sawCell)) {
             state = Damaged;
             return;
         }
-        if (before) before->UpdateChainPositions();
-        else if (first) first->UpdateChainPositions();
+        // The body numbered itself; the frame end follows it.
+        if (frameEnd) frameEnd->UpdateChainPositions();
         if (statusBar) statusBar->SetSizeAndTime(DisplayedSize(), u32(PlaySeconds()));
         state = Loaded;
         return;
@@ -273,13 +274,16 @@ bool FileQK::SaveAs() {
 }
 
 bool FileQK::ImportText(IRdStream& s) {
-    DataQK text;
-    text.AppendTextFile(s);
     BlQK* end = last;
-    InsertBefore(new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0)), end);
-    TakeOver(text, end);
-    InsertBefore(new BlQKTagParagrEnd, end);
-    if (first) first->UpdateChainPositions();
+    BlQK* paragraph = new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0));
+    InsertBefore(paragraph, end);
+    first->UpdatePositionsUpTo(paragraph->next);
+    // The text lands numbered; only the paragraph end and what follows it
+    // are numbered after it.
+    InsertTextFileBefore(s, end);
+    BlQK* paragraphEnd = new BlQKTagParagrEnd;
+    InsertBefore(paragraphEnd, end);
+    paragraphEnd->UpdateChainPositions();
     if (statusBar) statusBar->SetSizeAndTime(u32(Size()) + 8, u32(PlaySeconds()));
     RefreshTitle();
     return true;

@@ -11,6 +11,9 @@
 #include "foundation/StringW.h"
 #include "win/kernel.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -18,23 +21,63 @@ namespace {
 
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
-// Links elements either at the end or before one element.
-struct Sink {
-    DataQK& d;
-    BlQK* before;
-    bool append;
-    void Add(BlQK* e) {
-        if (append) d.Append(e);
-        else d.InsertBefore(e, before);
+}  // namespace
+
+// Builds text into a run of its own: each element linked to the last,
+// numbered from where the run will land, its stored size summed. The run
+// joins the content in one step at the end. Text is words, spaces,
+// paragraph tags and style posts only: kinds without play time that report
+// nothing when they move, so linking them needs no more accounting.
+class DataQK::TextSink {
+public:
+    TextSink(DataQK& d, BlQK* before) : d_(d), before_(before) {
+        const BlQK* after = before ? before->prev : d.last;
+        position_ = after ? after->position + after->GetLength() : 0;
+    }
+    ~TextSink() {
+        if (!head_) return;
+        d_.LinkRun(head_, tail_, before_);
+        d_.AccountSize(size_);
+    }
+    TextSink(const TextSink&) = delete;
+    TextSink& operator=(const TextSink&) = delete;
+
+    void Add(BlQK* e) { Link(e, e->GetLength(), e->GetStoredSize()); }
+    void Word(BlQK_WordW* w) {
+        const u32 n = w->BlQK_WordW::GetLength();
+        Link(w, n, BlQK_WordW::StoredSizeOf(n));
     }
     void ParagraphBreak() {
         Add(new BlQKTagParagrEnd);
         Add(new BlQKTagParagr(DefaultStyleRef()));
     }
     void Spaces(int n) {
-        for (int i = 0; i < n; ++i) Add(new BlQKTagSpace);
+        for (int i = 0; i < n; ++i) Link(new BlQKTagSpace, 1, 1);
     }
+
+private:
+    void Link(BlQK* e, u32 length, u32 storedSize) {
+        e->prev = tail_;
+        e->next = nullptr;
+        if (tail_) tail_->next = e;
+        else head_ = e;
+        tail_ = e;
+        e->position = position_;
+        position_ += length;
+        size_ += i32(storedSize);
+    }
+
+    DataQK& d_;
+    BlQK* before_;
+    BlQK* head_ = nullptr;
+    BlQK* tail_ = nullptr;
+    u32 position_ = 0;
+    i32 size_ = 0;
 };
+
+namespace {
+
+using Sink = DataQK::TextSink;
 
 template <class Char>
 void AddText(Sink& sink, const Char* text, i32 count) {
@@ -55,7 +98,7 @@ void AddText(Sink& sink, const Char* text, i32 count) {
         } else {
             BlQK_WordW* w = new BlQK_WordW(text);
             u32 n = w->GetLength();
-            sink.Add(w);
+            sink.Word(w);
             text += n;
             count -= i32(n);
         }
@@ -77,7 +120,7 @@ bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
 
 // The UTF-16 word starting with *c; *c ends as the character after it (0 at
 // the end).
-BlQK* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
+BlQK_WordW* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
     if (form == TextForm::Utf16Le) return new BlQK_WordW(c, &s);
     return new BlQK_WordW(&s, c);
 }
@@ -85,19 +128,19 @@ BlQK* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
 }  // namespace
 
 bool DataQK::AppendAnsiText(const char* text, i32 count) {
-    Sink sink{*this, nullptr, true};
+    Sink sink(*this, nullptr);
     AddText(sink, text, count);
     return true;
 }
 
 bool DataQK::AppendWideText(const WCHAR* text, i32 count) {
-    Sink sink{*this, nullptr, true};
+    Sink sink(*this, nullptr);
     AddText(sink, text, count);
     return true;
 }
 
 void DataQK::InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK* before) {
-    Sink sink{*this, before, false};
+    Sink sink(*this, before);
     while (*text) {
         const char* lineEnd = text;
         while (*lineEnd && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
@@ -111,7 +154,7 @@ void DataQK::InsertAnsiTextBefore(const char* text, const CharStyle& style, BlQK
 }
 
 void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
-    Sink sink{*this, after->next, after->next == nullptr};
+    Sink sink(*this, after->next);
     const WCHAR* p = text.Text();
     u32 left = text.Length();
     while (left > 0 && *p != 0) {
@@ -123,7 +166,7 @@ void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
         } else {
             // The text ends with its terminating 0, so a word never runs
             // past its length.
-            sink.Add(new BlQK_WordW(p));
+            sink.Word(new BlQK_WordW(p));
         }
         p += n;
         left -= n;
@@ -132,36 +175,74 @@ void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
 
 namespace {
 
-// The 8-bit text from its first character on, read whole: in blocks from a
-// stream that says how much it delivered, else byte by byte (a short read
-// of a block would not say how many bytes it gave).
-std::vector<u8> RestOfText(IRdStream& s, u8 first) {
-    std::vector<u8> bytes{first};
-    if (auto* blocks = dynamic_cast<InterfDataStream*>(&s)) {
-        u8 block[16384];
-        while (const u32 got = blocks->ReadAvailable(block, sizeof block)) bytes.insert(bytes.end(), block, block + got);
-        return bytes;
+// The 8-bit text from its first character on, read whole: straight into a
+// buffer that grows as it fills from a stream that says how much it
+// delivered, else byte by byte (a short read of a block would not say how
+// many bytes it gave).
+class TextBytes {
+public:
+    TextBytes(IRdStream& s, u8 first) {
+        Append(first);
+        if (auto* blocks = dynamic_cast<InterfDataStream*>(&s)) {
+            while (true) {
+                if (size_ == room_) Grow();
+                const size_t room = room_ - size_;
+                const u32 got = blocks->ReadAvailable(data_ + size_, room > 0x40000000 ? 0x40000000u : u32(room));
+                if (got == 0) break;
+                size_ += got;
+            }
+            return;
+        }
+        u8 b;
+        while (s.Read(&b, 1)) Append(b);
     }
-    u8 b;
-    while (s.Read(&b, 1)) bytes.push_back(b);
-    return bytes;
+    ~TextBytes() { std::free(data_); }
+    TextBytes(const TextBytes&) = delete;
+    TextBytes& operator=(const TextBytes&) = delete;
+
+    const u8* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    void Append(u8 b) {
+        if (size_ == room_) Grow();
+        data_[size_++] = b;
+    }
+    void Grow() {
+        const size_t room = room_ < 65536 ? 65536 : room_ * 2;
+        u8* grown = static_cast<u8*>(std::realloc(data_, room));
+        if (!grown) throw std::bad_alloc();
+        data_ = grown;
+        room_ = room;
+    }
+
+    u8* data_ = nullptr;
+    size_t size_ = 0;
+    size_t room_ = 0;
+};
+
+// Whether any byte has its top bit set; eight bytes at a time.
+bool HasByteAbove7F(const u8* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u64 eight;
+        std::memcpy(&eight, p + i, 8);
+        if (eight & 0x8080808080808080ull) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 0x80) return true;
+    return false;
 }
 
 // 8-bit text is taken for UTF-8 when all of it is valid UTF-8 (no overlong
 // forms, encoded surrogates or values beyond U+10FFFF) and it holds at least
 // one multi-byte sequence; its UTF-16 units then go to *units (a leading
 // byte-order mark dropped). Anything else is text in the ANSI code page.
-bool DecodeUtf8Text(const std::vector<u8>& bytes, std::vector<WCHAR>* units) {
-    bool multiByte = false;
-    for (u8 b : bytes)
-        if (b >= 0x80) {
-            multiByte = true;
-            break;
-        }
-    if (!multiByte || bytes.size() > 0x7FFFFFFF) return false;
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    int n = int(bytes.size());
-    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+bool DecodeUtf8Text(const TextBytes& bytes, std::vector<WCHAR>* units) {
+    if (!HasByteAbove7F(bytes.Data(), bytes.Size()) || bytes.Size() > 0x7FFFFFFF) return false;
+    const char* text = reinterpret_cast<const char*>(bytes.Data());
+    int n = int(bytes.Size());
+    if (n >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') {
         text += 3;
         n -= 3;
     }
@@ -195,15 +276,17 @@ void AddTextFileChars(Sink& sink, const Char* p, const Char* end) {
         } else {
             const Char* word = p++;
             while (p < end && *p != 0 && IsWordCharW(u16(std::make_unsigned_t<Char>(*p)))) ++p;
-            sink.Add(new BlQK_WordW(word, u32(p - word)));
+            sink.Word(new BlQK_WordW(word, u32(p - word)));
         }
     }
 }
 
 }  // namespace
 
-void DataQK::AppendTextFile(IRdStream& file) {
-    Sink sink{*this, nullptr, true};
+void DataQK::AppendTextFile(IRdStream& file) { InsertTextFileBefore(file, nullptr); }
+
+void DataQK::InsertTextFileBefore(IRdStream& file, BlQK* before) {
+    Sink sink(*this, before);
     u8 first;
     if (!file.Read(&first, 1)) return;
     TextForm form = TextForm::Ansi;
@@ -227,13 +310,13 @@ void DataQK::AppendTextFile(IRdStream& file) {
     // 8-bit text is read whole to tell UTF-8 from the ANSI code page, then
     // taken from memory: as UTF-16 units or as the bytes themselves.
     if (form == TextForm::Ansi) {
-        const std::vector<u8> bytes = RestOfText(file, u8(c));
+        const TextBytes bytes(file, u8(c));
         std::vector<WCHAR> units;
         if (mayBeUtf8 && DecodeUtf8Text(bytes, &units)) {
             AddTextFileChars(sink, units.data(), units.data() + units.size());
         } else {
-            const char* text = reinterpret_cast<const char*>(bytes.data());
-            AddTextFileChars(sink, text, text + bytes.size());
+            const char* text = reinterpret_cast<const char*>(bytes.Data());
+            AddTextFileChars(sink, text, text + bytes.Size());
         }
         return;
     }
@@ -250,7 +333,7 @@ void DataQK::AppendTextFile(IRdStream& file) {
             sink.Spaces(c == '\t' ? 4 : 1);
             have = ReadChar(s, form, &c);
         } else {
-            sink.Add(ReadWord(s, form, &c));
+            sink.Word(ReadWord(s, form, &c));
             // The character after the word, or 0 at the end of the stream.
             if (c == 0) have = ReadChar(s, form, &c);
         }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "audio/WaveFormatRecord.h"
 #include "document/ElementPainting.h"
 #include "foundation/Requirement.h"
+#include "foundation/SmallObjectPool.h"
 #include "graphics/GrCont.h"
 #include "graphics/Selections.h"
 
@@ -34,7 +36,17 @@ void MergeEnvelopePairs(const EnvelopePair* in, u32 m, EnvelopePair* out, u32 n)
 
 namespace {
 
-EnvelopePair* NewPairs(u32 n) { return new EnvelopePair[n](); }
+// At most 128 points (level 7): the arrays are small pool blocks, freed
+// without their size.
+EnvelopePair* NewPairs(u32 n) {
+    Requirement(n != 0 && n <= 128, "BCnP");
+    if (n == 0 || n > 128) n = 128;
+    EnvelopePair* points = static_cast<EnvelopePair*>(pel::SmallAllocate(n * sizeof(EnvelopePair)));
+    for (u32 k = 0; k < n; ++k) new (points + k) EnvelopePair();
+    return points;
+}
+
+void FreePairs(EnvelopePair* points) { pel::SmallFree(points); }
 
 EnvelopePair ExtremaOf(const EnvelopePair* points, u32 n) {
     EnvelopePair e;
@@ -65,8 +77,8 @@ WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block
 
 WaveEnvelope::~WaveEnvelope() {
     DocumentLockScope lock;
-    if (levelPoints != base) delete[] levelPoints;
-    delete[] base;
+    if (levelPoints != base) FreePairs(levelPoints);
+    FreePairs(base);
 }
 
 u8 WaveEnvelope::PointsAt(i8 level) {
@@ -77,13 +89,13 @@ u8 WaveEnvelope::PointsAt(i8 level) {
 }
 
 void WaveEnvelope::ReplaceBase(EnvelopePair* points, u8 n) {
-    if (base != levelPoints) delete[] base;
+    if (base != levelPoints) FreePairs(base);
     base = points;
     count = n;
 }
 
 void WaveEnvelope::FreeLevelPointsUnlessBase() {
-    if (levelPoints != base) delete[] levelPoints;
+    if (levelPoints != base) FreePairs(levelPoints);
     levelPoints = nullptr;
 }
 
@@ -148,7 +160,7 @@ void WaveEnvelope::ClearLevel() {
     const u32 n = level >= 0 ? (1u << level) : 0;
     if (count < n) {
         Requirement(base != levelPoints, "BCiTNB");
-        if (base != levelPoints) delete[] base;
+        if (base != levelPoints) FreePairs(base);
         base = levelPoints;
         count = static_cast<u8>(n);
     } else {
@@ -170,7 +182,7 @@ void WaveEnvelope::LeadGroup(i8 L) {
         const u32 n = 1u << level;
         if (count < n) {
             Requirement(base != levelPoints, "BCiT1B0");
-            if (base != levelPoints) delete[] base;
+            if (base != levelPoints) FreePairs(base);
             base = levelPoints;
             count = static_cast<u8>(n);
         } else {
@@ -275,7 +287,7 @@ bool WaveEnvelope::Read(IRdStream& s) {
         points[k].min = static_cast<i8>(bytes[2 * k + 1]);
     }
     FreeLevelPointsUnlessBase();
-    delete[] base;
+    FreePairs(base);
     base = levelPoints = points;
     count = L < 0 ? 0 : static_cast<u8>(n);
     level = L;

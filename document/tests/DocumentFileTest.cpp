@@ -104,8 +104,39 @@ TEST_F(DocumentFileTest, WriteReadWriteGivesIdenticalBytes) {
     back.Open(first);
     ASSERT_EQ(back.state, Loaded);
     EXPECT_EQ(DescribeChain(back), "F P one _ s two | P three | E");
+    u32 at = 0;
+    for (BlQK* e = back.first; e; e = e->next) {
+        EXPECT_EQ(e->position, at);
+        at += e->GetLength();
+    }
     ASSERT_TRUE(back.Save(second));
     EXPECT_EQ(ToHex(ReadFile(second.Text())), ToHex(ReadFile(first.Text())));
+}
+
+// A long body shows its growing size every 256 elements and once more at
+// its end, where the figure is the whole document's.
+TEST_F(DocumentFileTest, LongBodyRefreshesTheSizeAsItIsRead) {
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    std::vector<BlQK*> words;
+    for (int i = 0; i < 599; ++i) words.push_back(new BlQK_WordW("w"));
+    AddToParagraph(doc, words);
+    StringA path(dir.File("long.pmt").c_str());
+    ASSERT_TRUE(doc.Save(path));
+
+    FileQK back(nullptr, &bar, dir.Path().c_str());
+    back.Clear();
+    back.AppendFramePair();
+    bar.calls.clear();
+    back.Open(path);
+    ASSERT_EQ(back.state, Loaded);
+    // 601 elements: the paragraph tag, 599 words and the paragraph end.
+    std::vector<std::string> throttled;
+    for (const std::string& call : bar.calls)
+        if (call.rfind("throttled", 0) == 0) throttled.push_back(call);
+    ASSERT_EQ(throttled.size(), 3u);
+    const std::string final = "size " + std::to_string(globalStyleTables->SerializedSize() + back.Size() + 8) + " 0";
+    EXPECT_EQ(bar.calls.back(), final);
+    EXPECT_EQ(throttled.back().substr(std::string("throttled").size()), final.substr(std::string("size").size()));
 }
 
 TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "ChainTestSupport.h"
@@ -399,6 +400,61 @@ TEST_F(ElementRecordsTest, RecordsReadBackByTypeCode) {
     EXPECT_EQ(e->GetTypeCode(), BlQKType::kSpace);
     delete e;
     RegisterElementReader(0x99, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Short words keep their text inside the element, longer ones in a buffer
+// of their own; every operation that changes the room moves the text
+// between the two. Each case is checked against a plain string.
+TEST_F(ElementRecordsTest, WordTextSurvivesEveryChangeOfRoom) {
+    const u32 lengths[] = {1, 2, 8, 9, 10, 17, 300};
+    for (u32 n : lengths) {
+        SCOPED_TRACE(n);
+        std::string ascii;
+        for (u32 i = 0; i < n; ++i) ascii += char('a' + i % 26);
+        std::u16string expected(ascii.begin(), ascii.end());
+
+        DataQK d;
+        d.Append(new BlQK_WordW(ascii.c_str(), n));
+        d.Append(new BlQKTagParagrEnd);
+        auto* w = static_cast<BlQK_WordW*>(d.first);
+        EXPECT_EQ(Units(*w), expected);
+
+        // The record read back.
+        CollectingWriter out;
+        ASSERT_TRUE(w->Write(&out));
+        BytesReader in(std::vector<u8>(out.bytes.begin() + 1, out.bytes.end()));
+        BlQK_WordW* read = BlQK_WordW::ReadPayload(&in);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(Units(*read), expected);
+        EXPECT_EQ(read->Capacity(), n);
+        std::unique_ptr<BlQK> copy(read->Clone());
+        delete read;
+        EXPECT_EQ(Units(*static_cast<BlQK_WordW*>(copy.get())), expected);
+
+        // Typing three characters into the middle and deleting one.
+        for (int k = 0; k < 3; ++k) {
+            w->InsertChar(n / 2, u'X');
+            expected.insert(n / 2, 1, u'X');
+        }
+        EXPECT_EQ(Units(*w), expected);
+        w->RemoveChar(0);
+        expected.erase(0, 1);
+        EXPECT_EQ(Units(*w), expected);
+
+        // Split in the middle, then joined again.
+        const u32 half = w->GetLength() / 2;
+        ASSERT_TRUE(w->SplitAt(half));
+        auto* tail = static_cast<BlQK_WordW*>(w->next);
+        EXPECT_EQ(Units(*w), expected.substr(0, half));
+        EXPECT_EQ(Units(*tail), expected.substr(half));
+        EXPECT_EQ(w->JoinNext(), half);
+        EXPECT_EQ(Units(*w), expected);
+        EXPECT_EQ(w->next, d.last);
+    }
 }
 
 }  // namespace

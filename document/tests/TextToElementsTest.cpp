@@ -20,6 +20,21 @@ protected:
     }
 };
 
+// The size account against the stored sizes the elements report, and, where
+// the content was built only by appending, the numbering.
+void ExpectAccounted(const DataQK& d, bool numbered) {
+    i32 size = 0;
+    u32 position = 0;
+    for (const BlQK* e = d.first; e; e = e->next) {
+        if (numbered) {
+            EXPECT_EQ(e->position, position) << "element at " << position;
+        }
+        position += e->GetLength();
+        size += i32(e->GetStoredSize());
+    }
+    EXPECT_EQ(d.Size(), size);
+}
+
 TEST_F(TextToElementsTest, StringsFollowTheConversionRules) {
     struct Case {
         const char* text;
@@ -40,9 +55,11 @@ TEST_F(TextToElementsTest, StringsFollowTheConversionRules) {
         DataQK ansi, wide;
         EXPECT_TRUE(ansi.AppendAnsiText(c.text, c.count));
         EXPECT_EQ(DescribeChain(ansi), c.chain);
+        ExpectAccounted(ansi, true);
         std::u16string w(c.text, c.text + std::char_traits<char>::length(c.text));
         EXPECT_TRUE(wide.AppendWideText(reinterpret_cast<const WCHAR*>(w.c_str()), c.count));
         EXPECT_EQ(DescribeChain(wide), c.chain);
+        ExpectAccounted(wide, true);
     }
 }
 
@@ -66,6 +83,7 @@ TEST_F(TextToElementsTest, TextFilesInEveryEncoding) {
         DataQK d;
         d.AppendTextFile(s);
         EXPECT_EQ(DescribeChain(d), c.chain);
+        ExpectAccounted(d, true);
     }
 }
 
@@ -104,6 +122,7 @@ TEST_F(TextToElementsTest, Utf8TextFilesAreDecodedWhenValid) {
         DataQK d;
         d.AppendTextFile(s);
         EXPECT_EQ(DescribeChain(d), c.chain);
+        ExpectAccounted(d, true);
     }
 }
 
@@ -112,6 +131,7 @@ TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
     d.AppendAnsiText("x", 1);
     d.InsertAnsiTextBefore("a b\r\nc", defaultStyles->styleRef.GetCharStyle(), d.first);
     EXPECT_EQ(DescribeChain(d), "a _ b | P s c x");
+    ExpectAccounted(d, false);
 }
 
 TEST_F(TextToElementsTest, ReplacementTextGoesRightAfterItsElementWithoutBreaks) {
@@ -133,6 +153,7 @@ TEST_F(TextToElementsTest, ReplacementTextGoesRightAfterItsElementWithoutBreaks)
         BlQK* x = d.first;
         d.InsertTextAfter(x, StringW(c.text));
         EXPECT_EQ(DescribeChain(d), c.chain);
+        ExpectAccounted(d, false);
     }
     // After the last element the text is appended.
     DataQK d;
@@ -167,11 +188,7 @@ TEST_F(TextToElementsTest, TextFilesOpenAsUntitledDocuments) {
         EXPECT_EQ(doc.state, Loaded);
         EXPECT_TRUE(doc.name.IsEmpty());
         EXPECT_EQ(DescribeChain(doc), c.chain);
-        u32 expected = 0;
-        for (BlQK* e = doc.first; e; e = e->next) {
-            EXPECT_EQ(e->position, expected);
-            expected += e->GetLength();
-        }
+        ExpectAccounted(doc, true);
     }
 }
 
