@@ -173,6 +173,7 @@ u32 FileBinRd::ReadLittleEndian(u32 n) {
     // missing byte reads as 0 and is reported, as if the value had been read
     // byte by byte.
     u8 bytes[4] = {0, 0, 0, 0};
+    if (n > sizeof bytes) n = sizeof bytes;  // the callers read 1, 2 or 4 bytes
     if (!TakeBuffered(bytes, n)) {
         for (u32 i = Take(bytes, n); i < n; ++i) {
             bytes[i] = 0;

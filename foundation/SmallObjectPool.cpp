@@ -9,10 +9,13 @@
 
 #include "foundation/Requirement.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The address sanitizer must see every object freed and reused to find a
+// use after free; the thread sanitizer build keeps the pool, so that the
+// thread tests run the pool's own locking under it.
+#if defined(__SANITIZE_ADDRESS__)
 #define PEL_POOL_BYPASSED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 #define PEL_POOL_BYPASSED 1
 #endif
 #endif

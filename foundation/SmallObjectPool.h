@@ -24,14 +24,14 @@ void PoolFree(void* block, std::size_t bytes);
 // A block of at most kPoolLargest bytes, given back without its size.
 void PoolFree(void* block);
 
-// What the document's objects call: the pool, except in builds with an
-// address or thread sanitizer, where every object comes from operator new
-// so that the sanitizer sees each one freed and reused.
+// What the document's objects call: the pool, except in builds with the
+// address sanitizer, where every object comes from operator new so that the
+// sanitizer sees each one freed and reused.
 void* SmallAllocate(std::size_t bytes);
 void SmallFree(void* block, std::size_t bytes);
 void SmallFree(void* block);
-// False in the sanitizer builds, whose small objects carry their size and
-// stop the program when freed with another one.
+// False in the address sanitizer builds, whose small objects carry their
+// size and stop the program when freed with another one.
 bool SmallObjectsFromPool();
 
 // Slabs taken from the system so far (tests and benchmarks).

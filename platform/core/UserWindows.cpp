@@ -2,7 +2,9 @@
 // geometry, placement, showing, enabling and activation.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -49,9 +51,37 @@ HWND__* Desktop() {
     return desktop;
 }
 
+// A destroyed window's record gives back what it holds at once, but its
+// memory is freed only after kRetiredWindows more windows were destroyed:
+// until then no new window can have its address, so a handle kept after the
+// window was destroyed stays invalid instead of naming a new window, as
+// Windows does not soon reuse a handle either.
+constexpr size_t kRetiredWindows = 1024;
+std::mutex retiredLock;
+std::deque<HWND__*> retired;
+
 void FreeIfDone(HWND__* w) {
-    if (w->dead && w->refs == 0)
-        delete w;
+    if (!w->dead || w->refs != 0)
+        return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed memory back itself, and reports any
+    // use of the record after this.
+    delete w;
+    return;
+#endif
+    w->~HWND__();
+    new (w) HWND__;
+    w->dead = true;
+    HWND__* oldest = nullptr;
+    {
+        std::lock_guard<std::mutex> g(retiredLock);
+        retired.push_back(w);
+        if (retired.size() > kRetiredWindows) {
+            oldest = retired.front();
+            retired.pop_front();
+        }
+    }
+    delete oldest;
 }
 
 RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }

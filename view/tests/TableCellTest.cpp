@@ -85,12 +85,17 @@ public:
 TEST_F(TableCellTest, WidthChangesRelayOutOnlyWhenTheWidthDiffers) {
     ScrTable* t = Lay();
     ScrollS* s = t->At(1, 0)->content;
+    // A mark no layout makes shows whether the lines were made again (a new
+    // line may well get the old one's address).
     ScrLine* first = s->FirstLine();
+    const u32 startOffset = first->startOffset;
+    first->startOffset = 0xDEAD;
     CharStyle style = face;
     s->SetWidthAndRelayout(s->width, &style);
     EXPECT_EQ(s->FirstLine(), first);
+    EXPECT_EQ(s->FirstLine()->startOffset, 0xDEADu);
     s->SetWidthAndRelayoutDefault(s->width);
-    EXPECT_NE(s->FirstLine(), first);
+    EXPECT_EQ(s->FirstLine()->startOffset, startOffset);
     EXPECT_EQ(s->LineCount(), 2);
     EXPECT_EQ(s->height, 2 * kLine);
     // One empty paragraph is one line.
