@@ -174,7 +174,10 @@ void Lp48State::ScrubDecoderMemories()
     scrubbed += ScrubMemory(tiltMem, 2, kMemoryLimit);
     scrubbed += ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
     scrubbed += ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
-    if (ScrubMemory(&postInputPower, 1, kPowerLimit) | ScrubMemory(&postOutputPower, 1, kPowerLimit)) {
+    // Both powers are scrubbed, whichever was out of range.
+    const bool inputScrubbed = ScrubMemory(&postInputPower, 1, kPowerLimit);
+    const bool outputScrubbed = ScrubMemory(&postOutputPower, 1, kPowerLimit);
+    if (inputScrubbed || outputScrubbed) {
         postInputPower = 0.0f;
         postOutputPower = 0.0f;
         ++scrubbed;

@@ -8,17 +8,8 @@
 #include <vector>
 
 #include "foundation/Requirement.h"
+#include "platform/core/AddressSanitizer.h"
 
-// The address sanitizer must see every object freed and reused to find a
-// use after free; the thread sanitizer build keeps the pool, so that the
-// thread tests run the pool's own locking under it.
-#if defined(__SANITIZE_ADDRESS__)
-#define PEL_POOL_BYPASSED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define PEL_POOL_BYPASSED 1
-#endif
-#endif
 
 namespace pel {
 namespace {
@@ -233,7 +224,10 @@ void PoolFree(void* block) {
 
 std::size_t PoolSlabCount() { return TheShared().SlabCount(); }
 
-#ifdef PEL_POOL_BYPASSED
+// The address sanitizer must see every object freed and reused to find a
+// use after free; the thread sanitizer build keeps the pool, so that the
+// thread tests run the pool's own locking under it.
+#if PEL_ADDRESS_SANITIZER
 // Each object has a header with its size, so that a free that names another
 // size (an object deleted as what it is not) stops the program here, as it
 // would corrupt the pool's lists in a build without a sanitizer.

@@ -16,7 +16,7 @@ GdiSelection::GdiSelection(GrCont& gc, HGDIOBJ h) : context_(&gc), previous_(Sel
 GdiSelection::~GdiSelection() { Restore(context_, previous_); }
 
 ColourPenSelection::ColourPenSelection(GrCont& gc, const ColourWithInverse& c)
-    : context_(&gc), colour_(&c), pen_(c.ActivePen()), previous_(SelectObject(gc.DC(), pen_)) {}
+    : context_(&gc), pen_(c.ActivePen()), previous_(SelectObject(gc.DC(), pen_)) {}
 
 ColourPenSelection::~ColourPenSelection() { Restore(context_, previous_); }
 

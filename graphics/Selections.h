@@ -31,7 +31,6 @@ public:
 
 private:
     GrCont* context_;
-    const ColourWithInverse* colour_;
     HPEN pen_;
     HGDIOBJ previous_;
 };

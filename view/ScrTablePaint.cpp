@@ -19,9 +19,6 @@
 
 namespace {
 
-// Reaches below everything a view shows.
-constexpr i32 kFar = 1 << 30;
-
 bool NonEmpty(const Rectl& r) { return r.left < r.right && r.top < r.bottom; }
 
 const ColourWithInverse* Page() { return defaultStyles ? &defaultStyles->background : nullptr; }

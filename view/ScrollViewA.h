@@ -105,6 +105,9 @@ public:
     // Window point to document point.
     POINT DocumentPoint(i32 x, i32 y) const { return POINT{x + X - pane.left, y + Y - pane.top}; }
 
+    // The frame's own press and release (without a point) stay visible.
+    using FrameHorizRTalInfInf::OnLButtonDown;
+    using FrameHorizRTalInfInf::OnLButtonUp;
     void OnLButtonDown(i32 x, i32 y) override;
     void OnLButtonUp(i32 x, i32 y) override;
     void OnRButtonDown(i32 x, i32 y) override;

@@ -69,6 +69,9 @@ public:
                 Background* rightKnobPainter, i32 barWidth, i32 barHeight);
     ~ScrollView0() override;
 
+    // The frame's own press and release (without a point) stay visible.
+    using FrameHorizRTalInfInfWithMouse::OnLButtonDown;
+    using FrameHorizRTalInfInfWithMouse::OnLButtonUp;
     // IScrollView, points in window coordinates.
     void OnLButtonDown(i32 x, i32 y) override;
     void OnLButtonUp(i32 x, i32 y) override;

@@ -3,16 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMARET_FUZZ_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMARET_FUZZ_ASAN 1
-#endif
+#include "platform/core/AddressSanitizer.h"
 
-#ifdef PELMARET_FUZZ_ASAN
+#if PEL_ADDRESS_SANITIZER
 // The allocator hooks of the sanitizers' common interface.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
@@ -38,7 +31,7 @@ struct Watch {
 };
 thread_local Watch watch;
 
-#ifdef PELMARET_FUZZ_ASAN
+#if PEL_ADDRESS_SANITIZER
 void OnMalloc(const volatile void*, size_t size) {
     Watch& w = watch;
     if (!w.armed) return;
@@ -70,7 +63,7 @@ void Fail(const char* what) {
 }
 
 bool AllocationsMeasured() {
-#ifdef PELMARET_FUZZ_ASAN
+#if PEL_ADDRESS_SANITIZER
     static const bool installed = InstallHooks();
     return installed;
 #else

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/AddressSanitizer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/GdiObjects.h"
 #include "platform/core/Input.h"
@@ -63,7 +64,7 @@ std::deque<HWND__*> retired;
 void FreeIfDone(HWND__* w) {
     if (!w->dead || w->refs != 0)
         return;
-#if defined(__SANITIZE_ADDRESS__)
+#if PEL_ADDRESS_SANITIZER
     // The address sanitizer holds freed memory back itself, and reports any
     // use of the record after this.
     delete w;
