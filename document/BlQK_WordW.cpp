@@ -274,7 +274,6 @@ void BlQK_WordW::RemoveChar(u32 offset) {
 
 // ---- records
 
-u32 BlQK_WordW::StoredSizeOf(u32 units) { return 1 + CountedLength::StreamSize(units) + 2 * units; }
 
 bool BlQK_WordW::WriteUnits(IWrStream* s, u32 from, u32 to) {
     u32 n = to - from;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/BlQK.h"
+#include "foundation/CountedLength.h"
 
 class BlQK_WordW : public BlQK, public Highlightable, public IBlQKSplittable {
 public:
@@ -79,7 +80,7 @@ public:
     i32 GetHeight(const CharStyle* style, GrCont* gc) override;
     i32 GetHeightOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) override;
 
-    static u32 StoredSizeOf(u32 units);
+    static u32 StoredSizeOf(u32 units) { return 1 + CountedLength::StreamSize(units) + 2 * units; }
 
 private:
     // Takes n units of 8-bit ANSI text.

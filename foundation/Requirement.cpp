@@ -13,11 +13,6 @@ std::atomic<RequirementPainter> painter{nullptr};
 void SetRequirementObserver(RequirementObserver o) { observer.store(o); }
 void SetRequirementPainter(RequirementPainter p) { painter.store(p); }
 
-void Requirement(bool ok, const char* code) {
-    if (!ok)
-        ReportRequirementFailure(code);
-}
-
 void ReportRequirementFailure(const char* code) {
     if (RequirementObserver o = observer.load())
         o(code);

@@ -5,8 +5,12 @@
 
 #include "win/types.h"
 
-void Requirement(bool ok, const char* code);
 void ReportRequirementFailure(const char* code);
+// Inline: the checks sit on hot paths, and only a failure costs a call.
+inline void Requirement(bool ok, const char* code) {
+    if (!ok)
+        ReportRequirementFailure(code);
+}
 
 // Observers of failed checks, called for every failure whether or not a dump
 // file is open (tests record the codes that fire through this).
