@@ -183,14 +183,6 @@ void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
     length_ = n;
     if (n == 0)
         return;
-    // Text is nearly all ASCII, which every ANSI code page keeps as it is.
-    u32 ascii = 0;
-    while (ascii < n && u8(s[ascii]) < 0x80) {
-        text_[ascii] = WCHAR(s[ascii]);
-        ++ascii;
-    }
-    if (ascii == n)
-        return;
     int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), text_, int(n));
     // Every unit is set: what the conversion did not produce is taken byte
     // for byte.

@@ -10,7 +10,6 @@
 #include "foundation/Requirement.h"
 #include "platform/core/AddressSanitizer.h"
 
-
 namespace pel {
 namespace {
 

@@ -207,16 +207,22 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWS
     }
     size_t n = bytes == -1 ? std::strlen(text) + 1 : static_cast<size_t>(bytes);
     std::string_view in(text, n);
-    std::u16string units;
-    if (cp == CP_UTF8) {
-        if (!DecodeUtf8(in, units, (flags & MB_ERR_INVALID_CHARS) != 0)) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    if (cp != CP_UTF8) {
+        // One unit per byte: straight into the caller's buffer.
+        if (outUnits == 0)
+            return static_cast<int>(n);
+        if (n > static_cast<size_t>(outUnits)) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return 0;
         }
-    } else {
-        units.reserve(n);
-        for (char c : in)
-            units.push_back(ByteToUnit(cp, static_cast<unsigned char>(c)));
+        for (size_t i = 0; i < n; ++i)
+            out[i] = ByteToUnit(cp, static_cast<unsigned char>(text[i]));
+        return static_cast<int>(n);
+    }
+    std::u16string units;
+    if (!DecodeUtf8(in, units, (flags & MB_ERR_INVALID_CHARS) != 0)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
     }
     if (outUnits == 0)
         return static_cast<int>(units.size());
