@@ -250,10 +250,13 @@ bool DecodeUtf8Text(const TextBytes& bytes, std::vector<WCHAR>* units) {
         units->clear();
         return true;
     }
-    const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, nullptr, 0);
+    // UTF-8 never takes fewer bytes than UTF-16 units: one decoding pass
+    // into room for as many units as there are bytes.
+    units->resize(static_cast<size_t>(n));
+    const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, units->data(), n);
     if (count <= 0) return false;
     units->resize(static_cast<size_t>(count));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, units->data(), count) == count;
+    return true;
 }
 
 // Text held in memory, ANSI bytes or UTF-16 units, into elements by the
