@@ -47,6 +47,21 @@ protected:
         return h;
     }
 
+    // Makes the popup destroy itself on the caption's message of losing
+    // activation, as a drop-down list does, and activates it.
+    void ActivatePopupThatClosesOnDeactivation() {
+        hook = [this](HWND h, UINT m, WPARAM w, LPARAM, LRESULT* r) {
+            if (h == popup && m == WM_NCACTIVATE && w == FALSE) {
+                DestroyWindow(h);
+                *r = 0;
+                return true;
+            }
+            return false;
+        };
+        SetForegroundWindow(popup);
+        log.clear();
+    }
+
     HWND main = nullptr;
     HWND popup = nullptr;
     std::map<HWND, std::string> names;
@@ -74,17 +89,7 @@ TEST_F(Activation, TheCaptionHearsFirstAndTheLoserBeforeTheGainer) {
 }
 
 TEST_F(Activation, APopupThatClosesAsItLosesActivationIsNotCalledAgain) {
-    // As a drop-down list does: it destroys itself on the caption's message.
-    hook = [this](HWND h, UINT m, WPARAM w, LPARAM, LRESULT* r) {
-        if (h == popup && m == WM_NCACTIVATE && w == FALSE) {
-            DestroyWindow(h);
-            *r = 0;
-            return true;
-        }
-        return false;
-    };
-    SetForegroundWindow(popup);
-    log.clear();
+    ActivatePopupThatClosesOnDeactivation();
     hl::Click(main, 10, 10);
     hl::Pump();
     EXPECT_FALSE(IsWindow(popup));
@@ -149,16 +154,7 @@ TEST_F(Activation, AnotherProgramTakesTheKeyboardAndGivesItBack) {
 }
 
 TEST_F(Activation, AnActivePopupThatClosesOnDeactivationHandsOverSilently) {
-    hook = [this](HWND h, UINT m, WPARAM w, LPARAM, LRESULT* r) {
-        if (h == popup && m == WM_NCACTIVATE && w == FALSE) {
-            DestroyWindow(h);
-            *r = 0;
-            return true;
-        }
-        return false;
-    };
-    SetForegroundWindow(popup);
-    log.clear();
+    ActivatePopupThatClosesOnDeactivation();
     hl::ActivateOtherProgram();
     // The owner takes the popup's place without being told while the other
     // program has the keyboard.

@@ -265,14 +265,6 @@ protected:
             hl::Click(g, x, y);
         Settle(dialog);
     }
-    static void Settle(HWND dialog) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(dialog, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-    }
     static void Tabs(int n) {
         for (int i = 0; i < n; ++i)
             hl::KeyPress(VK_TAB, 9);

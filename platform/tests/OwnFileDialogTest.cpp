@@ -44,15 +44,6 @@ protected:
         GetDlgItemTextA(dialog, id, buf, sizeof buf);
         return buf;
     }
-    // Handles the queued input as the modal loop does.
-    static void Settle(HWND dialog) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (!IsDialogMessageA(dialog, &m)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-    }
     // A point inside the list's row (the list's client coordinates).
     static POINT Row(int row) { return POINT{20, 2 + row * (pel::ctl::LineHeight() + 2) + 4}; }
 

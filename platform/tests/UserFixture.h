@@ -92,6 +92,16 @@ protected:
         return h;
     }
 
+    // Handles the queued input as a dialog's modal loop does.
+    static void Settle(HWND dialog) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessageA(dialog, &m)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+    }
+
     static size_t Count(UINT message, HWND h = nullptr) {
         size_t n = 0;
         for (const Received& r : log)
