@@ -57,7 +57,7 @@ void Append(RowArrays& a, const RowArrays& below) {
 }
 
 // Gives t the rows, numbering every entry (and real cell's tag) by its new
-// row and pointing it at t's table tag.
+// place and pointing it at t's table tag.
 void Install(ScrTable& t, const RowArrays& a) {
     const i16 n = i16(a.cells.size());
     t.rows = n;
@@ -68,20 +68,13 @@ void Install(ScrTable& t, const RowArrays& a) {
         t.grid[r] = a.cells[size_t(r)];
         t.rowTags[r] = a.tags[size_t(r)];
         t.rowEndTags[r] = a.ends[size_t(r)];
-        if (t.rowTags[r])
-            t.rowTags[r]->index = r;
         for (i16 c = 0; c < t.columns; ++c) {
             ScreenCell* e = t.grid[r][c];
-            if (!e)
-                continue;
-            e->row = r;
-            if (!e->IsPlaceholder()) {
+            if (e && !e->IsPlaceholder())
                 e->table = t.table;
-                if (e->cell)
-                    e->cell->row = r;
-            }
         }
     }
+    t.NumberByPlace();
 }
 
 bool ValidRowRange(const ScrTable& t, i16 first, i16 end) {
