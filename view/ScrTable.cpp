@@ -102,6 +102,24 @@ void ScrTable::Allocate() {
         grid[r] = new ScreenCell*[size_t(columns)]();
 }
 
+void ScrTable::NumberByPlace() {
+    for (i16 r = 0; r < rows; ++r) {
+        if (rowTags[r])
+            rowTags[r]->index = r;
+        for (i16 c = 0; c < columns; ++c) {
+            ScreenCell* e = grid[r][c];
+            if (!e)
+                continue;
+            e->column = c;
+            e->row = r;
+            if (!e->IsPlaceholder() && e->cell) {
+                e->cell->column = c;
+                e->cell->row = r;
+            }
+        }
+    }
+}
+
 void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
     document = doc;
     FreeGrid();

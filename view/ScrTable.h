@@ -139,6 +139,9 @@ public:
     // the chain has already merged into this one) and deletes that line.
     void AbsorbPreviousTable(ScrLineListT<IScrLine>* lines);
     void AbsorbNextTable(ScrLineListT<IScrLine>* lines);
+    // Numbers every grid entry (and every real cell's tag) by its column and
+    // row, and every row tag by its row.
+    void NumberByPlace();
     // Combines the block [c1, c2) x [r1, r2) into the cell at (c1, r1); the
     // records of the absorbed cells are appended to `records`.
     void CombineCells(ListATOwn<BlQKTagTableCellInfo>* records, i16 c1, i16 r1, i16 c2, i16 r2, DataQK* document);

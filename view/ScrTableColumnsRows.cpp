@@ -84,26 +84,6 @@ void ReshapeRows(ScrTable& t, i16 count, From from) {
     t.rows = count;
 }
 
-// Numbers every entry of t (and every real cell's tag) by its place, and
-// every row tag by its row.
-void Renumber(ScrTable& t) {
-    for (i16 r = 0; r < t.rows; ++r) {
-        if (t.rowTags[r])
-            t.rowTags[r]->index = r;
-        for (i16 c = 0; c < t.columns; ++c) {
-            ScreenCell* e = t.grid[r][c];
-            if (!e)
-                continue;
-            e->column = c;
-            e->row = r;
-            if (!e->IsPlaceholder() && e->cell) {
-                e->cell->column = c;
-                e->cell->row = r;
-            }
-        }
-    }
-}
-
 bool Usable(const ScrTable& t, const DataQK* doc) { return t.table && t.grid && doc; }
 
 }  // namespace
@@ -149,7 +129,7 @@ void ScrTable::InsertTableColumns(DataQK* doc, i16 at, i16 n, i16 styleColumn) {
         delete[] grid[r];
         grid[r] = row;
     }
-    Renumber(*this);
+    NumberByPlace();
     table->InsertColumns(at, n, *doc);
 
     std::vector<ScreenCell*> widened;
@@ -192,7 +172,7 @@ void ScrTable::InsertTableRows(DataQK* doc, i16 at, i16 n, i16 styleRow) {
     if (!place)
         return;
     ReshapeRows(*this, i16(oldRows + n), [at, n](i16 r) { return r < at ? r : r < at + n ? i16(-1) : i16(r - n); });
-    Renumber(*this);
+    NumberByPlace();
     table->InsertRows(at, n, *doc);
 
     // Cells reaching from above into the new rows grow over them.
@@ -286,7 +266,7 @@ void ScrTable::RemoveTableColumns(DataQK* doc, i16 first, i16 last) {
         for (i16 c = 0; c < columns; ++c)
             holes = holes || !grid[r][c];
     Requirement(!holes, "a332");
-    Renumber(*this);
+    NumberByPlace();
     table->RemoveColumns(first, last, *doc);
     for (ScreenCell* e : narrowed)
         e->Relayout();
@@ -330,7 +310,7 @@ void ScrTable::RemoveTableRows(DataQK* doc, i16 first, i16 last) {
         delete[] grid[r];
     }
     ReshapeRows(*this, i16(rows - k), [first, k](i16 r) { return r < first ? r : i16(r + k); });
-    Renumber(*this);
+    NumberByPlace();
     table->RemoveRows(first, last, *doc);
     table->UpdatePositionsFrom();
 }

@@ -57,7 +57,7 @@ void Append(RowArrays& a, const RowArrays& below) {
 }
 
 // Gives t the rows, numbering every entry (and real cell's tag) by its new
-// row and pointing it at t's table tag.
+// place and pointing it at t's table tag.
 void Install(ScrTable& t, const RowArrays& a) {
     const i16 n = i16(a.cells.size());
     t.rows = n;
@@ -68,20 +68,13 @@ void Install(ScrTable& t, const RowArrays& a) {
         t.grid[r] = a.cells[size_t(r)];
         t.rowTags[r] = a.tags[size_t(r)];
         t.rowEndTags[r] = a.ends[size_t(r)];
-        if (t.rowTags[r])
-            t.rowTags[r]->index = r;
         for (i16 c = 0; c < t.columns; ++c) {
             ScreenCell* e = t.grid[r][c];
-            if (!e)
-                continue;
-            e->row = r;
-            if (!e->IsPlaceholder()) {
+            if (e && !e->IsPlaceholder())
                 e->table = t.table;
-                if (e->cell)
-                    e->cell->row = r;
-            }
         }
     }
+    t.NumberByPlace();
 }
 
 bool ValidRowRange(const ScrTable& t, i16 first, i16 end) {
@@ -114,6 +107,26 @@ RowArrays Cut(ScrTable& t, i16 first, i16 end) {
     }
     Install(t, kept);
     return cut;
+}
+
+// Takes over the rows of the table line `neighbour` (above t when
+// neighbourAbove, else below it) and deletes that line; its cells are t's
+// now, so it frees none of them. The codes are those of a neighbour that is
+// not a table line and of one with another grid.
+void AbsorbNeighbour(ScrTable& t, IScrLine* neighbour, bool neighbourAbove, ScrLineList* lines,
+                     const char* notTableCode, const char* otherGridCode) {
+    Requirement(neighbour && neighbour->IsTable(), notTableCode);
+    if (!neighbour || !neighbour->IsTable() || !lines)
+        return;
+    auto* other = static_cast<ScrTable*>(neighbour);
+    Requirement(other->columns == t.columns, otherGridCode);
+    if (other->columns != t.columns)
+        return;
+    RowArrays upper = TakeAll(neighbourAbove ? *other : t);
+    RowArrays lower = TakeAll(neighbourAbove ? t : *other);
+    Append(upper, lower);
+    Install(t, upper);
+    lines->Delete(other);
 }
 
 }  // namespace
@@ -153,35 +166,6 @@ ScrTable* ScrTable::SplitRowsIntoNewTable(i16 first, i16 end, BlQKTagTable* newT
     return moved;
 }
 
-void ScrTable::AbsorbPreviousTable(ScrLineList* lines) {
-    IScrLine* before = prev;
-    Requirement(before && before->IsTable(), "STaPT");
-    if (!before || !before->IsTable() || !lines)
-        return;
-    auto* other = static_cast<ScrTable*>(before);
-    Requirement(other->columns == columns, "STaPT0");
-    if (other->columns != columns)
-        return;
-    RowArrays above = TakeAll(*other);
-    RowArrays own = TakeAll(*this);
-    Append(above, own);
-    Install(*this, above);
-    // Its cells are this table's now; it frees none of them.
-    lines->Delete(other);
-}
+void ScrTable::AbsorbPreviousTable(ScrLineList* lines) { AbsorbNeighbour(*this, prev, true, lines, "STaPT", "STaPT0"); }
 
-void ScrTable::AbsorbNextTable(ScrLineList* lines) {
-    IScrLine* after = next;
-    Requirement(after && after->IsTable(), "STaNT");
-    if (!after || !after->IsTable() || !lines)
-        return;
-    auto* other = static_cast<ScrTable*>(after);
-    Requirement(other->columns == columns, "STaNT0");
-    if (other->columns != columns)
-        return;
-    RowArrays own = TakeAll(*this);
-    RowArrays below = TakeAll(*other);
-    Append(own, below);
-    Install(*this, own);
-    lines->Delete(other);
-}
+void ScrTable::AbsorbNextTable(ScrLineList* lines) { AbsorbNeighbour(*this, next, false, lines, "STaNT", "STaNT0"); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelLog.h"
 #include "ViewFixture.h"
 #include "audio/WaveFormatRecord.h"
 #include "document/BlQK_LP48.h"
@@ -34,15 +35,6 @@ private:
     const WaveFormatRecord* format_;
     u16 n_;
     i16 base_;
-};
-
-class LevelLog : public ISignalIndicator {
-public:
-    void Deactivate() override {}
-    void Activate() override {}
-    void ShowLevel(i8 level) override { shown.push_back(level); }
-    void SetLevel(i8 level) override { set.push_back(level); }
-    std::vector<int> shown, set;
 };
 
 class PlayFeederTest : public ViewTest {

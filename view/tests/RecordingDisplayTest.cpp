@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LevelLog.h"
 #include "TableFixture.h"
 #include "document/BlQK_LP48.h"
 #include "view/RecordingInsertState.h"
@@ -38,15 +39,6 @@ public:
     DataQK* doc = nullptr;
     std::vector<u32> calls;
     std::vector<int> inserted;
-};
-
-class LevelLog : public ISignalIndicator {
-public:
-    void Deactivate() override {}
-    void Activate() override {}
-    void ShowLevel(i8 level) override { shown.push_back(level); }
-    void SetLevel(i8 level) override { set.push_back(level); }
-    std::vector<int> shown, set;
 };
 
 class RecordingDisplayTest : public ViewTest {

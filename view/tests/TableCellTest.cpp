@@ -27,14 +27,8 @@ public:
     // 2 x 2: (0,0) "a", (1,0) two lines, (0,1) "d", (1,1) "e"; row 0 is 40
     // high, row 1 24.
     ScrTable* Lay(TableLook look = TableLook()) {
-        Paragraph();
-        Text("x");
-        ParagraphEnd();
-        table = AddTable(look, {60, 60}, {{{"a"}, {"b|c"}}, {{"d"}, {"e"}}});
-        After();
-        Show();
-        model->HideCaret();
-        return TableLine();
+        AddTableBetweenParagraphs(look, {60, 60}, {{{"a"}, {"b|c"}}, {{"d"}, {"e"}}});
+        return ShowTable();
     }
     // Appends n one-word paragraphs to a cell; returns the first added.
     BlQK* AddParagraphs(BlQKTagTableCell* cell, int n) {
@@ -79,7 +73,6 @@ public:
                 return true;
         return false;
     }
-    BlQKTagTable* table = nullptr;
 };
 
 TEST_F(TableCellTest, WidthChangesRelayOutOnlyWhenTheWidthDiffers) {
@@ -234,11 +227,7 @@ TEST_F(TableCellTest, FillsAtAPositionInACellStayInsideTheCell) {
 }
 
 TEST_F(TableCellTest, SoundBlocksOfACellAreFoundAndHighlightedWhole) {
-    Paragraph();
-    Text("x");
-    ParagraphEnd();
-    table = AddTable(TableLook(), {200, 200}, {{{"a b", 0, 0, 2}, {"c"}}});
-    After();
+    AddTableBetweenParagraphs(TableLook(), {200, 200}, {{{"a b", 0, 0, 2}, {"c"}}});
     LayOut(360);
     ScrTable* t = TableLine();
     CellContentIter it(gc.get());

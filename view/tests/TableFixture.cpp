@@ -50,6 +50,21 @@ void TableTest::After(const std::string& text) {
     ParagraphEnd();
 }
 
+void TableTest::AddTableBetweenParagraphs(const TableLook& look, const std::vector<i32>& widths,
+                                          const std::vector<std::vector<CellSpec>>& rows, i16 declaredRows) {
+    Paragraph();
+    Text("x");
+    ParagraphEnd();
+    table = AddTable(look, widths, rows, declaredRows);
+    After();
+}
+
+ScrTable* TableTest::ShowTable() {
+    Show();
+    model->HideCaret();
+    return TableLine();
+}
+
 ScrTable* TableTest::TableLine(int n) const {
     for (IScrLine* l = model->lines.first; l; l = l->next)
         if (l->IsTable() && n-- == 0)

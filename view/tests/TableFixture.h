@@ -35,10 +35,18 @@ public:
                            const std::vector<std::vector<CellSpec>>& rows, i16 declaredRows = 0);
     // A paragraph after the table, then the frame end.
     void After(const std::string& text = "after");
+    // A paragraph "x", the table (kept in `table`) and a paragraph after it.
+    void AddTableBetweenParagraphs(const TableLook& look, const std::vector<i32>& widths,
+                                   const std::vector<std::vector<CellSpec>>& rows, i16 declaredRows = 0);
+    // Shows the document in the pane with the caret hidden; the first table
+    // line.
+    ScrTable* ShowTable();
     ScrTable* TableLine(int n = 0) const;
     // Origin of the n-th table line in document pixels.
     POINT TableOrigin(int n = 0) const;
     // Cell tags in chain order.
     std::vector<BlQKTagTableCell*> cells;
     std::vector<BlQKTagTableRow*> rowTags;
+    // The table of AddTableBetweenParagraphs.
+    BlQKTagTable* table = nullptr;
 };

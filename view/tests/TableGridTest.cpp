@@ -16,15 +16,10 @@ class TableGridTest : public TableTest {
 public:
     ScrTable* Lay(const std::vector<i32>& widths, const std::vector<std::vector<CellSpec>>& rows,
                   i16 declaredRows = 0, TableLook look = TableLook()) {
-        Paragraph();
-        Text("x");
-        ParagraphEnd();
-        table = AddTable(look, widths, rows, declaredRows);
-        After();
+        AddTableBetweenParagraphs(look, widths, rows, declaredRows);
         LayOut(360);
         return TableLine();
     }
-    BlQKTagTable* table = nullptr;
 };
 
 TEST_F(TableGridTest, TwoByTwoRenumbersItsCellsAndEachRowIsItsTallestContentPlusPadding) {

@@ -15,11 +15,7 @@ class TableIterTest : public TableTest {
 public:
     ScrTable* Lay(const std::vector<i32>& widths, const std::vector<std::vector<CellSpec>>& rows,
                   TableLook look = TableLook()) {
-        Paragraph();
-        Text("x");
-        ParagraphEnd();
-        table = AddTable(look, widths, rows);
-        After();
+        AddTableBetweenParagraphs(look, widths, rows);
         LayOut(360);
         return TableLine();
     }
@@ -28,7 +24,6 @@ public:
         it.Init(TableLine(), TableOrigin());
         return it;
     }
-    BlQKTagTable* table = nullptr;
 };
 
 struct Visit {

@@ -15,14 +15,8 @@ public:
     // window (20, 10).
     ScrTable* Lay(const std::vector<i32>& widths, const std::vector<std::vector<CellSpec>>& rows,
                   TableLook look = TableLook()) {
-        Paragraph();
-        Text("x");
-        ParagraphEnd();
-        table = AddTable(look, widths, rows);
-        After();
-        Show();
-        model->HideCaret();
-        return TableLine();
+        AddTableBetweenParagraphs(look, widths, rows);
+        return ShowTable();
     }
     // A document rectangle to window coordinates (the view is not scrolled).
     Rectl Win(const Rectl& r) const { return Rectl(r.left + 20, r.top + 10, r.right + 20, r.bottom + 10); }
@@ -31,7 +25,6 @@ public:
         TableLine()->CellRect(&R, TableOrigin(), c, r);
         return Win(R);
     }
-    BlQKTagTable* table = nullptr;
 };
 
 TEST_F(TablePaintTest, ABorderOfWidthThreeFillsTheGapBetweenTwoCells) {

@@ -40,14 +40,8 @@ public:
 
     ScrTable* Lay(const std::vector<i32>& widths, const std::vector<std::vector<CellSpec>>& rows,
                   TableLook look = TableLook()) {
-        Paragraph();
-        Text("x");
-        ParagraphEnd();
-        table = AddTable(look, widths, rows);
-        After();
-        Show();
-        model->HideCaret();
-        return TableLine();
+        AddTableBetweenParagraphs(look, widths, rows);
+        return ShowTable();
     }
 
     // The stored records of the elements from a table tag through its end.
@@ -161,7 +155,6 @@ public:
         return false;
     }
 
-    BlQKTagTable* table = nullptr;
 };
 
 // ---- row heights
