@@ -9,7 +9,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -134,18 +133,7 @@ TEST(DocumentOnXvfb, TheWindowShowsTheDocumentAsTheHeadlessRenderingDoes) {
 
     // The main window appears.
     const auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    Window win = 0;
-    while (!win && MsLeft(end) > 0) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type == MapNotify && WmName(d, e.xmap.window) == programTitle)
-                win = e.xmap.window;
-        }
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (!win)
-            poll(&p, 1, std::min(MsLeft(end), 50));
-    }
+    const Window win = WaitForMappedWindow(d, end, [&](Window w) { return WmName(d, w) == programTitle; });
     int status = -1;
     if (!win) {
         ChildEndedWithin(pid, pidfd, 0, &status);

@@ -131,18 +131,7 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
 
     // The main window appears, named with the program title.
     auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    Window win = 0;
-    while (!win && MsLeft(end) > 0) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type == MapNotify && WindowName(d, e.xmap.window) == programTitle)
-                win = e.xmap.window;
-        }
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (!win)
-            poll(&p, 1, MsLeft(end));
-    }
+    const Window win = WaitForMappedWindow(d, end, [&](Window w) { return WindowName(d, w) == programTitle; });
     ASSERT_NE(win, 0u) << "no window named with the program title";
     XWindowAttributes a;
     XGetWindowAttributes(d, win, &a);

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -23,6 +25,31 @@ inline std::string WmName(Display* d, Window w) {
         XFree(name);
     }
     return s;
+}
+
+// Reads the display's events until a window that named(window) accepts is
+// mapped or the deadline passes, waking at least every 50 ms; the window,
+// or 0 when none was mapped in time. Events after the map that had already
+// arrived are read too.
+template <class Named>
+Window WaitForMappedWindow(Display* d, std::chrono::steady_clock::time_point end, Named named) {
+    auto msLeft = [end] {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    };
+    Window win = 0;
+    while (!win && msLeft() > 0) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && named(e.xmap.window))
+                win = e.xmap.window;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        if (!win)
+            poll(&p, 1, std::min(msLeft(), 50));
+    }
+    return win;
 }
 
 // WM_DELETE_WINDOW sent to the window, as a window manager asks it to close.

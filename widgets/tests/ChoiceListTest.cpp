@@ -10,8 +10,7 @@
 #include "platform/headless/Headless.h"
 #include "widgets/ChoiceListEd.h"
 #include "widgets/ScrollBars.h"
-#include "widgets/tests/PopupFakes.h"
-#include "widgets/tests/WidgetFixture.h"
+#include "widgets/tests/PopupFixture.h"
 
 namespace {
 
@@ -32,13 +31,10 @@ public:
     u32 CommandCode() override { return 103; }
 };
 
-class ChoiceListTest : public WidgetWindowTest {
+class ChoiceListTest : public PopupWindowTest {
 protected:
     void SetUp() override {
-        WidgetWindowTest::SetUp();
-        look = std::make_unique<LookSet>();
-        globals = std::make_unique<PopupGlobals>(&log);
-        device = std::make_unique<FakeDevice>(&log);
+        PopupWindowTest::SetUp();
         keyboard = std::make_unique<FakeDistributor>(&log);
         ListPopupWindowClass();
         arrow = std::make_unique<PixmapFast>(*gc, 552, 2);
@@ -56,10 +52,7 @@ protected:
         background.reset();
         arrow.reset();
         keyboard.reset();
-        device.reset();
-        globals.reset();
-        look.reset();
-        WidgetWindowTest::TearDown();
+        PopupWindowTest::TearDown();
     }
 
     void MakeList(std::initializer_list<const char*> texts) {
@@ -97,11 +90,6 @@ protected:
         return r;
     }
 
-    RequirementRecorder requirements;
-    PopupLog log;
-    std::unique_ptr<LookSet> look;
-    std::unique_ptr<PopupGlobals> globals;
-    std::unique_ptr<FakeDevice> device;
     std::unique_ptr<FakeDistributor> keyboard;
     std::unique_ptr<PixmapFast> arrow;
     std::unique_ptr<BackgroundWithIntRectBPer1l> background;

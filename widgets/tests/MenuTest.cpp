@@ -13,8 +13,7 @@
 #include "widgets/ButtonTopMenuA.h"
 #include "widgets/FramesWithMouse.h"
 #include "widgets/MenuItems.h"
-#include "widgets/tests/PopupFakes.h"
-#include "widgets/tests/WidgetFixture.h"
+#include "widgets/tests/PopupFixture.h"
 
 namespace {
 
@@ -67,13 +66,10 @@ public:
     bool thirdOn = false;
 };
 
-class MenuTest : public WidgetWindowTest {
+class MenuTest : public PopupWindowTest {
 protected:
     void SetUp() override {
-        WidgetWindowTest::SetUp();
-        look = std::make_unique<LookSet>();
-        globals = std::make_unique<PopupGlobals>(&log);
-        device = std::make_unique<FakeDevice>(&log);
+        PopupWindowTest::SetUp();
         MenuTableWindowClass();
         onMessage = [this](HWND, UINT m, WPARAM, LPARAM) {
             if (m != WM_RUN_PENDING_MENU_COMMAND)
@@ -89,10 +85,7 @@ protected:
         root.reset();
         onMessage = nullptr;
         pel::headless::Pump();
-        device.reset();
-        globals.reset();
-        look.reset();
-        WidgetWindowTest::TearDown();
+        PopupWindowTest::TearDown();
     }
 
     // Three titles in a row along the top of the main window, on the root
@@ -121,11 +114,6 @@ protected:
         return size;
     }
 
-    RequirementRecorder requirements;
-    PopupLog log;
-    std::unique_ptr<LookSet> look;
-    std::unique_ptr<PopupGlobals> globals;
-    std::unique_ptr<FakeDevice> device;
     ColourPair colours;
     int posted = 0;
     std::unique_ptr<FrameVertLTalInfInfWithMouse> root;

@@ -192,14 +192,7 @@ struct OwnedWindow {
         return DefWindowProcA(h, m, w, l);
     }
     static const char* Class() {
-        static bool registered = [] {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.cbWndExtra = 8;
-            wc.lpszClassName = "OwnedWidgetWindow";
-            return RegisterClassExA(&wc) != 0;
-        }();
+        static bool registered = RegisterTestWindowClass("OwnedWidgetWindow", Proc, 0, nullptr);
         (void)registered;
         return "OwnedWidgetWindow";
     }

@@ -85,16 +85,9 @@ protected:
 
     static const char* ClassName() {
         static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof wc;
-            wc.style = CS_DBLCLKS | CS_OWNDC;
-            wc.lpfnWndProc = Proc;
-            wc.cbWndExtra = 8;
-            wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-            wc.lpszClassName = "ToolWidgetTestClass";
-            registered = RegisterClassExA(&wc) != 0;
-        }
+        if (!registered)
+            registered = RegisterTestWindowClass("ToolWidgetTestClass", Proc, CS_DBLCLKS | CS_OWNDC,
+                                                 LoadCursorA(nullptr, IDC_ARROW));
         return "ToolWidgetTestClass";
     }
 

@@ -40,6 +40,19 @@ inline std::unique_ptr<PixmapFast> ColourStrip(GrCont& gc, i32 w, i32 h, const s
     return p;
 }
 
+// Registers a test window class of the name, procedure and style, with
+// 8 bytes of window data for the user-data pointer; false when it failed.
+inline bool RegisterTestWindowClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = 8;
+    wc.hCursor = cursor;
+    wc.lpszClassName = name;
+    return RegisterClassExA(&wc) != 0;
+}
+
 class WidgetWindowTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 200;
@@ -55,16 +68,8 @@ protected:
 
     static const char* ClassName() {
         static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof wc;
-            wc.style = CS_DBLCLKS;
-            wc.lpfnWndProc = Proc;
-            wc.cbWndExtra = 8;
-            wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-            wc.lpszClassName = "WidgetTestClass";
-            registered = RegisterClassExA(&wc) != 0;
-        }
+        if (!registered)
+            registered = RegisterTestWindowClass("WidgetTestClass", Proc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
         return "WidgetTestClass";
     }
 
