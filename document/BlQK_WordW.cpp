@@ -133,6 +133,14 @@ BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
 
 BlQK_WordW::~BlQK_WordW() { ReleaseText(); }
 
+BlQK_WordW* BlQK_WordW::NewOfAscii(const char* s, u32 n) {
+    BlQK_WordW* w = new BlQK_WordW(n);
+    for (u32 i = 0; i < n; ++i)
+        w->text_[i] = WCHAR(s[i]);
+    w->length_ = n;
+    return w;
+}
+
 BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
     BlQK_WordW* w = new BlQK_WordW(1u);
     w->text_[0] = c;

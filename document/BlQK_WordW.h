@@ -32,6 +32,9 @@ public:
 
     // A word of one unit (typing).
     static BlQK_WordW* NewOfChar(WCHAR c);
+    // The n characters at s, which the caller knows to be ASCII (the same
+    // units in every code page, so no conversion is asked for).
+    static BlQK_WordW* NewOfAscii(const char* s, u32 n);
     // A word read from its payload, or null when the payload is short. A
     // stored count larger than the bytes left fails without a large
     // allocation.

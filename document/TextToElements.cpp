@@ -236,10 +236,11 @@ bool HasByteAbove7F(const u8* p, size_t n) {
 
 // 8-bit text is taken for UTF-8 when all of it is valid UTF-8 (no overlong
 // forms, encoded surrogates or values beyond U+10FFFF) and it holds at least
-// one multi-byte sequence; its UTF-16 units then go to *units (a leading
-// byte-order mark dropped). Anything else is text in the ANSI code page.
+// one multi-byte sequence (the caller has seen a byte above 7F); its UTF-16
+// units then go to *units (a leading byte-order mark dropped). Anything else
+// is text in the ANSI code page.
 bool DecodeUtf8Text(const TextBytes& bytes, std::vector<WCHAR>* units) {
-    if (!HasByteAbove7F(bytes.Data(), bytes.Size()) || bytes.Size() > 0x7FFFFFFF) return false;
+    if (bytes.Size() > 0x7FFFFFFF) return false;
     const char* text = reinterpret_cast<const char*>(bytes.Data());
     int n = int(bytes.Size());
     if (n >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') {
@@ -263,8 +264,15 @@ bool DecodeUtf8Text(const TextBytes& bytes, std::vector<WCHAR>* units) {
 // rules of a text file: NUL skipped, CR, LF, CR LF or LF CR a paragraph
 // break, a tab four spaces, a blank one, and a word from any other
 // character up to the next blank, line end or NUL.
+// The word of n characters at s: UTF-16 units, 8-bit text in the ANSI code
+// page, or 8-bit text known to be ASCII (the same in every code page).
+BlQK_WordW* NewWord(const WCHAR* s, u32 n, bool) { return new BlQK_WordW(s, n); }
+BlQK_WordW* NewWord(const char* s, u32 n, bool ascii) {
+    return ascii ? BlQK_WordW::NewOfAscii(s, n) : new BlQK_WordW(s, n);
+}
+
 template <class Char>
-void AddTextFileChars(Sink& sink, const Char* p, const Char* end) {
+void AddTextFileChars(Sink& sink, const Char* p, const Char* end, bool ascii) {
     while (p < end) {
         const Char c = *p;
         if (c == 0) {
@@ -279,7 +287,7 @@ void AddTextFileChars(Sink& sink, const Char* p, const Char* end) {
         } else {
             const Char* word = p++;
             while (p < end && *p != 0 && IsWordCharW(u16(std::make_unsigned_t<Char>(*p)))) ++p;
-            sink.Word(new BlQK_WordW(word, u32(p - word)));
+            sink.Word(NewWord(word, u32(p - word), ascii));
         }
     }
 }
@@ -314,12 +322,13 @@ void DataQK::InsertTextFileBefore(IRdStream& file, BlQK* before) {
     // taken from memory: as UTF-16 units or as the bytes themselves.
     if (form == TextForm::Ansi) {
         const TextBytes bytes(file, u8(c));
+        const bool ascii = !HasByteAbove7F(bytes.Data(), bytes.Size());
         std::vector<WCHAR> units;
-        if (mayBeUtf8 && DecodeUtf8Text(bytes, &units)) {
-            AddTextFileChars(sink, units.data(), units.data() + units.size());
+        if (!ascii && mayBeUtf8 && DecodeUtf8Text(bytes, &units)) {
+            AddTextFileChars(sink, units.data(), units.data() + units.size(), false);
         } else {
             const char* text = reinterpret_cast<const char*>(bytes.Data());
-            AddTextFileChars(sink, text, text + bytes.Size());
+            AddTextFileChars(sink, text, text + bytes.Size(), ascii);
         }
         return;
     }
