@@ -2,8 +2,9 @@
 // properties dialogs, and writes them as 24-bit PNG strips into the given
 // resources folder (each under its own subfolder):
 //   make_button_pictures resources/ [sheet-folder]
-// With a second folder it also writes contact sheets there: every strip's
-// frames side by side at their real size and magnified, for looking at.
+// With a second folder it also writes pictures for looking at there: contact
+// sheets (every strip's frames side by side at their real size and
+// magnified), and a tool bar and the menus put together from the strips.
 //
 // A strip holds its frames stacked from top to bottom in the frame order of
 // the widget that shows it (tools/images/Looks.h).
@@ -420,6 +421,60 @@ bool WriteToolBarPreview(const std::vector<Strip>& strips, const std::vector<pel
     return pel::headless::WritePng(both, path.c_str());
 }
 
+// The seven drop-down menus put together from the icons as the menus lay
+// them out (rows 34 pixels high, each icon centred a little left of the
+// middle of a 40-pixel column), every item enabled and off, then the items
+// with a disabled or on picture in that state; at real size and doubled.
+bool WriteMenuPreview(const std::vector<Strip>& strips, const std::vector<pel::Surface>& images,
+                      const std::string& path) {
+    struct Item {
+        int icon;
+        const char* label;
+    };
+    const std::vector<std::vector<Item>> menus = {
+        {{101, "New"}, {102, "Open"}, {103, "+Open"}, {104, "Save"}, {105, "SaveAs"}, {106, "Export as HTML"},
+         {107, "Print"}, {108, "SendEmail"}, {109, "Exit"}},
+        {{121, "Undo"}, {122, "Redo"}, {123, "Cut"}, {124, "Copy"}, {125, "Past"}, {126, "Delete"},
+         {0, "Find/Replace"}, {751, "Paragraph"}, {752, "Insert Image"}},
+        {{721, "Record"}, {724, "Go to Start"}, {722, "Stop"}, {723, "Play"}, {725, "Go to End"}, {753, "Contents"},
+         {0, "Pelmaret on the Web"}},
+        {{761, "Insert Table"}, {769, "Table Properties"}, {764, "Insert a Row Above"},
+         {762, "Insert a Column to the Left"}, {763, "Insert a Column to the Right"}, {765, "Insert a Row Below"},
+         {767, "Delete Colunm"}, {768, "Delete Row"}, {741, "Combine the Cells"}, {742, "Split the Cell"}},
+    };
+    constexpr int kRow = 34, kColumn = 230;
+    size_t rows = 0;
+    for (auto& m : menus)
+        rows = std::max(rows, m.size());
+    pel::Surface sheet;
+    sheet.Resize(static_cast<int>(menus.size()) * kColumn * 2, static_cast<int>(rows) * kRow, 0xA8A8A8);
+    for (int variant = 0; variant < 2; ++variant)
+        for (size_t m = 0; m < menus.size(); ++m)
+            for (size_t r = 0; r < menus[m].size(); ++r) {
+                const Item& item = menus[m][r];
+                int x = static_cast<int>(variant * menus.size() + m) * kColumn, y = static_cast<int>(r) * kRow;
+                Canvas c(sheet, x, y, kColumn - 4, kRow);
+                c.Ground(0, 0, kColumn - 4, kRow, kBar);
+                c.Paint(TextMask(item.label, {kSans, 12}), 40, 11, 0);
+                if (!item.icon)
+                    continue;
+                for (size_t i = 0; i < strips.size(); ++i) {
+                    const Strip& st = strips[i];
+                    if (st.id != item.icon)
+                        continue;
+                    int k = variant == 1 && st.frames->size() == 2 ? 1 : 0;
+                    int a = (40 - st.width) >> 1, b = (40 - st.width) >> 3;
+                    Blit(sheet, x + a - b, y + ((kRow - st.frameHeight) >> 1), images[i], 0, k * st.frameHeight,
+                         st.width, st.frameHeight, 1);
+                }
+            }
+    pel::Surface both;
+    both.Resize(sheet.width, sheet.height * 3, 0xA8A8A8);
+    Blit(both, 0, 0, sheet, 0, 0, sheet.width, sheet.height, 1);
+    Blit(both, 0, sheet.height, sheet, 0, 0, sheet.width / 2, sheet.height, 2);
+    return pel::headless::WritePng(both, path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,9 +502,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::string path = std::string(argv[2]) + "/tool_bar.png";
-        if (!WriteToolBarPreview(strips, images, path)) {
-            std::fprintf(stderr, "make_button_pictures: cannot write %s\n", path.c_str());
+        std::string bar = std::string(argv[2]) + "/tool_bar.png", menus = std::string(argv[2]) + "/menus.png";
+        if (!WriteToolBarPreview(strips, images, bar) || !WriteMenuPreview(strips, images, menus)) {
+            std::fprintf(stderr, "make_button_pictures: cannot write %s or %s\n", bar.c_str(), menus.c_str());
             return 1;
         }
     }
