@@ -437,7 +437,7 @@ bool WmfPicture::Load(const u8* data, size_t size) {
             auto s = std::make_unique<Surface>();
             if (DecodeDib(bytes_.data() + r.offset + dib, r.size - dib, 0, false, s.get())) {
                 bitmapPixels += static_cast<u64>(s->width) * static_cast<u64>(s->height);
-                if (bitmapPixels > kMaxImagePixels)
+                if (bitmapPixels > PicturePixelLimit())
                     return false;
                 r.bitmap = static_cast<i32>(bitmaps_.size());
                 bitmaps_.push_back(std::move(s));
