@@ -1,11 +1,11 @@
 // The payload of a picture element record (after its type byte 0x21) of
 // arbitrary bytes, read the way the body reader reads it. A record gives an
 // element exactly when its picture decodes, with a size in pixels inside the
-// pixel limit (here the harnesses' own; a metafile inside its 16-bit frame); the element writes in
-// its stored size no more than the bytes it came from (and a name length),
-// reads back from that to the same picture and bytes, paints into a small
-// canvas plain and highlighted, and names its HTML side file with a harmless
-// extension whatever its source name says. Pictures beyond the pixel budget
+// pixel limit (here the harnesses' own; a metafile inside its 16-bit frame);
+// the element writes in its stored size no more than the bytes it came from
+// (and a name length), reads back from that to the same picture and bytes,
+// paints into a small canvas plain and highlighted, and names its HTML side
+// file with a harmless extension whatever its source name says. Pictures beyond the pixel budget
 // the record is read under stand as placeholders of their stated size.
 #include <memory>
 #include <string>

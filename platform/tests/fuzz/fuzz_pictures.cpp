@@ -1,9 +1,9 @@
 // Picture files of every kind (BMP, ICO, GIF, JPEG, PNG, placeable WMF) loaded
 // through OleLoadPicture from a memory stream, under the harnesses' pixel
 // limit of one picture, and drawn into a small memory DC, upright and
-// mirrored: the decoders and the metafile player must refuse
-// damaged data cleanly and never read, write or allocate beyond what the
-// file justifies. A device-independent bitmap is decoded directly as well.
+// mirrored: the decoders and the metafile player must refuse damaged data
+// cleanly and never read, write or allocate beyond what the file justifies.
+// A device-independent bitmap is decoded directly as well.
 #include <cstdlib>
 #include <cstring>
 
