@@ -2,6 +2,7 @@
 
 #include "UserFixture.h"
 #include "platform/core/ControlPaint.h"
+#include "platform/core/Controls.h"
 #include "platform/core/DialogTemplates.h"
 
 namespace {
@@ -195,6 +196,7 @@ TEST_F(DialogManager, ControlsAnswerTheirMessagesAndDialogUnitsMap) {
 }
 
 TEST_F(Dialogs, StaticTextWrapsAtBlanksToItsWidth) {
+    pel::dlg::EnsureControlClasses();  // as the first dialog does
     HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 200});
     const int lh = pel::ctl::LineHeight();
     const int fits = pel::ctl::TextWidth("aaaa bbbb", 9) + 2;  // but not "aaaa bbbb cccc"
@@ -212,6 +214,7 @@ TEST_F(Dialogs, StaticTextWrapsAtBlanksToItsWidth) {
         SCOPED_TRACE(c.text);
         HWND st = CreateWindowExA(0, "STATIC", c.text, WS_CHILD | WS_VISIBLE, 0, 0, c.width, 5 * lh, parent, nullptr,
                                   nullptr, nullptr);
+        ASSERT_NE(st, nullptr);
         hl::Pump();
         pel::Surface image;
         ASSERT_TRUE(pel::ComposeWindowImage(parent, image));
