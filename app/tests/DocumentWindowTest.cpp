@@ -58,6 +58,11 @@ protected:
         codecSet = nullptr;
         documentLock = nullptr;
         hl::ClearModal();
+        // A closed main window leaves its quit message, which would stop
+        // the pumping of the next test in this process before its paints.
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
     CriticalSection lock;
     CodecSet codecs;
@@ -242,7 +247,27 @@ TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindow
         hl::Pump();
         RECT client;
         GetClientRect(main.Handle(), &client);
-        EXPECT_EQ(Places(view), FreshPlaces(client.right, client.bottom));
+        const std::vector<Edges> places = FreshPlaces(client.right, client.bottom);
+        EXPECT_EQ(Places(view), places);
+        // On the picture: the corner box is one plain colour, and each
+        // arrow stands in its box.
+        pel::Surface s;
+        pel::ComposeWindowImage(main.Handle(), s);
+        const Edges corner = places[3];
+        const u32 plain = s.Row(corner[1])[corner[0]];
+        int other = 0;
+        for (i32 y = corner[1]; y < corner[3]; ++y)
+            for (i32 x = corner[0]; x < corner[2]; ++x)
+                other += s.Row(y)[x] != plain;
+        EXPECT_EQ(other, 0) << "the corner box";
+        for (size_t knob = 4; knob < 8; ++knob) {
+            const Edges& k = places[knob];
+            int dark = 0;
+            for (i32 y = k[1]; y < k[3]; ++y)
+                for (i32 x = k[0]; x < k[2]; ++x)
+                    dark += (s.Row(y)[x] & 0xE0E0E0) == 0;
+            EXPECT_GT(dark, 3) << "arrow " << knob - 4;
+        }
         // The top text stands on the line at the pane's top.
         i32 y = 0;
         IScrLine* l = doc->model.FirstLine();
@@ -255,10 +280,8 @@ TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindow
         EXPECT_GT(l->EndOrdinal(), topText);
         EXPECT_EQ(y, view.OffsetY());
     }
-    pel::Surface s;
-    pel::ComposeWindowImage(main.Handle(), s);
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
-        hl::WritePng(s, (std::string(folder) + "/document_window_resized.png").c_str());
+        hl::WriteWindowPng(main.Handle(), (std::string(folder) + "/document_window_resized.png").c_str());
 }
 
 TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentShown) {
