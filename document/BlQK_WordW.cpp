@@ -1,5 +1,7 @@
 #include "document/BlQK_WordW.h"
 
+#include "document/FontDescr.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -378,9 +380,21 @@ i32 BlQK_WordW::MeasureRun(GrCont* gc, u32 from, u32 n) {
     return w;
 }
 
+bool BlQK_WordW::MeasureFromTable(const CharStyle& style, GrCont* gc, u32 from, u32 n, i32* width) {
+    const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC());
+    if (!m || !m->Width(text_ + from, n, width))
+        return false;
+    ++extentCalls;
+    height_ = m->height;
+    descent_ = i16(m->descent);
+    return true;
+}
+
 void BlQK_WordW::MeasurePart(u32 from, u32 to, const CharStyle* style, GrCont* gc, i32* width, i32* height) {
-    StyleFontSelection font(gc, *style);
-    *width = MeasureRun(gc, from, to - from);
+    if (!MeasureFromTable(*style, gc, from, to - from, width)) {
+        StyleFontSelection font(gc, *style);
+        *width = MeasureRun(gc, from, to - from);
+    }
     *height = height_;
 }
 
@@ -425,11 +439,15 @@ void BlQK_WordW::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const S
     if (from > length_)
         from = length_;
     u32 n = length_ - from;
-    StyleFontSelection font(gc, styles->GetTop());
-    i32 w = MeasureRun(gc, from, n);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(gc->DC(), &tm);
-    descent_ = i16(tm.tmDescent);
+    const CharStyle& style = styles->GetTop();
+    i32 w = 0;
+    if (!MeasureFromTable(style, gc, from, n, &w)) {
+        StyleFontSelection font(gc, style);
+        w = MeasureRun(gc, from, n);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(gc->DC(), &tm);
+        descent_ = i16(tm.tmDescent);
+    }
     if (w <= *remaining || n == 0) {
         *remaining -= w;
         *end = length_;
@@ -450,6 +468,7 @@ void BlQK_WordW::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const S
     }
     // Broken at a unit boundary: a proportional estimate, corrected unit by
     // unit, gives the largest prefix that fits, at least one unit.
+    StyleFontSelection font(gc, style);
     i32 estimate = MulDiv(i32(n), *remaining, w);
     u32 k = (estimate >= i32(n) || estimate < 0) ? n - 1 : u32(estimate);
     i32 kw;

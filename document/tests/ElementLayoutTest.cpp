@@ -139,6 +139,73 @@ TEST_F(ElementLayoutTest, ALongWordIsMeasuredOnlyAFewTimes) {
     EXPECT_LE(BlQK_WordW::extentCalls - before, 5u);
 }
 
+// A font's measures, which layout takes instead of asking the DC for every
+// word and space, say what the DC says with the font selected: for the test
+// face and real faces, for Latin letters with accents, and for a word with
+// units beyond the table, which the word then measures through the DC. They
+// go with the font, and a DC in another mapping mode gets none.
+TEST_F(ElementLayoutTest, FontMeasuresAgreeWithTheDcAndGoWithTheFont) {
+    struct Case {
+        const char* family;
+        u16 points;
+        u8 bold;
+    } fonts[] = {{"Pelmaret Test Face", 12, 0}, {"Liberation Sans", 11, 0}, {"Liberation Serif", 16, 1},
+                 {"DejaVu Sans", 9, 0}};
+    const std::u16string words[] = {u"Hello", u"\u00E0\u00E9\u00EE\u00F5\u00FC\u0100\u0141\u024F", u"x",
+                                    u"\u4F60\u597D", u"ab\u0416"};
+    for (const Case& f : fonts) {
+        SCOPED_TRACE(f.family);
+        CharStyle style = Style(0);
+        const u16 family = globalStyleTables->names.FindOrAdd(StringA(f.family));
+        style.font.value = globalStyleTables->fonts.FindOrAdd(FontDescr(family, f.points, f.bold, 0, 0));
+        FontDescr& descr = style.font.GetFontDescr();
+        const FontMeasures* m = descr.Measures(dc);
+        ASSERT_NE(m, nullptr);
+        HGDIOBJ old = SelectObject(dc, descr.GetHFont());
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        EXPECT_EQ(m->height, tm.tmHeight);
+        EXPECT_EQ(m->descent, tm.tmDescent);
+        for (const std::u16string& word : words) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(word.c_str()), int(word.size()), &size);
+            i32 width = -1;
+            const bool inTable = word.back() < FontMeasures::kUnits && word.front() < FontMeasures::kUnits;
+            EXPECT_EQ(m->Width(reinterpret_cast<const WCHAR*>(word.c_str()), u32(word.size()), &width), inTable);
+            if (inTable) {
+                EXPECT_EQ(width, size.cx);
+            }
+            // The word fits as wide as the DC measures it, either way.
+            SelectObject(dc, old);
+            BlQK_WordW w(reinterpret_cast<const WCHAR*>(word.c_str()));
+            CharStyleStack stack(style);
+            Line line;
+            line.remaining = 1000;
+            w.Fit(false, 0, &stack, nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+            EXPECT_EQ(1000 - line.remaining, size.cx);
+            EXPECT_EQ(line.height, tm.tmHeight);
+            EXPECT_EQ(w.Descent(), tm.tmDescent);
+            old = SelectObject(dc, descr.GetHFont());
+        }
+        SelectObject(dc, old);
+        // Another size: the font is made anew and so are its measures.
+        FontDescr own(family, f.points, f.bold, 0, 0);
+        ASSERT_NE(own.Measures(dc), nullptr);
+        EXPECT_EQ(own.Measures(dc)->advance[u'W'], m->advance[u'W']);
+        own.SetHeight(u16(f.points * 2));
+        const FontMeasures* big = own.Measures(dc);
+        ASSERT_NE(big, nullptr);
+        EXPECT_GT(big->height, m->height);
+        EXPECT_GT(big->advance[u'W'], m->advance[u'W']);
+    }
+    // A DC that maps its units otherwise measures through GDI.
+    CharStyle plain = TestFace(12, 0, 0);
+    const int mode = SetMapMode(dc, MM_ISOTROPIC);
+    EXPECT_EQ(plain.font.GetFontDescr().Measures(dc), nullptr);
+    SetMapMode(dc, mode);
+    EXPECT_NE(plain.font.GetFontDescr().Measures(dc), nullptr);
+}
+
 TEST_F(ElementLayoutTest, ParagraphEndsAndSpacesFit) {
     struct Case {
         const char* name;
