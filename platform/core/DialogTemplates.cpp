@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/EmbeddedResources.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -71,6 +72,7 @@ bool KindOf(const std::string& w, ItemKind& k) {
         ItemKind kind;
     } kinds[] = {{"STATIC", ItemKind::Static}, {"CSTATIC", ItemKind::CenteredStatic}, {"GROUP", ItemKind::Group},
                  {"BUTTON", ItemKind::Button}, {"DEFBUTTON", ItemKind::DefButton},   {"CHECK", ItemKind::Check},
+                 {"CHECKBOX", ItemKind::ManualCheck},
                  {"EDIT", ItemKind::Edit}};
     for (const auto& e : kinds)
         if (w == e.name) {
@@ -143,7 +145,20 @@ bool ParseDialogTemplate(const char* text, DialogSpec& out, std::string& error) 
 const DialogSpec* FindDialogTemplate(int id) {
     std::lock_guard<std::mutex> g(lock);
     auto it = templates.find(id);
-    return it == templates.end() ? nullptr : &it->second;
+    if (it != templates.end())
+        return &it->second;
+    const EmbeddedResource* r = id >= 0 ? FindEmbeddedResource(static_cast<u32>(id), kResourceTypeDialog) : nullptr;
+    if (!r)
+        return nullptr;
+    // The embedded text has no terminating zero.
+    const std::string text(reinterpret_cast<const char*>(r->data), r->size);
+    DialogSpec spec;
+    std::string error;
+    if (!ParseDialogTemplate(text.c_str(), spec, error)) {
+        std::fprintf(stderr, "pelmaret: embedded dialog template %d: %s\n", id, error.c_str());
+        return nullptr;
+    }
+    return &(templates[id] = std::move(spec));
 }
 
 }  // namespace pel::dlg
