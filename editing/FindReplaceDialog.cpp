@@ -1,12 +1,7 @@
 #include "editing/FindReplaceDialog.h"
 
-#include "document/BlQK.h"
-#include "document/DataQK.h"
-#include "foundation/ProcessObjects.h"
-#include "foundation/StringA.h"
+#include "editing/FindReplaceActions.h"
 #include "graphics/GrCont.h"
-#include "view/IScrSel.h"
-#include "view/IViewModelHost.h"
 #include "view/Scroll.h"
 
 HWND findReplaceDialog = nullptr;
@@ -34,36 +29,9 @@ bool CaseSensitive(const FindReplaceDialogState& s) {
     return SendMessageA(s.caseCheck, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// Whatever moves the caret first ends playback and recording; the host
-// waits for the audio threads, so this never runs under documentLock.
-void StopTransport(const FindReplaceDialogState& s) {
-    if (s.scroll->host)
-        s.scroll->host->StopTransport();
-}
-
-bool Search(const FindReplaceDialogState& s, bool forward) {
-    if (documentLock) {
-        CriticalSectionGuard guard(*documentLock);
-        return s.scroll->FindNext(forward, CaseSensitive(s));
-    }
-    return s.scroll->FindNext(forward, CaseSensitive(s));
-}
-
-// Replaces a selection of plain text (both ends in one flow). A block of
-// cells, or a selection across a table's edge, is left alone: replacing it
-// would take half a table out of the document.
-bool ReplaceSimpleSelection(const FindReplaceDialogState& s) {
-    Scroll& scroll = *s.scroll;
-    if (!scroll.selection.IsActive())
-        return false;
-    const IScrSel* current = scroll.selection.selection.Current();
-    if (!current || current->Kind() != IScrSel::kSimple)
-        return false;
-    return scroll.ReplaceSelection(scroll.findState.replaceTextAnsi);
-}
-
 // Reads the find text (and the replacement text) into the find state;
-// false, with nothing stored, when the find text is empty.
+// false, with nothing stored, when the find text is empty: the buttons then
+// do nothing.
 bool ReadTexts(const FindReplaceDialogState& s, bool withReplacement) {
     char find[kFindReplaceTextBuffer];
     ReadText(s.findEdit, find);
@@ -76,54 +44,6 @@ bool ReadTexts(const FindReplaceDialogState& s, bool withReplacement) {
         s.scroll->findState.SetReplaceText(replacement);
     }
     return true;
-}
-
-void FindButton(const FindReplaceDialogState& s, bool forward) {
-    if (!ReadTexts(s, false))
-        return;
-    StopTransport(s);
-    Search(s, forward);
-}
-
-// A replacement leaves the caret at the begin of the inserted text, so the
-// search on finds a replacement that contains the find text again.
-void ReplaceButton(const FindReplaceDialogState& s, bool forward) {
-    if (!ReadTexts(s, true))
-        return;
-    StopTransport(s);
-    ReplaceSimpleSelection(s);
-    Search(s, forward);
-}
-
-// The ordinal just after the document's last element: every replacement
-// changes it by as much as it changes the place of what follows it.
-u32 DocumentEndOrdinal(const Scroll& scroll) {
-    const DataQK* d = scroll.Document();
-    return d && d->last ? d->last->position + d->last->GetLength() : 0;
-}
-
-// Replaces every hit from the selection (or the next hit) to the document's
-// end, each as its own command. The search goes on just after the inserted
-// text, so what a replacement inserted is never searched again and the run
-// ends after one pass.
-void ReplaceAllButton(const FindReplaceDialogState& s) {
-    if (!ReadTexts(s, true))
-        return;
-    StopTransport(s);
-    Scroll& scroll = *s.scroll;
-    if (!scroll.selection.IsActive() && !Search(s, true))
-        return;
-    while (scroll.selection.IsActive()) {
-        u32 begin = 0, end = 0;
-        scroll.selection.selection.RangeOrdinals(begin, end);
-        const u32 before = DocumentEndOrdinal(scroll);
-        if (ReplaceSimpleSelection(s))
-            scroll.caret.PlaceAtOrdinal(end + (DocumentEndOrdinal(scroll) - before));
-        else if (!scroll.selection.IsActive())
-            scroll.caret.PlaceAtOrdinal(end);
-        if (!Search(s, true))
-            break;
-    }
 }
 
 void ToggleCheck(HWND check) {
@@ -188,21 +108,21 @@ void Command(HWND dialog, int id) {
     }
     if (!s.scroll)
         return;
+    const bool replacing = id == kReplaceForwardButton || id == kReplaceBackwardButton || id == kReplaceAllButton;
+    if ((replacing || id == kFindForwardButton || id == kFindBackwardButton) && !ReadTexts(s, replacing))
+        return;
+    Scroll& scroll = *s.scroll;
     switch (id) {
     case kFindForwardButton:
-        FindButton(s, true);
-        break;
     case kFindBackwardButton:
-        FindButton(s, false);
+        FindAndSelect(scroll, id == kFindForwardButton, CaseSensitive(s));
         break;
     case kReplaceForwardButton:
-        ReplaceButton(s, true);
-        break;
     case kReplaceBackwardButton:
-        ReplaceButton(s, false);
+        ReplaceAndFindNext(scroll, id == kReplaceForwardButton, CaseSensitive(s));
         break;
     case kReplaceAllButton:
-        ReplaceAllButton(s);
+        ReplaceAllToEnd(scroll, CaseSensitive(s));
         break;
     default:
         break;
