@@ -1,6 +1,7 @@
 #include "editing/FindReplaceDialog.h"
 
 #include "editing/FindReplaceActions.h"
+#include "editing/IToolBarValues.h"
 #include "graphics/GrCont.h"
 #include "view/Scroll.h"
 
@@ -12,8 +13,8 @@ FindReplaceDialogState* dialogState = nullptr;
 GrCont* dialogContext = nullptr;
 
 // The x at which the free space of the tool bar's fullest row begins; the
-// dialog places itself beside it.
-i32 ToolBarWidth() { return 0; }
+// dialog places itself beside it. No tool bar takes no room.
+i32 ToolBarWidth() { return globalToolBar ? globalToolBar->GetWidth() : 0; }
 
 // The dialog is moved beside the tool bar when that leaves it this much room.
 constexpr i32 kRoomBesideToolBar = 240;

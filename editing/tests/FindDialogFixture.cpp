@@ -1,19 +1,28 @@
 #include "FindDialogFixture.h"
 
-#include <cstring>
+#include <thread>
 
 #include "document/BlQK.h"
+#include "document/BlQKStylePost.h"
 #include "document/BlQK_WordW.h"
-#include "foundation/ByteStreams.h"
+#include "document/CharStyleIndex.h"
+#include "editing/UndoStack.h"
 #include "foundation/ProcessObjects.h"
-#include "foundation/StringW.h"
 #include "platform/headless/Headless.h"
+#include "view/Scroll.h"
 
 namespace hl = pel::headless;
 
-bool RecordingHost::ReplaceRange(u32 begin, u32 end, const StringW& text) {
-    replacements.push_back({begin, end, std::u16string(text.Text())});
-    return true;
+i32 LockProbingContext::StopTransport() {
+    bool free = false;
+    std::thread probe([&] {
+        free = documentLock->TryEnter();
+        if (free)
+            documentLock->Leave();
+    });
+    probe.join();
+    lockFreeAtEveryStop = lockFreeAtEveryStop && free;
+    return TestCommandContext::StopTransport();
 }
 
 LRESULT FindDialogTest::MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -23,12 +32,6 @@ LRESULT FindDialogTest::MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 void FindDialogTest::SetUp() {
-    tables = std::make_unique<StyleTables>();
-    globalStyleTables = tables.get();
-    defaults = std::make_unique<DefaultStyles>();
-    defaultStyles = defaults.get();
-    lock = std::make_unique<CriticalSection>();
-    documentLock = lock.get();
     static bool registered = false;
     if (!registered) {
         WNDCLASSEXA wc{};
@@ -38,63 +41,51 @@ void FindDialogTest::SetUp() {
         wc.lpszClassName = "FindDialogTestMain";
         registered = RegisterClassExA(&wc) != 0;
     }
-    mainWindow = CreateWindowExA(0, "FindDialogTestMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 900,
+    mainWindow = CreateWindowExA(0, "FindDialogTestMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 1000,
                                  600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(mainWindow, nullptr);
     mainKeys.clear();
     hl::ClearModal();
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateCompatibleBitmap(dc, 400, 300);
-    oldBitmap = SelectObject(dc, bitmap);
-    gc = std::make_unique<GrCont>(nullptr, dc);
-    sharedGrCont = gc.get();
-    pixmap = std::make_unique<PixmapFast>(*gc, Dim2(1, 1), 1);
-    sharedPixmap = pixmap.get();
-    list = std::make_unique<ViewList>();
-    viewList = list.get();
+}
+
+void FindDialogTest::Renew() {
+    delete static_cast<LockProbingContext*>(context.release());
+    while (doc.last)
+        doc.RemoveLast();
 }
 
 void FindDialogTest::TearDown() {
-    model.reset();
-    doc.reset();
-    viewList = nullptr;
-    list.reset();
-    sharedPixmap = nullptr;
-    pixmap.reset();
-    sharedGrCont = nullptr;
-    gc.reset();
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    Renew();
     if (IsWindow(mainWindow))
         DestroyWindow(mainWindow);
     hl::Pump();
     hl::ClearModal();
-    documentLock = nullptr;
-    lock.reset();
-    defaultStyles = nullptr;
-    defaults.reset();
-    globalStyleTables = nullptr;
-    tables.reset();
 }
 
-void FindDialogTest::Open(const char* text) {
-    model.reset();
-    doc = std::make_unique<FileQK>(nullptr, nullptr, "");
-    doc->Clear();
-    doc->AppendFramePair();
-    FileBinRdMem in(text, u32(std::strlen(text)));
-    doc->ImportText(in);
-    model = std::make_unique<Scroll>(doc.get(), BlQKType::kFrameEnd, gc.get(), list.get());
-    model->SetHost(&host);
-    model->width = 360;
-    model->RelayoutAll();
-    model->caret.position.SetToDocumentStart(model.get());
+void FindDialogTest::Open(const std::vector<std::string>& paragraphs) {
+    build.Frame();
+    for (const std::string& p : paragraphs) {
+        build.Paragraph();
+        build.Text(p);
+        build.ParagraphEnd();
+    }
+    ShowDocument();
+}
+
+void FindDialogTest::ShowDocument() {
+    if (!doc.last || doc.last->GetTypeCode() != BlQKType::kFrameEnd)
+        build.FrameEnd();
+    delete static_cast<LockProbingContext*>(context.release());
+    context.reset(new LockProbingContext(world, &doc, Rectl(20, 10, 380, 290)));
+    context->LayOut();
+    Model().HideCaret();
+    Model().SetCaretToOrdinalNormalized(0);
+    Model().ShowCaret();
 }
 
 INT_PTR FindDialogTest::Run(const std::function<void(HWND)>& action) {
     hl::PushAction(action);
-    return RunFindReplaceDialog(mainWindow, model.get());
+    return RunFindReplaceDialog(mainWindow, &Model());
 }
 
 void FindDialogTest::Press(HWND dialog, int id) {
@@ -104,9 +95,7 @@ void FindDialogTest::Press(HWND dialog, int id) {
     hl::Pump();
 }
 
-void FindDialogTest::SetText(HWND dialog, int id, const std::string& text) {
-    SetDlgItemTextA(dialog, id, text.c_str());
-}
+void FindDialogTest::SetText(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
 
 std::string FindDialogTest::TextOf(HWND dialog, int id) {
     char buffer[1024];
@@ -114,29 +103,18 @@ std::string FindDialogTest::TextOf(HWND dialog, int id) {
     return buffer;
 }
 
-std::string FindDialogTest::Selected() const {
-    if (!model->selection.IsActive())
+std::string FindDialogTest::Selected() {
+    if (!Model().selection.IsActive())
         return "none";
     u32 begin = 0, end = 0;
-    model->selection.selection.RangeOrdinals(begin, end);
-    return std::to_string(begin) + "-" + std::to_string(end);
-}
-
-u32 FindDialogTest::CaretOrdinal() const { return model->caret.position.Ordinal(); }
-
-void FindDialogTest::Select(u32 begin, u32 end) {
-    Scroll_Iter a(model->caret.position), b(model->caret.position);
-    a.SetToOrdinal(begin);
-    b.SetToOrdinal(end);
-    model->selection.MouseDown(a);
-    model->selection.MouseMove(b);
-    model->selection.MouseUp(b);
+    Model().selection.selection.RangeOrdinals(begin, end);
+    return Range(begin, end);
 }
 
 u32 FindDialogTest::OrdinalOf(const std::u16string& text, int n) const {
     std::u16string all;
     std::vector<u32> ordinals;
-    for (BlQK* e = doc->first; e; e = e->next) {
+    for (BlQK* e = doc.first; e; e = e->next) {
         switch (e->GetTypeCode()) {
         case BlQKType::kWord: {
             const WCHAR* t = static_cast<BlQK_WordW*>(e)->Text();
@@ -161,12 +139,54 @@ u32 FindDialogTest::OrdinalOf(const std::u16string& text, int n) const {
             break;
         }
     }
-    size_t at = 0;
-    for (int k = 0;; ++k) {
-        at = all.find(text, k == 0 ? 0 : at + 1);
-        if (at == std::u16string::npos)
-            return ~0u;
-        if (k == n)
-            return ordinals[at];
+    size_t at = std::u16string::npos;
+    for (int k = 0; k <= n; ++k) {
+        at = all.find(text, at == std::u16string::npos ? 0 : at + 1);
+        if (at == std::u16string::npos) {
+            ADD_FAILURE() << "no occurrence " << n;
+            return 0;
+        }
     }
+    return ordinals[at];
 }
+
+std::string FindDialogTest::Chain() const {
+    const u16 plain = CharStyleIndex(world.TestFace()).index;
+    const u16 bold = CharStyleIndex(world.TestFace(12, 1)).index;
+    std::string s;
+    for (BlQK* e = doc.first; e; e = e->next) {
+        std::string item;
+        switch (e->GetTypeCode()) {
+        case BlQKType::kFrame:
+        case BlQKType::kFrameEnd:
+            continue;
+        case BlQKType::kWord: {
+            const WCHAR* t = static_cast<BlQK_WordW*>(e)->Text();
+            for (u32 i = 0; i < e->GetLength(); ++i)
+                item += char(t[i]);
+            break;
+        }
+        case BlQKType::kSpace:
+            item = "_";
+            break;
+        case BlQKType::kParagr:
+            item = "[";
+            break;
+        case BlQKType::kParagrEnd:
+            item = "]";
+            break;
+        case BlQKType::kStylePost: {
+            const u16 index = static_cast<BlQKTagStylePostA*>(e)->GetStyleIndex();
+            item = index == bold ? "{b}" : index == plain ? "{p}" : "{?}";
+            break;
+        }
+        default:
+            item = "<" + std::to_string(e->GetTypeCode()) + ">";
+            break;
+        }
+        s += (s.empty() ? "" : " ") + item;
+    }
+    return s;
+}
+
+u32 FindDialogTest::DoneCount() { return context->stack.DoneCount(); }

@@ -1,57 +1,40 @@
 // The Find/Replace dialog over a laid-out document in the headless display:
-// a main window that records the keys it gets, the view model over a
-// document made from plain text, and helpers that press the dialog's
-// buttons and read the selection.
+// a main window that records the keys it gets, a command context over the
+// document that also checks documentLock is free whenever the transport is
+// stopped, and helpers that press the dialog's buttons and read the chain.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "document/DefaultStyles.h"
-#include "document/FileQK.h"
-#include "document/StyleTables.h"
+#include "EditFixture.h"
 #include "editing/FindReplaceDialog.h"
-#include "foundation/CriticalSection.h"
-#include "graphics/GrCont.h"
-#include "graphics/Pixmaps.h"
-#include "view/IViewModelHost.h"
-#include "view/Scroll.h"
-#include "view/ViewList.h"
 
-class RecordingHost : public IViewModelHost {
+class LockProbingContext final : public TestCommandContext {
 public:
-    struct Replacement {
-        u32 begin;
-        u32 end;
-        std::u16string text;
-    };
-    i32 TransportState() override { return state; }
-    i32 StopTransport() override {
-        ++stops;
-        const i32 was = state;
-        state = kIdle;
-        return was;
-    }
-    i32 GetZoomIndex() override { return 32; }
-    void ShowStyle(BlQK*, const CharStyle*, const StyleParagr*) override {}
-    bool ReplaceRange(u32 begin, u32 end, const StringW& text) override;
-
-    i32 state = kIdle;
-    int stops = 0;
-    std::vector<Replacement> replacements;
+    using TestCommandContext::TestCommandContext;
+    // Records whether another thread could take documentLock at that moment.
+    i32 StopTransport() override;
+    bool lockFreeAtEveryStop = true;
 };
 
-class FindDialogTest : public ::testing::Test {
+class FindDialogTest : public EditFixture {
 public:
     void SetUp() override;
     void TearDown() override;
 
-    // A new document of the text (lines become paragraphs), laid out.
-    void Open(const char* text);
+    // The frame, one paragraph per text, the frame end; laid out with the
+    // caret at the start.
+    void Open(const std::vector<std::string>& paragraphs);
+    // Lays out what the builder made (frame end added) under the probing
+    // context, the caret at the start.
+    void ShowDocument();
+    LockProbingContext& Context() { return static_cast<LockProbingContext&>(*context); }
+    // Drops the context (deleted as what it is) and every element, for a
+    // new document.
+    void Renew();
+
     // Runs the dialog with the action driving it once it is shown; input
     // the action leaves queued goes through the dialog's own loop. The
     // dialog's result.
@@ -62,28 +45,19 @@ public:
     static void SetText(HWND dialog, int id, const std::string& text);
     static std::string TextOf(HWND dialog, int id);
     // The selected ordinals as "begin-end", "none" without a selection.
-    std::string Selected() const;
-    u32 CaretOrdinal() const;
-    // Selects [begin, end) as the mouse would.
-    void Select(u32 begin, u32 end);
+    std::string Selected();
+    static std::string Range(u32 begin, u32 end) { return std::to_string(begin) + "-" + std::to_string(end); }
     // The ordinal of the n-th (0-based) occurrence of the text in the
-    // document's words and spaces, found by walking the chain.
+    // chain's words, spaces and paragraph ends, found by walking the chain.
     u32 OrdinalOf(const std::u16string& text, int n = 0) const;
+    // The chain between the frame tags: words as their text, "_" a space,
+    // "[" and "]" a paragraph's tag and end, "{b}" a post of the bold test
+    // face, "{p}" one of the plain face, "{?}" any other; separated by
+    // blanks.
+    std::string Chain() const;
+    u32 DoneCount();
 
     static LRESULT MainProc(HWND h, UINT m, WPARAM w, LPARAM l);
     static inline std::vector<UINT> mainKeys;
-
-    std::unique_ptr<StyleTables> tables;
-    std::unique_ptr<DefaultStyles> defaults;
-    std::unique_ptr<CriticalSection> lock;
     HWND mainWindow = nullptr;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    std::unique_ptr<GrCont> gc;
-    std::unique_ptr<PixmapFast> pixmap;
-    std::unique_ptr<ViewList> list;
-    std::unique_ptr<FileQK> doc;
-    std::unique_ptr<Scroll> model;
-    RecordingHost host;
 };

@@ -1,8 +1,6 @@
 #include <cstdlib>
-#include <thread>
 
 #include "FindDialogFixture.h"
-#include "foundation/ProcessObjects.h"
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
 
@@ -11,9 +9,9 @@ namespace {
 namespace hl = pel::headless;
 
 TEST_F(FindDialogTest, OpeningTakesThePlainSelectionAndKeepsTheLastTexts) {
-    Open("Hello world\nsecond line");
+    Open({"Hello world", "second line"});
     const u32 world = OrdinalOf(u"world");
-    Select(world, world + 5);
+    Model().SelectOrdinalRange(world, world + 5);
     EXPECT_EQ(Run([&](HWND d) {
                   EXPECT_EQ(TextOf(d, kFindTextEdit), "world");
                   EXPECT_EQ(TextOf(d, kReplaceTextEdit), "");
@@ -23,13 +21,10 @@ TEST_F(FindDialogTest, OpeningTakesThePlainSelectionAndKeepsTheLastTexts) {
               }),
               0);
     EXPECT_EQ(findReplaceDialog, nullptr);
-    ASSERT_EQ(host.replacements.size(), 1u);
-    EXPECT_EQ(host.replacements[0].begin, world);
-    EXPECT_EQ(host.replacements[0].end, world + 5);
-    EXPECT_EQ(host.replacements[0].text, u"there");
+    EXPECT_EQ(Chain(), "[ Hello _ there ] [ second _ line ]");
+    EXPECT_EQ(DoneCount(), 1u);
 
     // Reopened without a selection: the last texts come back.
-    model->ClearSelection();
     Run([&](HWND d) {
         EXPECT_EQ(TextOf(d, kFindTextEdit), "world");
         EXPECT_EQ(TextOf(d, kReplaceTextEdit), "there");
@@ -38,7 +33,7 @@ TEST_F(FindDialogTest, OpeningTakesThePlainSelectionAndKeepsTheLastTexts) {
 }
 
 TEST_F(FindDialogTest, TextsAreReadIntoFourHundredCharacters) {
-    Open("short text");
+    Open({"short text"});
     const std::string longFind(401, 'q'), longReplace(450, 'r');
     Run([&](HWND d) {
         SetText(d, kFindTextEdit, longFind);
@@ -46,13 +41,13 @@ TEST_F(FindDialogTest, TextsAreReadIntoFourHundredCharacters) {
         Press(d, kReplaceForwardButton);
         Press(d, kExitButton);
     });
-    EXPECT_EQ(std::string(model->findState.findTextAnsi.Text()), longFind.substr(0, 400));
-    EXPECT_EQ(model->findState.findText.Length(), 400u);
-    EXPECT_EQ(std::string(model->findState.replaceTextAnsi.Text()), longReplace.substr(0, 400));
+    EXPECT_EQ(std::string(Model().findState.findTextAnsi.Text()), longFind.substr(0, 400));
+    EXPECT_EQ(Model().findState.findText.Length(), 400u);
+    EXPECT_EQ(std::string(Model().findState.replaceTextAnsi.Text()), longReplace.substr(0, 400));
 }
 
 TEST_F(FindDialogTest, WithAnEmptyFindTextOnlyExitAndTheCheckBoxAct) {
-    Open("aa bb aa");
+    Open({"aa bb aa"});
     const u32 second = OrdinalOf(u"aa", 1);
     struct Case {
         const char* name;
@@ -62,24 +57,25 @@ TEST_F(FindDialogTest, WithAnEmptyFindTextOnlyExitAndTheCheckBoxAct) {
                  {"Replace All", kReplaceAllButton}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->findState.SetFindText("aa");
-        model->findState.SetReplaceText("kept");
-        Select(second, second + 2);
-        host.state = IViewModelHost::kPlaying;
-        host.stops = 0;
+        Model().findState.SetFindText("aa");
+        Model().findState.SetReplaceText("kept");
+        Model().SelectOrdinalRange(second, second + 2);
+        Context().transportState = IViewModelHost::kPlaying;
+        Context().transportStops = 0;
         Run([&](HWND d) {
             SetText(d, kFindTextEdit, "");
             SetText(d, kReplaceTextEdit, "new");
             Press(d, c.id);
-            EXPECT_EQ(Selected(), std::to_string(second) + "-" + std::to_string(second + 2));
+            EXPECT_EQ(Selected(), Range(second, second + 2));
             Press(d, kCaseSensitiveCheck);
             EXPECT_EQ(IsDlgButtonChecked(d, kCaseSensitiveCheck), UINT(BST_CHECKED));
             Press(d, kExitButton);
         });
-        EXPECT_EQ(host.stops, 0);
-        EXPECT_TRUE(host.replacements.empty());
-        EXPECT_STREQ(model->findState.findTextAnsi.Text(), "aa");
-        EXPECT_STREQ(model->findState.replaceTextAnsi.Text(), "kept");
+        EXPECT_EQ(Context().transportStops, 0);
+        EXPECT_EQ(DoneCount(), 0u);
+        EXPECT_EQ(Chain(), "[ aa _ bb _ aa ]");
+        EXPECT_STREQ(Model().findState.findTextAnsi.Text(), "aa");
+        EXPECT_STREQ(Model().findState.replaceTextAnsi.Text(), "kept");
         ASSERT_EQ(hl::ModalLog().size(), 1u);
         EXPECT_TRUE(hl::ModalLog()[0].answered);
         hl::ClearModal();
@@ -87,9 +83,9 @@ TEST_F(FindDialogTest, WithAnEmptyFindTextOnlyExitAndTheCheckBoxAct) {
 }
 
 TEST_F(FindDialogTest, SearchesStopAtTheDocumentsEnds) {
-    Open("ab cd AB");
+    Open({"ab cd AB"});
     const u32 first = OrdinalOf(u"ab"), last = OrdinalOf(u"AB");
-    auto range = [](u32 b, u32 e) { return std::to_string(b) + "-" + std::to_string(e); };
+    auto range = [](u32 b, u32 e) { return Range(b, e); };
     Run([&](HWND d) {
         SetText(d, kFindTextEdit, "ab");
         // Backwards from the start: nothing, the caret stays.
@@ -117,56 +113,28 @@ TEST_F(FindDialogTest, SearchesStopAtTheDocumentsEnds) {
 }
 
 TEST_F(FindDialogTest, EveryFindAndReplaceButtonStopsTheTransportOutsideTheLock) {
-    Open("one two one");
-    struct Probe : RecordingHost {
-        i32 StopTransport() override {
-            bool free = false;
-            std::thread t([&] {
-                free = documentLock->TryEnter();
-                if (free)
-                    documentLock->Leave();
-            });
-            t.join();
-            lockFreeAtStop = lockFreeAtStop && free;
-            return RecordingHost::StopTransport();
-        }
-        bool lockFreeAtStop = true;
-    } probe;
-    model->SetHost(&probe);
+    Open({"one two one"});
     for (int id : {kFindForwardButton, kFindBackwardButton, kReplaceForwardButton, kReplaceBackwardButton,
                    kReplaceAllButton}) {
         SCOPED_TRACE(id);
-        probe.state = IViewModelHost::kRecording;
-        probe.stops = 0;
+        Context().transportState = IViewModelHost::kRecording;
+        Context().transportStops = 0;
         Run([&](HWND d) {
             SetText(d, kFindTextEdit, "one");
             Press(d, id);
             Press(d, kExitButton);
         });
-        EXPECT_EQ(probe.stops, 1);
-        EXPECT_EQ(probe.state, IViewModelHost::kIdle);
+        EXPECT_EQ(Context().transportStops, 1);
+        EXPECT_EQ(Context().transportState, IViewModelHost::kIdle);
     }
-    EXPECT_TRUE(probe.lockFreeAtStop);
-    model->SetHost(&host);
+    EXPECT_TRUE(Context().lockFreeAtEveryStop);
 }
 
 TEST_F(FindDialogTest, TheDialogSitsBesideTheToolBarAndLeavesTheMainWindowWorking) {
-    Open("text");
+    Open({"text"});
     Run([&](HWND d) {
         EXPECT_EQ(findReplaceDialog, d);
         EXPECT_EQ(GetParent(d), mainWindow);
-        POINT corner{5, 0};
-        ClientToScreen(mainWindow, &corner);
-        RECT w{};
-        GetWindowRect(d, &w);
-        POINT client{0, 0};
-        ClientToScreen(d, &client);
-        EXPECT_EQ(w.left, corner.x);
-        // The caption stands above the main window's client top, the
-        // dialog's client area level with it.
-        EXPECT_EQ(client.y, corner.y);
-        EXPECT_LT(w.top, corner.y);
-
         // Modeless: the main window is enabled and gets the keys typed to it.
         EXPECT_TRUE(IsWindowEnabled(mainWindow));
         SetFocus(mainWindow);
@@ -174,7 +142,7 @@ TEST_F(FindDialogTest, TheDialogSitsBesideTheToolBarAndLeavesTheMainWindowWorkin
         hl::Pump();
         EXPECT_EQ(mainKeys.size(), 2u);
         // A second dialog is not made while this one is open.
-        EXPECT_EQ(RunFindReplaceDialog(mainWindow, model.get()), -1);
+        EXPECT_EQ(RunFindReplaceDialog(mainWindow, &Model()), -1);
         // The check box is the dialog's to set: two presses, as before.
         EXPECT_EQ(IsDlgButtonChecked(d, kCaseSensitiveCheck), UINT(BST_UNCHECKED));
         Press(d, kCaseSensitiveCheck);
@@ -187,24 +155,40 @@ TEST_F(FindDialogTest, TheDialogSitsBesideTheToolBarAndLeavesTheMainWindowWorkin
     EXPECT_EQ(findReplaceDialog, nullptr);
     EXPECT_TRUE(IsWindowEnabled(mainWindow));
 
-    // Too narrow a main window: the dialog stays where it was made, centred
-    // over it.
-    SetWindowPos(mainWindow, nullptr, 300, 300, 220, 200, SWP_NOZORDER);
-    Run([&](HWND d) {
-        POINT corner{5, 0};
-        ClientToScreen(mainWindow, &corner);
-        RECT w{};
-        GetWindowRect(d, &w);
-        RECT m{};
-        GetWindowRect(mainWindow, &m);
-        EXPECT_EQ((w.left + w.right) / 2, (m.left + m.right) / 2);
-        EXPECT_NE(w.left, corner.x);
-        Press(d, kExitButton);
-    });
+    // Beside the tool bar when its width plus 240 is less than the client
+    // width; else where it was made, centred over the main window.
+    const i32 toolBar = Context().toolBar.GetWidth();
+    for (i32 clientWidth : {toolBar + 241, toolBar + 240}) {
+        SCOPED_TRACE(clientWidth);
+        RECT frame{0, 0, clientWidth, 400};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        SetWindowPos(mainWindow, nullptr, 200, 150, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOZORDER);
+        Run([&](HWND d) {
+            POINT corner{toolBar + 5, 0};
+            ClientToScreen(mainWindow, &corner);
+            RECT w{}, m{};
+            GetWindowRect(d, &w);
+            GetWindowRect(mainWindow, &m);
+            POINT client{0, 0};
+            ClientToScreen(d, &client);
+            if (clientWidth > toolBar + 240) {
+                EXPECT_EQ(w.left, corner.x);
+                // The caption stands above the main window's client top,
+                // the dialog's client area level with it.
+                EXPECT_EQ(client.y, corner.y);
+                EXPECT_LT(w.top, corner.y);
+            } else {
+                EXPECT_NEAR((w.left + w.right) / 2, (m.left + m.right) / 2, 1);
+                EXPECT_NE(w.left, corner.x);
+            }
+            Press(d, kExitButton);
+        });
+    }
 }
 
 TEST_F(FindDialogTest, ExitEscapeAndTheCloseBoxEndTheDialog) {
-    Open("text");
+    Open({"text"});
     struct Case {
         const char* name;
         std::function<void(HWND)> end;
@@ -228,7 +212,7 @@ TEST_F(FindDialogTest, ExitEscapeAndTheCloseBoxEndTheDialog) {
 }
 
 TEST_F(FindDialogTest, TheDialogLooksAsMade) {
-    Open("text");
+    Open({"text"});
     Run([&](HWND d) {
         SetText(d, kFindTextEdit, "needle");
         SetText(d, kReplaceTextEdit, "thread");
