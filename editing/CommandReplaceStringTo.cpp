@@ -68,6 +68,18 @@ BlQK* ElementHolding(const Scroll_Iter& at) {
     return CommandFrame::ElementAt(at, &offset);
 }
 
+// Renumbers the elements from first up to kept and kept itself, and those
+// after kept only when kept moved: where it did not, nothing after it did.
+void Renumber(BlQK* first, BlQK* kept) {
+    first->UpdatePositionsUpTo(kept);
+    if (!kept)
+        return;
+    const u32 was = kept->position;
+    kept->UpdatePosition();
+    if (kept->position != was && kept->next)
+        kept->next->UpdatePositionsFrom();
+}
+
 // Splits the element at the iterator when the iterator lies inside it;
 // the element that then starts there.
 BlQK* SplitAt(Scroll_Iter& at) {
@@ -98,19 +110,22 @@ bool CommandReplaceStringTo::Do(ICommandContext* context) {
     // (a paragraph's or a table's) is not replaced.
     if (!TextPlace(ElementHolding(atBegin)) || !TextPlace(ElementHolding(atEnd)))
         return f.Refuse();
+    const CharStyle* styleAtBegin = atBegin.CurrentStyle();
+    const CharStyle* styleAtEnd = atEnd.CurrentStyle();
+    if (!f.Require(styleAtBegin && styleAtEnd, "CRSTd3"))
+        return f.Refuse();
+    const CharStyle beginStyle = *styleAtBegin, endStyle = *styleAtEnd;
     BlQK* first = ElementHolding(atBegin);
     RelayoutWindow window;
     window.Note(atBegin, first->position, 1, ParagraphsStartingIn(first, ElementHolding(atEnd)));
 
     BlQK* e = SplitAt(atEnd);
-    const CharStyle endStyle = *atEnd.CurrentStyle();
     atBegin = f.At(begin);
-    const CharStyle beginStyle = *atBegin.CurrentStyle();
     BlQK* b = SplitAt(atBegin);
     BlQK* p = b->prev;
     f.document->MoveRangeKeepingStyle(removed, b, beginStyle, e, endStyle);
     f.document->InsertTextAfter(p, text);
-    p->UpdatePositionsFrom();
+    Renumber(p, e);
     after = e->position;
     JoinWords(*f.document, e->prev);
     JoinWords(*f.document, p);
@@ -135,7 +150,7 @@ void CommandReplaceStringTo::Undo(ICommandContext* context) {
     if (after != begin)
         f.document->DeleteRange(p->next, a);
     f.document->TakeOver(removed, a);
-    p->UpdatePositionsFrom();
+    Renumber(p, a);
     JoinWords(*f.document, a->prev);
     JoinWords(*f.document, p);
     window.Relayout(f.model, begin);
