@@ -4,7 +4,8 @@
 // follows it: each replacement is one command run through the context,
 // and each search starts just after the previous replacement, so the time
 // per replacement must not grow with the number of hits; it stays below
-// 5 ms.
+// 5 ms. Beside it, the part of each replacement that every command pays:
+// the document size stamp over the whole chain.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,5 +111,17 @@ void BM_ReplaceAll(benchmark::State& state) {
     state.counters["late_tenth_ms"] = last / runs;
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What every command pays before it changes anything, whatever it does: the
+// document size stamp, a walk over the whole chain and the screen lines.
+void BM_DocumentStamp(benchmark::State& state) {
+    auto doc = std::make_unique<DataQK>();
+    BuildHour(*doc, int(state.range(0)));
+    auto context = std::make_unique<TestCommandContext>(World(), doc.get(), Rectl(0, 0, 1920, 1200));
+    context->LayOut();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(context->GetDocumentSize());
+}
+BENCHMARK(BM_DocumentStamp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
