@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "FindDialogFixture.h"
 #include "platform/core/UserExtras.h"
@@ -192,22 +193,28 @@ TEST_F(FindDialogTest, ExitEscapeAndTheCloseBoxEndTheDialog) {
     struct Case {
         const char* name;
         std::function<void(HWND)> end;
+        INT_PTR result;
     } cases[] = {
-        {"Exit", [](HWND d) { Press(d, kExitButton); }},
-        {"Escape", [](HWND d) {
+        {"Exit", [](HWND d) { Press(d, kExitButton); }, 0},
+        {"Escape",
+         [](HWND d) {
              SetFocus(GetDlgItem(d, kFindTextEdit));
              hl::KeyPress(VK_ESCAPE);
-         }},
-        {"close box", [](HWND d) { hl::CloseRequest(d); }},
+         },
+         0},
+        {"close box", [](HWND d) { hl::CloseRequest(d); }, 0},
+        // The main window's shut-down destroys an open dialog.
+        {"destroyed", [](HWND d) { DestroyWindow(d); }, IDCANCEL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl::ClearModal();
-        EXPECT_EQ(Run([&](HWND d) { c.end(d); }), 0);
+        EXPECT_EQ(Run([&](HWND d) { c.end(d); }), c.result);
         ASSERT_EQ(hl::ModalLog().size(), 1u);
         EXPECT_TRUE(hl::ModalLog()[0].answered);
         EXPECT_EQ(hl::ModalLog()[0].caption, " Find/Replace");
         EXPECT_EQ(findReplaceDialog, nullptr);
+        EXPECT_TRUE(IsWindowEnabled(mainWindow));
     }
 }
 
@@ -251,6 +258,7 @@ TEST_F(FindDialogTest, TheDialogLooksAsMade) {
         }
         UpdateWindow(d);
         if (const char* dir = std::getenv("PELMARET_PNG_DIR")) {
+            std::filesystem::create_directories(dir);
             EXPECT_TRUE(hl::WriteWindowPng(d, (std::string(dir) + "/find_replace_dialog.png").c_str()));
         }
         Press(d, kExitButton);

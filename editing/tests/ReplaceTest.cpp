@@ -85,6 +85,7 @@ TEST_F(ReplaceTest, ARangeIsReplacedAndUndoGivesBackEveryByte) {
         EXPECT_EQ(CaretOrdinal(), begin);
         EXPECT_FALSE(Model().selection.IsActive());
         EXPECT_EQ(Lines(), FreshLines());
+        Dump(("replaced_" + std::to_string(&c - cases.data())).c_str());
         const std::string replaced = Records();
 
         context->Undo();
