@@ -5,7 +5,7 @@
 // and each search starts just after the previous replacement, so the time
 // per replacement must not grow with the number of hits; it stays below
 // 5 ms. Beside it, the part of each replacement that every command pays:
-// the document size stamp over the whole chain.
+// one walk over the whole chain.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,16 +112,14 @@ void BM_ReplaceAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What every command pays before it changes anything, whatever it does: the
-// document size stamp, a walk over the whole chain and the screen lines.
-void BM_DocumentStamp(benchmark::State& state) {
+// What every command pays whatever it changes: the one walk over the whole
+// chain that renumbers it and takes its fingerprint.
+void BM_WholeChainWalk(benchmark::State& state) {
     auto doc = std::make_unique<DataQK>();
     BuildHour(*doc, int(state.range(0)));
-    auto context = std::make_unique<TestCommandContext>(World(), doc.get(), Rectl(0, 0, 1920, 1200));
-    context->LayOut();
     for (auto _ : state)
-        benchmark::DoNotOptimize(context->GetDocumentSize());
+        benchmark::DoNotOptimize(doc->RenumberAndFingerprint());
 }
-BENCHMARK(BM_DocumentStamp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeChainWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,16 +68,12 @@ BlQK* ElementHolding(const Scroll_Iter& at) {
     return CommandFrame::ElementAt(at, &offset);
 }
 
-// Renumbers the elements from first up to kept and kept itself, and those
-// after kept only when kept moved: where it did not, nothing after it did.
-void Renumber(BlQK* first, BlQK* kept) {
-    first->UpdatePositionsUpTo(kept);
-    if (!kept)
-        return;
-    const u32 was = kept->position;
-    kept->UpdatePosition();
-    if (kept->position != was && kept->next)
-        kept->next->UpdatePositionsFrom();
+// The length of the elements from first up to, not including, end.
+u32 LengthOfRun(const BlQK* first, const BlQK* end) {
+    u32 n = 0;
+    for (const BlQK* e = first; e && e != end; e = e->next)
+        n += e->GetLength();
+    return n;
 }
 
 // Splits the element at the iterator when the iterator lies inside it;
@@ -125,10 +121,12 @@ bool CommandReplaceStringTo::Do(ICommandContext* context) {
     BlQK* p = b->prev;
     f.document->MoveRangeKeepingStyle(removed, b, beginStyle, e, endStyle);
     f.document->InsertTextAfter(p, text);
-    Renumber(p, e);
-    after = e->position;
+    // What follows the inserted text (and the post that brings the end's
+    // style back) starts here; joining words does not move it.
+    after = begin + LengthOfRun(p->next, e);
     JoinWords(*f.document, e->prev);
     JoinWords(*f.document, p);
+    f.Renumber();
     window.Relayout(f.model, begin);
     f.PlaceCaret(begin);
     return true;
@@ -150,9 +148,9 @@ void CommandReplaceStringTo::Undo(ICommandContext* context) {
     if (after != begin)
         f.document->DeleteRange(p->next, a);
     f.document->TakeOver(removed, a);
-    Renumber(p, a);
     JoinWords(*f.document, a->prev);
     JoinWords(*f.document, p);
+    f.Renumber();
     window.Relayout(f.model, begin);
     f.PlaceCaret(end);
     f.CheckStamp(stamp, "gSCI_22");
