@@ -30,11 +30,12 @@ void SurfaceChanged(HWND hwnd, const RECT* rect);
 // The dialog templates, found by resource id. A template is text, one line
 // per item, sizes in dialog units:
 //   DIALOG <x> <y> <cx> <cy> "<caption>"
-//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|EDIT <id> <x> <y> <cx> <cy> "<text>"
-// CSTATIC is centred static text. Lines starting with '#' are comments.
-// Returns false (and registers nothing) for a malformed template. The
-// program's embedded dialog resources (type 5, resources/resources.txt)
-// are templates of this form, found by their id unless one is registered.
+//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|CHECKBOX|EDIT <id> <x> <y> <cx> <cy> "<text>"
+// CSTATIC is centred static text; CHECK toggles itself when clicked, CHECKBOX
+// leaves that to the dialog procedure. Lines starting with '#' are comments.
+// The program's own templates are embedded as resources of type 5 (see
+// resources/resources.txt); one registered here takes precedence.
+// Returns false (and registers nothing) for a malformed template.
 bool RegisterDialogResource(int id, const char* text);
 bool HasDialogResource(int id);
 
