@@ -210,10 +210,8 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
     std::thread painter([&] {
         HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
         RECT r{0, 0, 400, 400};
-        while (!stop.load()) {
+        while (!stop.load())
             FillRect(dc, &r, b);
-            pel::SurfaceChanged(h, nullptr);
-        }
         DeleteObject(b);
     });
     for (int i = 0; i < 200; ++i) {
@@ -225,6 +223,12 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
     RECT c;
     GetClientRect(h, &c);
     EXPECT_EQ(pel::WindowSurface(h)->width, c.right);
+    // What the thread drew last is on the screen after the next idle turn.
+    hl::Pump();
+    pel::Surface shown;
+    ASSERT_TRUE(hl::PresentedImage(h, shown));
+    ASSERT_EQ(shown.width, c.right);
+    EXPECT_EQ(shown.pixels, pel::WindowSurface(h)->pixels);
 }
 
 }  // namespace
