@@ -26,6 +26,10 @@
 #include "document/ISndBlock.h"
 #include "platform/fileaudio/WavFile.h"
 #include <algorithm>
+#include <array>
+#include <vector>
+#include "view/IScrLine.h"
+#include "widgets/ScrollBars.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/UserExtras.h"
@@ -184,6 +188,79 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kIdle);
     unsetenv("PELMARET_AUDIO");
     unsetenv("PELMARET_AUDIO_OUT");
+}
+
+// Where a fresh view of a client area w x h puts its parts: the pane, the
+// horizontal bar below it, the vertical bar on its right, the corner box
+// between them, and the arrows at the bars' ends (16 pixels each way).
+using Edges = std::array<i32, 4>;
+
+std::vector<Edges> FreshPlaces(i32 w, i32 h) {
+    return {{0, 0, w - 16, h - 16},       {0, h - 16, w - 16, h},      {w - 16, 0, w, h - 16},
+            {w - 16, h - 16, w, h},       {w - 16, 0, w, 16},          {w - 16, h - 32, w, h - 16},
+            {0, h - 16, 16, h},           {w - 32, h - 16, w - 16, h}};
+}
+
+std::vector<Edges> Places(ScrollViewA& v) {
+    std::vector<Edges> out;
+    for (Frame* f : std::initializer_list<Frame*>{&v.pane, v.horizBar, v.vertBar, v.corner, &v.vertBar->startKnob,
+                                                  &v.vertBar->endKnob, &v.horizBar->startKnob,
+                                                  &v.horizBar->endKnob})
+        out.push_back(Edges{f->left, f->top, f->right, f->bottom});
+    return out;
+}
+
+TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindowHasThem) {
+    const std::string path = dir.File("doc.pmt");
+    WriteDocument(path, 120);
+    WINDOWPLACEMENT wp = InitialPlacement();
+    MainWindow main(MainWindowClass(), wp);
+    main.ShowDocument(path.c_str());
+    hl::Pump();
+    DocumentInWindow* doc = main.Document();
+    ASSERT_NE(doc, nullptr);
+    ScrollViewA& view = *doc->view;
+    for (int i = 0; i < 4; ++i)
+        SendMessageA(main.Handle(), WM_KEYDOWN, VK_NEXT, 0);
+    hl::Pump();
+    // The first line whose top is in the pane: its start is the top text.
+    i32 top = 0;
+    IScrLine* line = doc->model.FirstLine();
+    while (line && top < view.OffsetY()) {
+        top += line->Height();
+        line = line->next;
+    }
+    ASSERT_NE(line, nullptr);
+    view.ScrollToY(top);
+    const u32 topText = line->StartOrdinal();
+    RECT window;
+    GetWindowRect(main.Handle(), &window);
+    struct Size {
+        int w, h;
+    } sizes[] = {{520, 380}, {700, 300}, {460, 520}, {640, 480}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(std::to_string(z.w) + " x " + std::to_string(z.h));
+        MoveWindow(main.Handle(), window.left, window.top, z.w, z.h, TRUE);
+        hl::Pump();
+        RECT client;
+        GetClientRect(main.Handle(), &client);
+        EXPECT_EQ(Places(view), FreshPlaces(client.right, client.bottom));
+        // The top text stands on the line at the pane's top.
+        i32 y = 0;
+        IScrLine* l = doc->model.FirstLine();
+        while (l && y + l->Height() <= view.OffsetY()) {
+            y += l->Height();
+            l = l->next;
+        }
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->StartOrdinal(), topText);
+        EXPECT_GT(l->EndOrdinal(), topText);
+        EXPECT_EQ(y, view.OffsetY());
+    }
+    pel::Surface s;
+    pel::ComposeWindowImage(main.Handle(), s);
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(s, (std::string(folder) + "/document_window_resized.png").c_str());
 }
 
 TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentShown) {

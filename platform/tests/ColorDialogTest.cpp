@@ -143,6 +143,8 @@ TEST(ChooserColor, TextsTheProgramsTakeAndGive) {
         {" #ABCDEF\n", true, RGB(0xAB, 0xCD, 0xEF)},
         {"#f80", true, RGB(0xFF, 0x88, 0x00)},
         {"#ffff80800000", true, RGB(255, 128, 0)},
+        // 0x8000 is 127.5 of 255: rounded, not cut.
+        {"#800080008000", true, RGB(128, 128, 128)},
         {"rgb(18,52,86)\n", true, RGB(18, 52, 86)},
         {"rgba(1, 2, 3, 0.5)", true, RGB(1, 2, 3)},
         {"rgb(255,255,255)", true, RGB(255, 255, 255)},
@@ -215,6 +217,8 @@ TEST_F(ChooserPrograms, ZenityThenKdialogAreAskedWithTheStartingColourAndLeaveTh
          Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
         {"zenity answering no colour", "zenity", "what?", 0, true, ChooserOutcome::Cancelled, 0,
          Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
+        {"zenity answering 16-bit channels", "zenity", "#800080008000", 0, true, ChooserOutcome::Chosen,
+         RGB(128, 128, 128), Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
         {"kdialog", "kdialog", "#123456", 0, true, ChooserOutcome::Chosen, RGB(0x12, 0x34, 0x56),
          Words{"--title", "Color", "--getcolor", "--default", "#ff0000"}},
     };
