@@ -104,6 +104,18 @@ int HeadlessProgram::LineBottom(int n) const {
     return LineTop(n) + (parts_->Line(n) ? parts_->Line(n)->Height() : 0);
 }
 
+void HeadlessProgram::TopLine(u32* start, u32* end) const {
+    const int offset = OffsetY();
+    int y = 0;
+    const IScrLine* l = parts_->Document().model.FirstLine();
+    while (l && l->next && y + l->Height() <= offset) {
+        y += l->Height();
+        l = l->next;
+    }
+    *start = l ? l->StartOrdinal() : 0;
+    *end = l ? l->EndOrdinal() : 0;
+}
+
 RECT HeadlessProgram::VerticalBar(BarPart part) const {
     const ScrollBarAVert& bar = *parts_->View().vertBar;
     switch (part) {

@@ -42,6 +42,8 @@ public:
     int LineBottom(int n) const;
     enum class BarPart { Bar, Handle, EndTrough, EndKnob };
     RECT VerticalBar(BarPart part) const;
+    // The ordinals the line at the pane's top starts and ends at.
+    void TopLine(u32* start, u32* end) const;
 
 private:
     struct Parts;

@@ -434,6 +434,7 @@ void RunSession(bool withWindowManager) {
     const int barX = (bar.left + bar.right) / 2;
     const int newW = a.width * 3 / 4, newH = a.height * 3 / 4;
     pel::Surface opened, frozen;
+    u32 topText = 0;
 
     const Step steps[] = {
         {"the document as opened", [](Program&, HeadlessProgram&) {},
@@ -501,6 +502,8 @@ void RunSession(bool withWindowManager) {
          },
          scrolled},
         {"a resize", [&](Program& p, HeadlessProgram& hp) {
+             u32 topEnd = 0;
+             hp.TopLine(&topText, &topEnd);
              // The program is stopped while the display resizes its window:
              // the old picture must stay, not a blank frame.
              kill(pid, SIGSTOP);
@@ -534,7 +537,12 @@ void RunSession(bool withWindowManager) {
              kill(pid, SIGCONT);
              hp.SizeClient(now.width, now.height);
          },
-         [&](const pel::Surface& screen, const pel::Surface& before, HeadlessProgram&) {
+         [&](const pel::Surface& screen, const pel::Surface& before, HeadlessProgram& hp) {
+             // The text that stood at the pane's top stands there still.
+             u32 start = 0, end = 0;
+             hp.TopLine(&start, &end);
+             EXPECT_LE(start, topText);
+             EXPECT_GT(end, topText);
              ASSERT_EQ(screen.width, newW);
              ASSERT_EQ(screen.height, newH);
              // Until the program painted anew, the screen showed its old
