@@ -3,54 +3,13 @@
 // backend keeps what was presented apart from the window's surface.
 #include <functional>
 #include <string>
-#include <thread>
 
-#include "UserFixture.h"
+#include "PresentingFixture.h"
 #include "win/gdi.h"
 
 namespace {
 
 namespace hl = pel::headless;
-
-class Presenting : public UserTest {
-protected:
-    void SetUp() override {
-        UserTest::SetUp();
-        ASSERT_TRUE(RegisterOnce("PresentOwnDc", CS_OWNDC, DefWindowProcA));
-    }
-
-    HWND MakeWindow(const char* cls, int w, int h, HWND parent = nullptr, int x = 0, int y = 0) {
-        DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
-        HWND hwnd = CreateWindowExA(0, cls, "", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
-        made.push_back(hwnd);
-        return hwnd;
-    }
-
-    static pel::Surface Shown(HWND h) {
-        pel::Surface s;
-        EXPECT_TRUE(hl::PresentedImage(h, s));
-        return s;
-    }
-    static pel::Surface Composed(HWND h) {
-        pel::Surface s;
-        EXPECT_TRUE(pel::ComposeWindowImage(h, s));
-        return s;
-    }
-    // Pixels that differ (-1: the sizes differ).
-    static int Differing(const pel::Surface& a, const pel::Surface& b) {
-        if (a.width != b.width || a.height != b.height)
-            return -1;
-        int n = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i)
-            n += a.pixels[i] != b.pixels[i];
-        return n;
-    }
-    // One turn of the loop with nothing queued: the idle turn.
-    static void IdleTurn() {
-        MSG m;
-        EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
-    }
-};
 
 struct Drawing {
     const char* name;
@@ -132,29 +91,6 @@ TEST_F(Presenting, EveryDrawingCallIsPresentedAtTheNextIdleTurnAndNothingMore) {
     DeleteObject(bitmap);
     DeleteDC(mem);
     DeleteObject(face);
-}
-
-// A second thread (the playback caret's) draws through a DC it was handed:
-// the drawing wakes the message loop, and its idle turn presents it with no
-// message dispatched.
-TEST_F(Presenting, DrawingFromASecondThreadWakesTheLoopAndIsPresentedWithoutAMessage) {
-    HWND h = MakeWindow(ClassName(), 64, 48);
-    hl::Pump();
-    HDC dc = GetDC(h);
-    hl::TakeWake();
-    std::thread painter([dc] {
-        RECT bar{10, 5, 13, 25};
-        FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    });
-    painter.join();
-    EXPECT_TRUE(hl::TakeWake()) << "the drawing woke the loop";
-    EXPECT_EQ(Shown(h).Row(10)[11], 0xFFFFFFu) << "not presented before the loop's turn";
-    log.clear();
-    IdleTurn();
-    EXPECT_TRUE(log.empty()) << "no message was needed";
-    EXPECT_EQ(Shown(h).Row(10)[11], 0x000000u);
-    EXPECT_EQ(Differing(Shown(h), Composed(h)), 0);
-    ReleaseDC(h, dc);
 }
 
 }  // namespace
