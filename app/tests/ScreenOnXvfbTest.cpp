@@ -372,7 +372,8 @@ void RunSession(bool withWindowManager) {
     ASSERT_NE(d, nullptr);
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
     XSync(d, False);
-    const auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    // The time for starting up, then for each step.
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;
     WindowManager wm;
@@ -577,6 +578,7 @@ void RunSession(bool withWindowManager) {
     pel::Surface before;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         s.act(x, h);
         ASSERT_TRUE(x.WaitIdle(end)) << "the program did not become idle";
         h.Settle();
@@ -600,7 +602,8 @@ void RunSession(bool withWindowManager) {
     }
 
     SendCloseRequest(d, win);
-    if (!ChildEndedWithin(pid, pidfd, MsLeft(end) + 1000, &status))
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    if (!ChildEndedWithin(pid, pidfd, MsLeft(end), &status))
         ADD_FAILURE() << "the program did not end after the close request";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

@@ -30,6 +30,7 @@
 // changes nothing. Pointer leaves are settled at the end of each batch of
 // events: a leave followed by an entry into another of our windows (a popup
 // over its owner) is no leave.
+
 // The PNG writer first: Xlib's macros would clash with its names.
 #include "platform/headless/Headless.h"
 
