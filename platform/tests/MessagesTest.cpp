@@ -212,6 +212,10 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
         RECT r{0, 0, 400, 400};
         while (!stop.load())
             FillRect(dc, &r, b);
+        // One last picture, drawn after the last resize.
+        HBRUSH last = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, last);
+        DeleteObject(last);
         DeleteObject(b);
     });
     for (int i = 0; i < 200; ++i) {
@@ -228,6 +232,8 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
     pel::Surface shown;
     ASSERT_TRUE(hl::PresentedImage(h, shown));
     ASSERT_EQ(shown.width, c.right);
+    ASSERT_EQ(shown.height, c.bottom);
+    EXPECT_EQ(shown.Row(c.bottom - 1)[c.right - 1], 0xFF0000u);
     EXPECT_EQ(shown.pixels, pel::WindowSurface(h)->pixels);
 }
 
