@@ -510,6 +510,22 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     const ColourWithInverse& back = style->textBackground.GetColor();
     HDC dc = gc->DC();
     i32 y = origin->y + lineHeight - lineDescent - (height_ - descent_);
+    const i32 xa = origin->x + MeasureRun(gc, from, a - from);
+    const i32 xb = b < to ? origin->x + MeasureRun(gc, from, b - from) : origin->x + wAll;
+    // The backgrounds first, then the glyphs over them in the background
+    // mode's own colours whatever the DC's mode: the text background behind
+    // each glyph cell, its inverse behind the selected units over the line's
+    // whole height, as a selected space fills it, so that a selection shows
+    // no gaps.
+    auto fill = [&](i32 l, i32 t, i32 r, i32 bottom, HBRUSH brush) {
+        const RECT box{l, t, r, bottom};
+        if (l < r)
+            FillRect(dc, &box, brush);
+    };
+    fill(origin->x, y, xa, y + height_, back.brush);
+    fill(xb, y, origin->x + wAll, y + height_, back.brush);
+    fill(xa, origin->y, xb, origin->y + lineHeight, back.inverseBrush);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
     auto run = [&](u32 r0, u32 r1, i32 x, bool inverse) {
         if (r0 >= r1)
             return;
@@ -521,9 +537,10 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     };
     run(from, a, origin->x, false);
     if (b < to)
-        run(b, to, origin->x + MeasureRun(gc, from, b - from), false);
+        run(b, to, xb, false);
     if (a < b)
-        run(a, b, origin->x + MeasureRun(gc, from, a - from), true);
+        run(a, b, xa, true);
+    SetBkMode(dc, oldMode);
     COLORREF pen = IsHighlighted() ? ActiveColour(back) : ActiveColour(text);
     DrawUnderline(gc, *style, lineDescent, origin->x - height_ / 16, origin->x + wAll, origin->y + lineHeight, pen);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MainWindowImage.h"
 #include "TestDocumentFile.h"
 #include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
@@ -53,6 +54,7 @@ protected:
         codecSet = &codecs;
         hl::SetDesktopSize(800, 600);
         hl::ClearModal();
+        DropQuitMessage();
     }
     void TearDown() override {
         codecSet = nullptr;
@@ -98,7 +100,7 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     EXPECT_GT(doc->model.height, 2 * view.PaneHeight());
 
     pel::Surface s;
-    pel::ComposeWindowImage(main.Handle(), s);
+    ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
     if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
         hl::WritePng(s, (std::string(folder) + "/document_window.png").c_str());
         std::filesystem::copy_file(path, std::string(folder) + "/doc.pmt",

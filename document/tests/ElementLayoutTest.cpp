@@ -312,39 +312,73 @@ TEST_F(ElementLayoutTest, CaretStepsOverWordsOneUnitAtATime) {
     EXPECT_EQ(offset, 0u);
 }
 
+// The selected units show their glyphs in the text's inverse colour on the
+// background's inverse over the line's whole height, whatever background
+// mode the DC was left in; a selected space beside them leaves no gap.
 TEST_F(ElementLayoutTest, HighlightedPartIsPaintedInverted) {
-    Clear(0x00FF00);
-    BlQK_WordW w(u"Hello");
-    Line line;
-    line.remaining = 200;
-    w.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
-    w.highlightStart = 1;
-    w.highlightEnd = 3;
-    POINT origin{10, 5};
-    w.Paint(0, 5, &origin, line.height, line.descent, &face, nullptr, canvas.get());
+    struct Case {
+        const char* name;
+        int mode;     // the DC's background mode before painting
+        i32 extra;    // line height above the word's own
+    } cases[] = {
+        {"opaque DC, line of the word's height", OPAQUE, 0},
+        {"transparent DC, line of the word's height", TRANSPARENT, 0},
+        {"transparent DC, taller line", TRANSPARENT, 8},
+    };
     const COLORREF text = face.textColour.GetColor().colour;
     const COLORREF back = face.textBackground.GetColor().colour;
     ASSERT_NE(text, back);
-    // Each glyph is a box over [x, x + advance - 1) from the top down to the
-    // baseline; its last column shows the background.
-    i32 x = origin.x;
-    i32 baseline = origin.y + line.height - line.descent;
-    const std::u16string units = u"Hello";
-    for (size_t i = 0; i < units.size(); ++i) {
-        SCOPED_TRACE(i);
-        bool inverted = i >= 1 && i < 3;
-        i32 adv = Advance(units[i]);
-        EXPECT_EQ(Pixel(x, baseline - 1), inverted ? 0xFFFFFF - text : text);
-        EXPECT_EQ(Pixel(x + adv - 1, baseline - 1), inverted ? 0xFFFFFF - back : back);
-        x += adv;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(0x00FF00);
+        SetBkMode(dc, c.mode);
+        BlQK_WordW w(u"Hello");
+        BlQKTagSpace space;
+        Line line;
+        line.remaining = 200;
+        w.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+        space.Fit(false, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining,
+                  &line.end);
+        const i32 lineHeight = line.height + c.extra;
+        w.highlightStart = 1;
+        w.highlightEnd = 5;
+        space.highlightEnd = 1;
+        POINT origin{10, 5};
+        w.Paint(0, 5, &origin, lineHeight, line.descent, &face, nullptr, canvas.get());
+        EXPECT_EQ(GetBkMode(dc), c.mode);
+        // Each glyph is a box over [x, x + advance - 1) from the top down to
+        // the baseline; its last column shows the background.
+        i32 x = origin.x;
+        const i32 baseline = origin.y + lineHeight - line.descent;
+        const std::u16string units = u"Hello";
+        for (size_t i = 0; i < units.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool inverted = i >= 1;
+            const i32 adv = Advance(units[i]);
+            EXPECT_EQ(Pixel(x, baseline - 1), inverted ? 0xFFFFFF - text : text);
+            EXPECT_EQ(Pixel(x + adv - 1, baseline - 1), inverted ? 0xFFFFFF - back : back);
+            x += adv;
+        }
+        POINT after{x, origin.y};
+        space.Paint(0, 1, &after, lineHeight, line.descent, &face, nullptr, canvas.get());
+        // From the first selected unit to the space's end, the line's bottom
+        // row (below the glyphs) and, on a taller line, its top row (above
+        // them) are the inverse background without a break.
+        for (i32 px = origin.x + Advance(u'H'); px < x + Width(u" "); ++px) {
+            EXPECT_EQ(Pixel(px, origin.y + lineHeight - 1), 0xFFFFFF - back) << px;
+            if (c.extra > 0) {
+                EXPECT_EQ(Pixel(px, origin.y), 0xFFFFFF - back) << px;
+            }
+        }
+        EXPECT_EQ(Pixel(x + Width(u" "), origin.y), 0x00FF00u);
+        EXPECT_EQ(face.textColour.GetColor().useInverse, 0);
+        EXPECT_EQ(face.textBackground.GetColor().useInverse, 0);
+        // An empty range draws nothing.
+        Clear(0x00FF00);
+        w.Paint(2, 2, &origin, lineHeight, line.descent, &face, nullptr, canvas.get());
+        EXPECT_EQ(Pixel(origin.x, baseline - 1), 0x00FF00u);
     }
-    // Nothing drawn beyond the word; the colours' own flags are untouched.
-    EXPECT_EQ(Pixel(x + 1, baseline - 1), 0x00FF00u);
-    EXPECT_EQ(face.textColour.GetColor().useInverse, 0);
-    // An empty range draws nothing.
-    Clear(0x00FF00);
-    w.Paint(2, 2, &origin, line.height, line.descent, &face, nullptr, canvas.get());
-    EXPECT_EQ(Pixel(origin.x, baseline - 1), 0x00FF00u);
+    SetBkMode(dc, OPAQUE);
 }
 
 TEST_F(ElementLayoutTest, UnderlineFollowsTheLineDescent) {

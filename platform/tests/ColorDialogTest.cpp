@@ -405,11 +405,19 @@ TEST_F(OwnColorDialog, LooksRight) {
                   if (out) {
                       EXPECT_TRUE(hl::WriteWindowPng(d, out));
                   }
-                  // The preview shows the chosen box's colour: its middle pixel.
+                  // The screen shows the chosen box's colour in the preview:
+                  // its middle pixel.
                   HWND preview = GetDlgItem(d, pel::kOwnColorPreview);
+                  RECT box;
+                  GetClientRect(preview, &box);
+                  POINT middle{box.right / 2, box.bottom / 2};
+                  ClientToScreen(preview, &middle);
+                  ScreenToClient(d, &middle);
                   pel::Surface s;
-                  ASSERT_TRUE(pel::ComposeWindowImage(preview, s));
-                  EXPECT_EQ(s.Row(s.height / 2)[s.width / 2] & 0xFFFFFFu, 0x050A0Fu);  // custom box 5; pixels are 0x00rrggbb
+                  ASSERT_TRUE(hl::PresentedImage(d, s));
+                  ASSERT_LT(middle.y, s.height);
+                  ASSERT_LT(middle.x, s.width);
+                  EXPECT_EQ(s.Row(middle.y)[middle.x] & 0xFFFFFFu, 0x050A0Fu);  // custom box 5; pixels are 0x00rrggbb
                   hl::KeyPress(VK_ESCAPE, 27);
               }),
               ChooserOutcome::Cancelled);
