@@ -1,6 +1,7 @@
-// The document view's two sound interfaces, implemented by the view model:
-// the recording sink that turns microphone chunks into sound blocks, and the
-// playback feeder that decodes the document's sound from the caret on.
+// The two interfaces through which the recorder and the player reach the
+// document: the recording sink that turns microphone chunks into sound
+// blocks, and the playback feeder that decodes the document's sound from
+// the caret on. The document view model implements both.
 #pragma once
 
 #include "win/types.h"
