@@ -194,16 +194,16 @@ public:
     // ---- typing and the caret
     // Playing or recording: the transport stops and the character is
     // dropped. Idle: the character is typed at the caret.
-    void TypeCharacter(u32 character);
-    void NewParagraph();
+    virtual void TypeCharacter(u32 character);
+    virtual void NewParagraph();
     // The transport-aware caret step: playback stops, a recording stops
     // for good, the caret moves, and playback that ran goes on from the
     // caret's new place.
     void StepCaret(const std::function<void()>& move);
-    void MoveCaretVertically(i32 lines);
-    void MoveCaretToLineStart();
-    void MoveCaretToLineEnd();
-    void MoveCaretBy(i32 positions);
+    virtual void MoveCaretVertically(i32 lines);
+    virtual void MoveCaretToLineStart();
+    virtual void MoveCaretToLineEnd();
+    virtual void MoveCaretBy(i32 positions);
 
     // ---- the transport
     i32 TransportState() override { return transportState; }
