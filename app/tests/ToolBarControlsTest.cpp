@@ -189,15 +189,31 @@ TEST_F(ToolBarTest, ListsRunTheirCodesAfterThePopupIsGoneOutsideTheLock) {
     EXPECT_EQ(p.GetWaveDimHorizIndex(), -2);
     EXPECT_EQ(p.GetWaveDimVertIndex(), 3);
 
-    // Typing: Backspace twice and "3" change the text and the number only;
-    // Esc closes without a command, and the height reported is at least 4.
+    // Typing: the field holds " 12 ", four characters, and takes no digit
+    // until Backspace has emptied it below two; "3" then changes the text
+    // and the number only. Esc closes without a command, and the height
+    // reported is at least 4.
+    struct Key {
+        const char* what;
+        const char* text;
+        u32 value;
+    } keys[] = {
+        {"digit refused", " 12 ", 12}, {"backspace", " 12", 1}, {"backspace", " 1", 0},
+        {"digit refused", " 1", 0},    {"backspace", " ", 0},   {"backspace", "", 0},
+        {"digit", "3", 3},
+    };
     ClickOn(p.fontHeight);
     ASSERT_NE(p.fontHeight.popup, nullptr);
-    hl::KeyPress(VK_BACK, 8);
-    hl::KeyPress(VK_BACK, 8);
-    hl::Type("3");
-    hl::Pump();
-    EXPECT_STREQ(p.fontHeight.Text(), "3");
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.what);
+        if (std::strcmp(k.what, "backspace") == 0)
+            hl::KeyPress(VK_BACK, 8);
+        else
+            hl::Type("3");
+        hl::Pump();
+        EXPECT_STREQ(p.fontHeight.Text(), k.text);
+        EXPECT_EQ(p.fontHeight.value, k.value);
+    }
     hl::KeyDown(VK_ESCAPE);
     hl::KeyUp(VK_ESCAPE);
     hl::Pump();
@@ -207,10 +223,17 @@ TEST_F(ToolBarTest, ListsRunTheirCodesAfterThePopupIsGoneOutsideTheLock) {
     EXPECT_EQ(p.GetFontHeight(), 4);
     EXPECT_TRUE(c.ran.empty());
     EXPECT_EQ(keyboard->Current(), static_cast<IKBMessTarget*>(&c));
+
+    // An emptied field reports 4 as well; choosing then applies 4 at least.
+    ClickOn(p.fontHeight);
     hl::KeyPress(VK_BACK, 8);
     hl::Pump();
     EXPECT_STREQ(p.fontHeight.Text(), "");
     EXPECT_EQ(p.GetFontHeight(), 4);
+    hl::KeyDown(VK_ESCAPE);
+    hl::KeyUp(VK_ESCAPE);
+    hl::Pump();
+    EXPECT_TRUE(c.ran.empty());
 }
 
 TEST_F(ToolBarTest, AColourButtonAsksThenKicksWithAnIndexOfTheColourList) {

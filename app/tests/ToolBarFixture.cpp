@@ -41,6 +41,11 @@ LRESULT ToolBarTest::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void ToolBarTest::SetUp() {
     ControllerTest::SetUp();
+    // The main window of an earlier test ended the loop on its way out; a
+    // quit left in the queue would stop every pump of this one.
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     current = this;
     pel::UseMemoryRegistry();
     const char home[] = "/tmp";

@@ -54,7 +54,9 @@ ButtonsPanel::ButtonsPanel(ControllerA& c, TipServerA& tips, Window& owner, GrCo
       save(h1, &tips, &owner, &pixmaps.save),
       undo(h1, &tips, &owner, &pixmaps.undo),
       redo(h1, &tips, &owner, &pixmaps.redo),
-      row1Filler(Rectl()),
+      // As high as row 1: the right group, fixed in height, takes its
+      // height from this first child.
+      row1Filler(Rectl(0, 0, 0, h1)),
       print(h1, &tips, &owner, &pixmaps.print),
       email(h1, &tips, &owner, &pixmaps.email),
       rightGroup(Rectl()),

@@ -12,6 +12,9 @@ void ButtonColorAskDialogA::Kick() {
         colourTarget->Kick();
 }
 
+ButtonColorAskDialogB::ButtonColorAskDialogB(i32 height, TipServerA* server, Window* owner, PixmapFast* strip)
+    : Frame(ButtonForm(POINT{0, 0}, height, strip, 0).rect), ButtonColorAskDialogA(height, server, owner, strip) {}
+
 void ButtonColorAskDialogB::Kick() {
     const COLORREF c = ButtonColorAskDialog::AskColor(ownerWindow, colour);
     if (globalStyleTables) {

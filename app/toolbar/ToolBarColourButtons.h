@@ -29,7 +29,9 @@ public:
 
 class ButtonColorAskDialogB : public ButtonColorAskDialogA {
 public:
-    using ButtonColorAskDialogA::ButtonColorAskDialogA;
+    // The frame, a virtual base, is built here: an inherited constructor
+    // would leave it empty.
+    ButtonColorAskDialogB(i32 height, TipServerA* server, Window* owner, PixmapFast* strip);
     ~ButtonColorAskDialogB() override = default;
 
     // Asks for a colour, enters it in the style tables' colour list (the
