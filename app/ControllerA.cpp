@@ -69,13 +69,6 @@ void ControllerA::Undo() { ICommandContext::Undo(); }
 
 void ControllerA::Redo() { ICommandContext::Redo(); }
 
-bool ControllerA::InsertRecording(DataQK* fragment, u32 ordinal) {
-    (void)fragment;
-    (void)ordinal;
-    Unwired("InsertRecording");
-    return false;
-}
-
 // ---- queries
 
 bool ControllerA::CaretInTableCell() { return model && model->caret.IsSeated() && model->caret.InCell(); }

@@ -247,7 +247,6 @@ public:
     Dev_OffOn_andIndsList* RecordingDevice() { return static_cast<ContrRecSt*>(this); }
     // The document's content size and whole seconds of play time.
     void UpdateStatusBar() override;
-    bool InsertRecording(DataQK* fragment, u32 ordinal) override;
 
     // ---- queries and the rest
     bool CaretInTableCell();
