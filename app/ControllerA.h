@@ -269,8 +269,10 @@ private:
     bool RunMenuCode(i32 code);
     void OnCharacter(u32 character);
     void OnKeyDown(u32 key);
-    // An operation whose builder has not landed on this branch: traced.
-    void Unwired(const char* operation);
+    // A command this version of the editor does not have yet: the user is
+    // told so in a message box over the main window, named as the menus
+    // name it.
+    void NotAvailable(const char* command);
 
     i32 transportState = kIdle;
     Window* owner;
