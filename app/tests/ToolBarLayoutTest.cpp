@@ -197,6 +197,18 @@ TEST_F(ToolBarTest, PointsAndDropPlaces) {
     EXPECT_FALSE(p.Drop(10, 10, nullptr));
 }
 
+TEST_F(ToolBarTest, CloseMenusLeavesEveryTitleAtRest) {
+    Open();
+    ButtonsPanel& p = *panel;
+    for (MenuTitle t : {MenuTitle::File, MenuTitle::Help}) {
+        PointAt(p.titles[t]);
+        ASSERT_NE(p.titles[t].state, 0);
+        p.CloseMenus();
+        for (auto& title : p.titles.titles)
+            EXPECT_EQ(title->state, 0);
+    }
+}
+
 TEST_F(ToolBarTest, EveryTipComesASecondAfterThePointerRestsBelowItsWidget) {
     Open();
     ButtonsPanel& p = *panel;
