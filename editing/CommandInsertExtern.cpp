@@ -69,6 +69,10 @@ bool CommandInsertExtern::Do(ICommandContext* context) {
     BlQK* before = e->prev;
     if (!inCell)
         FragmentShape::CloseParagraphsAroundTables(*fragment_, paragraph->style);
+    // A fragment without a style of its own (a recording, plain text) is
+    // in the style where it goes: it needs no post restoring that style.
+    if (!FragmentShape::HoldsStyleTag(*fragment_))
+        fragment_->InsertBefore(new BlQKTagStylePostA(style), fragment_->first);
     NoteDroppedPost(style);
     f.document->InsertFragmentBefore(e, style, *fragment_);
     before->UpdatePositionsFrom();

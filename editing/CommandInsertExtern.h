@@ -2,7 +2,8 @@
 // a paste, a drop, a new table, a finished recording. The fragment's first
 // style post is dropped when it repeats the style at the insertion point,
 // and a post restoring that style follows the fragment when it ends in
-// another one. In body text a fragment that begins with a table closes the
+// another one; a fragment without any style of its own (a recording, plain
+// text) takes the style at the insertion point and needs no such post. In body text a fragment that begins with a table closes the
 // paragraph before it, and one that ends with a table opens a paragraph of
 // the same paragraph style after it. Undo takes every inserted element back
 // into the fragment, so that a redo inserts exactly the same.

@@ -19,6 +19,13 @@ bool HoldsMoreThanStylePosts(const DataQK& fragment) {
     return false;
 }
 
+bool HoldsStyleTag(const DataQK& fragment) {
+    for (const BlQK* e = fragment.first; e; e = e->next)
+        if (e->IsStyleTag())
+            return true;
+    return false;
+}
+
 bool HoldsTable(const DataQK& fragment) {
     for (const BlQK* e = fragment.first; e; e = e->next)
         if (e->GetTypeCode() == BlQKType::kTable)

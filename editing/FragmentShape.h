@@ -11,6 +11,8 @@ namespace FragmentShape {
 
 // Whether the fragment holds an element other than style posts.
 bool HoldsMoreThanStylePosts(const DataQK& fragment);
+// Whether it holds a style post or a paragraph tag.
+bool HoldsStyleTag(const DataQK& fragment);
 // Whether it holds a table.
 bool HoldsTable(const DataQK& fragment);
 // Whether it is exactly one table: a table tag first, its end last.

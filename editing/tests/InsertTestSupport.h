@@ -26,5 +26,10 @@ DataQK* Recording(int blocks, const CharStyle& face);
 std::vector<BlQKTagTable*> Tables(const DataQK& document);
 // The screen line of a table.
 ScrTable* LineOf(const Scroll& model, const BlQKTagTable* table);
+// The text of the cell standing at (c, r): its words and blanks, its
+// paragraphs separated by '|'; "?" when there is no such cell.
+std::string CellText(const ScrTable& line, i16 c, i16 r);
+// The same for the cell with that column and row in a fragment's table.
+std::string CellText(const DataQK& fragment, i16 c, i16 r);
 
 }  // namespace InsertTestSupport
