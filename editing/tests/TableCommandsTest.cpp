@@ -131,6 +131,7 @@ TEST_F(TableCommandsTest, CombiningTakesTheContentsInRowOrderAndDropsWhatIsCover
         EXPECT_EQ(Place(k.c1, k.r1), k.place);
         EXPECT_EQ(CaretOrdinal(), CellAt(k.c1, k.r1)->position + 2);
         ExpectSound();
+        Dump(("combined " + std::string(k.what).substr(0, 12)).c_str());
         ExpectUndoAndRedo();
     }
     // Two columns of 20 000 pixels would make one wider than a table stores.
@@ -170,6 +171,7 @@ TEST_F(TableCommandsTest, SplittingACombinedCellMakesEmptyCellsInTheStyleOfItsFi
             EXPECT_EQ(cell->next->next->next, cell->end);
         }
     EXPECT_EQ(made, 5);
+    Dump("split");
     EXPECT_EQ(CaretOrdinal(), In(0, 0) + 1);
     ExpectSound();
     ExpectUndoAndRedo();
@@ -212,6 +214,7 @@ TEST_F(TableCommandsTest, ColumnsAndRowsGoInBesideTheWholeCellAndTheCaretStaysIn
         EXPECT_EQ(Place(m->column, m->row), k.place);
         EXPECT_EQ(CellText(Line(), k.emptyColumn, k.emptyRow), "");
         ExpectSound();
+        Dump(("inserted " + std::string(k.what).substr(0, 12)).c_str());
         ExpectUndoAndRedo();
     }
 }
