@@ -117,6 +117,9 @@ TEST_F(TableCommandsTest, CombiningTakesTheContentsInRowOrderAndDropsWhatIsCover
          0, 1, 1, {72, 20}, 2, "a|b|d|e", "0,0+0,1"},
         {"a column covered below the block as well: the cell covering it narrows", {40, 30, 20},
          {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h"}}, 0, 0, 1, 1, {72, 20}, 3, "a|b|d|e", "0,0+0,1", {{6, 1, 0}}},
+        {"a block holding a spanning cell: the covered row goes, the span comes back on Undo", {40, 30, 20},
+         {{"a", "b"}, {"d", "e", "f"}, {"g", "h", "i"}}, 0, 0, 2, 1, {40, 30, 20}, 2, "a|b|d|e|f", "0,0+2,0",
+         {{1, 1, 0}}},
         {"a block in the middle of a row keeps every column", {40, 30, 20}, {{"a", "b", "c"}, {"d", "e", "f"}}, 1,
          1, 2, 1, {40, 30, 20}, 2, "e|f", "1,1+1,0"},
     };
