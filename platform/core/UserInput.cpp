@@ -1,5 +1,6 @@
 // Keyboard focus, mouse capture, key state, cursors, and the routing of
 // backend input to windows.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/DisplayBackend.h"
@@ -243,11 +244,21 @@ void Key(int vk, bool down, int ch) {
     SetKey(vk, down);
     HWND t = FocusTarget();
     uintptr_t l = 1u | (static_cast<uintptr_t>(ch & 0xFF) << 16);
+    // Keys pressed or released with Alt (and Alt itself) are system keys,
+    // unless Ctrl is held too (AltGr); F10 always is one.
+    const bool alt = keyDown[VK_MENU] || vk == VK_MENU;
+    const bool system = (alt && !keyDown[VK_CONTROL]) || vk == VK_F10;
+    if (alt)
+        l |= 0x20000000u;  // the context code
     if (wasDown)
         l |= 0x40000000u;
     if (!down)
         l |= 0xC0000000u;
-    Post(t, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    Post(t, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
+    // F1 asks for help after its key message.
+    if (vk == VK_F1 && down && !alt && !keyDown[VK_CONTROL])
+        Post(t, WM_HELP, 0, 0);
 }
 
 void SetKeyState(int vk, bool down) {
@@ -258,6 +269,14 @@ void SetKeyState(int vk, bool down) {
 void CloseRequest(HWND top) {
     if (IsLive(top) && !Blocked(top))
         Post(top, WM_CLOSE, 0, 0);
+}
+
+void WindowGone(HWND top) {
+    HWND__* w = Live(top);
+    if (!w || w->parent)
+        return;
+    w->displayGone = true;
+    Post(top, WM_CLOSE, 0, 0);
 }
 
 void Configured(HWND top, const RECT& windowRect) {
@@ -288,14 +307,26 @@ namespace pel::user {
 
 // Interactive moves and resizes have no end event on X11: a burst of
 // configure events ends when none came for a quarter of a second.
+constexpr u64 kSizeMoveQuietMs = 250;
+
 void EndSizeMoves() {
     u64 now = Now();
     for (HWND t : TopLevels())
-        if (HWND__* w = Live(t); w && w->sizeMoveActive && now - w->lastConfigure >= 250) {
+        if (HWND__* w = Live(t); w && w->sizeMoveActive && now - w->lastConfigure >= kSizeMoveQuietMs) {
             w->sizeMoveActive = false;
             SendMessageA(t, WM_EXITSIZEMOVE, 0, 0);
         }
 }
+
+u64 SizeMoveEnd() {
+    u64 end = UINT64_MAX;
+    for (HWND t : TopLevels())
+        if (HWND__* w = Live(t); w && w->sizeMoveActive)
+            end = std::min(end, w->lastConfigure + kSizeMoveQuietMs);
+    return end;
+}
+
+bool SizeMovePending() { return SizeMoveEnd() != UINT64_MAX; }
 
 }  // namespace pel::user
 

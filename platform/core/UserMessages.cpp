@@ -95,6 +95,19 @@ void FillMessage(MSG* msg, HWND h, UINT m, WPARAM w, LPARAM l) {
     GetCursorPos(&msg->pt);
 }
 
+// The help request's record, filled when the request reaches its window;
+// it stays valid until the next help request is retrieved.
+HELPINFO* HelpRecordFor(const MSG& m) {
+    static HELPINFO record;
+    record = HELPINFO{};
+    record.cbSize = sizeof record;
+    record.iContextType = HELPINFO_WINDOW;
+    record.iCtrlId = GetDlgCtrlID(m.hwnd);
+    record.hItemHandle = m.hwnd;
+    record.MousePos = m.pt;
+    return &record;
+}
+
 // The first queued message that the filter takes; keyboard input resolves
 // its window now.
 bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
@@ -113,6 +126,8 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
                 it = queue.erase(it);  // nobody takes the keyboard now
                 continue;
             }
+            if (m.message == WM_HELP)
+                m.lParam = reinterpret_cast<LPARAM>(HelpRecordFor(m));
         } else if (!Matches(m, filter, first, last)) {
             ++it;
             continue;
@@ -165,10 +180,16 @@ bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
     }
     PresentDirty();
+    // Unfiltered, nothing was left: the loop is idle unless a burst of
+    // configure events still waits for its end.
+    if (!filter && first == 0 && last == 0 && !SizeMovePending())
+        Backend().Idle();
     return false;
 }
 
 }  // namespace
+
+bool OnGuiThread() { return guiThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 void PostToQueue(const MSG& m, bool front) {
     {
@@ -190,7 +211,7 @@ void PurgeQueue(HWND h) {
 u64 Now() { return Backend().NowMs(); }
 
 int MsToNextTimer() {
-    if (timers.empty() && caret.hideLevel != 0)
+    if (timers.empty() && caret.hideLevel != 0 && !SizeMovePending())
         return -1;
     u64 now = Now();
     u64 next = UINT64_MAX;
@@ -198,6 +219,7 @@ int MsToNextTimer() {
         next = std::min(next, t.due);
     if (caret.hwnd && caret.hideLevel == 0)
         next = std::min(next, caret.nextBlink);
+    next = std::min(next, SizeMoveEnd());
     if (next <= now)
         return 0;
     u64 d = next - now;
@@ -283,7 +305,11 @@ LRESULT DispatchMessageA(const MSG* msg) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT result = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_CLOSE)
+        if (HWND__* w = Live(msg->hwnd); w && w->displayGone)
+            DestroyWindow(msg->hwnd);
+    return result;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -375,6 +401,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
         return FALSE;
     case WM_MOUSEACTIVATE:
         return 1;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the top-level window to close.
+        if (w == VK_F4 && (static_cast<uintptr_t>(l) & 0x20000000u))
+            PostMessageA(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((w & 0xFFF0u) == SC_CLOSE)
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_HELP:
+        // A child hands the request on to its parent.
+        if ((rec->style & WS_CHILD) && rec->parent)
+            return SendMessageA(rec->parent, WM_HELP, w, l);
+        return TRUE;
     default:
         return 0;
     }

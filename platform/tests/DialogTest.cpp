@@ -1,6 +1,8 @@
 #include <string>
 
 #include "UserFixture.h"
+#include "platform/core/ControlPaint.h"
+#include "platform/core/Controls.h"
 #include "platform/core/DialogTemplates.h"
 
 namespace {
@@ -191,6 +193,86 @@ TEST_F(DialogManager, ControlsAnswerTheirMessagesAndDialogUnitsMap) {
     EXPECT_EQ(mapped.top, base.cy);
     EXPECT_EQ(mapped.right, 2 * base.cx);
     EXPECT_FALSE(IsWindow(dlg));
+}
+
+TEST_F(Dialogs, StaticTextWrapsAtBlanksToItsWidth) {
+    pel::dlg::EnsureControlClasses();  // as the first dialog does
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 200});
+    const int lh = pel::ctl::LineHeight();
+    const int fits = pel::ctl::TextWidth("aaaa bbbb", 9) + 2;  // but not "aaaa bbbb cccc"
+    struct Case {
+        const char* text;
+        int width;
+        int rows;  // rows holding ink
+    } cases[] = {
+        {"aaaa bbbb cccc dddd", fits, 2},
+        {"aaaa bbbb", fits, 1},
+        {"aaaa\nbbbb cccc dddd", fits, 3},  // a line feed starts a row
+        {"aaaaaaaaaaaaaaaaaaaaaaaa", fits, 3},  // a word too wide is broken inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HWND st = CreateWindowExA(0, "STATIC", c.text, WS_CHILD | WS_VISIBLE, 0, 0, c.width, 5 * lh, parent, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_NE(st, nullptr);
+        hl::Pump();
+        pel::Surface image;
+        ASSERT_TRUE(pel::ComposeWindowImage(parent, image));
+        const u32 face = image.Row(5 * lh - 1)[1];
+        int rows = 0;
+        for (int band = 0; band < 5; ++band) {
+            bool ink = false;
+            for (int y = band * lh; y < (band + 1) * lh; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ink = ink || image.Row(y)[x] != face;
+            rows += ink;
+        }
+        EXPECT_EQ(rows, c.rows);
+        DestroyWindow(st);
+    }
+}
+
+INT_PTR OwnerFreeingProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_INITDIALOG) {
+        EnableWindow(GetParent(h), TRUE);
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == 1002) {
+        outcome.checked = IsDlgButtonChecked(h, 1002);
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+        EndDialog(h, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, AnOwnerEnabledWhileTheDialogStartsStaysEnabledAndChecksCanBeManual) {
+    ASSERT_TRUE(pel::RegisterDialogResource(9002, "DIALOG 0 0 100 40 \"Free\"\n"
+                                                  "CHECKBOX 1002 4 4 80 10 \"Manual\"\n"));
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    bool enabledDuring = false;
+    outcome = DialogOutcome{};
+    hl::PushAction([&](HWND d) {
+        enabledDuring = IsWindowEnabled(owner) != FALSE;
+        hl::Click(GetDlgItem(d, 1002), 3, 3);
+        hl::Pump();
+        hl::KeyPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(9002), owner, OwnerFreeingProc, 0), IDCANCEL);
+    EXPECT_TRUE(enabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    // A manual check box tells its dialog and leaves its state to it.
+    EXPECT_EQ(outcome.checked, static_cast<UINT>(BST_UNCHECKED));
+
+    // The program's own templates are embedded and found by their ids.
+    const pel::dlg::DialogSpec* find = pel::dlg::FindDialogTemplate(153);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->caption, " Find/Replace");
+    ASSERT_EQ(find->items.size(), 9u);
+    EXPECT_EQ(find->items[3].kind, pel::dlg::ItemKind::ManualCheck);
+    EXPECT_EQ(find->items[3].id, 259);
 }
 
 TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {
