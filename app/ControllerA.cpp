@@ -119,8 +119,6 @@ void ControllerA::FileOpenPlus() { Unwired("FileOpenPlus"); }
 void ControllerA::FileSave() { Unwired("FileSave"); }
 void ControllerA::FileSaveAs() { Unwired("FileSaveAs"); }
 void ControllerA::ExportHTML() { Unwired("ExportHTML"); }
-void ControllerA::FilePrint() { Unwired("FilePrint"); }
-void ControllerA::FileSendEmail() { Unwired("FileSendEmail"); }
 
 void ControllerA::FileExit() {
     if (owner)
@@ -132,9 +130,6 @@ void ControllerA::TableInsert() { Unwired("TableInsert"); }
 void ControllerA::TableProperties() { Unwired("TableProperties"); }
 void ControllerA::ParagraphProperties() { Unwired("ParagraphProperties"); }
 void ControllerA::InsertImageDialog() { Unwired("InsertImageDialog"); }
-void ControllerA::HelpContents() { Unwired("HelpContents"); }
-void ControllerA::HelpOnWeb() { Unwired("HelpOnWeb"); }
-void ControllerA::About() { Unwired("About"); }
 
 // ---- edit operations
 
