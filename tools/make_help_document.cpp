@@ -41,6 +41,7 @@ struct Key {
 const Key kKeys[] = {
     {"F1", "This help."},
     {"F8", "Record at the caret, or stop recording."},
+    {"F10", "Stop playing or recording."},
     {"F11", "Play from the caret, or stop."},
     {"Ctrl+Space", "Play from the caret, or stop."},
     {"Shift+Ctrl+Space", "Record at the caret, or stop recording."},

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -347,6 +348,9 @@ TEST_F(ServicesTest, TheHelpDocumentHoldsTextATableAndSpeech) {
     EXPECT_GT(sounds, 30);  // about a second of speech
     EXPECT_EQ(tables, 1);
     EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+    if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
+        EXPECT_TRUE(hl::WriteWindowPng(Window(), (std::string(folder) + "/help_document.png").c_str()));
+    }
 }
 
 // The command line's send mode, in the program itself: no window (there is
