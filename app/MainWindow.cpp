@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/DocumentInWindow.h"
+#include "app/ReadStatusMessages.h"
 #include "app/WindowPlacementRecord.h"
 #include "audio/CodecSet.h"
 #include "foundation/DebugDump.h"
@@ -83,23 +84,7 @@ std::string FileNameFromCommandLine(int argc, char** argv) {
     return name;
 }
 
-const char* ReadErrorMessage(int fileState) {
-    switch (fileState) {
-    case CannotOpen:
-        return "There are no such file";
-    case Damaged:
-    case NotDocument:
-        return "Wrong file";
-    case Unsupported:
-        return "This format is not supported";
-    case NewerVersion:
-        return "To read this file you need new version of the Pelmaret Zadezezuda Editor.";
-    case OldFormatDamaged:
-        return "The file is corrupted.";
-    default:
-        return nullptr;
-    }
-}
+const char* ReadErrorMessage(int fileState) { return ReadStatusMessage(fileState); }
 
 void MainWindow::ShowDocument(const char* fileName) {
     if (!window_ || !window_->Handle())
