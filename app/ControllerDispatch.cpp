@@ -229,8 +229,8 @@ void ControllerA::TypeCharacter(u32 character) {
         StopRecording();
         return;
     }
-    (void)character;
-    Unwired("TypeCharacter");
+    if (model)
+        model->TypeCharacter(u8(character));
 }
 
 void ControllerA::NewParagraph() { Unwired("NewParagraph"); }

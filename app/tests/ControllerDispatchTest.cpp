@@ -351,6 +351,18 @@ TEST_F(ControllerTest, TheCaretStepKeepsPlaybackGoingAndEndsARecordingForGood) {
     c.HandleKey(WinMsg{'x', WM_CHAR, 0});
     EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
     EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    // Typing goes on: a letter and a tab are typed, Ctrl+R is not.
+    Model().caret.PlaceAtOrdinal(3);
+    for (u32 ch : {u32('y'), 18u, 9u})
+        c.HandleKey(WinMsg{ch, WM_CHAR, 0});
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 2u);
+    EXPECT_NE(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    c.HandleKey(WinMsg{26, WM_CHAR, 0});
+    c.HandleKey(WinMsg{26, WM_CHAR, 0});
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_TRUE(requirements.None());
 }
 
 // A word's text, its units taken as 8-bit characters.
