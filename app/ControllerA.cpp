@@ -113,12 +113,6 @@ void ControllerA::DisplaySizeChanged() {
 
 // ---- file, window and dialog operations
 
-void ControllerA::FileNew() { Unwired("FileNew"); }
-void ControllerA::FileOpen() { Unwired("FileOpen"); }
-void ControllerA::FileOpenPlus() { Unwired("FileOpenPlus"); }
-void ControllerA::FileSave() { Unwired("FileSave"); }
-void ControllerA::FileSaveAs() { Unwired("FileSaveAs"); }
-void ControllerA::ExportHTML() { Unwired("ExportHTML"); }
 void ControllerA::FilePrint() { Unwired("FilePrint"); }
 void ControllerA::FileSendEmail() { Unwired("FileSendEmail"); }
 
@@ -131,7 +125,6 @@ void ControllerA::FindReplace() { Unwired("FindReplace"); }
 void ControllerA::TableInsert() { Unwired("TableInsert"); }
 void ControllerA::TableProperties() { Unwired("TableProperties"); }
 void ControllerA::ParagraphProperties() { Unwired("ParagraphProperties"); }
-void ControllerA::InsertImageDialog() { Unwired("InsertImageDialog"); }
 void ControllerA::HelpContents() { Unwired("HelpContents"); }
 void ControllerA::HelpOnWeb() { Unwired("HelpOnWeb"); }
 void ControllerA::About() { Unwired("About"); }
