@@ -2,10 +2,13 @@
 // window operations it hands over to the view model.
 #include "app/ControllerA.h"
 
+#include <string>
+
 #include "app/PlaybackEndWindow.h"
 #include "app/ReadStatusMessages.h"
 #include "document/FileQK.h"
 #include "document/IStatusBarServices.h"
+#include "editing/FindReplaceDialog.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/Requirement.h"
@@ -35,6 +38,9 @@ ControllerA::ControllerA(const ControllerParts& parts)
 }
 
 ControllerA::~ControllerA() {
+    // The Find/Replace dialog works on the view model: it goes first.
+    if (findReplaceDialog)
+        DestroyWindow(findReplaceDialog);
     // The close path has stopped the transport; a controller dropped
     // without it stops here, the recording still going in.
     StopTransport();
@@ -48,9 +54,13 @@ ControllerA::~ControllerA() {
         model->SetHost(nullptr);
 }
 
-void ControllerA::Unwired(const char* operation) {
+void ControllerA::NotAvailable(const char* command) {
     if (DebugDump::IsOpen())
-        TraceLine("controller: %s is not built yet\n", operation);
+        TraceLine("controller: %s is not available\n", command);
+    std::string text = "\"";
+    text += command;
+    text += "\" is not available in this version of the editor.";
+    MessageBoxA(owner ? owner->Handle() : nullptr, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- the command context
@@ -68,13 +78,6 @@ void ControllerA::UpdateStatusBar() {
 void ControllerA::Undo() { ICommandContext::Undo(); }
 
 void ControllerA::Redo() { ICommandContext::Redo(); }
-
-bool ControllerA::InsertRecording(DataQK* fragment, u32 ordinal) {
-    (void)fragment;
-    (void)ordinal;
-    Unwired("InsertRecording");
-    return false;
-}
 
 // ---- queries
 
@@ -113,56 +116,61 @@ void ControllerA::DisplaySizeChanged() {
 
 // ---- file, window and dialog operations
 
-void ControllerA::FilePrint() { Unwired("FilePrint"); }
-void ControllerA::FileSendEmail() { Unwired("FileSendEmail"); }
+void ControllerA::FilePrint() { NotAvailable("Print"); }
+void ControllerA::FileSendEmail() { NotAvailable("SendEmail"); }
 
 void ControllerA::FileExit() {
     if (owner)
         owner->PostClose();
 }
 
-void ControllerA::FindReplace() { Unwired("FindReplace"); }
-void ControllerA::TableInsert() { Unwired("TableInsert"); }
-void ControllerA::TableProperties() { Unwired("TableProperties"); }
-void ControllerA::ParagraphProperties() { Unwired("ParagraphProperties"); }
-void ControllerA::HelpContents() { Unwired("HelpContents"); }
-void ControllerA::HelpOnWeb() { Unwired("HelpOnWeb"); }
-void ControllerA::About() { Unwired("About"); }
+void ControllerA::FindReplace() {
+    // Nothing while the dialog is open. The dialog's loop may see the main
+    // window close and the controller go: nothing of it is touched after.
+    if (owner && model)
+        RunFindReplaceDialog(owner->Handle(), model);
+}
+void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
+void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
+void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
+void ControllerA::HelpContents() { NotAvailable("Contents"); }
+void ControllerA::HelpOnWeb() { NotAvailable("Pelmaret on the Web"); }
+void ControllerA::About() { NotAvailable("About Pelmaret"); }
 
 // ---- edit operations
 
-void ControllerA::SelectAll() { Unwired("SelectAll"); }
-void ControllerA::Cut() { Unwired("Cut"); }
-void ControllerA::Copy() { Unwired("Copy"); }
-void ControllerA::Paste() { Unwired("Paste"); }
-void ControllerA::Delete() { Unwired("Delete"); }
-void ControllerA::Backspace() { Unwired("Backspace"); }
+void ControllerA::SelectAll() { NotAvailable("Select All"); }
+void ControllerA::Cut() { NotAvailable("Cut"); }
+void ControllerA::Copy() { NotAvailable("Copy"); }
+void ControllerA::Paste() { NotAvailable("Paste"); }
+void ControllerA::Delete() { NotAvailable("Delete"); }
+void ControllerA::Backspace() { NotAvailable("Backspace"); }
 
 // ---- formatting
 
-void ControllerA::ColorTxt() { Unwired("ColorTxt"); }
-void ControllerA::ColorTxtBgnd() { Unwired("ColorTxtBgnd"); }
+void ControllerA::ColorTxt() { NotAvailable("Text Colour"); }
+void ControllerA::ColorTxtBgnd() { NotAvailable("Text Background Colour"); }
 void ControllerA::TextColourChosen() { ColorTxt(); }
 void ControllerA::TextBgndColourChosen() { ColorTxtBgnd(); }
-void ControllerA::BoldOn() { Unwired("BoldOn"); }
-void ControllerA::BoldOff() { Unwired("BoldOff"); }
-void ControllerA::ItalicOn() { Unwired("ItalicOn"); }
-void ControllerA::ItalicOff() { Unwired("ItalicOff"); }
-void ControllerA::UnderlineOn() { Unwired("UnderlineOn"); }
-void ControllerA::UnderlineOff() { Unwired("UnderlineOff"); }
-void ControllerA::AlignmentChanged() { Unwired("AlignmentChanged"); }
-void ControllerA::FontFamilyChosen() { Unwired("FontFamilyChosen"); }
-void ControllerA::FontHeightChosen() { Unwired("FontHeightChosen"); }
-void ControllerA::SoundZoomHorizChosen() { Unwired("SoundZoomHorizChosen"); }
-void ControllerA::SoundZoomVertChosen() { Unwired("SoundZoomVertChosen"); }
+void ControllerA::BoldOn() { NotAvailable("Bold"); }
+void ControllerA::BoldOff() { NotAvailable("Bold"); }
+void ControllerA::ItalicOn() { NotAvailable("Italic"); }
+void ControllerA::ItalicOff() { NotAvailable("Italic"); }
+void ControllerA::UnderlineOn() { NotAvailable("Underline"); }
+void ControllerA::UnderlineOff() { NotAvailable("Underline"); }
+void ControllerA::AlignmentChanged() { NotAvailable("Alignment"); }
+void ControllerA::FontFamilyChosen() { NotAvailable("Font"); }
+void ControllerA::FontHeightChosen() { NotAvailable("Font Size"); }
+void ControllerA::SoundZoomHorizChosen() { NotAvailable("Sound Zoom"); }
+void ControllerA::SoundZoomVertChosen() { NotAvailable("Sound Zoom"); }
 
 // ---- tables
 
-void ControllerA::TableInsertLeftCol() { Unwired("TableInsertLeftCol"); }
-void ControllerA::TableInsertRightCol() { Unwired("TableInsertRightCol"); }
-void ControllerA::TableInsertRowAbove() { Unwired("TableInsertRowAbove"); }
-void ControllerA::TableInsertRowBelow() { Unwired("TableInsertRowBelow"); }
-void ControllerA::TableDeleteCol() { Unwired("TableDeleteCol"); }
-void ControllerA::TableDeleteRow() { Unwired("TableDeleteRow"); }
-void ControllerA::TableCombineSubtable() { Unwired("TableCombineSubtable"); }
-void ControllerA::TableSplitCell() { Unwired("TableSplitCell"); }
+void ControllerA::TableInsertLeftCol() { NotAvailable("Insert a Column to the Left"); }
+void ControllerA::TableInsertRightCol() { NotAvailable("Insert a Column to the Right"); }
+void ControllerA::TableInsertRowAbove() { NotAvailable("Insert a Row Above"); }
+void ControllerA::TableInsertRowBelow() { NotAvailable("Insert a Row Below"); }
+void ControllerA::TableDeleteCol() { NotAvailable("Delete Column"); }
+void ControllerA::TableDeleteRow() { NotAvailable("Delete Row"); }
+void ControllerA::TableCombineSubtable() { NotAvailable("Combine the Cells"); }
+void ControllerA::TableSplitCell() { NotAvailable("Split the Cell"); }

@@ -249,7 +249,6 @@ public:
     Dev_OffOn_andIndsList* RecordingDevice() { return static_cast<ContrRecSt*>(this); }
     // The document's content size and whole seconds of play time.
     void UpdateStatusBar() override;
-    bool InsertRecording(DataQK* fragment, u32 ordinal) override;
 
     // ---- queries and the rest
     bool CaretInTableCell();
@@ -272,8 +271,10 @@ private:
     bool RunMenuCode(i32 code);
     void OnCharacter(u32 character);
     void OnKeyDown(u32 key);
-    // An operation whose builder has not landed on this branch: traced.
-    void Unwired(const char* operation);
+    // A command this version of the editor does not have yet: the user is
+    // told so in a message box over the main window, named as the menus
+    // name it.
+    void NotAvailable(const char* command);
 
     i32 transportState = kIdle;
     Window* owner;

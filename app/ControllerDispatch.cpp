@@ -233,7 +233,7 @@ void ControllerA::TypeCharacter(u32 character) {
         model->TypeCharacter(u8(character));
 }
 
-void ControllerA::NewParagraph() { Unwired("NewParagraph"); }
+void ControllerA::NewParagraph() { NotAvailable("Enter"); }
 
 void ControllerA::StepCaret(const std::function<void()>& move) {
     const bool wasPlaying = transportState == kPlaying;
@@ -253,29 +253,29 @@ void ControllerA::StepCaret(const std::function<void()>& move) {
 void ControllerA::MoveCaretVertically(i32 lines) {
     StepCaret([&] {
         (void)lines;
-        Unwired("MoveCaretVertically");
+        NotAvailable("Caret keys");
     });
 }
 
 void ControllerA::MoveCaretToLineStart() {
-    StepCaret([&] { Unwired("MoveCaretToLineStart"); });
+    StepCaret([&] { NotAvailable("Caret keys"); });
 }
 
 void ControllerA::MoveCaretToLineEnd() {
-    StepCaret([&] { Unwired("MoveCaretToLineEnd"); });
+    StepCaret([&] { NotAvailable("Caret keys"); });
 }
 
 void ControllerA::MoveCaretBy(i32 positions) {
     StepCaret([&] {
         (void)positions;
-        Unwired("MoveCaretBy");
+        NotAvailable("Caret keys");
     });
 }
 
 void ControllerA::GoToStart() {
-    StepCaret([&] { Unwired("MoveCaretToDocumentStart"); });
+    StepCaret([&] { NotAvailable("Caret keys"); });
 }
 
 void ControllerA::GoToEnd() {
-    StepCaret([&] { Unwired("MoveCaretToDocumentEnd"); });
+    StepCaret([&] { NotAvailable("Caret keys"); });
 }

@@ -195,7 +195,7 @@ bool ControllerA::ReadPictureFile(const StringA& path, std::vector<u8>& bytes) {
 void ControllerA::InsertPicture(const std::vector<u8>& bytes, const char* extension) {
     (void)bytes;
     (void)extension;
-    Unwired("InsertImage");
+    NotAvailable("Insert Image");
 }
 
 void ControllerA::InsertImageDialog() {

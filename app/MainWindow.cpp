@@ -8,6 +8,7 @@
 #include "app/ReadStatusMessages.h"
 #include "app/WindowPlacementRecord.h"
 #include "audio/CodecSet.h"
+#include "editing/FindReplaceDialog.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
@@ -146,6 +147,9 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers everything
     case WM_CLOSE: {
+        // An open Find/Replace dialog works on the document: it goes first.
+        if (findReplaceDialog)
+            DestroyWindow(findReplaceDialog);
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
         if (GetWindowPlacement(h, &wp))

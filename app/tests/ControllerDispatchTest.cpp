@@ -2,12 +2,15 @@
 // tables with scripted modifiers, the caret step that keeps playback
 // running, the command controllers it combines, the table queries and the
 // read-status messages.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ControllerFixture.h"
 #include "document/BlQK.h"
 #include "document/BlQK_WordW.h"
+#include "editing/FindReplaceDialog.h"
+#include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
@@ -484,6 +487,109 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
             EXPECT_EQ(requirements.Codes(), std::vector<std::string>{"CA_00"});
         }
     }
+}
+
+TEST_F(ControllerTest, FindReplaceOpensItsDialogOnceOverTheDocument) {
+    Show();
+    ControllerA& c = Build();
+    int nested = 0;
+    hl::PushAction([&](HWND dialog) {
+        // Asked again while it is open: nothing more opens.
+        c.HandleKey(WinMsg{6, WM_CHAR, 0});
+        ++nested;
+        EndDialog(dialog, 0);
+    });
+    c.HandleKey(WinMsg{6, WM_CHAR, 0});
+    EXPECT_EQ(nested, 1);
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_TRUE(hl::ModalLog()[0].dialog);
+    EXPECT_EQ(hl::ModalLog()[0].owner, Window());
+    // Closed, it opens again.
+    c.FindReplace();
+    EXPECT_EQ(hl::ModalLog().size(), 2u);
+}
+
+TEST_F(ControllerTest, TheMainWindowClosingOrTheControllerGoingEndsAnOpenFindReplaceDialog) {
+    const std::function<void()> ends[] = {
+        [this] { SendMessageA(Window(), WM_CLOSE, 0, 0); },
+        [this] { controller.reset(); },
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the main window closes" : "the controller goes");
+        Show();
+        ControllerA& c = Build();
+        bool wasOpen = false;
+        hl::PushAction([&](HWND dialog) {
+            wasOpen = findReplaceDialog == dialog && IsWindow(dialog);
+            ends[i]();
+        });
+        c.FindReplace();
+        EXPECT_TRUE(wasOpen);
+        EXPECT_EQ(findReplaceDialog, nullptr);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].result, IDCANCEL);
+        controller.reset();
+        main.reset();
+        hl::ClearModal();
+    }
+}
+
+// The commands this version does not have yet, as the menus name them.
+TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
+    Show();
+    ControllerA& c = Build();
+    using Operation = void (ControllerA::*)();
+    struct Case {
+        Operation operation;
+        const char* name;
+    } const cases[] = {
+        {&ControllerA::FilePrint, "Print"},
+        {&ControllerA::FileSendEmail, "SendEmail"},
+        {&ControllerA::TableInsert, "Insert Table"},
+        {&ControllerA::TableProperties, "Table Properties"},
+        {&ControllerA::ParagraphProperties, "Paragraph"},
+        {&ControllerA::HelpContents, "Contents"},
+        {&ControllerA::HelpOnWeb, "Pelmaret on the Web"},
+        {&ControllerA::About, "About Pelmaret"},
+        {&ControllerA::SelectAll, "Select All"},
+        {&ControllerA::Cut, "Cut"},
+        {&ControllerA::Copy, "Copy"},
+        {&ControllerA::Paste, "Paste"},
+        {&ControllerA::Delete, "Delete"},
+        {&ControllerA::Backspace, "Backspace"},
+        {&ControllerA::NewParagraph, "Enter"},
+        {&ControllerA::BoldOn, "Bold"},
+        {&ControllerA::ItalicOff, "Italic"},
+        {&ControllerA::UnderlineOn, "Underline"},
+        {&ControllerA::ColorTxt, "Text Colour"},
+        {&ControllerA::ColorTxtBgnd, "Text Background Colour"},
+        {&ControllerA::AlignmentChanged, "Alignment"},
+        {&ControllerA::FontFamilyChosen, "Font"},
+        {&ControllerA::FontHeightChosen, "Font Size"},
+        {&ControllerA::SoundZoomHorizChosen, "Sound Zoom"},
+        {&ControllerA::TableInsertLeftCol, "Insert a Column to the Left"},
+        {&ControllerA::TableInsertRowBelow, "Insert a Row Below"},
+        {&ControllerA::TableDeleteCol, "Delete Column"},
+        {&ControllerA::TableDeleteRow, "Delete Row"},
+        {&ControllerA::TableCombineSubtable, "Combine the Cells"},
+        {&ControllerA::TableSplitCell, "Split the Cell"},
+        {&ControllerA::GoToEnd, "Caret keys"},
+    };
+    const u32 fingerprint = Doc().file.GetFingerprint();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hl::ClearModal();
+        (c.*k.operation)();
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        const hl::ModalRecord& box = hl::ModalLog()[0];
+        EXPECT_FALSE(box.dialog);
+        EXPECT_EQ(box.text, std::string("\"") + k.name + "\" is not available in this version of the editor.");
+        EXPECT_EQ(box.caption, programTitle);
+        EXPECT_EQ(box.owner, Window());
+    }
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    EXPECT_TRUE(requirements.None());
 }
 
 TEST_F(ControllerTest, FileExitAsksTheMainWindowToClose) {
