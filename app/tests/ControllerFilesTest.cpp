@@ -163,6 +163,39 @@ TEST_F(ControllerFilesTest, SaveChangesAsksOnlyForAChangedDocumentAndNothingIsLo
     }
 }
 
+TEST_F(ControllerFilesTest, SaveMarksTheHistorySavedExportDoesNotAndAFailedSaveKeepsTheChangesMarked) {
+    ControllerA& c = Start();
+    Modify(c);
+    hl::ClearModal();
+    hl::PushFileDialogAnswer(dir.File("page"));
+    c.ExportHTML();
+    EXPECT_TRUE(FileExists(StringA(dir.File("page.html").c_str())));
+    EXPECT_FALSE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+    EXPECT_EQ(Name(), "");
+
+    hl::PushFileDialogAnswer(dir.File("saved"));
+    c.FileSaveAs();
+    EXPECT_TRUE(FileExists(StringA(dir.File("saved.pmt").c_str())));
+    EXPECT_EQ(Name(), dir.File("saved.pmt"));
+    EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_FALSE(c.SaveDevice()->IsEnabled());
+
+    // A named document saves without asking.
+    Modify(c);
+    c.FileSave();
+    EXPECT_EQ(hl::FileDialogLog().size(), 2u);
+    EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+
+    // A save that cannot write says so and the document stays changed.
+    File().name.Assign(dir.File("gone/saved.pmt").c_str());
+    Modify(c);
+    c.FileSave();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error creating the file"});
+    EXPECT_FALSE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+}
+
 TEST_F(ControllerFilesTest, NewAndOpenStopTheTransportAndLeaveAFreshIdleDocument) {
     const std::string other = dir.File("other.pmt");
     TestDocumentContent small;
