@@ -121,8 +121,10 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
         const FileState before = file->state;
         const StringA nameBefore(file->name);
         if (!insert) {
-            if (strcasecmp(extension, ".pmt") == 0)
-                file->name.Assign(path.Text());
+            // Only a ".pmt" names the document: anything else read in (a
+            // ".pmw" document too) is saved under a name the user gives, never
+            // over the file that was open before.
+            file->name.Assign(strcasecmp(extension, ".pmt") == 0 ? path.Text() : "");
             file->ClearSizeDisplay();
             file->RefreshTitle();
             file->Clear();

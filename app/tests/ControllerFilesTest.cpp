@@ -264,6 +264,7 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
     small.paragraphs = 1;
     small.soundAfter = -1;
     ASSERT_TRUE(WriteTestDocument(dir.File("x.PMT"), small));
+    ASSERT_TRUE(WriteTestDocument(dir.File("older.pmw"), small));
     Write("notes.txt", "one");
     ASSERT_GT(Mp3File().size(), 1000u);
     Write("talk.mp3", Mp3File());
@@ -277,6 +278,7 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
         size_t elements;      // 4: the empty document
     } cases[] = {
         {"x.PMT", true, nullptr, 64},
+        {"older.pmw", false, nullptr, 64},
         // A paragraph of one word inside the frame.
         {"notes.txt", false, nullptr, 5},
         {"talk.mp3", false, nullptr, 0},
@@ -287,6 +289,7 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
     for (const Case& t : cases) {
         SCOPED_TRACE(t.file);
         ControllerA& c = Start();
+        File().name.Assign(dir.File("doc.pmt").c_str());
         Modify(c);
         hl::ClearModal();
         EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), false, false));
