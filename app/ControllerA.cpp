@@ -116,9 +116,6 @@ void ControllerA::DisplaySizeChanged() {
 
 // ---- file, window and dialog operations
 
-void ControllerA::FilePrint() { NotAvailable("Print"); }
-void ControllerA::FileSendEmail() { NotAvailable("SendEmail"); }
-
 void ControllerA::FileExit() {
     if (owner)
         owner->PostClose();
@@ -133,9 +130,6 @@ void ControllerA::FindReplace() {
 void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
 void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
 void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
-void ControllerA::HelpContents() { NotAvailable("Contents"); }
-void ControllerA::HelpOnWeb() { NotAvailable("Pelmaret on the Web"); }
-void ControllerA::About() { NotAvailable("About Pelmaret"); }
 
 // ---- edit operations
 

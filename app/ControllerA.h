@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <string>
 
 #include "app/CommandControllers.h"
 #include "app/RadioControllers.h"
@@ -276,6 +277,18 @@ private:
     // name it.
     void NotAvailable(const char* command);
 
+    // ---- the services outside the editor
+    HWND OwnerHandle() const;
+    // A message box over the main window.
+    void ShowServiceMessage(const std::string& text);
+    // The file to mail: the document's own when it is saved and not
+    // modified, else a copy in the private temporary folder; empty, having
+    // said why, when there is none.
+    std::string MailAttachment();
+    // The help document "help.pmt" in the installation folder; empty when
+    // the folder is not known.
+    static std::string HelpDocumentPath();
+
     i32 transportState = kIdle;
     Window* owner;
     DataQK* document;
@@ -341,7 +354,6 @@ private:
     bool ReadPictureFile(const StringA& path, std::vector<u8>& bytes);
     // The picture inserted at the caret as one command.
     void InsertPicture(const std::vector<u8>& bytes, const char* extension);
-    HWND OwnerHandle() const;
     // The preferences' home folder (empty without preferences).
     static StringA HomeFolder();
 

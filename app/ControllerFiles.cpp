@@ -36,8 +36,6 @@ bool ControllerA::IsPictureExtension(const char* extension) {
     return false;
 }
 
-HWND ControllerA::OwnerHandle() const { return owner ? owner->Handle() : nullptr; }
-
 StringA ControllerA::HomeFolder() { return StringA(preferences ? preferences->homeFolder.Text() : ""); }
 
 i32 ControllerA::AskSaveChanges() {

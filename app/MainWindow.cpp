@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/ControllerA.h"
 #include "app/DocumentInWindow.h"
+#include "app/EmailSending.h"
 #include "app/ReadStatusMessages.h"
 #include "app/WindowPlacementRecord.h"
 #include "audio/CodecSet.h"
@@ -144,6 +146,13 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (document_ && document_->Key(w))
             return 0;
         return DefWindowProcA(h, m, w, l);
+    case WM_HELP:
+        // F1: the help document in a second editor.
+        if (globalControllerA) {
+            globalControllerA->HelpContents();
+            return TRUE;
+        }
+        return DefWindowProcA(h, m, w, l);
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers everything
     case WM_CLOSE: {
@@ -179,6 +188,9 @@ LRESULT MainWindow::WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int RunPelmaret(int argc, char** argv) {
+    // "-s" and a file: send mode mails the file and opens no window.
+    if (argc == 3 && std::strcmp(argv[1], "-s") == 0)
+        return RunSendMode(argv[2]);
     const char* display = std::getenv("PELMARET_DISPLAY");
     if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
         std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");

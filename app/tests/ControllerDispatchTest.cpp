@@ -543,14 +543,9 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         Operation operation;
         const char* name;
     } const cases[] = {
-        {&ControllerA::FilePrint, "Print"},
-        {&ControllerA::FileSendEmail, "SendEmail"},
         {&ControllerA::TableInsert, "Insert Table"},
         {&ControllerA::TableProperties, "Table Properties"},
         {&ControllerA::ParagraphProperties, "Paragraph"},
-        {&ControllerA::HelpContents, "Contents"},
-        {&ControllerA::HelpOnWeb, "Pelmaret on the Web"},
-        {&ControllerA::About, "About Pelmaret"},
         {&ControllerA::SelectAll, "Select All"},
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},
