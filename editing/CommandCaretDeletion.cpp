@@ -173,7 +173,7 @@ bool CommandCaretDeletion::Do(ICommandContext* context) {
         f.document->InsertBefore(new BlQKTagStylePostA(run.postStyle), after);
     ordinal_ = before->position + before->GetLength();
     f.document->JoinWithNext(before);
-    Renumber(before);
+    f.Renumber();
     w.Relayout(f.model, ordinal_);
     f.PlaceCaret(ordinal_);
     return true;
@@ -214,7 +214,7 @@ void CommandCaretDeletion::Undo(ICommandContext* context) {
     }
     f.document->JoinWithNext(lastRestored);
     f.document->JoinWithNext(before);
-    Renumber(before);
+    f.Renumber();
     if (CaretAfterRestoredRun())
         ordinal_ += restored;
     w.Relayout(f.model, ordinal_);

@@ -60,7 +60,7 @@ bool CommandDeleteCompoundTableOtherTableInterv::Do(ICommandContext* context) {
     // One empty paragraph stays between the tables: the tag after the
     // first and the end before the second.
     f.document->MoveRunTo(between_, paragraph->next, paragraphEnd);
-    Renumber(first->end);
+    f.Renumber();
     w.Relayout(f.model, first->position);
     f.model->CheckLineList();
     f.PlaceCaret(first->end->position + 2);
@@ -104,7 +104,7 @@ void CommandDeleteCompoundTableOtherTableInterv::Undo(ICommandContext* context) 
     f.document->TakeOver(headRows_, second);
     first->MergeWithNext(*f.document);
     second->MergeWithPrevious(*f.document);
-    Renumber(first);
+    f.Renumber();
     w.Relayout(f.model, first->position);
     f.model->CheckLineList();
     // The caret goes back from the end to the nearest element shown, to its

@@ -62,7 +62,7 @@ bool CommandDeleteCompoundTableTopInterv::Do(ICommandContext* context) {
         f.document->InsertBefore(new BlQKTagParagr(styleRef), endElement);
     if (addedPost_)
         f.document->InsertBefore(new BlQKTagStylePostA(styleEnd), endElement);
-    Renumber(table->end);
+    f.Renumber();
     w.Relayout(f.model, table->end->position);
     f.PlaceCaret(table->end->next->position, CommandFrame::Caret::kNormalizedShowStyle);
     return true;
@@ -105,7 +105,7 @@ void CommandDeleteCompoundTableTopInterv::Undo(ICommandContext* context) {
     f.document->TakeOver(fragment_, endElement);
     table->MergeWithNext(*f.document);
     f.document->JoinWithNext(lastRestored);
-    Renumber(table);
+    f.Renumber();
     w.Relayout(f.model, table->position);
     f.PlaceCaret(end_, CommandFrame::Caret::kNormalizedShowStyle);
     f.CheckStamp(stamp_, "gSCI_19");

@@ -42,13 +42,12 @@ bool CommandDeleteCompoundTopTableInterv::Do(ICommandContext* context) {
     w.Note(b, joinable ? joinable->position : begin_, 1, ParagraphStartsBetween(LineOf(b), e.Line()));
 
     BlQK* first = SplitAt(*f.document, bElement, bk);
-    BlQK* before = first->prev;
     f.document->MoveRunTo(text_, first, table->prev);
     BlQKTagTable* head = nullptr;
     BlQKTagTableEnd* headEnd = nullptr;
     table->SplitAbove(&head, &headEnd, *f.document, row);
     f.document->MoveRunTo(headRows_, head, table);
-    Renumber(before);
+    f.Renumber();
     w.Relayout(f.model, begin_);
     f.PlaceCaret(begin_);
     return true;
@@ -78,7 +77,7 @@ void CommandDeleteCompoundTopTableInterv::Undo(ICommandContext* context) {
     f.document->TakeOver(headRows_, table);
     table->MergeWithPrevious(*f.document);
     f.document->JoinWithNext(before);
-    Renumber(before);
+    f.Renumber();
     w.Relayout(f.model, begin_);
     f.PlaceCaret(begin_);
     f.CheckStamp(stamp_, "gSCI_20");

@@ -43,10 +43,11 @@ bool CommandDeleteInterv::Do(ICommandContext* context) {
     BlQK* firstElement = SplitAt(*f.document, bElement, bk);
     BlQK* before = firstElement->prev;
     f.document->MoveRangeKeepingStyle(fragment_, firstElement, styleBegin, endElement, styleEnd);
-    Renumber(before);
     start_ = before->position + before->GetLength();
-    afterGap_ = endElement->position;
+    // After the style post put before the end element, when there is one.
+    afterGap_ = endElement->prev == before ? start_ : start_ + 1;
     f.document->JoinWithNext(before);
+    f.Renumber();
     w.Relayout(f.model, start_);
     f.PlaceCaret(CaretAfterDo());
     return true;
@@ -80,7 +81,7 @@ void CommandDeleteInterv::Undo(ICommandContext* context) {
     f.document->TakeOver(fragment_, endElement);
     f.document->JoinWithNext(lastRestored);
     f.document->JoinWithNext(before);
-    Renumber(before);
+    f.Renumber();
     w.Relayout(f.model, start_);
     f.PlaceCaret(end_);
     f.CheckStamp(stamp_, StampCode());

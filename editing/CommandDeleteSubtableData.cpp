@@ -66,7 +66,7 @@ bool CommandDeleteSubtableData::Do(ICommandContext* context) {
         return f.Refuse();
     Relayout(f, b, [&] {
         f.document->ClearCellBlockToList(contents_, start, columns_, rows_);
-        Renumber(start);
+        f.Renumber();
     });
     f.PlaceCaret(begin_ + 2);
     return true;
@@ -82,7 +82,7 @@ void CommandDeleteSubtableData::Undo(ICommandContext* context) {
     }
     Relayout(f, b, [&] {
         f.document->RestoreCellContentsFromList(contents_, start, columns_, rows_);
-        Renumber(start);
+        f.Renumber();
     });
     f.PlaceCaret(begin_ + 2);
     f.CheckStamp(stamp_, "gSCI_22");

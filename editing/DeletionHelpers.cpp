@@ -33,11 +33,6 @@ BlQK* SplitAt(DataQK& document, BlQK* e, u32 offset) {
     return e->next;
 }
 
-void Renumber(BlQK* e) {
-    if (e)
-        e->UpdatePositionsFrom();
-}
-
 int ParagraphStartsBetween(const IScrLine* from, const IScrLine* to) {
     int n = 0;
     for (const IScrLine* l = from; l && l != to;) {

@@ -25,9 +25,6 @@ bool SameStyle(u16 a, u16 b);
 // place now starts (e itself at offset 0).
 BlQK* SplitAt(DataQK& document, BlQK* e, u32 offset);
 
-// Positions renumbered from e to the end of the chain.
-void Renumber(BlQK* e);
-
 // The number of lines after `from` up to and including `to` (both lines of
 // the same list) that start a paragraph or a table: how many paragraphs a
 // window noted at `from` must reach past to end after `to`'s paragraph.

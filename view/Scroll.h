@@ -161,6 +161,13 @@ public:
     // The same with the position normalised for the caret first.
     void SetCaretToOrdinalNormalized(u32 ordinal);
 
+    // ---- typing (defined with the editing commands)
+    // A typed byte of the ANSI code page becomes one UTF-16 unit inserted
+    // at the caret as one command, in the tool bar's style when the
+    // pending-style flag is set (the flag is cleared). Stops the transport
+    // first.
+    void TypeCharacter(u8 character);
+
     // ---- editing entry points (defined with the editing commands): each
     // reads the caret and the selection, builds one command and runs it
     // through the controller (globalController), which keeps it when its
