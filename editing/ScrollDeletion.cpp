@@ -1,12 +1,15 @@
 // The view model's deletion entry points: Backspace and Delete, deleting
-// the selection by the class its kind and ends choose, and deleting the
-// caret's whole table.
+// the selection by the class its kind and ends choose, deleting table
+// columns and rows, and deleting the caret's whole table.
 #include "document/BlQKTagTable.h"
 #include "document/BlQKTagTableRow.h"
 #include "editing/CommandCaretDeletion.h"
 #include "editing/CommandDeleteAcrossTables.h"
 #include "editing/CommandDeleteInterv.h"
+#include "editing/CellBlockRange.h"
 #include "editing/CommandDeleteSubtableData.h"
+#include "editing/CommandDeleteTableColumns.h"
+#include "editing/CommandDeleteTableRows.h"
 #include "editing/ICommandContext.h"
 #include "editing/SelectionCase.h"
 #include "editing/StyleDisplay.h"
@@ -26,7 +29,28 @@ bool DeleteAtCaret(Scroll& model, ICommand* (*make)()) {
     return kept;
 }
 
+// The columns or rows of the selected block of cells, else of the caret's
+// cell; all of them take the whole table with them.
+template <class Command>
+bool DeleteTablePart(Scroll& model, bool columns) {
+    ICommandContext* context = globalController;
+    CellBlockRange r;
+    if (!context || !(SelectedCellBlock(model, &r) || CellRangeAt(model.caret, &r)))
+        return false;
+    const i16 first = columns ? r.firstColumn : r.firstRow;
+    const i16 last = columns ? r.lastColumn : r.lastRow;
+    const i16 count = columns ? r.line->Columns() : r.line->Rows();
+    if (first == 0 && last >= count - 1)
+        return model.DeleteTableAtCaret();
+    const BlQKTagTable* table = r.line->Table();
+    return context->ExecuteCommand(new Command(table->position + table->GetLength(), first, last));
+}
+
 }  // namespace
+
+bool Scroll::DeleteTableColumns() { return DeleteTablePart<CommandDeleteTableColumns>(*this, true); }
+
+bool Scroll::DeleteTableRows() { return DeleteTablePart<CommandDeleteTableRows>(*this, false); }
 
 bool Scroll::DeleteBackward() {
     return DeleteAtCaret(*this, [] { return static_cast<ICommand*>(new CommandBackspace); });

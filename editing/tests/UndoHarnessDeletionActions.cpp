@@ -199,6 +199,36 @@ bool DeleteTable(UndoHarness& h) {
     return true;
 }
 
+// Delete Columns or Delete Rows at a random cell, or over a block of cells
+// selected between two cells of one table.
+bool DeleteColumnsOrRows(UndoHarness& h) {
+    Scroll& m = h.Model();
+    m.ClearSelection();
+    const auto tables = Tables(h);
+    if (tables.empty())
+        return false;
+    const auto& cells = tables[h.Uniform(u32(tables.size()))];
+    const u32 at = PlaceInCell(h, cells[h.Uniform(u32(cells.size()))]);
+    if (h.Chance(50)) {
+        const u32 to = PlaceInCell(h, cells[h.Uniform(u32(cells.size()))]);
+        PlaceNear(h, at);
+        Shift(true);
+        Scroll_Iter end(m.caret);
+        end.SetToOrdinal(to);
+        m.selection.MouseDown(end);
+        m.selection.MouseUp(end);
+        Shift(false);
+    }
+    if (!m.caret.InTable())
+        return false;
+    if (h.Chance(50))
+        m.DeleteTableColumns();
+    else
+        m.DeleteTableRows();
+    m.ClearSelection();
+    return true;
+}
+
 // Caret moves between edits, with or without Shift; the selection made
 // is dropped again.
 bool MoveCaret(UndoHarness& h) {
@@ -215,10 +245,11 @@ const std::vector<HarnessAction> deletionActions{{"backspace", 8, Backspace},
                                                  {"delete", 6, Delete},
                                                  {"delete a selection", 8, DeleteSelection},
                                                  {"delete the caret's table", 1, DeleteTable},
+                                                 {"delete columns or rows", 2, DeleteColumnsOrRows},
                                                  {"move the caret", 4, MoveCaret}};
 
-const HarnessActionRegistrar deletion{deletionActions[0], deletionActions[1], deletionActions[2], deletionActions[3],
-                                      deletionActions[4]};
+const HarnessActionRegistrar deletion{deletionActions[0], deletionActions[1], deletionActions[2],
+                                      deletionActions[3], deletionActions[4], deletionActions[5]};
 
 }  // namespace
 
