@@ -37,9 +37,12 @@ public:
         EditFixture::PlaceCaret(ordinal);
         Model().selection.Reset(Model().caret);
     }
+    // As Find selects: the caret bar is taken down while the caret moves.
     void Select(u32 begin, u32 end) {
         Model().ClearSelection();
+        Model().HideCaret();
         Model().SelectOrdinalRange(begin, end);
+        Model().ShowCaret();
     }
     u32 DocumentEndOrdinal() const { return doc.last ? doc.last->position : 0; }
 };

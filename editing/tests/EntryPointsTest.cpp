@@ -8,6 +8,35 @@ namespace {
 
 class EntryPointsTest : public DeletionFixture {};
 
+TEST_F(EntryPointsTest, EnterBreaksTheParagraphAtTheCaret) {
+    struct Case {
+        const char* name;
+        u32 offset;  // of the caret in "abcd"
+        const char* shape;
+    };
+    for (const Case& c : {Case{"inside a word", 2, "P ab /P P cd /P P kl /P"},
+                          Case{"at the paragraph's end", 4, "P abcd /P P /P P kl /P"}}) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        build.Frame();
+        build.Paragraph(), build.Text("abcd"), build.ParagraphEnd();
+        build.Paragraph(), build.Text("kl"), build.ParagraphEnd();
+        Show();
+        const std::string before = Records();
+        PlaceCaret(Word("abcd", c.offset));
+        const int stops = context->transportStops;
+        ASSERT_TRUE(Model().InsertParagraphBreak());
+        EXPECT_EQ(context->transportStops, stops + 1);
+        EXPECT_EQ(Shape(), c.shape);
+        EXPECT_EQ(DoneCount(), 1u);
+        EXPECT_TRUE(LinesAsFresh());
+        context->Undo();
+        EXPECT_EQ(Records(), before);
+        EXPECT_EQ(CaretOrdinal(), Word("abcd", c.offset));
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+    }
+}
+
 TEST_F(EntryPointsTest, DeletingTheCaretsTableJoinsTheParagraphsAroundIt) {
     build.Frame();
     build.Paragraph(), build.Text("ab"), build.ParagraphEnd();

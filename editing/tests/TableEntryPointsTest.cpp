@@ -92,6 +92,7 @@ TEST_F(TableEntryPointsTest, InsertTableGoesAfterAParagraphOrSplitsItAndTheCaret
         EXPECT_TRUE(Model().caret.InCell());
         EXPECT_EQ(Model().pendingStyle, 0);
         EXPECT_FALSE(Model().caret.Hidden());
+        Dump((std::string("insert-table-") + std::to_string(&c - cases)).c_str());
         ExpectUndo(before);
     }
 
@@ -244,6 +245,7 @@ TEST_F(TableEntryPointsTest, ABlockOfCellsDroppedIntoBodyTextBecomesATableOfItsO
     drop.SetToOrdinal(Word("end", 3));
     Model().selection.dropPoint = drop;
     ASSERT_TRUE(Model().DropCellBlockAsTable());
+    Dump("drop-cell-block");
     EXPECT_EQ(Shape(),
               "P top /P T R C P a /P /C C P b /P /C C P c /P /C /R R C P d /P /C C P e /P /C C P f /P /C /R /T "
               "P end /P T R C P b /P /C C P c /P /C /R R C P e /P /C C P f /P /C /R /T P /P");
