@@ -58,7 +58,7 @@ bool Scroll::InsertImage(const u8* bytes, u32 length, const char* extension) {
     if (!context || !caret.IsSeated())
         return false;
     std::unique_ptr<BlQK_Image> picture;
-    if (bytes && length > 0) {
+    if (bytes && length > 0 && gc) {
         FileBinRdMem in(bytes, length);
         picture = std::make_unique<BlQK_Image>(in, length, extension, *gc);
     }
