@@ -138,8 +138,19 @@ void ControllerA::SelectAll() { NotAvailable("Select All"); }
 void ControllerA::Cut() { NotAvailable("Cut"); }
 void ControllerA::Copy() { NotAvailable("Copy"); }
 void ControllerA::Paste() { NotAvailable("Paste"); }
-void ControllerA::Delete() { NotAvailable("Delete"); }
-void ControllerA::Backspace() { NotAvailable("Backspace"); }
+// Each editing entry point stops what plays or records before it reads
+// the caret.
+void ControllerA::Delete() {
+    StopTransport();
+    if (model)
+        model->DeleteForward();
+}
+
+void ControllerA::Backspace() {
+    StopTransport();
+    if (model)
+        model->DeleteBackward();
+}
 
 // ---- formatting
 
@@ -172,7 +183,27 @@ void ControllerA::TableInsertLeftCol() { InsertColumnsAndRows(1, 0, 0, 0); }
 void ControllerA::TableInsertRightCol() { InsertColumnsAndRows(0, 1, 0, 0); }
 void ControllerA::TableInsertRowAbove() { InsertColumnsAndRows(0, 0, 1, 0); }
 void ControllerA::TableInsertRowBelow() { InsertColumnsAndRows(0, 0, 0, 1); }
-void ControllerA::TableDeleteCol() { NotAvailable("Delete Column"); }
-void ControllerA::TableDeleteRow() { NotAvailable("Delete Row"); }
-void ControllerA::TableCombineSubtable() { NotAvailable("Combine the Cells"); }
-void ControllerA::TableSplitCell() { NotAvailable("Split the Cell"); }
+
+void ControllerA::TableDeleteCol() {
+    StopTransport();
+    if (model)
+        model->DeleteTableColumns();
+}
+
+void ControllerA::TableDeleteRow() {
+    StopTransport();
+    if (model)
+        model->DeleteTableRows();
+}
+
+void ControllerA::TableCombineSubtable() {
+    StopTransport();
+    if (model)
+        model->CombineCells();
+}
+
+void ControllerA::TableSplitCell() {
+    StopTransport();
+    if (model)
+        model->SplitCell();
+}

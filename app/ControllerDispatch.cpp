@@ -233,7 +233,11 @@ void ControllerA::TypeCharacter(u32 character) {
         model->TypeCharacter(u8(character));
 }
 
-void ControllerA::NewParagraph() { NotAvailable("Enter"); }
+void ControllerA::NewParagraph() {
+    StopTransport();
+    if (model)
+        model->InsertParagraphBreak();
+}
 
 void ControllerA::StepCaret(const std::function<void()>& move) {
     const bool wasPlaying = transportState == kPlaying;
@@ -251,31 +255,25 @@ void ControllerA::StepCaret(const std::function<void()>& move) {
 }
 
 void ControllerA::MoveCaretVertically(i32 lines) {
-    StepCaret([&] {
-        (void)lines;
-        NotAvailable("Caret keys");
-    });
+    StepCaret([&] { model->MoveCaretVertically(lines); });
 }
 
 void ControllerA::MoveCaretToLineStart() {
-    StepCaret([&] { NotAvailable("Caret keys"); });
+    StepCaret([&] { model->MoveCaretToLineStart(); });
 }
 
 void ControllerA::MoveCaretToLineEnd() {
-    StepCaret([&] { NotAvailable("Caret keys"); });
+    StepCaret([&] { model->MoveCaretToLineEnd(); });
 }
 
 void ControllerA::MoveCaretBy(i32 positions) {
-    StepCaret([&] {
-        (void)positions;
-        NotAvailable("Caret keys");
-    });
+    StepCaret([&] { model->MoveCaretBy(positions); });
 }
 
 void ControllerA::GoToStart() {
-    StepCaret([&] { NotAvailable("Caret keys"); });
+    StepCaret([&] { model->MoveCaretToDocumentStart(); });
 }
 
 void ControllerA::GoToEnd() {
-    StepCaret([&] { NotAvailable("Caret keys"); });
+    StepCaret([&] { model->MoveCaretToDocumentEnd(); });
 }

@@ -193,9 +193,9 @@ bool ControllerA::ReadPictureFile(const StringA& path, std::vector<u8>& bytes) {
 }
 
 void ControllerA::InsertPicture(const std::vector<u8>& bytes, const char* extension) {
-    (void)bytes;
-    (void)extension;
-    NotAvailable("Insert Image");
+    StopTransport();
+    if (model)
+        model->InsertImage(bytes.data(), u32(bytes.size()), extension);
 }
 
 void ControllerA::InsertImageDialog() {

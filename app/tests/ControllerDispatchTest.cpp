@@ -2,6 +2,7 @@
 // tables with scripted modifiers, the caret step that keeps playback
 // running, the command controllers it combines, the table queries and the
 // read-status messages.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "editing/FindReplaceDialog.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
 #include "view/Scroll.h"
@@ -631,9 +633,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},
         {&ControllerA::Paste, "Paste"},
-        {&ControllerA::Delete, "Delete"},
-        {&ControllerA::Backspace, "Backspace"},
-        {&ControllerA::NewParagraph, "Enter"},
         {&ControllerA::BoldOn, "Bold"},
         {&ControllerA::ItalicOff, "Italic"},
         {&ControllerA::UnderlineOn, "Underline"},
@@ -643,11 +642,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         {&ControllerA::FontFamilyChosen, "Font"},
         {&ControllerA::FontHeightChosen, "Font Size"},
         {&ControllerA::SoundZoomHorizChosen, "Sound Zoom"},
-        {&ControllerA::TableDeleteCol, "Delete Column"},
-        {&ControllerA::TableDeleteRow, "Delete Row"},
-        {&ControllerA::TableCombineSubtable, "Combine the Cells"},
-        {&ControllerA::TableSplitCell, "Split the Cell"},
-        {&ControllerA::GoToEnd, "Caret keys"},
     };
     const u32 fingerprint = Doc().file.GetFingerprint();
     for (const Case& k : cases) {
@@ -662,6 +656,233 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         EXPECT_EQ(box.owner, Window());
     }
     EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    EXPECT_TRUE(requirements.None());
+}
+
+// How a case reaches the controller: a menu code, a character or a key-down.
+struct Input {
+    UINT message;  // 0: the menu code
+    u32 code;
+    bool shift;
+    bool ctrl;
+};
+
+void Send(ControllerA& c, const Input& in) {
+    hl::SetKeyState(VK_SHIFT, in.shift);
+    hl::SetKeyState(VK_CONTROL, in.ctrl);
+    if (in.message == 0) {
+        c.StageMenuCommand(in.code);
+        c.RunPendingMenuCommand();
+    } else {
+        c.HandleKey(WinMsg{in.code, in.message, 0});
+    }
+    hl::SetKeyState(VK_SHIFT, false);
+    hl::SetKeyState(VK_CONTROL, false);
+}
+
+int CountOf(DataQK& document, u32 type) {
+    int n = 0;
+    for (BlQK* e = document.first; e; e = e->next)
+        n += e->GetTypeCode() == type;
+    return n;
+}
+
+BlQKTagTable* FirstTable(DataQK& document) {
+    for (BlQK* e = document.first; e; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kTable)
+            return static_cast<BlQKTagTable*>(e);
+    return nullptr;
+}
+
+TEST_F(ControllerTest, TheEditingKeysAndTableItemsRunTheirCommandAsOneUndoableStep) {
+    const std::string jpeg =
+        (std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg").string();
+    struct Case {
+        const char* name;
+        Input input;
+        bool combinedFirstRow;
+        const char* word;  // the caret goes into this word...
+        u32 offset;        // ...this many characters in
+        const char* selectTo;  // with a selection from the word's start to this word's second character
+        std::function<bool()> done;  // the document after the command, worked out by hand
+    } const cases[] = {
+        {"Delete key", {WM_KEYDOWN, VK_DELETE, false, false}, false, "word0x1", 0, nullptr,
+         [this] { return WordNamed(Doc().file, "ord0x1") && !WordNamed(Doc().file, "word0x1"); }},
+        {"Delete item", {0, 23, false, false}, false, "word0x1", 4, nullptr,
+         [this] { return WordNamed(Doc().file, "wordx1") != nullptr; }},
+        {"Backspace", {WM_CHAR, 8, false, false}, false, "word0x1", 1, nullptr,
+         [this] { return WordNamed(Doc().file, "ord0x1") != nullptr; }},
+        {"Backspace over a selection", {WM_CHAR, 8, false, false}, false, "word0x1", 0, "word0x2",
+         [this] {
+             // "word0x1 w" goes: "ord0x2" follows "word0x0 " directly.
+             BlQK* w = WordNamed(Doc().file, "word0x0");
+             return w && w->next && w->next->next && w->next->next->GetTypeCode() == BlQKType::kWord &&
+                    WordText(w->next->next) == "ord0x2" && !WordNamed(Doc().file, "word0x1");
+         }},
+        {"Enter", {WM_CHAR, 13, false, false}, false, "word0x1", 4, nullptr,
+         [this] {
+             // One more paragraph; "word" ends the first, "0x1" starts the second.
+             BlQK* tail = WordNamed(Doc().file, "0x1");
+             return CountOf(Doc().file, BlQKType::kParagr) == 11 && WordNamed(Doc().file, "word") && tail &&
+                    tail->prev && tail->prev->GetTypeCode() == BlQKType::kParagr;
+         }},
+        {"Delete Column", {0, 116, false, false}, false, "cell01", 1, nullptr,
+         [this] {
+             BlQKTagTable* table = FirstTable(Doc().file);
+             return table && table->Columns() == 1 && table->Rows() == 2 && WordNamed(Doc().file, "cell00") &&
+                    !WordNamed(Doc().file, "cell01") && !WordNamed(Doc().file, "cell11");
+         }},
+        {"Delete Row", {0, 117, false, false}, false, "cell10", 1, nullptr,
+         [this] {
+             BlQKTagTable* table = FirstTable(Doc().file);
+             return table && table->Columns() == 2 && table->Rows() == 1 && WordNamed(Doc().file, "cell01") &&
+                    !WordNamed(Doc().file, "cell10");
+         }},
+        {"Combine", {0, 118, false, false}, false, "cell00", 0, "cell01",
+         [this] {
+             // The first row is one cell holding both words.
+             BlQK* first = WordNamed(Doc().file, "cell00");
+             BlQK* second = WordNamed(Doc().file, "cell01");
+             if (!first || !second)
+                 return false;
+             Model().caret.PlaceAtOrdinal(second->position + 1);
+             return controller->CaretCellIsCombined() && CountOf(Doc().file, BlQKType::kCell) == 3;
+         }},
+        {"Split", {0, 119, false, false}, true, "cell00", 1, nullptr,
+         [this] {
+             // The first row has two cells again, the second one empty.
+             BlQK* first = WordNamed(Doc().file, "cell00");
+             if (!first || CountOf(Doc().file, BlQKType::kCell) != 4)
+                 return false;
+             Model().caret.PlaceAtOrdinal(first->position + 1);
+             return !controller->CaretCellIsCombined();
+         }},
+        {"Insert Picture", {0, 121, false, false}, false, "word0x1", 0, nullptr,
+         [this] {
+             // A second picture, just before the word.
+             BlQK* w = WordNamed(Doc().file, "word0x1");
+             return CountOf(Doc().file, BlQKType::kImage) == 2 && w && w->prev &&
+                    w->prev->GetTypeCode() == BlQKType::kImage;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        controller.reset();
+        main.reset();
+        TestDocumentContent content;
+        content.tableAndPicture = true;
+        content.combinedFirstRow = k.combinedFirstRow;
+        Show(content);
+        ControllerA& c = Build();
+        c.ResetDeviceStates();
+        hl::ClearModal();
+        requirements.Clear();
+        BlQK* word = WordNamed(Doc().file, k.word);
+        ASSERT_NE(word, nullptr);
+        if (k.selectTo) {
+            BlQK* to = WordNamed(Doc().file, k.selectTo);
+            ASSERT_NE(to, nullptr);
+            Model().ClearSelection();
+            Model().HideCaret();
+            Model().SelectOrdinalRange(word->position, to->position + 1);
+            Model().ShowCaret();
+            ASSERT_TRUE(Model().SelectionExists());
+        } else {
+            Model().caret.PlaceAtOrdinal(word->position + k.offset);
+            Model().selection.Reset(Model().caret);
+        }
+        const u32 fingerprint = Doc().file.GetFingerprint();
+        if (k.input.message == 0 && k.input.code == 121)
+            hl::PushFileDialogAnswer(jpeg);
+        Send(c, k.input);
+        EXPECT_TRUE(k.done());
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+        EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+        EXPECT_TRUE(requirements.None());
+        for (const hl::ModalRecord& r : hl::ModalLog())
+            EXPECT_TRUE(r.dialog) << r.text;
+        c.Undo();
+        EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+        EXPECT_TRUE(WordNamed(Doc().file, k.word));
+    }
+}
+
+TEST_F(ControllerTest, AnEditingKeyWhilePlayingStopsPlaybackAndThenEdits) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    CaretToFirstSound();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), IViewModelHost::kPlaying);
+    BlQK* word = WordNamed(Doc().file, "word0x1");
+    ASSERT_NE(word, nullptr);
+    Model().caret.PlaceAtOrdinal(word->position);
+    c.HandleKey(WinMsg{VK_DELETE, WM_KEYDOWN, 0});
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+    EXPECT_FALSE(c.PlayingDevice()->IsOn());
+    EXPECT_NE(WordNamed(Doc().file, "ord0x1"), nullptr);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, TheCaretKeysMoveTheCaretAndWithShiftSelectButChangeNothing) {
+    TestDocumentContent content;
+    content.tableAndPicture = true;
+    Show(content);
+    ControllerA& c = Build();
+    DataQK& file = Doc().file;
+    auto at = [&](const char* word, i32 offset) {
+        BlQK* w = WordNamed(file, word);
+        EXPECT_NE(w, nullptr) << word;
+        return w ? u32(i32(w->position) + offset) : 0u;
+    };
+    // The document's last place: before the last paragraph's end, after
+    // "word3x29" and its space.
+    const u32 end = at("word3x29", 8 + 1);
+    struct Case {
+        const char* name;
+        Input input;
+        u32 from, to;
+        bool selects;
+    } const cases[] = {
+        {"Right", {WM_KEYDOWN, VK_RIGHT, false, false}, at("word0x1", 0), at("word0x1", 1), false},
+        {"Shift+Right", {WM_KEYDOWN, VK_RIGHT, true, false}, at("word0x1", 0), at("word0x1", 1), true},
+        {"Left", {WM_KEYDOWN, VK_LEFT, false, false}, at("word0x1", 3), at("word0x1", 2), false},
+        {"Shift+Left", {WM_KEYDOWN, VK_LEFT, true, false}, at("word0x1", 3), at("word0x1", 2), true},
+        // Seven letters and a space a word: 16 steps are two words on.
+        {"Ctrl+Right", {WM_KEYDOWN, VK_RIGHT, false, true}, at("word0x1", 0), at("word0x3", 0), false},
+        {"Ctrl+Left", {WM_KEYDOWN, VK_LEFT, false, true}, at("word0x3", 2), at("word0x1", 2), false},
+        // "before", a picture and "after" are one short line.
+        {"Home", {WM_KEYDOWN, VK_HOME, false, false}, at("after", 2), at("before", 0), false},
+        {"Shift+Home", {WM_KEYDOWN, VK_HOME, true, false}, at("after", 2), at("before", 0), true},
+        {"End", {WM_KEYDOWN, VK_END, false, false}, at("before", 2), at("after", 5), false},
+        {"Shift+End", {WM_KEYDOWN, VK_END, true, false}, at("before", 2), at("after", 5), true},
+        {"Down", {WM_KEYDOWN, VK_DOWN, false, false}, at("before", 2), at("word1x0", 0), false},
+        {"Shift+Down", {WM_KEYDOWN, VK_DOWN, true, false}, at("before", 2), at("word1x0", 0), true},
+        {"Up", {WM_KEYDOWN, VK_UP, false, false}, at("word1x0", 3), at("before", 0), false},
+        {"Ctrl+Home", {WM_KEYDOWN, VK_HOME, false, true}, at("word1x0", 3), at("word0x0", 0), false},
+        {"Shift+Ctrl+Home", {WM_KEYDOWN, VK_HOME, true, true}, at("word1x0", 3), at("word0x0", 0), true},
+        {"Ctrl+End", {WM_KEYDOWN, VK_END, false, true}, at("word1x0", 3), end, false},
+        {"Shift+Ctrl+End", {WM_KEYDOWN, VK_END, true, true}, at("word1x0", 3), end, true},
+        {"F9", {WM_KEYDOWN, VK_F9, false, false}, at("word1x0", 3), at("word0x0", 0), false},
+        {"F12", {WM_KEYDOWN, VK_F12, false, false}, at("word1x0", 3), end, false},
+        {"Go to Start item", {0, 2, false, false}, at("word1x0", 3), at("word0x0", 0), false},
+        {"Go to End item", {0, 5, false, false}, at("word1x0", 3), end, false},
+    };
+    const u32 fingerprint = file.GetFingerprint();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hl::ClearModal();
+        Model().ClearSelection();
+        Model().caret.PlaceAtOrdinal(k.from);
+        Model().selection.Reset(Model().caret);
+        Send(c, k.input);
+        EXPECT_EQ(Model().caret.Ordinal(), k.to);
+        EXPECT_EQ(Model().SelectionExists(), k.selects);
+        EXPECT_TRUE(hl::ModalLog().empty());
+    }
+    EXPECT_EQ(file.GetFingerprint(), fingerprint);
     EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
     EXPECT_TRUE(requirements.None());
 }

@@ -97,6 +97,13 @@ std::string WhiteBmp() {
     return b;
 }
 
+// A 16 x 16 JPEG picture.
+std::string JpegFile() {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg",
+                     std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A short MP3 recording of a sine tone.
 std::string Mp3File() {
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../audio/tests/data/sine440-22k-mono.mp3",
@@ -387,7 +394,7 @@ TEST_F(ControllerFilesTest, PicturesAreRecognisedByEveryExtensionThePictureDialo
 }
 
 TEST_F(ControllerFilesTest, APictureChosenInOpenLeavesTheDialogProposingTheLastDocument) {
-    const std::string picture = Write("white.bmp", WhiteBmp());
+    const std::string picture = Write("halves.jpg", JpegFile());
     TestDocumentContent small;
     small.paragraphs = 1;
     small.soundAfter = -1;
@@ -397,9 +404,26 @@ TEST_F(ControllerFilesTest, APictureChosenInOpenLeavesTheDialogProposingTheLastD
     hl::PushFileDialogAnswer(other);
     c.FileOpen();
     ASSERT_EQ(Name(), other);
+    // The caret at the start of the document's second word.
+    BlQK* second = nullptr;
+    int words = 0;
+    for (BlQK* e : Chain())
+        if (e->GetTypeCode() == BlQKType::kWord && ++words == 2)
+            second = e;
+    ASSERT_NE(second, nullptr);
+    Model().caret.PlaceAtOrdinal(second->position);
+    const u32 fingerprint = File().GetFingerprint();
+    hl::ClearModal();
     hl::PushFileDialogAnswer(picture);
     c.FileOpen();
     EXPECT_EQ(Name(), other);
+    // The picture went in at the caret, as one step.
+    ASSERT_NE(second->prev, nullptr);
+    EXPECT_EQ(second->prev->GetTypeCode(), BlQKType::kImage);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+    EXPECT_TRUE(Messages().empty());
+    c.Undo();
+    EXPECT_EQ(File().GetFingerprint(), fingerprint);
     EXPECT_EQ(std::string(c.DocumentDialog().Text()), other);
     hl::PushFileDialogCancel();
     c.FileOpen();
