@@ -24,6 +24,7 @@ void ControllerTest::SetUp() {
 }
 
 void ControllerTest::TearDown() {
+    hl::SetKeyState(VK_LBUTTON, false);
     controller.reset();
     main.reset();
     hl::Pump();
@@ -35,19 +36,18 @@ void ControllerTest::TearDown() {
 }
 
 void ControllerTest::Show(const TestDocumentContent& content) {
-    const std::string path = dir.File("doc.pmt");
+    // Named help.pmt, the document is opened at start-up and not played.
+    const std::string path = dir.File("help.pmt");
     ASSERT_TRUE(WriteTestDocument(path, content));
-    WINDOWPLACEMENT wp = InitialPlacement();
-    main = std::make_unique<MainWindow>(MainWindowClass(), wp);
-    main->ShowDocument(path.c_str());
+    main = std::make_unique<TestShell>(path);
+    ASSERT_TRUE(main->Started());
     hl::Pump();
-    ASSERT_NE(main->Document(), nullptr);
     ASSERT_TRUE(Model().LaidOut());
 }
 
 ControllerParts ControllerTest::Parts() {
     ControllerParts p;
-    p.owner = &Doc().window;
+    p.owner = &Doc().owner;
     p.document = &Doc().file;
     p.model = &Model();
     p.views = &Doc().views;
@@ -61,6 +61,15 @@ BlQK* ControllerTest::FirstSoundBlock() {
         if (e->GetTypeCode() == BlQKType::kLp48)
             return e;
     return nullptr;
+}
+
+POINT ControllerTest::AtFirstSound() {
+    const BlQK* block = FirstSoundBlock();
+    int n = 0;
+    for (IScrLine* line = Model().lines.first; line && block; line = line->next, ++n)
+        if (line->StartOrdinal() <= block->position && block->position < line->EndOrdinal())
+            break;
+    return OnLine(n, 0);
 }
 
 void ControllerTest::CaretToFirstSound() {
@@ -81,6 +90,8 @@ bool ControllerTest::PumpUntilIdle() {
 }
 
 void ControllerTest::Mouse(UINT message, WPARAM keys, i32 x, i32 y) {
+    // The button's state goes with the message, as the display keeps it.
+    hl::SetKeyState(VK_LBUTTON, (keys & MK_LBUTTON) != 0);
     SendMessageA(Window(), message, keys, MAKELPARAM(x, y));
 }
 

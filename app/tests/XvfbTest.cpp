@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MainWindowImage.h"
+#include "ShellTestSupport.h"
 #include "platform/core/DisplayBackend.h"
 #include "win/user.h"
 #include "foundation/ProcessObjects.h"
@@ -107,6 +108,7 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     mkdir((state + "/pelmaret").c_str(), 0700);
     std::string dump = state + "/pelmaret/dumpfile0";
     ASSERT_TRUE(WriteWholeFile(dump, ""));  // switches the dump on
+    StoreHomeFolderFor(home.File("config"));
 
     // The program is built next to this test.
     char self[4096];
@@ -129,9 +131,11 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 
-    // The main window appears, named with the program title.
+    // The main window appears, named with the program title and then with
+    // the editor's.
     auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    const Window win = WaitForMappedWindow(d, end, [&](Window w) { return WindowName(d, w) == programTitle; });
+    const Window win = WaitForMappedWindow(
+        d, end, [&](Window w) { return WindowName(d, w) == programTitle || WindowName(d, w) == kEditorTitle; });
     ASSERT_NE(win, 0u) << "no window named with the program title";
     XWindowAttributes a;
     XGetWindowAttributes(d, win, &a);
