@@ -122,8 +122,6 @@ void ControllerA::FileOpenPlus() { NotAvailable("+Open"); }
 void ControllerA::FileSave() { NotAvailable("Save"); }
 void ControllerA::FileSaveAs() { NotAvailable("SaveAs"); }
 void ControllerA::ExportHTML() { NotAvailable("Export as HTML"); }
-void ControllerA::FilePrint() { NotAvailable("Print"); }
-void ControllerA::FileSendEmail() { NotAvailable("SendEmail"); }
 
 void ControllerA::FileExit() {
     if (owner)
@@ -140,9 +138,6 @@ void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
 void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
 void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
 void ControllerA::InsertImageDialog() { NotAvailable("Insert Image"); }
-void ControllerA::HelpContents() { NotAvailable("Contents"); }
-void ControllerA::HelpOnWeb() { NotAvailable("Pelmaret on the Web"); }
-void ControllerA::About() { NotAvailable("About Pelmaret"); }
 
 // ---- edit operations
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/CommandControllers.h"
 #include "app/RadioControllers.h"
@@ -273,6 +274,18 @@ private:
     // told so in a message box over the main window, named as the menus
     // name it.
     void NotAvailable(const char* command);
+
+    // ---- the services outside the editor
+    HWND OwnerHandle() const;
+    // A message box over the main window.
+    void ShowServiceMessage(const std::string& text);
+    // The file to mail: the document's own when it is saved and not
+    // modified, else a copy in the private temporary folder; empty, having
+    // said why, when there is none.
+    std::string MailAttachment();
+    // The help document "help.pmt" in the installation folder; empty when
+    // the folder is not known.
+    static std::string HelpDocumentPath();
 
     i32 transportState = kIdle;
     Window* owner;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/EmailSending.h"
 #include "app/Preferences.h"
 #include "app/WindowPlacementRecord.h"
 #include "app/WorkBench.h"
@@ -254,8 +255,9 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         ReleaseCapture();
         return 0;
     case WM_HELP:
-        bench->controller.HelpContents();
-        return 0;
+        // F1: the process's controller (the workbench's own) opens the help.
+        (globalControllerA ? globalControllerA : &bench->controller)->HelpContents();
+        return TRUE;
     case WM_NCMOUSEMOVE:
         bench->Mouse(WinMsg{w, m, l});
         return DefWindowProcA(h, m, w, l);
@@ -468,17 +470,18 @@ WorkBench* EditorProcess::Bench() const {
 }
 
 int RunPelmaret(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.sendMode) {
+        // Mailed without a window, a display or the preferences.
+        EditorProcess process;
+        return RunSendMode(line.fileName.c_str());
+    }
     const char* display = std::getenv("PELMARET_DISPLAY");
     if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
         std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");
         return 1;
     }
     EditorProcess process;
-    const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.sendMode) {
-        std::fprintf(stderr, "pelmaret: sending a document by e-mail is not available in this build\n");
-        return 0;
-    }
     if (!process.Prepare(line.fileName))
         return 1;
     if (!process.OpenMainWindow())
