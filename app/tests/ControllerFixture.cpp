@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "document/BlQK.h"
@@ -36,10 +37,13 @@ void ControllerTest::TearDown() {
 }
 
 void ControllerTest::Show(const TestDocumentContent& content) {
-    // Named help.pmt, the document is opened at start-up and not played.
-    const std::string path = dir.File("help.pmt");
+    // The document is written as doc.pmt and opened at start-up as its copy
+    // help.pmt, which is not played.
+    const std::string path = dir.File("doc.pmt");
     ASSERT_TRUE(WriteTestDocument(path, content));
-    main = std::make_unique<TestShell>(path);
+    const std::string help = dir.File("help.pmt");
+    std::filesystem::copy_file(path, help, std::filesystem::copy_options::overwrite_existing);
+    main = std::make_unique<TestShell>(help);
     ASSERT_TRUE(main->Started());
     hl::Pump();
     ASSERT_TRUE(Model().LaidOut());
