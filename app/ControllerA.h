@@ -274,6 +274,8 @@ private:
     // told so in a message box over the main window, named as the menus
     // name it.
     void NotAvailable(const char* command);
+    // Columns and rows around the caret's cell, as one command.
+    void InsertColumnsAndRows(u16 left, u16 right, u16 above, u16 below);
 
     // ---- the services outside the editor
     HWND OwnerHandle() const;
