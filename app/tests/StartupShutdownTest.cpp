@@ -199,6 +199,18 @@ TEST_F(StartupTest, APlainCloseSavesThePlacementAndEndsWith0AWindowDestroyedOthe
         EXPECT_EQ(type, DWORD(REG_BINARY));
         EXPECT_EQ(stored.size(), 44u);
     }
+    {
+        // Alt+F4 reaches the close path through the system close command.
+        TestShell shell;
+        ASSERT_TRUE(shell.Started());
+        SetFocus(shell.Handle());
+        hl::KeyDown(VK_MENU);
+        hl::KeyPress(VK_F4);
+        hl::KeyUp(VK_MENU);
+        hl::Pump();
+        EXPECT_EQ(workBench, nullptr);
+        EXPECT_EQ(shell.Process().RunMessageLoop(), 0);
+    }
     TestShell shell;
     ASSERT_TRUE(shell.Started());
     DestroyWindow(shell.Handle());
