@@ -117,13 +117,6 @@ void ControllerA::DisplaySizeChanged() {
 
 // ---- file, window and dialog operations
 
-void ControllerA::FileNew() { NotAvailable("New"); }
-void ControllerA::FileOpen() { NotAvailable("Open"); }
-void ControllerA::FileOpenPlus() { NotAvailable("+Open"); }
-void ControllerA::FileSave() { NotAvailable("Save"); }
-void ControllerA::FileSaveAs() { NotAvailable("SaveAs"); }
-void ControllerA::ExportHTML() { NotAvailable("Export as HTML"); }
-
 void ControllerA::FileExit() {
     if (owner)
         owner->PostClose();
@@ -138,7 +131,6 @@ void ControllerA::FindReplace() {
 void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
 void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
 void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
-void ControllerA::InsertImageDialog() { NotAvailable("Insert Image"); }
 
 // ---- edit operations
 

@@ -178,6 +178,10 @@ void Close(HWND h, WorkBench& bench) {
     if (GetWindowPlacement(h, &wp))
         SavePlacement(wp);
     bench.controller.StopTransport();
+    // Cancel keeps the window, with the transport stopped and the placement
+    // saved.
+    if (bench.controller.AskSaveChanges() == ControllerA::kCancelled)
+        return;
     Window& owner = bench.owner;
     Forget(h, &bench);
     delete &bench;

@@ -193,34 +193,10 @@ void WorkBench::ScrollPages(i32 pages) {
 // ---- files
 
 bool WorkBench::OpenDocument(const std::string& path, bool insert, bool play) {
-    if (insert) {
-        MessageBoxA(owner.Handle(), "Inserting a file into the document is not available in this version of the editor.",
-                    programTitle, MB_OK | MB_ICONINFORMATION);
-        return false;
-    }
-    controller.StopTransport();
-    {
-        CriticalSectionGuard lock(*documentLock);
-        file.Clear();
-        file.AppendFramePair();
-        file.Open(StringA(path.c_str()));
-        if (file.state != Loaded && file.state != OldFormat && file.state != OldFormatDamaged) {
-            file.Clear();
-            file.BuildEmptyDocument();
-        }
-        model.RelayoutAll();
-    }
-    const FileState state = file.state;
-    if (state != Loaded && state != OldFormat && state != OldFormatDamaged && state != Untitled) {
-        controller.ShowReadError(state);
-        return false;
-    }
-    controller.UpdateStatusBar();
+    const bool opened = controller.OpenFile(StringA(path.c_str()), insert, play);
     if (view)
         view->RepaintAll();
-    if (play)
-        controller.StartPlayback();
-    return true;
+    return opened;
 }
 
 void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
@@ -264,5 +240,7 @@ void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32
     if (names[0].empty())
         return;
     const bool intoView = view && view->CanDrop(x, y);
+    if (controller.AskSaveChanges() == ControllerA::kCancelled)
+        return;
     OpenDocument(names[0], intoView, false);
 }

@@ -626,16 +626,9 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         Operation operation;
         const char* name;
     } const cases[] = {
-        {&ControllerA::FileNew, "New"},
-        {&ControllerA::FileOpen, "Open"},
-        {&ControllerA::FileOpenPlus, "+Open"},
-        {&ControllerA::FileSave, "Save"},
-        {&ControllerA::FileSaveAs, "SaveAs"},
-        {&ControllerA::ExportHTML, "Export as HTML"},
         {&ControllerA::TableInsert, "Insert Table"},
         {&ControllerA::TableProperties, "Table Properties"},
         {&ControllerA::ParagraphProperties, "Paragraph"},
-        {&ControllerA::InsertImageDialog, "Insert Image"},
         {&ControllerA::SelectAll, "Select All"},
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},

@@ -46,6 +46,9 @@ void ControllerTest::Show(const TestDocumentContent& content) {
     main = std::make_unique<TestShell>(help);
     ASSERT_TRUE(main->Started());
     hl::Pump();
+    // The tests start from the document's content without a name of its own
+    // (the file commands' tests give it one where they need it).
+    Doc().file.name.Assign("");
     ASSERT_TRUE(Model().LaidOut());
 }
 

@@ -153,7 +153,8 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_EQ(differing, 0);
 
     // A click and a key, then the window manager's close request.
-    ClickAndType(d, a.x + 100, a.y + 50, XK_a);
+    // Escape changes nothing, so that closing asks nothing.
+    ClickAndType(d, a.x + 100, a.y + 150, XK_Escape);
     SendCloseRequest(d, win);
 
     int status = -1;
@@ -162,8 +163,8 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string trace = ReadWholeFile(dump);
-    EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 50\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("main window: WM_CHAR 97\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 150\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main window: WM_KEYDOWN 27\n"), std::string::npos) << trace;
 }
 
 // Popups on the real display: above their owner, with the keyboard, and
