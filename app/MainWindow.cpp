@@ -3,21 +3,77 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <utility>
 
-#include "app/ControllerA.h"
-#include "app/DocumentInWindow.h"
 #include "app/EmailSending.h"
-#include "app/ReadStatusMessages.h"
+#include "app/Preferences.h"
 #include "app/WindowPlacementRecord.h"
+#include "app/WorkBench.h"
 #include "audio/CodecSet.h"
+#include "audio/MixerRoutes.h"
+#include "audio/SoundMessages.h"
+#include "audio/WaveFormatRecord.h"
+#include "document/DataQK.h"
+#include "document/StyleTables.h"
+#include "document/WaveFormatTable.h"
 #include "editing/FindReplaceDialog.h"
+#include "foundation/CursorSet.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
+#include "widgets/MenuTable.h"
+#include "widgets/ScrollViewWind.h"
+#include "widgets/ToolTips.h"
 
 namespace {
-const COLORREF kBackground = RGB(236, 236, 236);
-const COLORREF kTitleInk = RGB(96, 96, 96);
+
+// ---- sound device boxes
+
+HWND BoxOwner() { return workBench ? workBench->owner.Handle() : nullptr; }
+
+void ShowBoxNow(const char* caption, const char* text) { MessageBoxA(BoxOwner(), text, caption, MB_OK); }
+
+// Boxes that worker threads post wait here until the GUI thread shows them.
+std::mutex postedBoxesLock;
+std::deque<std::pair<std::string, std::string>> postedBoxes;
+
+void PostBox(const char* caption, const char* text) {
+    HWND owner = BoxOwner();
+    {
+        std::lock_guard<std::mutex> g(postedBoxesLock);
+        postedBoxes.emplace_back(caption ? caption : "", text ? text : "");
+    }
+    if (!owner || !PostMessageA(owner, WM_SHOW_POSTED_SOUND_BOX, 0, 0)) {
+        // No window to show it over: said on the standard error stream.
+        std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+        std::lock_guard<std::mutex> g(postedBoxesLock);
+        if (!postedBoxes.empty())
+            postedBoxes.pop_back();
+    }
+}
+
+void ShowPostedBoxes() {
+    for (;;) {
+        std::pair<std::string, std::string> box;
+        {
+            std::lock_guard<std::mutex> g(postedBoxesLock);
+            if (postedBoxes.empty())
+                return;
+            box = std::move(postedBoxes.front());
+            postedBoxes.pop_front();
+        }
+        ShowBoxNow(box.first.c_str(), box.second.c_str());
+    }
+}
+
+void ForgetPostedBoxes() {
+    std::lock_guard<std::mutex> g(postedBoxesLock);
+    postedBoxes.clear();
+}
+
+// ---- the main window procedure
 
 // With a debug dump open, input reaching the main window is traced.
 void TraceInput(UINT m, WPARAM w, LPARAM l) {
@@ -37,10 +93,229 @@ void TraceInput(UINT m, WPARAM w, LPARAM l) {
         break;
     }
 }
+
+WorkBench* BenchOf(HWND h) { return reinterpret_cast<WorkBench*>(GetWindowLongPtrA(h, 0)); }
+
+void Forget(HWND h, WorkBench* bench) {
+    SetWindowLongPtrA(h, 0, 0);
+    if (workBench == bench)
+        workBench = nullptr;
+}
+
+// The widget tree always sees a press before a drag and a release after it,
+// even when the press or the release happened outside the window or inside
+// a modal loop. The button's state is the one the move was made with (its
+// MK_LBUTTON): the state of the moment would turn a drag still waiting in the
+// queue behind its release into a click.
+void PairedMouse(WorkBench& bench, UINT m, WPARAM w, LPARAM l) {
+    MainWindowInput& in = mainWindowInput;
+    switch (m) {
+    case WM_LBUTTONDOWN:
+        in.leftButtonDown = 1;
+        bench.Mouse(WinMsg{w, m, l});
+        return;
+    case WM_LBUTTONUP:
+        in.leftButtonDown = 0;
+        bench.Mouse(WinMsg{w, m, l});
+        return;
+    case WM_LBUTTONDBLCLK:
+        in.leftButtonDown = 1;
+        bench.Mouse(WinMsg{w, WM_LBUTTONDOWN, l});
+        bench.Mouse(WinMsg{w, WM_LBUTTONDBLCLK, l});
+        return;
+    case WM_MOUSEMOVE: {
+        const bool pressed = (w & MK_LBUTTON) != 0;
+        if (pressed && !in.leftButtonDown) {
+            in.leftButtonDown = 1;
+            bench.Mouse(WinMsg{w, WM_LBUTTONDOWN, l});
+        } else if (!pressed && in.leftButtonDown) {
+            in.leftButtonDown = 0;
+            bench.Mouse(WinMsg{w, WM_LBUTTONUP, l});
+        }
+        bench.Mouse(WinMsg{w, m, l});
+        return;
+    }
+    default:
+        bench.Mouse(WinMsg{w, m, l});
+        return;
+    }
+}
+
+// Every whole notch (120) of the turn scrolls, by lines or with Ctrl by a
+// page; what is left waits for the next turn.
+void Wheel(WorkBench& bench, WPARAM w) {
+    UINT lines = 3;
+    if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        lines = 3;
+    i32& rest = mainWindowInput.wheelRemainder;
+    rest += i32(i16(HIWORD(w)));
+    const bool page = (LOWORD(w) & MK_CONTROL) != 0;
+    while (rest >= WHEEL_DELTA) {
+        if (page)
+            bench.ScrollPages(-1);
+        else
+            bench.ScrollLines(-i32(lines));
+        rest -= WHEEL_DELTA;
+    }
+    while (rest <= -WHEEL_DELTA) {
+        if (page)
+            bench.ScrollPages(1);
+        else
+            bench.ScrollLines(i32(lines));
+        rest += WHEEL_DELTA;
+    }
+}
+
+// The close path: the Find/Replace dialog first, the placement saved, the
+// transport stopped, "Save changes?" asked (Cancel keeps the window), then
+// the workbench deleted and the window destroyed. Nothing of the workbench is
+// touched after it is deleted: this may run inside a dialog's loop.
+void Close(HWND h, WorkBench& bench) {
+    if (findReplaceDialog)
+        DestroyWindow(findReplaceDialog);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (GetWindowPlacement(h, &wp))
+        SavePlacement(wp);
+    bench.controller.StopTransport();
+    // Cancel keeps the window, with the transport stopped and the placement
+    // saved.
+    if (bench.controller.AskSaveChanges() == ControllerA::kCancelled)
+        return;
+    Window& owner = bench.owner;
+    Forget(h, &bench);
+    delete &bench;
+    owner.Destroy();
+    PostQuitMessage(0);
+}
+
+void ContextMenuCommand(WorkBench& bench, WORD id) {
+    ControllerA& c = bench.controller;
+    switch (id) {
+    case 131: c.Cut(); break;
+    case 132: c.Copy(); break;
+    case 133: c.Paste(); break;
+    case 134: c.Delete(); break;
+    case 135: c.Undo(); break;
+    case 136: c.Redo(); break;
+    case 137: c.StopTransport(); break;
+    case 138: c.StartPlayback(); break;
+    case 139: c.StartRecording(); break;
+    case 140: c.GoToStart(); break;
+    case 141: c.GoToEnd(); break;
+    default: break;
+    }
+}
+
 }  // namespace
 
+MainWindowInput mainWindowInput;
+
+LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    TraceInput(m, w, l);
+    if (m == WM_CREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+        auto* owner = cs ? static_cast<Window*>(cs->lpCreateParams) : nullptr;
+        if (!owner)
+            return -1;
+        owner->TakeHandleOnCreate(h);
+        mainWindowInput = MainWindowInput{};
+        auto* bench = new WorkBench(*owner);
+        SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(bench));
+        return 0;
+    }
+    WorkBench* bench = BenchOf(h);
+    if (m == WM_DESTROY) {
+        // A window destroyed other than by the close path takes its
+        // workbench with it.
+        if (bench) {
+            bench->owner.Forget();
+            Forget(h, bench);
+            delete bench;
+        }
+        ForgetPostedBoxes();
+        PostQuitMessage(6);
+        return 0;
+    }
+    if (!bench)
+        return DefWindowProcA(h, m, w, l);
+    switch (m) {
+    case WM_SIZE:
+        if (!mainWindowInput.inSizeMove)
+            bench->Layout();
+        return 0;
+    case WM_PAINT: {
+        RECT r;
+        if (GetUpdateRect(h, &r, FALSE))
+            bench->Paint();
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // the widgets cover the whole client area
+    case WM_CLOSE:
+        Close(h, *bench);
+        return 0;
+    case WM_CANCELMODE:
+        ReleaseCapture();
+        return 0;
+    case WM_HELP:
+        // F1: the process's controller (the workbench's own) opens the help.
+        (globalControllerA ? globalControllerA : &bench->controller)->HelpContents();
+        return TRUE;
+    case WM_NCMOUSEMOVE:
+        bench->Mouse(WinMsg{w, m, l});
+        return DefWindowProcA(h, m, w, l);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        bench->HandleKey(WinMsg{w, m, l});
+        return 0;
+    case WM_COMMAND: {
+        const WORD id = LOWORD(w);
+        if (id < 131 || id > 141)
+            return DefWindowProcA(h, m, w, l);
+        ContextMenuCommand(*bench, id);
+        return 0;
+    }
+    case WM_TIMER:
+        bench->Timer(w);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+        PairedMouse(*bench, m, w, l);
+        return 0;
+    case WM_MOUSEWHEEL:
+        Wheel(*bench, w);
+        return 0;
+    case WM_MOVING:
+        return TRUE;
+    case WM_ENTERSIZEMOVE:
+        mainWindowInput.inSizeMove = 1;
+        return 0;
+    case WM_EXITSIZEMOVE:
+        mainWindowInput.inSizeMove = 0;
+        bench->Layout();
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    case WM_RUN_PENDING_MENU_COMMAND:
+        bench->controller.RunPendingMenuCommand();
+        return 0;
+    case WM_SHOW_POSTED_SOUND_BOX:
+        ShowPostedBoxes();
+        return 0;
+    default:
+        // Alt+F4 reaches the close path once, through the default
+        // procedure's system close command.
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
 WindowClass& MainWindowClass() {
-    static WindowClass cls("Pr2WinClass", MainWindow::WindowProc, 1, 0, 1);
+    static WindowClass cls("Pr2WinClass", MainWndProc, 1, 0, 1);
     return cls;
 }
 
@@ -63,18 +338,6 @@ WINDOWPLACEMENT InitialPlacement() {
     return wp;
 }
 
-MainWindow::MainWindow(WindowClass& cls, WINDOWPLACEMENT& placement) {
-    // The window's first messages (placement, showing) arrive before
-    // window_ is set; the procedure works on the handle it is given.
-    window_ = std::make_unique<Window>(cls, programTitle, placement, this);
-    UpdateWindow(window_->Handle());
-}
-
-MainWindow::~MainWindow() {
-    // The document's objects draw on the window: they go first.
-    document_.reset();
-}
-
 std::string FileNameFromCommandLine(int argc, char** argv) {
     std::string name;
     for (int i = 1; i < argc; ++i) {
@@ -87,140 +350,145 @@ std::string FileNameFromCommandLine(int argc, char** argv) {
     return name;
 }
 
-const char* ReadErrorMessage(int fileState) { return ReadStatusMessage(fileState); }
-
-void MainWindow::ShowDocument(const char* fileName) {
-    if (!window_ || !window_->Handle())
-        return;
-    document_ = std::make_unique<DocumentInWindow>(*window_, fileName);
-    InvalidateRect(window_->Handle(), nullptr, FALSE);
-    if (const char* message = ReadErrorMessage(document_->openState))
-        MessageBoxA(window_->Handle(), message, programTitle, MB_OK);
-}
-
-void MainWindow::Paint(HDC dc, const RECT& client) {
-    // The window's DC is its own and keeps its state: the document drawn on
-    // it later must find the default modes and colours.
-    const int saved = SaveDC(dc);
-    HBRUSH back = CreateSolidBrush(kBackground);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    int n = static_cast<int>(std::strlen(programTitle));
-    GetTextExtentPoint32A(dc, programTitle, n, &size);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kTitleInk);
-    TextOutA(dc, (client.right - size.cx) / 2, (client.bottom - size.cy) / 2, programTitle, n);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    RestoreDC(dc, saved);
-}
-
-LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
-    TraceInput(m, w, l);
-    switch (m) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        RECT client;
-        GetClientRect(h, &client);
-        if (document_)
-            document_->Paint(ps.rcPaint);
-        else if (dc)
-            Paint(dc, client);
-        EndPaint(h, &ps);
-        return 0;
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine c;
+    if (argc >= 3 && std::strcmp(argv[1], "-s") == 0) {
+        c.sendMode = true;
+        c.fileName = FileNameFromCommandLine(argc - 1, argv + 1);
+        return c;
     }
-    case WM_SIZE:
-        if (document_)
-            document_->Resize(LOWORD(l), HIWORD(l));
-        return 0;
-    case WM_TIMER:
-        if (document_)
-            document_->Timer(w);
-        return 0;
-    case WM_KEYDOWN:
-        if (document_ && document_->Key(w))
-            return 0;
-        return DefWindowProcA(h, m, w, l);
-    case WM_HELP:
-        // F1: the help document in a second editor.
-        if (globalControllerA) {
-            globalControllerA->HelpContents();
-            return TRUE;
+    c.fileName = FileNameFromCommandLine(argc, argv);
+    return c;
+}
+
+// ---- the process-wide objects
+
+EditorProcess::EditorProcess() {
+    if (!DebugDump::IsOpen())
+        DebugDump::OpenFromStateFolder();
+    lock_ = std::make_unique<CriticalSection>();
+    documentLock = lock_.get();
+    if (!defaultWaveFormat) {
+        ownsDefaultFormat_ = true;
+        EnsureDefaultWaveFormat();
+    }
+    if (!waveFormatTable) {
+        ownsFormatTable_ = true;
+        EnsureWaveFormatTable();
+    }
+    codecs_ = std::make_unique<CodecSet>();
+    codecSet = codecs_.get();
+    tables_ = std::make_unique<StyleTables>();
+    globalStyleTables = tables_.get();
+}
+
+EditorProcess::~EditorProcess() {
+    if (main_) {
+        // A window still there (its loop never ran to the end) goes now.
+        if (main_->Handle() && !IsWindow(main_->Handle()))
+            main_->Forget();
+        main_.reset();
+    }
+    mixer_.reset();
+    if (soundBoxes_) {
+        SetSoundBoxHandlers(nullptr, nullptr);
+        ForgetPostedBoxes();
+    }
+    if (preferences == preferences_.get())
+        preferences = nullptr;
+    preferences_.reset();
+    if (cursorSet == cursors_.get())
+        cursorSet = nullptr;
+    cursors_.reset();
+    if (globalStyleTables == tables_.get())
+        globalStyleTables = nullptr;
+    tables_.reset();
+    if (codecSet == codecs_.get())
+        codecSet = nullptr;
+    codecs_.reset();
+    if (ownsFormatTable_) {
+        DataQK::SetWaveFormatReset(nullptr);
+        delete waveFormatTable;
+        waveFormatTable = nullptr;
+    }
+    if (ownsDefaultFormat_) {
+        delete defaultWaveFormat;
+        defaultWaveFormat = nullptr;
+    }
+    if (documentLock == lock_.get())
+        documentLock = nullptr;
+    lock_.reset();
+}
+
+bool EditorProcess::Prepare(const std::string& commandLineFile) {
+    preferences_ = std::make_unique<Preferences>(nullptr);
+    preferences = preferences_.get();
+    if (preferences_->state == Preferences::kCannotRun)
+        return false;
+    cursors_ = std::make_unique<CursorSet>();
+    cursorSet = cursors_.get();
+    MenuTableWindowClass();
+    ListPopupWindowClass();
+    TipWindowClass();
+    SetSoundBoxHandlers(ShowBoxNow, PostBox);
+    soundBoxes_ = true;
+    mixer_ = std::make_unique<MixerRoutes>();
+    if (!commandLineFile.empty())
+        preferences_->commandLineFile.Assign(commandLineFile.c_str());
+    return true;
+}
+
+bool EditorProcess::OpenMainWindow() {
+    WINDOWPLACEMENT placement = InitialPlacement();
+    main_ = std::make_unique<Window>(MainWindowClass(), programTitle, placement, nullptr);
+    HWND h = main_->Handle();
+    if (!h || !BenchOf(h))
+        return false;
+    ShowWindow(h, SW_SHOW);
+    UpdateWindow(h);
+    BenchOf(h)->OpenStartupFile(preferences_ ? std::string(preferences_->commandLineFile.Text()) : std::string());
+    UpdateWindow(h);
+    return true;
+}
+
+int EditorProcess::RunMessageLoop() {
+    MSG msg{};
+    for (;;) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0)
+            return int(msg.wParam);
+        if (got == -1) {
+            std::printf("main:181 retval_ == -1, there is an error\n");
+            return -1;
         }
-        return DefWindowProcA(h, m, w, l);
-    case WM_ERASEBKGND:
-        return 1;  // WM_PAINT covers everything
-    case WM_CLOSE: {
-        // An open Find/Replace dialog works on the document: it goes first.
-        if (findReplaceDialog)
-            DestroyWindow(findReplaceDialog);
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof wp;
-        if (GetWindowPlacement(h, &wp))
-            SavePlacement(wp);
-        if (window_)
-            window_->Destroy();
-        return 0;
-    }
-    default:
-        if (m >= WM_MOUSEMOVE && m <= WM_MBUTTONDBLCLK && document_) {
-            document_->Mouse(m, w, l);
-            return 0;
-        }
-        return DefWindowProcA(h, m, w, l);
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
 }
 
-LRESULT MainWindow::WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongA(h, GWL_USERDATA));
-    if (!self)
-        return DefWindowProcA(h, m, w, l);  // during creation and destruction
-    return self->Handle(h, m, w, l);
+HWND EditorProcess::MainHandle() const { return main_ ? main_->Handle() : nullptr; }
+
+WorkBench* EditorProcess::Bench() const {
+    HWND h = MainHandle();
+    return h && IsWindow(h) ? BenchOf(h) : nullptr;
 }
 
 int RunPelmaret(int argc, char** argv) {
-    // "-s" and a file: send mode mails the file and opens no window.
-    if (argc == 3 && std::strcmp(argv[1], "-s") == 0)
-        return RunSendMode(argv[2]);
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.sendMode) {
+        // Mailed without a window, a display or the preferences.
+        EditorProcess process;
+        return RunSendMode(line.fileName.c_str());
+    }
     const char* display = std::getenv("PELMARET_DISPLAY");
     if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
         std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");
         return 1;
     }
-    DebugDump::OpenFromStateFolder();
-    documentLock = new CriticalSection;
-    // The codecs live to the process's end.
-    static CodecSet codecs;
-    if (!codecSet)
-        codecSet = &codecs;
-    int code = 0;
-    {
-        WINDOWPLACEMENT placement = InitialPlacement();
-        MainWindow main(MainWindowClass(), placement);
-        if (!main.Handle()) {
-            code = 1;
-        } else {
-            const std::string name = FileNameFromCommandLine(argc, argv);
-            if (!name.empty())
-                main.ShowDocument(name.c_str());
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            code = static_cast<int>(msg.wParam);
-        }
-    }
-    delete documentLock;
-    documentLock = nullptr;
-    return code;
+    EditorProcess process;
+    if (!process.Prepare(line.fileName))
+        return 1;
+    if (!process.OpenMainWindow())
+        return 1;
+    return process.RunMessageLoop();
 }

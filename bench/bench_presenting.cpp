@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
+#include "app/WorkBench.h"
 #include "audio/CodecSet.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagParagr.h"
@@ -48,6 +48,8 @@ constexpr int kBlocksPerParagraph = 100;
 // Writes the one-hour recording as a document file, with process objects of
 // its own that are gone again afterwards.
 bool WriteHour(const std::string& path) {
+    CriticalSection lock;
+    documentLock = &lock;
     GrCont gc(nullptr);
     SetSharedGrCont(&gc);
     StyleTables tables;
@@ -90,43 +92,46 @@ bool WriteHour(const std::string& path) {
     defaultStyles = nullptr;
     globalStyleTables = nullptr;
     SetSharedGrCont(nullptr);
+    documentLock = nullptr;
     return saved;
 }
 
 // The program's main window with the recording open, made once.
 struct Program {
-    CriticalSection lock;
-    CodecSet codecs;
     std::string folder, path, error;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<EditorProcess> process;
 
     Program() {
         setenv("PELMARET_DISPLAY", "headless", 0);
         pel::UseMemoryRegistry();
         if (pel::BackendIsHeadless())
             pel::headless::SetDesktopSize(1920, 1200);
-        documentLock = &lock;
-        codecSet = &codecs;
         char name[] = "/tmp/pelmaret-bench-presenting-XXXXXX";
         if (!mkdtemp(name)) {
             error = "no temporary folder";
             return;
         }
         folder = name;
-        path = folder + "/hour.pmt";
+        // Named help.pmt, the recording is opened at start-up, not played.
+        path = folder + "/help.pmt";
         if (!WriteHour(path)) {
             error = "the recording was not saved";
             return;
         }
-        WINDOWPLACEMENT wp = InitialPlacement();
-        main = std::make_unique<MainWindow>(MainWindowClass(), wp);
-        main->ShowDocument(path.c_str());
+        process = std::make_unique<EditorProcess>();
+        const char home[] = "/tmp";
+        pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "HomeDir", REG_SZ, home,
+                               sizeof home);
+        if (!process->Prepare(path) || !process->OpenMainWindow()) {
+            error = "the editor did not start";
+            return;
+        }
         Idle();
-        if (!main->Document() || main->Document()->openState != Loaded)
+        if (!process->Bench() || process->Bench()->file.state != Loaded)
             error = "the recording did not open";
     }
     ~Program() {
-        main.reset();
+        process.reset();
         std::remove(path.c_str());
         rmdir(folder.c_str());
     }
@@ -139,8 +144,8 @@ struct Program {
             DispatchMessageA(&m);
         }
     }
-    HWND Handle() const { return main->Handle(); }
-    DocumentInWindow& Document() { return *main->Document(); }
+    HWND Handle() const { return process->MainHandle(); }
+    WorkBench& Document() { return *process->Bench(); }
 };
 
 Program& TheProgram() {

@@ -58,6 +58,9 @@ public:
     // Lets go of a window the system is already destroying (its owner went):
     // the handle is forgotten and nothing is destroyed again.
     void Forget() { window_ = nullptr; }
+    // The main window's handle, taken on its WM_CREATE: CreateWindowEx has
+    // not returned it yet, and the parts built there draw on it.
+    void TakeHandleOnCreate(HWND h) { window_ = h; }
 
     HWND Handle() const { return window_; }
     bool Owned() const { return owned_ != 0; }

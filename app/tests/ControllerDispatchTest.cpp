@@ -521,7 +521,9 @@ TEST_F(ControllerTest, TheMainWindowClosingOrTheControllerGoingEndsAnOpenFindRep
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i == 0 ? "the main window closes" : "the controller goes");
         Show();
-        ControllerA& c = Build();
+        // The window's close path deletes the workbench's own controller
+        // while its dialog runs.
+        ControllerA& c = i == 0 ? Doc().controller : Build();
         bool wasOpen = false;
         hl::PushAction([&](HWND dialog) {
             wasOpen = findReplaceDialog == dialog && IsWindow(dialog);

@@ -1,6 +1,7 @@
 #include "ControllerFixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "document/BlQK.h"
@@ -24,6 +25,7 @@ void ControllerTest::SetUp() {
 }
 
 void ControllerTest::TearDown() {
+    hl::SetKeyState(VK_LBUTTON, false);
     controller.reset();
     main.reset();
     hl::Pump();
@@ -35,19 +37,24 @@ void ControllerTest::TearDown() {
 }
 
 void ControllerTest::Show(const TestDocumentContent& content) {
+    // The document is written as doc.pmt and opened at start-up as its copy
+    // help.pmt, which is not played.
     const std::string path = dir.File("doc.pmt");
     ASSERT_TRUE(WriteTestDocument(path, content));
-    WINDOWPLACEMENT wp = InitialPlacement();
-    main = std::make_unique<MainWindow>(MainWindowClass(), wp);
-    main->ShowDocument(path.c_str());
+    const std::string help = dir.File("help.pmt");
+    std::filesystem::copy_file(path, help, std::filesystem::copy_options::overwrite_existing);
+    main = std::make_unique<TestShell>(help);
+    ASSERT_TRUE(main->Started());
     hl::Pump();
-    ASSERT_NE(main->Document(), nullptr);
+    // The tests start from the document's content without a name of its own
+    // (the file commands' tests give it one where they need it).
+    Doc().file.name.Assign("");
     ASSERT_TRUE(Model().LaidOut());
 }
 
 ControllerParts ControllerTest::Parts() {
     ControllerParts p;
-    p.owner = &Doc().window;
+    p.owner = &Doc().owner;
     p.document = &Doc().file;
     p.model = &Model();
     p.views = &Doc().views;
@@ -61,6 +68,15 @@ BlQK* ControllerTest::FirstSoundBlock() {
         if (e->GetTypeCode() == BlQKType::kLp48)
             return e;
     return nullptr;
+}
+
+POINT ControllerTest::AtFirstSound() {
+    const BlQK* block = FirstSoundBlock();
+    int n = 0;
+    for (IScrLine* line = Model().lines.first; line && block; line = line->next, ++n)
+        if (line->StartOrdinal() <= block->position && block->position < line->EndOrdinal())
+            break;
+    return OnLine(n, 0);
 }
 
 void ControllerTest::CaretToFirstSound() {
@@ -81,6 +97,8 @@ bool ControllerTest::PumpUntilIdle() {
 }
 
 void ControllerTest::Mouse(UINT message, WPARAM keys, i32 x, i32 y) {
+    // The button's state goes with the message, as the display keeps it.
+    hl::SetKeyState(VK_LBUTTON, (keys & MK_LBUTTON) != 0);
     SendMessageA(Window(), message, keys, MAKELPARAM(x, y));
 }
 

@@ -1,7 +1,8 @@
-// The controller over a document shown in a headless main window: the
-// document file, its view model and a real document view under the
-// window's root frame, on the fake sound device (or the file device) with
-// lent volume controls; the status bar records what it is shown.
+// The controller over a document shown in the editor's headless main
+// window: a controller of the test's own over the workbench's document file,
+// view model, document view and root frame, on the fake sound device (or the
+// file device) with lent volume controls; the status bar records what it is
+// shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@
 
 #include "TestDocumentFile.h"
 #include "app/ControllerA.h"
-#include "app/DocumentInWindow.h"
-#include "app/MainWindow.h"
+#include "TestShell.h"
 #include "audio/CodecSet.h"
 #include "audio/PotentiometerLink.h"
 #include "document/IStatusBarServices.h"
@@ -76,12 +76,15 @@ protected:
         return *c;
     }
     ControllerParts Parts();
-    DocumentInWindow& Doc() { return *main->Document(); }
+    WorkBench& Doc() { return main->Bench(); }
     Scroll& Model() { return Doc().model; }
     HWND Window() { return main->Handle(); }
     // The first sound block of the document, and the caret put on it.
     BlQK* FirstSoundBlock();
     void CaretToFirstSound();
+    // A client point at the left end of the first sound block's line (the
+    // block starts its paragraph).
+    POINT AtFirstSound();
     // Dispatches posted messages until the controller is idle (at most 10 s).
     bool PumpUntilIdle();
     // Sends a mouse message to the main window at a client point.
@@ -95,7 +98,7 @@ protected:
     RecordingStatusBar status;
     PotentiometerValue recordLevel;
     PotentiometerValue volume;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<TestShell> main;
     std::unique_ptr<ControllerA> controller;
     RequirementRecorder requirements;
 };

@@ -332,12 +332,15 @@ TEST_F(ServicesTest, F1AsksForTheHelpAndTheWebCommandOpensTheMakersPage) {
 TEST_F(ServicesTest, TheHelpDocumentHoldsTextATableAndSpeech) {
     const std::string help = Folder(ThisProgram()) + "/help.pmt";
     ASSERT_TRUE(std::filesystem::exists(help)) << help;
-    WINDOWPLACEMENT wp = InitialPlacement();
-    main = std::make_unique<MainWindow>(MainWindowClass(), wp);
-    main->ShowDocument(help.c_str());
+    main = std::make_unique<TestShell>(help);
+    ASSERT_TRUE(main->Started());
     hl::Pump();
-    ASSERT_NE(main->Document(), nullptr);
     EXPECT_EQ(Doc().file.state, Loaded);
+    // The help document is opened, not played, and names the window.
+    EXPECT_EQ(Doc().controller.TransportState(), IViewModelHost::kIdle);
+    char title[64] = {};
+    GetWindowTextA(Window(), title, sizeof title);
+    EXPECT_STREQ(title, "Pelmaret Help");
     int words = 0, sounds = 0, tables = 0;
     for (BlQK* e = Doc().file.first; e; e = e->next) {
         words += e->GetTypeCode() == BlQKType::kWord;

@@ -64,7 +64,7 @@ TEST_F(ControllerTest, CommandsRunUnderTheLockARefusedOneIsDroppedAndCtrlZUndoes
     c.PlayOrStop();
     ASSERT_EQ(c.TransportState(), kPlaying);
     {
-        CriticalSectionGuard held(lock);
+        CriticalSectionGuard held(*documentLock);
         EXPECT_EQ(c.StopTransport(), kPlaying);
     }
     EXPECT_TRUE(requirements.Fired("CAStTr"));
@@ -245,9 +245,11 @@ TEST_F(ControllerTest, AsTheViewsHostTheControllerLetsTheMousePlaceSelectAndPlay
     EXPECT_FALSE(c.CopyDevice()->IsEnabled());
     EXPECT_FALSE(Model().caret.Hidden());
 
-    // A double click on a sound block plays.
-    CaretToFirstSound();
-    Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, a.x, a.y);
+    // A double click on a sound block plays (the window hands the view a
+    // press first, which seats the caret there).
+    const POINT sound = AtFirstSound();
+    Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, sound.x, sound.y);
+    Mouse(WM_LBUTTONUP, 0, sound.x, sound.y);
     EXPECT_EQ(c.TransportState(), kPlaying);
     EXPECT_TRUE(c.PlayingDevice()->IsOn());
     EXPECT_FALSE(c.UndoDevice()->IsEnabled());

@@ -1,7 +1,8 @@
 // The program showing a document on a real X server: a child process on a
 // server of its own opens the document named on its command line the way
 // the program does, and the window's image read back from the server equals
-// the headless rendering of the same window. Set PELMARET_APP_PNG to a
+// the headless rendering of the same window. The document is named
+// help.pmt, so that it is shown and not played. Set PELMARET_APP_PNG to a
 // folder to get both images there (xvfb_window.png, headless_window.png).
 // Skips only when Xvfb cannot start.
 #include <gtest/gtest.h>
@@ -15,12 +16,14 @@
 #include <string>
 
 #include "MainWindowImage.h"
+#include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/SelfSpawn.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
 // Xlib last: its macros would clash with the names above.
@@ -93,6 +96,8 @@ TEST(DocumentOnXvfbChild, DISABLED_TheProgramShowsTheNamedDocument) {
     const char* path = std::getenv(kDocumentVariable);
     ASSERT_NE(path, nullptr);
     ASSERT_FALSE(pel::BackendIsHeadless()) << "the child needs the X display";
+    StoreHomeFolderFor(std::getenv("XDG_CONFIG_HOME"));
+    pel::UseRegistryFolder(std::string(std::getenv("XDG_CONFIG_HOME")) + "/pelmaret");
     std::string program = "pelmaret", name = path;
     char* argv[] = {program.data(), name.data(), nullptr};
     EXPECT_EQ(RunPelmaret(2, argv), 0);
@@ -104,7 +109,7 @@ TEST(DocumentOnXvfb, TheWindowShowsTheDocumentAsTheHeadlessRenderingDoes) {
     if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
         GTEST_SKIP() << why;
     TempDir dir;
-    const std::string path = dir.File("mixed.pmt");
+    const std::string path = dir.File("help.pmt");
     ASSERT_TRUE(WriteTestDocument(path, MixedContent()));
     const DocumentWindowShot shot = DocumentWindowImage(kScreenW, kScreenH, path);
     // The whole document was read: its table, picture and blocks.
@@ -133,7 +138,8 @@ TEST(DocumentOnXvfb, TheWindowShowsTheDocumentAsTheHeadlessRenderingDoes) {
 
     // The main window appears.
     const auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    const Window win = WaitForMappedWindow(d, end, [&](Window w) { return WmName(d, w) == programTitle; });
+    const Window win = WaitForMappedWindow(
+        d, end, [&](Window w) { return WmName(d, w) == programTitle || WmName(d, w) == "Pelmaret Help"; });
     int status = -1;
     if (!win) {
         ChildEndedWithin(pid, pidfd, 0, &status);

@@ -1,7 +1,7 @@
 // The main window showing a document named on the command line: it is read,
-// laid out into the view over the client area, scrolled by the keys, and a
-// click places the caret; a file that cannot be read is reported and the
-// empty document shown. Set PELMARET_APP_PNG to a folder to get the window
+// laid out into the view between the tool bar's band and the status bar,
+// scrolled by the keys, and a click places the caret; a file that cannot be
+// read is reported and the empty document shown. Set PELMARET_APP_PNG to a folder to get the window
 // as document_window.png there, with the document as doc.pmt.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "MainWindowImage.h"
 #include "TestDocumentFile.h"
-#include "app/DocumentInWindow.h"
-#include "app/MainWindow.h"
+#include "TestShell.h"
 #include "audio/CodecSet.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagFrame.h"
@@ -50,24 +48,14 @@ void WriteDocument(const std::string& path, int paragraphs) {
 class DocumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        documentLock = &lock;
-        codecSet = &codecs;
         hl::SetDesktopSize(800, 600);
         hl::ClearModal();
-        DropQuitMessage();
+        hl::SetKeyState(VK_CONTROL, false);
     }
     void TearDown() override {
-        codecSet = nullptr;
-        documentLock = nullptr;
+        hl::SetKeyState(VK_CONTROL, false);
         hl::ClearModal();
-        // A closed main window leaves its quit message, which would stop
-        // the pumping of the next test in this process before its paints.
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
     }
-    CriticalSection lock;
-    CodecSet codecs;
     TempDir dir;
 };
 
@@ -82,19 +70,20 @@ int CountColour(const pel::Surface& s, const Rectl& r, COLORREF c) {
 TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaretOnAClick) {
     const std::string path = dir.File("doc.pmt");
     WriteDocument(path, 40);
-    WINDOWPLACEMENT wp = InitialPlacement();
-    MainWindow main(MainWindowClass(), wp);
-    main.ShowDocument(path.c_str());
+    TestShell main(path);
+    ASSERT_TRUE(main.Started());
     hl::Pump();
-    DocumentInWindow* doc = main.Document();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->openState, Loaded);
+    WorkBench* doc = &main.Bench();
+    EXPECT_EQ(doc->file.state, Loaded);
     EXPECT_TRUE(hl::ModalLog().empty());
+    doc->controller.StopTransport();
     RECT client;
     GetClientRect(main.Handle(), &client);
     ScrollViewA& view = *doc->view;
+    // Between the band (93 high) and the status bar (16), less the bars.
+    EXPECT_EQ(view.PaneRect().top, 93);
     EXPECT_EQ(view.PaneRect().right, client.right - 16);
-    EXPECT_EQ(view.PaneRect().bottom, client.bottom - 16);
+    EXPECT_EQ(view.PaneRect().bottom, client.bottom - 16 - 16);
     EXPECT_EQ(doc->model.WrapWidth(), client.right - 16);
     ASSERT_TRUE(doc->model.LaidOut());
     EXPECT_GT(doc->model.height, 2 * view.PaneHeight());
@@ -112,16 +101,20 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     EXPECT_GT(CountColour(s, pane, RGB(0, 0, 0)), 500);
     EXPECT_GT(CountColour(s, pane, RGB(0, 255, 0)), 20);
 
-    // Page Down scrolls by the pane less one pixel; Up scrolls one step back.
+    // Page Down scrolls by the pane less one pixel; Ctrl+Up scrolls one
+    // step back, Page Up to the top.
     SendMessageA(main.Handle(), WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(view.OffsetY(), view.PaneHeight() - 1);
+    hl::SetKeyState(VK_CONTROL, true);
     SendMessageA(main.Handle(), WM_KEYDOWN, VK_UP, 0);
+    hl::SetKeyState(VK_CONTROL, false);
     EXPECT_EQ(view.OffsetY(), view.PaneHeight() - 11);
-    SendMessageA(main.Handle(), WM_KEYDOWN, VK_HOME, 0);
+    SendMessageA(main.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
     EXPECT_EQ(view.OffsetY(), 0);
 
     // A click on the second line puts the caret there.
-    const i32 lineY = doc->model.FirstLine()->next->Height() / 2 + doc->model.FirstLine()->Height();
+    const i32 lineY =
+        view.PaneRect().top + doc->model.FirstLine()->next->Height() / 2 + doc->model.FirstLine()->Height();
     const u32 before = doc->model.caret.position.Ordinal();
     const LPARAM at = MAKELPARAM(200, lineY);
     SendMessageA(main.Handle(), WM_MOUSEMOVE, 0, at);
@@ -136,20 +129,39 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     WriteDocument(path, 4);
     setenv("PELMARET_AUDIO", "file", 1);
     setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
-    WINDOWPLACEMENT wp = InitialPlacement();
-    MainWindow main(MainWindowClass(), wp);
-    main.ShowDocument(path.c_str());
+    // Named help.pmt, the document is shown and not played at start-up.
+    const std::string help = dir.File("help.pmt");
+    std::filesystem::rename(path, help);
+    TestShell main(help);
+    ASSERT_TRUE(main.Started());
     hl::Pump();
-    DocumentInWindow* doc = main.Document();
-    ASSERT_NE(doc, nullptr);
+    WorkBench* doc = &main.Bench();
+    ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
+    const i32 paneTop = doc->view->PaneRect().top;
     BlQK* block = doc->file.first;
     while (block && block->GetTypeCode() != BlQKType::kLp48)
         block = block->next;
     ASSERT_NE(block, nullptr);
-    doc->model.caret.PlaceAtOrdinal(block->position);
-    ASSERT_EQ(doc->model.caret.Element(), block);
-    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    // The line the sound paragraph starts on; its first block is at its
+    // left end.
+    i32 blockY = paneTop;
+    const IScrLine* line = doc->model.FirstLine();
+    while (line && !(line->StartOrdinal() <= block->position && block->position < line->EndOrdinal())) {
+        blockY += line->Height();
+        line = line->next;
+    }
+    ASSERT_NE(line, nullptr);
+    blockY += line->Height() / 2;
+    // The player's decoder starts from its first state (the envelopes drawn
+    // so far decoded blocks with the shared one).
+    CodecSet player;
+    CodecSet* const shared = codecSet;
+    codecSet = &player;
+    // The window gives the view the press before the double click: the
+    // press seats the caret on the block, the double click plays.
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, blockY));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(0, blockY));
+    ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
     // The caret moves block by block after the sound.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (doc->model.caret.Ordinal() < block->position + 5 && std::chrono::steady_clock::now() < until)
@@ -163,8 +175,12 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     while (doc->model.caret.Ordinal() <= last->position && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GT(doc->model.caret.Ordinal(), last->position);
-    doc->host.StopPlayback();
+    doc->controller.StopPlayback();
+    // The blocks decoded as the player decoded them: by a decoder that had
+    // decoded nothing before.
     std::vector<i16> expected;
+    CodecSet fresh;
+    codecSet = &fresh;
     for (BlQK* e = block; e != last->next; e = e->next) {
         i16 samples[240];
         const WaveFormatRecord* format = nullptr;
@@ -172,6 +188,7 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
         dynamic_cast<ISndBlock*>(e)->Decode(&format, samples, &n);
         expected.insert(expected.end(), samples, samples + n);
     }
+    codecSet = shared;
     pel::WavReader wav;
     ASSERT_TRUE(wav.Open(dir.File("out.wav")));
     std::vector<i16> played(expected.size() + 4000);
@@ -180,29 +197,37 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     played.resize(expected.size());
     EXPECT_EQ(played, expected);
     EXPECT_NE(std::count(expected.begin(), expected.end(), 0), long(expected.size()));
-    doc->model.caret.PlaceAtOrdinal(block->position);
-    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    ASSERT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, blockY));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(0, blockY));
+    ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
 
-    // A click while playing stops and plays again from the click.
-    SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
-    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, 5));
+    // A click while playing stops and plays again from the click (at a
+    // card's pace, so that the caret is still before the sound).
+    setenv("PELMARET_AUDIO_PACE", "1", 1);
+    doc->controller.StopPlayback();
+    SendMessageA(main.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, blockY));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(0, blockY));
+    ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
+    doc->view->ScrollToY(0);
+    SendMessageA(main.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, paneTop + 5));
+    SendMessageA(main.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(30, paneTop + 5));
     EXPECT_LT(doc->model.caret.Ordinal(), block->position);
-    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kPlaying);
-    doc->host.StopPlayback();
-    EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
+    doc->controller.StopPlayback();
+    EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
+    unsetenv("PELMARET_AUDIO_PACE");
     unsetenv("PELMARET_AUDIO");
     unsetenv("PELMARET_AUDIO_OUT");
 }
 
-// Where a fresh view of a client area w x h puts its parts: the pane, the
-// horizontal bar below it, the vertical bar on its right, the corner box
+// Where a fresh view from t down to h, w wide, puts its parts: the pane,
+// the horizontal bar below it, the vertical bar on its right, the corner box
 // between them, and the arrows at the bars' ends (16 pixels each way).
 using Edges = std::array<i32, 4>;
 
-std::vector<Edges> FreshPlaces(i32 w, i32 h) {
-    return {{0, 0, w - 16, h - 16},       {0, h - 16, w - 16, h},      {w - 16, 0, w, h - 16},
-            {w - 16, h - 16, w, h},       {w - 16, 0, w, 16},          {w - 16, h - 32, w, h - 16},
+std::vector<Edges> FreshPlaces(i32 t, i32 w, i32 h) {
+    return {{0, t, w - 16, h - 16},       {0, h - 16, w - 16, h},      {w - 16, t, w, h - 16},
+            {w - 16, h - 16, w, h},       {w - 16, t, w, t + 16},      {w - 16, h - 32, w, h - 16},
             {0, h - 16, 16, h},           {w - 32, h - 16, w - 16, h}};
 }
 
@@ -218,12 +243,11 @@ std::vector<Edges> Places(ScrollViewA& v) {
 TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindowHasThem) {
     const std::string path = dir.File("doc.pmt");
     WriteDocument(path, 120);
-    WINDOWPLACEMENT wp = InitialPlacement();
-    MainWindow main(MainWindowClass(), wp);
-    main.ShowDocument(path.c_str());
+    TestShell main(path);
+    ASSERT_TRUE(main.Started());
     hl::Pump();
-    DocumentInWindow* doc = main.Document();
-    ASSERT_NE(doc, nullptr);
+    WorkBench* doc = &main.Bench();
+    doc->controller.StopTransport();
     ScrollViewA& view = *doc->view;
     for (int i = 0; i < 4; ++i)
         SendMessageA(main.Handle(), WM_KEYDOWN, VK_NEXT, 0);
@@ -249,7 +273,8 @@ TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindow
         hl::Pump();
         RECT client;
         GetClientRect(main.Handle(), &client);
-        const std::vector<Edges> places = FreshPlaces(client.right, client.bottom);
+        // The view stands between the band and the status bar.
+        const std::vector<Edges> places = FreshPlaces(93, client.right, client.bottom - 16);
         EXPECT_EQ(Places(view), places);
         // On the picture: the corner box is one plain colour, and each
         // arrow stands in its box.
@@ -290,9 +315,9 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentSho
     struct Case {
         const char* name;
         std::string content;  // none: the file does not exist
-        const char* message;
+        const char* message;  // none: the editor starts silently
     } cases[] = {
-        {"missing.pmt", "", "There are no such file"},
+        {"missing.pmt", "", nullptr},
         {"bad.pmt", "not a document at all", "Wrong file"},
         {"noise.mp3", "no frames here", "Wrong file"},
     };
@@ -303,17 +328,20 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentSho
         if (!c.content.empty()) {
             ASSERT_TRUE(WriteWholeFile(path, c.content));
         }
-        WINDOWPLACEMENT wp = InitialPlacement();
-        MainWindow main(MainWindowClass(), wp);
-        main.ShowDocument(path.c_str());
+        TestShell main(path);
+        ASSERT_TRUE(main.Started());
         hl::Pump();
-        ASSERT_EQ(hl::ModalLog().size(), 1u);
-        EXPECT_EQ(hl::ModalLog()[0].text, c.message);
-        ASSERT_NE(main.Document(), nullptr);
-        EXPECT_TRUE(main.Document()->model.LaidOut());
+        if (c.message) {
+            ASSERT_EQ(hl::ModalLog().size(), 1u);
+            EXPECT_EQ(hl::ModalLog()[0].text, c.message);
+        } else {
+            EXPECT_TRUE(hl::ModalLog().empty());
+        }
+        EXPECT_TRUE(main.Bench().model.LaidOut());
+        EXPECT_EQ(main.Bench().controller.TransportState(), IViewModelHost::kIdle);
         // The frame tag, the paragraph tag and its end, the frame's end.
         int elements = 0;
-        for (BlQK* e = main.Document()->file.first; e; e = e->next)
+        for (BlQK* e = main.Bench().file.first; e; e = e->next)
             ++elements;
         EXPECT_EQ(elements, 4);
     }

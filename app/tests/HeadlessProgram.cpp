@@ -1,10 +1,6 @@
 #include "HeadlessProgram.h"
 
-#include "MainWindowImage.h"
-#include "app/DocumentInWindow.h"
-#include "app/MainWindow.h"
-#include "audio/CodecSet.h"
-#include "foundation/ProcessObjects.h"
+#include "TestShell.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
 #include "widgets/ScrollBars.h"
@@ -16,11 +12,10 @@ RECT Of(const Rectl& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
 struct HeadlessProgram::Parts {
-    CriticalSection lock;
-    CodecSet codecs;
-    std::unique_ptr<MainWindow> main;
+    explicit Parts(const std::string& path) : shell(path) {}
+    TestShell shell;
 
-    DocumentInWindow& Document() const { return *main->Document(); }
+    WorkBench& Document() const { return shell.Bench(); }
     ScrollViewA& View() const { return *Document().view; }
     const IScrLine* Line(int n) const {
         const IScrLine* l = Document().model.FirstLine();
@@ -31,26 +26,13 @@ struct HeadlessProgram::Parts {
 };
 
 HeadlessProgram::HeadlessProgram(const std::string& path, int desktopWidth, int desktopHeight)
-    : parts_(std::make_unique<Parts>()) {
-    documentLock = &parts_->lock;
-    codecSet = &parts_->codecs;
-    hl::SetDesktopSize(desktopWidth, desktopHeight);
-    DropQuitMessage();
-    WINDOWPLACEMENT wp = InitialPlacement();
-    parts_->main = std::make_unique<MainWindow>(MainWindowClass(), wp);
-    parts_->main->ShowDocument(path.c_str());
+    : parts_((hl::SetDesktopSize(desktopWidth, desktopHeight), std::make_unique<Parts>(path))) {
     Settle();
 }
 
-HeadlessProgram::~HeadlessProgram() {
-    parts_->main.reset();
-    DropQuitMessage();
-    hl::Pump();
-    codecSet = nullptr;
-    documentLock = nullptr;
-}
+HeadlessProgram::~HeadlessProgram() { parts_.reset(); }
 
-HWND HeadlessProgram::Handle() const { return parts_->main->Handle(); }
+HWND HeadlessProgram::Handle() const { return parts_->shell.Handle(); }
 
 void HeadlessProgram::SizeClient(int width, int height) {
     RECT c;
@@ -94,7 +76,7 @@ RECT HeadlessProgram::Pane() const { return Of(parts_->View().PaneRect()); }
 int HeadlessProgram::OffsetY() const { return parts_->View().OffsetY(); }
 
 int HeadlessProgram::LineTop(int n) const {
-    int top = 0;
+    int top = parts_->View().PaneRect().top;
     for (int k = 0; k < n; ++k)
         top += parts_->Line(k) ? parts_->Line(k)->Height() : 0;
     return top;

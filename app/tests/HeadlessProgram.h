@@ -34,8 +34,8 @@ public:
     pel::Surface Shown() const;
 
     // The view: its pane, its vertical offset, the top and bottom of the
-    // document's lines (counted from the first), and the parts of the
-    // vertical bar, in client coordinates.
+    // document's lines (counted from the first, the view scrolled to its
+    // top), and the parts of the vertical bar, in client coordinates.
     RECT Pane() const;
     int OffsetY() const;
     int LineTop(int n) const;

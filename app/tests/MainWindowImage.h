@@ -1,20 +1,17 @@
 // The main window's client image as the headless backend presents it,
-// maximised on a desktop of the given size.
+// maximised on a desktop of the given size, started as the program starts.
 #pragma once
 
 #include <string>
 
 #include "platform/core/Surface.h"
 
+// The window of the editor started without a document.
 pel::Surface MainWindowImage(int desktopWidth, int desktopHeight);
 
-// Forgets a quit message that a main window of an earlier test posted as it
-// was destroyed: while one waits, the message loop is never idle and so
-// presents nothing.
-void DropQuitMessage();
-
-// The main window with the named document opened in it, and what of the
-// document was read.
+// The window of the editor started with the named document, and what of the
+// document was read. Name the document "help.pmt" to have it shown without
+// being played.
 struct DocumentWindowShot {
     pel::Surface image;
     bool loaded = false;

@@ -1,9 +1,10 @@
-#include "MainWindowImage.h"
-#include "app/MainWindow.h"
+#include "TestShell.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/WindowPlacementRecord.h"
 #include "foundation/ProcessObjects.h"
@@ -61,19 +62,18 @@ TEST(PlacementRecord, RoundTripsAndRefusesDamagedRecords) {
 }
 
 TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
-    DropQuitMessage();
     pel::UseMemoryRegistry();
     hl::SetDesktopSize(800, 600);
     WINDOWPLACEMENT wp = InitialPlacement();
     EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
     EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 600);
-    MainWindow main(MainWindowClass(), wp);
+    TestShell main;
+    ASSERT_TRUE(main.Started());
     HWND h = main.Handle();
     ASSERT_TRUE(IsWindow(h));
     char title[64];
     GetWindowTextA(h, title, sizeof title);
-    EXPECT_STREQ(title, " Kestrovale Pelmaret Zadezezuda Editor.");
-    EXPECT_STREQ(title, programTitle);
+    EXPECT_STREQ(title, " Kestrovale Pelmaret 2");
     EXPECT_TRUE(IsWindowVisible(h));
     EXPECT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_MAXIMIZE);
     RECT client;
@@ -82,23 +82,17 @@ TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
     hl::Pump();
     pel::Surface s;
     ASSERT_TRUE(hl::PresentedImage(h, s));
-    ASSERT_GT(s.height, 0);
-    EXPECT_EQ(s.Row(0)[0], pel::PixelFromColorref(RGB(236, 236, 236)));
-    // The title is drawn across the middle row.
-    int ink = 0;
-    const u32* mid = s.Row(s.height / 2 + 3);
-    for (int x = 0; x < s.width; ++x)
-        ink += mid[x] != s.Row(0)[0];
-    EXPECT_GT(ink, 20);
+    ASSERT_EQ(s.height, client.bottom);
+    // From the top: the tool bar's band in its sunken face colour, the
+    // white page of the empty document, the status bar in the light face
+    // colour.
+    EXPECT_EQ(s.Row(40)[400], pel::PixelFromColorref(0xD0D6DC));
+    EXPECT_EQ(s.Row(200)[400], pel::PixelFromColorref(RGB(255, 255, 255)));
+    EXPECT_EQ(s.Row(s.height - 2)[700], pel::PixelFromColorref(0xF0F3F6));
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(s, (std::string(folder) + "/empty_window.png").c_str());
 
-    hl::CloseRequest(h);
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    EXPECT_EQ(m.message, WM_QUIT);
-    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_EQ(main.CloseAndRun(), 0);
     EXPECT_FALSE(IsWindow(h));
     // The close saved the placement.
     WINDOWPLACEMENT saved{};
@@ -118,7 +112,8 @@ TEST(MainWindow, StartsAtItsSavedPlacementAndIgnoresADamagedOne) {
     WINDOWPLACEMENT start = InitialPlacement();
     EXPECT_EQ(start.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
     {
-        MainWindow main(MainWindowClass(), start);
+        TestShell main;
+        ASSERT_TRUE(main.Started());
         RECT r;
         GetWindowRect(main.Handle(), &r);
         EXPECT_EQ(r.left, 20);
@@ -129,9 +124,6 @@ TEST(MainWindow, StartsAtItsSavedPlacementAndIgnoresADamagedOne) {
     ASSERT_TRUE(pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "winPl", REG_BINARY,
                                        damaged, sizeof damaged));
     EXPECT_EQ(InitialPlacement().showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "HeadlessProgram.h"
+#include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
@@ -129,7 +130,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 Window AwaitProgramWindow(Display* d, Clock::time_point end) {
     Window win = 0;
     while (!win && MsLeft(end) > 0) {
-        win = FindNamedWindow(d, DefaultRootWindow(d), programTitle, 3);
+        win = FindNamedWindow(d, DefaultRootWindow(d), kEditorTitle, 3);
         if (!win) {
             while (XPending(d)) {
                 XEvent e;
@@ -390,10 +391,12 @@ void RunSession(bool withWindowManager) {
     const std::string state = dir.File("state");
     mkdir(state.c_str(), 0700);
     const std::string presented = dir.File("presented.png");
+    StoreHomeFolderFor(dir.File("config"));
     const pid_t pid = Spawn(ProgramPath(), {path},
                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
                              "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),
-                             "PELMARET_PRESENTED_PNG=" + presented});
+                             "PELMARET_PRESENTED_PNG=" + presented, "PELMARET_AUDIO=file",
+                             "PELMARET_AUDIO_OUT=" + dir.File("out.wav")});
     ASSERT_GT(pid, 0);
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     const Window win = AwaitProgramWindow(d, end);
@@ -497,9 +500,9 @@ void RunSession(bool withWindowManager) {
              hp.Key(VK_NEXT);
          },
          scrolled},
-        {"End", [](Program& p, HeadlessProgram& hp) {
-             p.Key(XK_End);
-             hp.Key(VK_END);
+        {"Page Down again", [](Program& p, HeadlessProgram& hp) {
+             p.Key(XK_Next);
+             hp.Key(VK_NEXT);
          },
          scrolled},
         {"a resize", [&](Program& p, HeadlessProgram& hp) {
@@ -553,12 +556,15 @@ void RunSession(bool withWindowManager) {
              EXPECT_EQ(DifferingIn(frozen, before, RECT{0, 0, newW, newH}), 0) << "the old picture did not stay";
              // The arrows and the corner stand where they stood in the window
              // as opened, by the window's edges and corners.
-             const LONG w0 = opened.width, h0 = opened.height, w = newW, h1 = newH;
+             // The view stands between the tool bar's band (93 high) and
+             // the status bar (16).
+             const LONG t = 93;
+             const LONG w0 = opened.width, h0 = opened.height - 16, w = newW, h1 = newH - 16;
              const struct {
                  const char* name;
                  RECT then, now;
              } parts[] = {
-                 {"up arrow", {w0 - 16, 0, w0, 16}, {w - 16, 0, w, 16}},
+                 {"up arrow", {w0 - 16, t, w0, t + 16}, {w - 16, t, w, t + 16}},
                  {"down arrow", {w0 - 16, h0 - 32, w0, h0 - 16}, {w - 16, h1 - 32, w, h1 - 16}},
                  {"corner", {w0 - 16, h0 - 16, w0, h0}, {w - 16, h1 - 16, w, h1}},
                  {"left arrow", {0, h0 - 16, 16, h0}, {0, h1 - 16, 16, h1}},
@@ -643,6 +649,7 @@ TEST(ScreenOnXvfb, TheProgramEndsWhenItsWindowOrItsDisplayGoes) {
         XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
         TempDir dir;
         const std::string errors = dir.File("stderr.txt");
+        StoreHomeFolderFor(dir.File("config"));
         const pid_t pid = Spawn(ProgramPath(), {},
                                 {"DISPLAY=" + server->Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
                                  "XDG_STATE_HOME=" + dir.File("state"), "XDG_CONFIG_HOME=" + dir.File("config")},

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MainWindowImage.h"
+#include "ShellTestSupport.h"
 #include "platform/core/DisplayBackend.h"
 #include "win/user.h"
 #include "foundation/ProcessObjects.h"
@@ -107,6 +108,7 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     mkdir((state + "/pelmaret").c_str(), 0700);
     std::string dump = state + "/pelmaret/dumpfile0";
     ASSERT_TRUE(WriteWholeFile(dump, ""));  // switches the dump on
+    StoreHomeFolderFor(home.File("config"));
 
     // The program is built next to this test.
     char self[4096];
@@ -129,9 +131,11 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 
-    // The main window appears, named with the program title.
+    // The main window appears, named with the program title and then with
+    // the editor's.
     auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    const Window win = WaitForMappedWindow(d, end, [&](Window w) { return WindowName(d, w) == programTitle; });
+    const Window win = WaitForMappedWindow(
+        d, end, [&](Window w) { return WindowName(d, w) == programTitle || WindowName(d, w) == kEditorTitle; });
     ASSERT_NE(win, 0u) << "no window named with the program title";
     XWindowAttributes a;
     XGetWindowAttributes(d, win, &a);
@@ -149,7 +153,8 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_EQ(differing, 0);
 
     // A click and a key, then the window manager's close request.
-    ClickAndType(d, a.x + 100, a.y + 50, XK_a);
+    // Escape changes nothing, so that closing asks nothing.
+    ClickAndType(d, a.x + 100, a.y + 150, XK_Escape);
     SendCloseRequest(d, win);
 
     int status = -1;
@@ -158,8 +163,8 @@ TEST(Xvfb, TheProgramShowsItsWindowTakesInputAndEndsOnACloseRequest) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string trace = ReadWholeFile(dump);
-    EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 50\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("main window: WM_CHAR 97\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main window: WM_LBUTTONDOWN 100 150\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main window: WM_KEYDOWN 27\n"), std::string::npos) << trace;
 }
 
 // Popups on the real display: above their owner, with the keyboard, and

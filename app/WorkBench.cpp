@@ -1,0 +1,246 @@
+#include "app/WorkBench.h"
+
+#include <cstring>
+
+#include "app/Preferences.h"
+#include "document/BlQK.h"
+#include "foundation/CursorSet.h"
+#include "foundation/DebugDump.h"
+#include "foundation/ProcessObjects.h"
+#include "graphics/WindowClass.h"
+#include "win/files.h"
+#include "win/user.h"
+
+WorkBench* workBench = nullptr;
+
+namespace {
+
+// The root frame's first rectangle; the first layout fits it to the client
+// area.
+const Rectl kRootStart(0, 0, 632, 440);
+
+GrCont& Published(GrCont& gc) {
+    SetSharedGrCont(&gc);
+    return gc;
+}
+
+std::unique_ptr<DefaultStyles> PublishedDefaults() {
+    auto d = std::make_unique<DefaultStyles>();
+    defaultStyles = d.get();
+    return d;
+}
+
+ControllerParts PartsOf(WorkBench& w) {
+    ControllerParts p;
+    p.owner = &w.owner;
+    p.document = &w.file;
+    p.model = &w.model;
+    p.views = &w.views;
+    p.statusBar = &w.statusBar;
+    p.root = &w.root;
+    return p;
+}
+
+const char* HomeFolder() { return preferences ? preferences->homeFolder.Text() : ""; }
+
+const char kHelpDocument[] = "help.pmt";
+
+}  // namespace
+
+WorkBench::WorkBench(Window& owner)
+    : owner(owner),
+      gc(owner.Handle()),
+      defaults((Published(gc), PublishedDefaults())),
+      pixmap(gc, Dim2(1, 1), 1),
+      timers(owner.Handle()),
+      tips(&timers),
+      backgrounds(gc, look),
+      trough(&gc, true, look.lightFaceBrush, nullptr),
+      root(cursorSet, &owner, kRootStart),
+      statusBar(&gc, Rectl(kRootStart.left, kRootStart.bottom - kStatusBarHeight, kRootStart.right, kRootStart.bottom),
+                &backgrounds.panel, look.normalFont, look.plainColour, &look.lightFaceBrush->colour),
+      file(owner.Handle(), &statusBar, HomeFolder()),
+      model(&file, BlQKType::kFrameEnd, &gc, &views),
+      controller(PartsOf(*this)),
+      band(Rectl(kRootStart.left, kRootStart.top, kRootStart.right, kRootStart.top + ToolBarBand::kHeight),
+           &backgrounds.sunken) {
+    sharedPixmap = &pixmap;
+    viewList = &views;
+    model.SetHost(&controller);
+    focus = std::make_unique<KBFocusHolder>(static_cast<IKBMessTarget*>(&controller));
+    band.Paint();
+    statusBar.Paint();
+    ScrollViewLooks looks;
+    looks.trough = &trough;
+    looks.handle = &backgrounds.twoLineFrame;
+    looks.upKnob = &backgrounds.arrowUpButton;
+    looks.downKnob = &backgrounds.arrowDownButton;
+    looks.leftKnob = &backgrounds.arrowLeftButton;
+    looks.rightKnob = &backgrounds.arrowRightButton;
+    view = std::make_unique<ScrollViewA>(&gc, &model, Rectl(root.left, band.bottom, root.right, statusBar.top), &root,
+                                         &timers, nullptr, looks, kScrollBarSize, kScrollBarSize);
+    root.AddChild(&band);
+    root.AddChild(view.get());
+    root.AddChild(&statusBar);
+    model.ActivateCaret();
+    workBench = this;
+}
+
+WorkBench::~WorkBench() {
+    if (workBench == this)
+        workBench = nullptr;
+    // The widgets leave the root before they go.
+    root.ClearRoot();
+    while (root.RemoveLast()) {
+    }
+    view.reset();
+    ReleaseCapture();
+    focus.reset();
+    // The controller stops what still sounds (the recording goes in) and
+    // gives the view model back its host.
+    controller.StopTransport();
+    if (model.host == &controller)
+        model.SetHost(nullptr);
+    if (globalCaret == &model.caret)
+        globalCaret = nullptr;
+    if (viewList == &views)
+        viewList = nullptr;
+    if (sharedPixmap == &pixmap)
+        sharedPixmap = nullptr;
+    if (defaultStyles == defaults.get())
+        defaultStyles = nullptr;
+    SetSharedGrCont(nullptr);
+    // The members go in the reverse order of their construction.
+}
+
+// ---- the keyboard focus
+
+void WorkBench::SetFocus(IKBMessTarget* target) { focus->SetFocus(target); }
+
+void WorkBench::ReleaseFocus(IKBMessTarget* target) { focus->ReleaseFocus(target); }
+
+void WorkBench::HandleKey(const WinMsg& msg) { focus->HandleKey(msg); }
+
+IKBMessTarget* WorkBench::FocusTarget() const { return focus ? focus->Current() : nullptr; }
+
+// ---- drops of data
+
+bool WorkBench::CanDrop(i32 x, i32 y) {
+    if (band.ContainsPoint(x, y))
+        return true;
+    return view && view->CanDrop(x, y);
+}
+
+bool WorkBench::Drop(i32 x, i32 y, IDataObject* data) {
+    if (!data || band.ContainsPoint(x, y))
+        return false;
+    return view && view->CanDrop(x, y) && view->Drop(x, y, data);
+}
+
+// ---- the window's messages
+
+void WorkBench::Layout() {
+    RECT c{};
+    GetClientRect(owner.Handle(), &c);
+    const i32 width = c.right - c.left, height = c.bottom - c.top;
+    if (width <= 100 || height <= 100)
+        return;
+    const i32 dx = width - root.right;
+    if (dx != 0) {
+        const i32 shift = root.ClampRightShift(dx);
+        if (shift != 0) {
+            const i32 state = controller.StopTransport();
+            root.ShiftRightEdge(shift);
+            const i32 dy = height - root.bottom;
+            if (dy != 0)
+                root.ShiftBottomEdge(root.ClampBottomShift(dy));
+            controller.ResumeTransport(state);
+        }
+    }
+    const i32 dy = height - root.bottom;
+    if (dy != 0) {
+        const i32 shift = root.ClampBottomShift(dy);
+        if (shift != 0) {
+            const i32 state = controller.StopTransport();
+            root.ShiftBottomEdge(shift);
+            controller.ResumeTransport(state);
+        }
+    }
+}
+
+void WorkBench::Paint() {
+    CriticalSectionGuard lock(*documentLock);
+    gc.BeginPaint();
+    const RECT& r = gc.PaintRecord().rcPaint;
+    root.PaintRect(Rectl(r.left, r.top, r.right, r.bottom));
+    gc.EndPaint();
+}
+
+void WorkBench::ScrollLines(i32 lines) {
+    if (view)
+        view->ScrollSteps(lines);
+}
+
+void WorkBench::ScrollPages(i32 pages) {
+    if (!view)
+        return;
+    for (; pages > 0; --pages)
+        view->PageDown();
+    for (; pages < 0; ++pages)
+        view->PageUp();
+}
+
+// ---- files
+
+bool WorkBench::OpenDocument(const std::string& path, bool insert, bool play) {
+    const bool opened = controller.OpenFile(StringA(path.c_str()), insert, play);
+    if (view)
+        view->RepaintAll();
+    return opened;
+}
+
+void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
+    Layout();
+    const char* title = preferences ? preferences->GetTitle().Text() : programTitle;
+    if (commandLineFile.empty()) {
+        controller.ResetDeviceStates();
+        SetWindowTextA(owner.Handle(), title);
+        model.RelayoutAll();
+        if (view)
+            view->RepaintAll();
+        return;
+    }
+    std::string name = commandLineFile;
+    if (!name.empty() && name.front() == '"')
+        name.erase(0, 1);
+    if (!name.empty() && name.back() == '"')
+        name.pop_back();
+    TraceLine("init_full_path_file_name_to_open:%s\n", name.c_str());
+    const size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    TraceLine("file_name_to_open:%s\n", base.c_str());
+    char shortName[257] = {};
+    if (GetShortPathNameA(name.c_str(), shortName, sizeof shortName) >= sizeof shortName)
+        shortName[0] = 0;
+    helpDocument = base == kHelpDocument;
+    SetWindowTextA(owner.Handle(), helpDocument ? "Pelmaret Help" : title);
+    controller.ResetDeviceStates();
+    model.RelayoutAll();
+    if (shortName[0])
+        OpenDocument(shortName, false, !helpDocument);
+    else if (view)
+        view->RepaintAll();
+}
+
+void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32 y) {
+    if (names.size() != 1) {
+        MessageBoxA(nullptr, "One file at a time, please.", programTitle, MB_OK);
+        return;
+    }
+    if (names[0].empty())
+        return;
+    const bool intoView = view && view->CanDrop(x, y);
+    if (controller.AskSaveChanges() == ControllerA::kCancelled)
+        return;
+    OpenDocument(names[0], intoView, false);
+}

@@ -1,0 +1,374 @@
+// The editor's start-up and end, its main window procedure and its
+// workbench, run as the program runs them (the start-up of the program in
+// the test's process, on the headless display and the fake sound devices).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestDocumentFile.h"
+#include "TestShell.h"
+#include "app/ControllerA.h"
+#include "app/Preferences.h"
+#include "app/WindowPlacementRecord.h"
+#include "audio/CodecSet.h"
+#include "audio/MixerRoute.h"
+#include "document/BlQK.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleTables.h"
+#include "foundation/CursorSet.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/StandInPrograms.h"
+#include "foundation/testsupport/TempDir.h"
+#include "graphics/Backgrounds.h"
+#include "graphics/LookSet.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/Headless.h"
+#include "view/CaretA.h"
+#include "view/ViewList.h"
+
+namespace {
+
+namespace hl = pel::headless;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pel::UseMemoryRegistry();
+        hl::SetDesktopSize(800, 600);
+        hl::ClearModal();
+        pel::fake::Reset();
+        hl::SetKeyState(VK_CONTROL, false);
+        hl::SetKeyState(VK_LBUTTON, false);
+        DropQuitMessage();
+    }
+    void TearDown() override {
+        hl::ClearModal();
+        hl::SetKeyState(VK_CONTROL, false);
+        hl::SetKeyState(VK_LBUTTON, false);
+    }
+    // A document of text with a paragraph of sound blocks, written as name.
+    std::string Document(const char* name, int paragraphs = 4) {
+        const std::string path = dir.File(name);
+        TestDocumentContent content;
+        content.paragraphs = paragraphs;
+        EXPECT_TRUE(WriteTestDocument(path, content));
+        return path;
+    }
+    TempDir dir;
+};
+
+bool ClassRegistered(const char* name) {
+    HWND h = CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (!h)
+        return false;
+    DestroyWindow(h);
+    return true;
+}
+
+TEST_F(StartupTest, StartUpPublishesItsObjectsBeforeTheWindowAndShutDownWithdrawsThem) {
+    {
+        EditorProcess process;
+        EXPECT_NE(documentLock, nullptr);
+        EXPECT_NE(codecSet, nullptr);
+        EXPECT_NE(globalStyleTables, nullptr);
+        const char home[] = "/tmp";
+        pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, home, sizeof home);
+        ASSERT_TRUE(process.Prepare(""));
+        // Before the main window: the cursors, the popup classes, the
+        // preferences, the mixer's routes.
+        EXPECT_EQ(process.MainHandle(), nullptr);
+        EXPECT_NE(cursorSet, nullptr);
+        EXPECT_NE(preferences, nullptr);
+        EXPECT_NE(recordingRoute, nullptr);
+        EXPECT_NE(playingRoute, nullptr);
+        for (const char* name : {"mtw_00", "lcn18572", "WCTA_00"})
+            EXPECT_TRUE(ClassRegistered(name)) << name;
+        ASSERT_TRUE(process.OpenMainWindow());
+        for (const void* p : std::initializer_list<const void*>{workBench, globalControllerA, globalController, viewList,
+                                                                sharedPixmap, sharedGrCont, defaultStyles, lookSet,
+                                                                backgroundSet, globalCaret})
+            EXPECT_NE(p, nullptr);
+        hl::CloseRequest(process.MainHandle());
+        EXPECT_EQ(process.RunMessageLoop(), 0);
+        for (const void* p : std::initializer_list<const void*>{workBench, globalControllerA, globalController, viewList,
+                                                                sharedPixmap, sharedGrCont, defaultStyles, lookSet,
+                                                                backgroundSet, globalCaret})
+            EXPECT_EQ(p, nullptr);
+    }
+    for (const void* p : std::initializer_list<const void*>{documentLock, codecSet, globalStyleTables, cursorSet,
+                                                            preferences, recordingRoute, playingRoute})
+        EXPECT_EQ(p, nullptr);
+}
+
+// One start each, as the command line asks.
+TEST_F(StartupTest, TheCommandLineOpensAndPlaysOrOnlyOpensOrSends) {
+    const std::string doc = Document("voice.pmt");
+    const std::string helpFolder = dir.File("h");
+    std::filesystem::create_directory(helpFolder);
+    std::filesystem::copy_file(doc, helpFolder + "/help.pmt");
+    std::filesystem::copy_file(doc, helpFolder + "/Help.pmt");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool window;
+        bool playing;
+        const char* title;
+        int elements;  // of the document shown; 0: not looked at
+    } const cases[] = {
+        {"a document: opened and played", {doc}, true, true, " Kestrovale Pelmaret 2", 0},
+        {"in double quotes", {"\"" + doc + "\""}, true, true, " Kestrovale Pelmaret 2", 0},
+        {"the help document: opened, not played", {helpFolder + "/help.pmt"}, true, false, "Pelmaret Help", 0},
+        {"Help.pmt is not the help document", {helpFolder + "/Help.pmt"}, true, true, " Kestrovale Pelmaret 2", 0},
+        {"a missing file: empty and silent", {dir.File("none.pmt")}, true, false, " Kestrovale Pelmaret 2", 4},
+        {"two names are one missing name", {doc, doc}, true, false, " Kestrovale Pelmaret 2", 4},
+        {"-s alone is a document name", {"-s"}, true, false, " Kestrovale Pelmaret 2", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        std::vector<char*> argv{const_cast<char*>("pelmaret")};
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        const CommandLine line = ParseCommandLine(int(argv.size()), argv.data());
+        EXPECT_FALSE(line.sendMode);
+        TestShell shell(line.fileName);
+        ASSERT_EQ(shell.Started(), c.window);
+        char title[64] = {};
+        GetWindowTextA(shell.Handle(), title, sizeof title);
+        EXPECT_STREQ(title, c.title);
+        EXPECT_EQ(shell.Bench().controller.TransportState(),
+                  c.playing ? IViewModelHost::kPlaying : IViewModelHost::kIdle);
+        EXPECT_TRUE(hl::ModalLog().empty());
+        if (c.elements) {
+            int n = 0;
+            for (BlQK* e = shell.Bench().file.first; e; e = e->next)
+                ++n;
+            EXPECT_EQ(n, c.elements);
+        }
+        EXPECT_EQ(shell.CloseAndRun(), 0);
+    }
+}
+
+TEST_F(StartupTest, SendModeShowsNoWindowAndReadsNoPreferences) {
+    const std::string doc = Document("voice.pmt");
+    StandInPrograms programs({"xdg-email"}, StandInPrograms::Path::Only);
+    std::string program = "pelmaret", s = "-s", file = doc;
+    char* argv[] = {program.data(), s.data(), file.data(), nullptr};
+    const CommandLine line = ParseCommandLine(3, argv);
+    EXPECT_TRUE(line.sendMode);
+    EXPECT_EQ(line.fileName, doc);
+    // No home folder is stored: reading the preferences would ask for one.
+    EXPECT_EQ(RunPelmaret(3, argv), 0);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    EXPECT_EQ(preferences, nullptr);
+    ASSERT_EQ(programs.Calls().size(), 1u);
+    EXPECT_EQ(programs.Calls()[0].back(), doc);
+}
+
+TEST_F(StartupTest, WithoutAHomeFolderTheEditorEndsWithExitCode1BeforeAnyWindow) {
+    EditorProcess process;
+    hl::PushAnswer(0);  // the home-folder dialog is left with Cancel
+    EXPECT_FALSE(process.Prepare(""));
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_TRUE(hl::ModalLog()[0].dialog);
+    EXPECT_EQ(process.MainHandle(), nullptr);
+    EXPECT_EQ(cursorSet, nullptr);
+    std::string program = "pelmaret";
+    char* argv[] = {program.data(), nullptr};
+    hl::PushAnswer(0);
+    EXPECT_EQ(RunPelmaret(1, argv), 1);
+}
+
+TEST_F(StartupTest, APlainCloseSavesThePlacementAndEndsWith0AWindowDestroyedOtherwiseWith6) {
+    {
+        TestShell shell;
+        ASSERT_TRUE(shell.Started());
+        EXPECT_TRUE(GetWindowLongA(shell.Handle(), GWL_STYLE) & WS_MAXIMIZE);
+        DWORD type = 0;
+        std::vector<BYTE> stored;
+        EXPECT_FALSE(pel::PeekRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "winPl", &type, &stored));
+        EXPECT_EQ(shell.CloseAndRun(), 0);
+        ASSERT_TRUE(pel::PeekRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "winPl", &type, &stored));
+        EXPECT_EQ(type, DWORD(REG_BINARY));
+        EXPECT_EQ(stored.size(), 44u);
+    }
+    {
+        // Alt+F4 reaches the close path through the system close command.
+        TestShell shell;
+        ASSERT_TRUE(shell.Started());
+        SetFocus(shell.Handle());
+        hl::KeyDown(VK_MENU);
+        hl::KeyPress(VK_F4);
+        hl::KeyUp(VK_MENU);
+        hl::Pump();
+        EXPECT_EQ(workBench, nullptr);
+        EXPECT_EQ(shell.Process().RunMessageLoop(), 0);
+    }
+    TestShell shell;
+    ASSERT_TRUE(shell.Started());
+    DestroyWindow(shell.Handle());
+    EXPECT_EQ(workBench, nullptr);
+    EXPECT_EQ(shell.Process().RunMessageLoop(), 6);
+}
+
+TEST_F(StartupTest, TheWorkbenchStacksBandViewAndStatusBarAndLaysOutAsTheWindowChanges) {
+    TestShell shell(Document("voice.pmt", 30));
+    ASSERT_TRUE(shell.Started());
+    WorkBench& b = shell.Bench();
+    RECT client;
+    GetClientRect(shell.Handle(), &client);
+    // Top to bottom: the band (93), the view, the status bar (16).
+    std::vector<Frame*> children;
+    for (auto* n = b.root.first; n; n = n->next)
+        children.push_back(n->item);
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0], static_cast<Frame*>(&b.band));
+    EXPECT_EQ(children[1], static_cast<Frame*>(b.view.get()));
+    EXPECT_EQ(children[2], static_cast<Frame*>(&b.statusBar));
+    const std::vector<i32> edges = {b.band.top,    b.band.bottom, b.view->top,        b.view->bottom,
+                                    b.statusBar.top, b.statusBar.bottom, b.statusBar.right};
+    EXPECT_EQ(edges, (std::vector<i32>{0, 93, 93, client.bottom - 16, client.bottom - 16, client.bottom, client.right}));
+
+    // Playing, a resize by one pixel stops the player and starts another.
+    ASSERT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
+    const void* player = b.controller.Player();
+    RECT w;
+    GetWindowRect(shell.Handle(), &w);
+    ShowWindow(shell.Handle(), SW_RESTORE);
+    GetWindowRect(shell.Handle(), &w);
+    const void* afterRestore = b.controller.Player();
+    MoveWindow(shell.Handle(), w.left, w.top, w.right - w.left + 1, w.bottom - w.top, TRUE);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
+    EXPECT_NE(b.controller.Player(), afterRestore);
+    EXPECT_NE(b.controller.Player(), player);
+    b.controller.StopTransport();
+
+    // A client area of 100 pixels or less either way changes nothing.
+    auto edges4 = [](const Rectl& r) { return std::vector<i32>{r.left, r.top, r.right, r.bottom}; };
+    const std::vector<i32> before = edges4(b.root);
+    MoveWindow(shell.Handle(), w.left, w.top, 400, 90, TRUE);
+    EXPECT_EQ(edges4(b.root), before);
+    // A frame drag lays out once, at its end.
+    SendMessageA(shell.Handle(), WM_ENTERSIZEMOVE, 0, 0);
+    MoveWindow(shell.Handle(), w.left, w.top, 500, 400, TRUE);
+    MoveWindow(shell.Handle(), w.left, w.top, 520, 420, TRUE);
+    EXPECT_EQ(edges4(b.root), before);
+    SendMessageA(shell.Handle(), WM_EXITSIZEMOVE, 0, 0);
+    GetClientRect(shell.Handle(), &client);
+    EXPECT_EQ(b.root.right, client.right);
+    EXPECT_EQ(b.root.bottom, client.bottom);
+    EXPECT_EQ(b.statusBar.bottom, client.bottom);
+}
+
+TEST_F(StartupTest, TheMouseReachesTheWidgetsPairedAndTheWheelScrollsByWholeNotches) {
+    TestShell shell(Document("help.pmt", 60));
+    ASSERT_TRUE(shell.Started());
+    WorkBench& b = shell.Bench();
+    HWND h = shell.Handle();
+    const i32 y = b.view->PaneRect().top + 5;
+    // Pressed outside the window, moved in with the button held, released:
+    // the view gets a press first and selects what the drag covers.
+    SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, y));
+    SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, y));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(300, y));
+    EXPECT_TRUE(b.model.SelectionExists());
+    EXPECT_EQ(mainWindowInput.leftButtonDown, 0);
+    // Released outside: the next move without the button brings the release.
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+    EXPECT_EQ(mainWindowInput.leftButtonDown, 1);
+    SendMessageA(h, WM_MOUSEMOVE, 0, MAKELPARAM(40, y));
+    EXPECT_EQ(mainWindowInput.leftButtonDown, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // The wheel: 120 a notch, 3 lines of 10 pixels a notch, a page with Ctrl.
+    const i32 page = b.view->PaneHeight() - 1;
+    struct Turn {
+        const char* name;
+        std::vector<i16> deltas;
+        bool ctrl;
+        i32 moved;  // pixels down
+    } const turns[] = {
+        {"three of 40 down: one notch", {-40, -40, -40}, false, 30},
+        {"two of 40 down: nothing yet", {-40, -40}, false, 0},
+        {"one of 240 down: two notches", {-240}, false, 60},
+        {"with Ctrl one notch up: a page up", {120}, true, -page},
+        // 100 left over and a turn of 32700 would wrap a 16-bit remainder
+        // into a turn down.
+        {"a huge turn up stays a turn up", {100, 32700}, false, -100000},
+    };
+    b.view->ScrollToY(3 * page);
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        if (t.deltas.size() != 2 || t.deltas[0] != -40)
+            mainWindowInput.wheelRemainder = 0;
+        hl::SetKeyState(VK_CONTROL, t.ctrl);
+        const i32 start = b.view->OffsetY();
+        for (i16 d : t.deltas)
+            SendMessageA(h, WM_MOUSEWHEEL, MAKEWPARAM(t.ctrl ? MK_CONTROL : 0, u16(d)), MAKELPARAM(50, y));
+        const i32 expected = std::max(0, start + t.moved);
+        EXPECT_EQ(b.view->OffsetY(), expected);
+    }
+    hl::SetKeyState(VK_CONTROL, false);
+}
+
+TEST_F(StartupTest, DroppedFilesOpenOneAtATimeAndTheBandTakesDataDropsAndIgnoresThem) {
+    const std::string second = Document("second.pmt", 2);
+    TestShell shell;
+    ASSERT_TRUE(shell.Started());
+    WorkBench& b = shell.Bench();
+    b.OnDroppedFiles({second, second, second}, 50, 300);
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_EQ(hl::ModalLog()[0].text, "One file at a time, please.");
+    EXPECT_STREQ(b.file.name.Text(), "");
+    // On the status bar: opened as the document, not played.
+    hl::ClearModal();
+    RECT client;
+    GetClientRect(shell.Handle(), &client);
+    b.OnDroppedFiles({second}, 50, client.bottom - 5);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    EXPECT_EQ(b.file.state, Loaded);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kIdle);
+    // Data dragged over the band may be dropped and is taken by nothing.
+    EXPECT_TRUE(b.CanDrop(50, 40));
+    EXPECT_FALSE(b.Drop(50, 40, reinterpret_cast<IDataObject*>(&b)));
+}
+
+TEST_F(StartupTest, ContextMenuCommandsReachTheControllerAndStopWhileIdleDoesNothing) {
+    TestShell shell(Document("help.pmt"));
+    ASSERT_TRUE(shell.Started());
+    WorkBench& b = shell.Bench();
+    SendMessageA(shell.Handle(), WM_COMMAND, 137, 0);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kIdle);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    SendMessageA(shell.Handle(), WM_COMMAND, 138, 0);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
+    SendMessageA(shell.Handle(), WM_COMMAND, 137, 0);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kIdle);
+    SendMessageA(shell.Handle(), WM_COMMAND, 139, 0);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kRecording);
+    // Closing while recording ends the recording before the window goes.
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+    EXPECT_EQ(workBench, nullptr);
+}
+
+TEST_F(StartupTest, WithoutASoundCardF11ShowsItsMessageOverTheWindowAndStaysIdle) {
+    pel::fake::SetDeviceCounts(0, 0);
+    TestShell shell(Document("help.pmt"));
+    ASSERT_TRUE(shell.Started());
+    hl::ClearModal();
+    SendMessageA(shell.Handle(), WM_KEYDOWN, VK_F11, 0);
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_EQ(hl::ModalLog()[0].caption, "Player");
+    EXPECT_EQ(hl::ModalLog()[0].text, "No sound card installed !");
+    EXPECT_EQ(hl::ModalLog()[0].owner, shell.Handle());
+    EXPECT_EQ(shell.Bench().controller.TransportState(), IViewModelHost::kIdle);
+}
+
+}  // namespace

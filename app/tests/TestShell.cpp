@@ -1,0 +1,58 @@
+#include "TestShell.h"
+
+#include <vector>
+
+#include "app/Preferences.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/headless/Headless.h"
+
+namespace hl = pel::headless;
+
+namespace {
+void EnsureHomeFolder() {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (pel::PeekRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", &type, &data))
+        return;
+    const char folder[] = "/tmp";
+    pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
+}
+}  // namespace
+
+void DropQuitMessage() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+TestShell::TestShell(const std::string& commandLineFile) {
+    DropQuitMessage();
+    EnsureHomeFolder();
+    started_ = process_.Prepare(commandLineFile) && process_.OpenMainWindow();
+    hl::Pump();
+}
+
+TestShell::~TestShell() {
+    if (Open())
+        CloseAndRun();
+    hl::Pump();
+    DropQuitMessage();
+}
+
+int TestShell::CloseAndRun() {
+    if (!Open())
+        return -2;
+    hl::CloseRequest(Handle());
+    // The close path posts its quit message only when the window goes.
+    hl::Pump();
+    if (Open())
+        return -2;
+    return process_.RunMessageLoop();
+}
+
+void StoreHomeFolderFor(const std::string& configFolder) {
+    pel::UseRegistryFolder(configFolder + "/pelmaret");
+    const char folder[] = "/tmp";
+    pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
+    pel::UseMemoryRegistry();
+}
