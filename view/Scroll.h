@@ -148,6 +148,18 @@ public:
     // Replaces the selection by replacement (ANSI) through the host.
     bool ReplaceSelection(const StringA& replacement);
 
+    // ---- the caret after an edit (defined with the editing commands)
+    // Seats the caret iterator on the first line at the document start,
+    // resets the selection tracker there and re-seats the hit position
+    // like the caret.
+    void ReseatCaretAtStart();
+    // The caret goes to the ordinal (under documentLock, the caret mover's
+    // pending samples dropped); the tool bar then shows the style at the
+    // caret, or at the selection's first content element.
+    void SetCaretToOrdinal(u32 ordinal);
+    // The same with the position normalised for the caret first.
+    void SetCaretToOrdinalNormalized(u32 ordinal);
+
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
     IScrLine* FirstLine() const { return lines.first; }
