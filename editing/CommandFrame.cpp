@@ -3,12 +3,14 @@
 #include "document/BlQK.h"
 #include "document/DataQK.h"
 #include "document/ElementPainting.h"
+#include "editing/DocumentSize.h"
 #include "editing/ICommandContext.h"
 #include "foundation/Requirement.h"
 #include "view/Scroll.h"
 
 CommandFrame::CommandFrame(ICommandContext* context)
     : context(context), document(context->GetDocument()), model(context->GetViewModel()) {
+    ForgetContentFingerprint();
     model->HideCaret();
     model->ClearSelection();
 }
@@ -18,6 +20,8 @@ u32 CommandFrame::Stamp(ICommandContext* context) { return context->GetDocumentS
 void CommandFrame::CheckStamp(u32 stamp, const char* code) const {
     Requirement(context->GetDocumentSize() == stamp, code);
 }
+
+void CommandFrame::Renumber() { RememberContentFingerprint(document, document->RenumberAndFingerprint()); }
 
 Scroll_Iter CommandFrame::At(u32 ordinal) const {
     Scroll_Iter it(model->caret);

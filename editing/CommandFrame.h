@@ -6,7 +6,8 @@
 //         Scroll_Iter at = f.At(ordinal);
 //         if (!f.Require(check, "code")) return f.Refuse();   // only before any change
 //         RelayoutWindow w; w.Note(at, ...);
-//         ... change the chain, renumber ...
+//         ... change the chain ...
+//         f.Renumber();                                // after the chain's last change
 //         w.Relayout(f.model, ordinalInTheCell);
 //         f.PlaceCaret(caretOrdinal);
 //         return true;
@@ -37,7 +38,8 @@ public:
     };
 
     // The context's document and view model; hides the caret and drops the
-    // selection (Cut and Copy go off).
+    // selection (Cut and Copy go off). The document is about to change: the
+    // fingerprint memo is forgotten.
     explicit CommandFrame(ICommandContext* context);
 
     // The document size stamp: Do's first act.
@@ -45,6 +47,11 @@ public:
     // Undo's last act: reports `code` ("gSCI_" and the class's number) when
     // the document size differs from the stamp. Only reports.
     void CheckStamp(u32 stamp, const char* code) const;
+
+    // Renumbers the whole chain and keeps the fingerprint the walk computes
+    // for the document size (DocumentSize.h): called once, after the
+    // chain's last change, so that a command walks a long document once.
+    void Renumber();
 
     // A copy of the caret's iterator placed on the ordinal.
     Scroll_Iter At(u32 ordinal) const;

@@ -69,7 +69,9 @@ void RelayoutWindow::NoteInsertion(const Scroll_Iter& at, bool flowBack, bool sp
     if (splits && e && at.InsideElement())
         Note(at, e->position, 1);
     else
-        Note(at, at.Ordinal(), flowBack ? 1 : 0);
+        // What is inserted at a line's first position comes before the
+        // element the line starts with: the window starts a line earlier.
+        Note(at, at.Ordinal(), flowBack || at.AtLineStartOrdinal() ? 1 : 0);
 }
 
 void RelayoutWindow::Relayout(Scroll* model, u32 ordinal) {

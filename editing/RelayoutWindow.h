@@ -25,9 +25,10 @@ public:
     // the first line after at's paragraph and `moreParagraphs` paragraphs
     // after it (none: to the end). `at` lies in body text or inside a cell.
     void Note(const Scroll_Iter& at, u32 fromOrdinal, int linesBefore = 0, int moreParagraphs = 0);
-    // The window of an insertion at `at`: with `flowBack` (a blank, or a
-    // position at its line's start, may let a word flow back onto the
-    // line before) from the line before at's line; and when the insertion
+    // The window of an insertion at `at`: from the line before at's line
+    // with `flowBack` (a blank may let a word flow back onto the line
+    // before) and when `at` is its line's first position (what is inserted
+    // there comes before the line's first element); and when the insertion
     // splits the element there (`splits`), from the line before the one
     // holding the element's start, since the head of a word broken across
     // lines may move back.

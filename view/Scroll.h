@@ -160,6 +160,13 @@ public:
     // The same with the position normalised for the caret first.
     void SetCaretToOrdinalNormalized(u32 ordinal);
 
+    // ---- typing (defined with the editing commands)
+    // A typed byte of the ANSI code page becomes one UTF-16 unit inserted
+    // at the caret as one command, in the tool bar's style when the
+    // pending-style flag is set (the flag is cleared). Stops the transport
+    // first.
+    void TypeCharacter(u8 character);
+
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
     IScrLine* FirstLine() const { return lines.first; }

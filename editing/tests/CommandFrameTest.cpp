@@ -112,6 +112,39 @@ TEST_F(CommandFrameTest, AFaultyUndoIsReportedByTheStampCheck) {
     }
 }
 
+TEST_F(CommandFrameTest, TheDocumentSizeFromTheRenumberingsMemoEqualsAWalk) {
+    build.OneParagraphDocument("abcd efg");
+    Show();
+    // What a walk over every element and line gives.
+    auto walked = [&] { return doc.GetFingerprint() + Model().LayoutSignature(); };
+    u32 stamp = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"laid out", [] {}, true},
+        {"a space typed", [&] { context->ExecuteCommand(new TestSpaceCommand(Word("abcd", 2))); }, true},
+        {"undone", [&] { context->Undo(); }, true},
+        {"redone", [&] { context->Redo(); }, true},
+        {"a word added outside any command",
+         [&] {
+             doc.InsertBefore(new BlQK_WordW("zz"), doc.last->prev);
+             doc.first->UpdatePositionsFrom();
+         },
+         true},
+        {"the history cleared", [&] { context->stack.Clear(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(context->GetDocumentSize(), walked());
+        EXPECT_EQ(context->GetDocumentSize() != stamp, step.changes);
+        stamp = context->GetDocumentSize();
+    }
+}
+
 TEST_F(CommandFrameTest, ACheckBeforeAnyChangeRefusesAndLeavesEverythingAsItWas) {
     TextAndTable(0);
     ASSERT_TRUE(context->ExecuteCommand(new TestSpaceCommand(Word("two", 1))));

@@ -31,6 +31,7 @@ public:
         context.reset();
         while (doc.last)
             doc.RemoveLast();
+        build.cells.clear();
     }
     Scroll& Model() { return context->model; }
     std::string Records() const { return Hex(RecordsBetweenFrameTags(doc)); }

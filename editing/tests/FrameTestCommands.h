@@ -42,9 +42,11 @@ public:
         BlQK* e = CommandFrame::ElementAt(at, &k);
         if (!faults.splitOnly)
             f.document->InsertBefore(new BlQKTagSpace, e);
-        e->prev->UpdatePositionsFrom();
-        if (faults.refuseAfterChange)
+        if (faults.refuseAfterChange) {
+            e->prev->UpdatePositionsFrom();
             return false;
+        }
+        f.Renumber();
         if (!faults.noRelayout)
             w.Relayout(f.model, ordinal);
         f.PlaceCaret(ordinal + 1);
@@ -67,7 +69,7 @@ public:
         f.document->UnlinkAndDelete(space);
         if (!faults.noJoin)
             f.document->JoinWithNext(before);
-        before->UpdatePositionsFrom();
+        f.Renumber();
         w.Relayout(f.model, ordinal);
         f.PlaceCaret(ordinal);
         f.CheckStamp(stamp, "gSCI_99");

@@ -1,5 +1,6 @@
 #include "UndoHarness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -33,6 +34,11 @@ constexpr i32 kCanvasHeight = 300;
 
 bool IsWord(const BlQK* e) { return e && e->GetTypeCode() == BlQKType::kWord; }
 
+int TraceLevel() {
+    const char* s = std::getenv("PELMARET_HARNESS_TRACE");
+    return s ? std::max(1, std::atoi(s)) : 0;
+}
+
 std::string Extents(const Scroll& m) {
     std::ostringstream s;
     for (const IScrLine* l = m.lines.first; l; l = l->next)
@@ -55,7 +61,7 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
 }  // namespace
 
 UndoHarness::UndoHarness(u32 seedIn)
-    : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(std::getenv("PELMARET_HARNESS_TRACE") != nullptr) {
+    : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(TraceLevel()) {
     styles_ = {world_.TestFace(), world_.TestFace(12, 1), world_.TestFace(16), world_.TestFace(9)};
     BuildRandomDocument();
     const i32 paneWidth = 120 + i32(Uniform(260));
@@ -173,6 +179,8 @@ bool UndoHarness::Fail(const std::string& what, const std::string& why) {
 bool UndoHarness::RunAction(const HarnessAction& action) {
     UndoStack& stack = context_->stack;
     const u32 before = stack.DoneCount();
+    if (trace_ > 1)
+        std::fprintf(stderr, "lines before: %s\n", Extents(Model()).c_str());
     if (!action.run(*this))
         return true;
     if (trace_)

@@ -15,7 +15,8 @@
 //   - no Requirement fired.
 // The first failure stops the run and names the seed, the step and the
 // action; PELMARET_HARNESS_SEED and PELMARET_HARNESS_STEPS run one seed
-// again, and PELMARET_HARNESS_TRACE prints every step.
+// again; PELMARET_HARNESS_TRACE=1 prints every step, =2 also the lines
+// before each action.
 //
 // Each command family adds its random actions from a file of its own, with
 // a registrar at namespace scope:
@@ -120,7 +121,7 @@ private:
     std::unique_ptr<TestCommandContext> context_;
     RequirementRecorder requirements_;
     std::mt19937 rng_;
-    bool trace_;
+    int trace_;
     int step_ = 0;
     // The records after each number of done commands; unknown for the
     // steps of an action that kept several commands at once.

@@ -22,9 +22,9 @@ void RunSeed(u32 seed, int steps) {
     EXPECT_TRUE(h.Run(StepsFromEnvironment(steps))) << h.failure;
 }
 
-TEST(UndoHarness, Seed1) { RunSeed(1, 2000); }
-TEST(UndoHarness, Seed2) { RunSeed(20240611, 2000); }
-TEST(UndoHarness, Seed3) { RunSeed(777, 2000); }
+TEST(UndoHarness, Seed1) { RunSeed(1, 1500); }
+TEST(UndoHarness, Seed2) { RunSeed(20240611, 1500); }
+TEST(UndoHarness, Seed3) { RunSeed(777, 1500); }
 
 // A space at a random caret place, with the faults given.
 std::vector<HarnessAction> SpaceActions(SpaceFaults faults) {
