@@ -48,6 +48,11 @@ public:
     virtual void Undo();
     virtual void Redo();
 
+    // A finished recording's fragment inserted before the ordinal as one
+    // CommandInsertExtern; whether it was kept. A kept command owns the
+    // fragment; a refused one leaves it the caller's.
+    bool InsertRecording(DataQK* fragment, u32 ordinal) override;
+
     // The view's questions that the tool bar answers: 32 and nothing while
     // there is no tool bar.
     i32 GetZoomIndex() override;
