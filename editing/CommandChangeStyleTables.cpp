@@ -70,7 +70,7 @@ bool TopTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
         f.CheckStamp(c.stamp, "gSCI_09");
     } else {
         // To the last paragraph end of the last row taken.
-        StyleSteps::Reselect(f, c.begin, c.end - 3);
+        StyleSteps::Reselect(f, c.begin, end->position);
     }
     return true;
 }
@@ -152,7 +152,7 @@ bool TableOtherTable(CommandChangeStyleBase& c, ICommandContext* context, bool u
         f.PlaceCaret(c.begin + 3, CommandFrame::Caret::kNormalizedShowStyle);
         f.CheckStamp(c.stamp, "gSCI_07");
     } else {
-        StyleSteps::Reselect(f, c.begin + 3, c.end - 3);
+        StyleSteps::Reselect(f, c.begin + 3, end->position);
     }
     return true;
 }

@@ -95,16 +95,21 @@ BlQKTagTableRow* EndRow(const Scroll_Iter& at, const char* tableCode, BlQK** las
         return nullptr;
     BlQK* row = CommandFrame::ElementAt(at, nullptr);
     if (!CommandFrame::Require(Is(row, BlQKType::kRow), "CMCITTr01") ||
-        !CommandFrame::Require(Is(row->prev, BlQKType::kRowEnd), "CMCITTr02") ||
-        !CommandFrame::Require(Is(row->prev->prev, BlQKType::kCellEnd) &&
-                                   Is(row->prev->prev->prev, BlQKType::kParagrEnd),
+        !CommandFrame::Require(Is(row->prev, BlQKType::kRowEnd), "CMCITTr02"))
+        return nullptr;
+    // Rows in which no cell starts (every grid place covered from above)
+    // hold nothing: the last cell is further back.
+    BlQK* rowEnd = row->prev;
+    while (Is(rowEnd->prev, BlQKType::kRow) && Is(rowEnd->prev->prev, BlQKType::kRowEnd))
+        rowEnd = rowEnd->prev->prev;
+    if (!CommandFrame::Require(Is(rowEnd->prev, BlQKType::kCellEnd) && Is(rowEnd->prev->prev, BlQKType::kParagrEnd),
                                "CMCITTr03"))
         return nullptr;
     const BlQKTagTable* table = TableAt(at);
     if (!CommandFrame::Require(table && Is(table->next, BlQKType::kRow) && Is(table->next->next, BlQKType::kCell),
                                "CMCITTr34"))
         return nullptr;
-    *lastParagraphEnd = row->prev->prev->prev;
+    *lastParagraphEnd = rowEnd->prev->prev;
     return static_cast<BlQKTagTableRow*>(row);
 }
 

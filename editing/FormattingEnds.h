@@ -38,8 +38,8 @@ BlQKTagTable* TableAt(const Scroll_Iter& at);
 // What stands before the row (a row end, or the table tag before the first
 // row) is not used.
 BlQKTagTableRow* BeginRow(const Scroll_Iter& at);
-// An end on the tag of a row after a row end whose last cell ends with a
-// paragraph end ("CMCITTr01", "CMCITTr02", "CMCITTr03"), in a table whose
+// An end on the tag of a row after a row end whose last cell (rows in which
+// no cell starts passed over) ends with a paragraph end ("CMCITTr01", "CMCITTr02", "CMCITTr03"), in a table whose
 // first row begins with a cell ("CMCITTr34"); `tableCode` is reported off a
 // table line. The row tag, with the last paragraph end before it; null
 // when it is not.
