@@ -38,7 +38,9 @@ void ChangeParagrAgentColl::Apply(StyleParagr& style) {
         n->item->Apply(style);
 }
 
+// Last to first: two agents of one field give the value back that the
+// first of them took.
 void ChangeParagrAgentColl::Revert(StyleParagr& style) {
-    for (auto* n = agents.first; n; n = n->next)
+    for (auto* n = agents.last; n; n = n->prev)
         n->item->Revert(style);
 }

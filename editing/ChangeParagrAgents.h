@@ -53,8 +53,9 @@ PELMARET_PARAGRAPH_AGENT(ChangeParagrAgent_Align4, u8);
 
 #undef PELMARET_PARAGRAPH_AGENT
 
-// Several agents, at most one per field, applied and reverted in their
-// order on the same style.
+// Several agents (as the paragraph dialog builds it, at most one per field)
+// applied in their order on the same style and reverted in the opposite
+// order.
 class ChangeParagrAgentColl : public ChangeParagrAgent {
 public:
     // Takes ownership.

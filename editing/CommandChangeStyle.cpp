@@ -51,6 +51,10 @@ bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, c
     // lies inside a word: two words Do joined again.
     const bool splitEnd = endOffset != 0 && (rules.splitAny || undo || agent.AppliesTo(e));
     const bool splitBegin = beginOffset != 0 && (rules.splitAny || agent.AppliesTo(b));
+    if (!undo) {
+        c.splitEnd = splitEnd;
+        c.splitBegin = splitBegin;
+    }
     const u32 endAt = endOffset != 0 && !splitEnd ? e->position : c.end;
     const u32 beginAt = beginOffset != 0 && !splitBegin ? b->position + b->GetLength() : c.begin;
     if (!CommandFrame::Require(beginAt < endAt || !undo, rules.undoRunCode) || beginAt >= endAt)
@@ -81,8 +85,10 @@ bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, c
     c.end = end->position;
     // Words split at either end are whole again where no post stands
     // between their parts.
-    doc.JoinWithNext(end->prev);
-    doc.JoinWithNext(before);
+    if (c.splitEnd)
+        doc.JoinWithNext(end->prev);
+    if (c.splitBegin)
+        doc.JoinWithNext(before);
     f.Renumber();
     window.Relayout(f.model);
     if (undo) {

@@ -29,6 +29,11 @@ public:
     u32 begin = 0;
     // Rewritten by Do and by Undo: inserted and removed posts move it.
     u32 end = 0;
+    // Set by Do: it split a word at the begin or at the end. Only there are
+    // two words joined again after Do and after Undo; words that met
+    // without a post before the command stay apart.
+    u8 splitBegin = 0;
+    u8 splitEnd = 0;
 
 protected:
     // Reads the selection's ordinals; takes the agent.

@@ -49,6 +49,8 @@ bool TopTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     u32 offset = 0;
     BlQK* b = CommandFrame::ElementAt(atBegin, &offset);
     const bool split = offset != 0 && agent.AppliesTo(b);
+    if (!undo)
+        c.splitBegin = split;
 
     LinesWindow window;
     window.Note(f.model, c.begin, c.end, 1);
@@ -62,7 +64,8 @@ bool TopTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     Change(agent, undo, first, end, doc);
     RenumberThrough(before, row);
     c.end = row->position;
-    doc.JoinWithNext(before);
+    if (c.splitBegin)
+        doc.JoinWithNext(before);
     f.Renumber();
     window.Relayout(f.model);
     if (undo) {
@@ -90,6 +93,8 @@ bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     u32 offset = 0;
     BlQK* e = CommandFrame::ElementAt(atEnd, &offset);
     const bool split = offset != 0 && (undo || agent.AppliesTo(e));
+    if (!undo)
+        c.splitEnd = split;
 
     LinesWindow window;
     window.Note(f.model, c.begin, c.end, 1);
@@ -102,7 +107,8 @@ bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     Change(agent, undo, row, end, doc);
     RenumberThrough(row, end);
     c.end = end->position;
-    doc.JoinWithNext(end->prev);
+    if (c.splitEnd)
+        doc.JoinWithNext(end->prev);
     f.Renumber();
     window.Relayout(f.model);
     if (undo) {

@@ -46,7 +46,8 @@ public:
         return s;
     }
     // Paragraphs of the default style reference; '|' starts a new
-    // paragraph, '*' is a bold post, '/' an italic one, '~' a plain one.
+    // paragraph, '*' is a bold post, '/' an italic one, '~' a plain one;
+    // '+' ends a word where the next one starts.
     void Lay(const std::string& text) {
         Renew();
         requirements.Clear();
@@ -63,6 +64,7 @@ public:
             case '*': flush(); build.StylePost(Styled(1, 0)); break;
             case '/': flush(); build.StylePost(Styled(0, 1)); break;
             case '~': flush(); build.StylePost(Styled(0, 0)); break;
+            case '+': flush(); break;
             default: run += c; break;
             }
         }
@@ -243,6 +245,9 @@ TEST_F(FormattingTest, CharacterStylesLeaveThesePostsAndUndoGivesTheRecordsBack)
          "P \"Hello\" _ Sbv3 \"big\" /P P \"World\" /P"},
         {"already bold throughout: kept, its Undo changes nothing", "*one two", 3, 10, kBold,
          "P Sb \"one\" _ \"two\" /P"},
+        // P 1, post 2, "ab" 3-4, "cd" 5-6, /P 7: two words that met before
+        // stay two.
+        {"words that met without a post are not joined", "*ab+cd", 5, 7, kBold, "P Sb \"ab\" \"cd\" /P"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -458,6 +463,17 @@ TEST_F(FormattingTest, ParagraphChangesGoToTheSelectedParagraphsAndUndoRestoresT
     EXPECT_EQ(Records(), before);
     EXPECT_TRUE(left->IsQueueEmpty());
     EXPECT_TRUE(align->IsQueueEmpty());
+
+    // Two changes of one field: Undo gives back what the first took.
+    Select(Word("p0")->position, Word("p30")->position + 2);
+    auto* twice = new ChangeParagrAgentColl;
+    twice->Add(new ChangeParagrAgent_LeftMarg(5));
+    twice->Add(new ChangeParagrAgent_LeftMarg(15));
+    Model().ApplyParagraphChange(twice);
+    EXPECT_EQ(leftMargins(), (std::vector<u16>{15, 15, 15}));
+    context->Undo();
+    EXPECT_EQ(leftMargins(), (std::vector<u16>{0, 10, 30}));
+    EXPECT_EQ(Records(), before);
 
     // The caret alone: exactly its paragraph.
     Model().ClearSelection();
