@@ -47,6 +47,10 @@ public:
     // happens when there is nothing to undo / redo.
     virtual void Undo();
     virtual void Redo();
+    // Replaces the ordinals [begin, end) by the text as one command
+    // (CommandReplaceStringTo), run through ExecuteCommand; whether it was
+    // kept. Defined with the command.
+    bool ReplaceRange(u32 begin, u32 end, const StringW& text) override;
 
     // A finished recording's fragment inserted before the ordinal as one
     // CommandInsertExtern; whether it was kept. A kept command owns the

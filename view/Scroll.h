@@ -14,6 +14,7 @@
 #include "view/SoundFlowInterfaces.h"
 
 #include <memory>
+#include <vector>
 
 class BlQK;
 class ChangeParagrAgent;
@@ -75,8 +76,12 @@ public:
     void RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset);
     void DrawCaret();
 
-    // The mouse in the document, at document points (ScrollMouse.cpp).
-    void MouseDown(i32 x, i32 y);
+    // The mouse in the document, at document points (ScrollMouse.cpp). A
+    // press also says its x in the coordinates of the main mouse
+    // distributor's messages, where a border drag that it starts counts
+    // from; without it they are taken to be the document's.
+    void MouseDown(i32 x, i32 y, i32 windowX);
+    void MouseDown(i32 x, i32 y) { MouseDown(x, y, x); }
     void MouseMove(i32 x, i32 y);
     void MouseUp(i32 x, i32 y);
     void OnDoubleClick();
@@ -243,6 +248,19 @@ public:
     Mouse* mainMouse = nullptr;
 
 private:
+    // Where a view reads: the start ordinal of the line at the top of its
+    // pane, how far into that line the pane begins, and whether the whole
+    // caret bar was in sight.
+    struct ReadingPlace {
+        u32 ordinal = 0;
+        i32 intoLine = 0;
+        bool caretInView = false;
+    };
+    // One place for each view, in the view list's order; read before a
+    // re-wrap and given back after it, so that each view goes on showing
+    // the same text.
+    std::vector<ReadingPlace> SaveReadingPlaces() const;
+    void RestoreReadingPlaces(const std::vector<ReadingPlace>& places);
     // Makes one entry at *pos, links it after `after` (null: at the front),
     // paints it at *point and moves the point below it.
     IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);

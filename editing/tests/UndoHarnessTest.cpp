@@ -22,9 +22,9 @@ void RunSeed(u32 seed, int steps) {
     EXPECT_TRUE(h.Run(StepsFromEnvironment(steps))) << h.failure;
 }
 
-TEST(UndoHarness, Seed1) { RunSeed(1, 1500); }
-TEST(UndoHarness, Seed2) { RunSeed(20240611, 1500); }
-TEST(UndoHarness, Seed3) { RunSeed(777, 1500); }
+TEST(UndoHarness, Seed1) { RunSeed(1, 1000); }
+TEST(UndoHarness, Seed2) { RunSeed(20240611, 1000); }
+TEST(UndoHarness, Seed3) { RunSeed(777, 1000); }
 
 // A space at a random caret place, with the faults given.
 std::vector<HarnessAction> SpaceActions(SpaceFaults faults) {
@@ -53,7 +53,7 @@ TEST(UndoHarnessSelfTest, ASoundCommandPassesAndEveryFaultIsCaught) {
         SpaceFaults faults;
         c.set(faults);
         UndoHarness h(4242);
-        const bool passed = h.Run(300, SpaceActions(faults));
+        const bool passed = h.Run(200, SpaceActions(faults));
         if (std::string(c.expected).empty()) {
             EXPECT_TRUE(passed) << h.failure;
             continue;

@@ -2,6 +2,8 @@
 // (X11 or headless). Every call is made on the GUI thread except Wake.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Surface.h"
 #include "win/types.h"
 
@@ -24,8 +26,12 @@ public:
     virtual void WindowTitleChanged(HWND) {}
     virtual void WindowRaised(HWND) {}
     virtual void KeyboardTo(HWND) {}
-    // Puts the composed client image of a top-level window on the screen.
-    virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
+    // Puts the changed rectangles (client coordinates, within the image) of
+    // the composed client image of a top-level window on the screen.
+    virtual void Present(HWND, const Surface&, const std::vector<RECT>& /*changed*/) {}
+    // The message loop has nothing left to do for now: no message queued, no
+    // window to paint, no timer due, and every change presented.
+    virtual void Idle() {}
     // 0 arrow, 1 I-beam, 2 west-east, 3 north-south, 4 wait.
     virtual void PointerShape(int /*shape*/) {}
 
