@@ -5,10 +5,11 @@
 #include "document/BlQKTagTable.h"
 #include "document/BlQKTagTableCell.h"
 #include "document/BlQKTagTableRow.h"
+#include "document/CharStyle.h"
 #include "document/DataQK.h"
+#include "document/DefaultStyles.h"
 #include "editing/CommandFrame.h"
 #include "editing/ICommandContext.h"
-#include "editing/TableChain.h"
 #include "editing/TablePlace.h"
 #include "foundation/Requirement.h"
 #include "view/IScrSel.h"
@@ -45,46 +46,6 @@ bool HoldsWholeCells(const ScrTable& t, i16 c1, i16 r1, i16 c2, i16 r2) {
                 return false;
         }
     return true;
-}
-
-// The element `length` positions after e (whole elements), stopping at stop.
-BlQK* Skip(BlQK* e, u32 length, const BlQK* stop) {
-    while (e && e != stop && length > 0) {
-        length -= std::min(length, e->GetLength());
-        e = e->next;
-    }
-    return e;
-}
-
-// Gives every recorded cell back its own content, column, row and spans;
-// the first record is the combined cell's own. Consumes the records.
-void UncombineOnChain(DataQK& document, BlQKTagTable& table, BlQKTagTableCell* master,
-                      ListATOwn<BlQKTagTableCellInfo>& records) {
-    const BlQKTagTableCellInfo own = *records.first->item;
-    records.RemoveFirst();
-    master->extraColumns = own.extraColumns;
-    master->extraRows = own.extraRows;
-    BlQK* at = Skip(master->next, own.length, master->end);
-    while (!records.IsEmpty()) {
-        const BlQKTagTableCellInfo info = *records.first->item;
-        records.RemoveFirst();
-        Requirement(IsType(at, BlQKType::kParagr), "CCSuS1");
-        BlQK* contentEnd = Skip(at, info.length, master->end);
-        Requirement(contentEnd && IsType(contentEnd->prev, BlQKType::kParagrEnd), "CCSuS2");
-        BlQK* place = TableChain::PlaceInRow(TableChain::RowWithIndex(table, info.row), info.column);
-        if (!contentEnd || !place) {
-            Requirement(false, "CCSuS3");
-            continue;
-        }
-        auto* cell = new BlQKTagTableCell(info.extraColumns, info.extraRows, info.column, info.row);
-        auto* cellEnd = new BlQKTagTableCellEnd(cell);
-        document.InsertBefore(cell, place);
-        document.InsertBefore(cellEnd, place);
-        if (at != contentEnd)
-            cellEnd->SpliceBefore(at, contentEnd);
-        at = contentEnd;
-    }
-    Requirement(at == master->end, "CCSuS4");
 }
 
 }  // namespace
@@ -135,8 +96,15 @@ void CommandCombineSubtable::Undo(ICommandContext* context) {
         f.Refuse();
         return;
     }
+    auto* master = static_cast<BlQKTagTableCell*>(e);
+    const i16 c1 = master->column, r1 = master->row;
+    // The columns and rows come back first, then the grid is built on them
+    // (the combined cell covering them), then the cells.
     collapsed_.RestoreAll(*f.document, *place.table);
-    UncombineOnChain(*f.document, *place.table, static_cast<BlQKTagTableCell*>(e), cells_);
+    CharStyle running = defaultStyles ? CharStyle(defaultStyles->styleRef.GetCharStyle()) : CharStyle();
+    place.line->BuildTableGrid(f.document, &running);
+    place.line->UncombineCells(&cells_, c1, r1, i16(c1 + columns_), i16(r1 + rows_), f.document);
+    Requirement(cells_.IsEmpty(), "CCSru2");
     place.table->UpdatePositionsFrom();
     RelayoutTable(f.model, place.line, place.origin);
     f.PlaceCaret(begin_ + 2);

@@ -295,6 +295,26 @@ TEST_F(InsertCommandsTest, ARecordingGoesInAsOneStepAndARefusedOneStaysTheCaller
     EXPECT_EQ(Records(), before);
     ExpectFreshLayoutAndNoReport();
 
+    // The recording display hands what it recorded at the caret to the
+    // host as one step.
+    PlaceCaret(at);
+    Model().BeginRecordingInsert();
+    i16 silence[240] = {};
+    for (int k = 0; k < 20; ++k)
+        Model().AppendRecordedBlock(silence, 240);
+    const u32 done = Done();
+    Model().EndRecordingInsert();
+    EXPECT_EQ(Done(), done + 1);
+    e = At(2);
+    for (int k = 0; k < 20; ++k) {
+        e = e->next;
+        EXPECT_EQ(e->GetTypeCode(), BlQKType::kLp48);
+    }
+    EXPECT_EQ(e->next->position, at + 20);
+    ExpectFreshLayoutAndNoReport();
+    context->Undo();
+    EXPECT_EQ(Records(), before);
+
     // Where nothing may go in, the host answers false, the history stays,
     // and the fragment is the caller's to free (once: AddressSanitizer
     // reports a second free or a leak).

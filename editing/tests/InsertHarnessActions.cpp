@@ -1,7 +1,8 @@
 // The undo harness's random insertions: pasted text in every shape a paste
 // brings (content closing the caret's paragraph, whole paragraphs, an open
 // paragraph at the end, style posts and pictures and sound among the
-// words), whole tables with and without text around them, tables pasted
+// words), whole tables with and without text around them (new empty ones
+// too, as Insert Table makes them), tables pasted
 // into cells, finished recordings through the host operation, pictures and
 // wave zoom posts. A refused insertion leaves its fragment to the action,
 // which frees it.
@@ -10,6 +11,7 @@
 #include "document/BlQKTagTable.h"
 #include "document/BlQKTagTableCell.h"
 #include "document/DataQK.h"
+#include "document/DefaultStyles.h"
 #include "editing/CommandInsertExtern.h"
 #include "editing/CommandInsertExternTAsSubTable.h"
 #include "editing/CommandPutImage.h"
@@ -133,7 +135,14 @@ bool PasteTable(UndoHarness& h) {
         RandomContent(h, b, 1 + int(h.Uniform(3)));
         b.ParagraphEnd();
     }
-    RandomTable(h, b);
+    if (h.Chance(30)) {
+        // A new table as Insert Table makes it.
+        auto* table = new BlQKTagTable(defaultStyles->tableProps, 30 + i32(h.Uniform(40)));
+        fragment->Append(table);
+        table->BuildEmptyCells(*fragment);
+    } else {
+        RandomTable(h, b);
+    }
     if (after) {
         b.Paragraph(RandomStyle(h), StyleParagr());
         RandomContent(h, b, 1 + int(h.Uniform(3)));

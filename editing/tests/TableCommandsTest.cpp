@@ -117,6 +117,9 @@ TEST_F(TableCommandsTest, CombiningTakesTheContentsInRowOrderAndDropsWhatIsCover
          0, 1, 1, {72, 20}, 2, "a|b|d|e", "0,0+0,1"},
         {"a column covered below the block as well: the cell covering it narrows", {40, 30, 20},
          {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h"}}, 0, 0, 1, 1, {72, 20}, 3, "a|b|d|e", "0,0+0,1", {{6, 1, 0}}},
+        {"a block holding a spanning cell: the covered row goes, the span comes back on Undo", {40, 30, 20},
+         {{"a", "b"}, {"d", "e", "f"}, {"g", "h", "i"}}, 0, 0, 2, 1, {40, 30, 20}, 2, "a|b|d|e|f", "0,0+2,0",
+         {{1, 1, 0}}},
         {"a block in the middle of a row keeps every column", {40, 30, 20}, {{"a", "b", "c"}, {"d", "e", "f"}}, 1,
          1, 2, 1, {40, 30, 20}, 2, "e|f", "1,1+1,0"},
     };
@@ -131,6 +134,7 @@ TEST_F(TableCommandsTest, CombiningTakesTheContentsInRowOrderAndDropsWhatIsCover
         EXPECT_EQ(Place(k.c1, k.r1), k.place);
         EXPECT_EQ(CaretOrdinal(), CellAt(k.c1, k.r1)->position + 2);
         ExpectSound();
+        Dump(("combined " + std::string(k.what).substr(0, 12)).c_str());
         ExpectUndoAndRedo();
     }
     // Two columns of 20 000 pixels would make one wider than a table stores.
@@ -170,6 +174,7 @@ TEST_F(TableCommandsTest, SplittingACombinedCellMakesEmptyCellsInTheStyleOfItsFi
             EXPECT_EQ(cell->next->next->next, cell->end);
         }
     EXPECT_EQ(made, 5);
+    Dump("split");
     EXPECT_EQ(CaretOrdinal(), In(0, 0) + 1);
     ExpectSound();
     ExpectUndoAndRedo();
@@ -212,6 +217,7 @@ TEST_F(TableCommandsTest, ColumnsAndRowsGoInBesideTheWholeCellAndTheCaretStaysIn
         EXPECT_EQ(Place(m->column, m->row), k.place);
         EXPECT_EQ(CellText(Line(), k.emptyColumn, k.emptyRow), "");
         ExpectSound();
+        Dump(("inserted " + std::string(k.what).substr(0, 12)).c_str());
         ExpectUndoAndRedo();
     }
 }
