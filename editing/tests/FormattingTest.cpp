@@ -554,8 +554,8 @@ TEST_F(FormattingTest, TablePropertiesUnchangedBuildNothingAndABorderDragIsOneSt
         Model().hitPosition.ResetToStartLike(Model().caret);
         Model().hitPosition.SetToOrdinal(Word("a")->position);
         MouseCaptForVertTBord& drag = Model().borderDrag;
-        drag.Begin(nullptr);
-        for (size_t i = 0; i + 1 < k.xs.size(); ++i) {
+        drag.Begin(nullptr, k.xs[0]);
+        for (size_t i = 1; i + 1 < k.xs.size(); ++i) {
             WinMsg move;
             move.message = WM_MOUSEMOVE;
             move.lParam = LPARAM(u16(k.xs[i]));
