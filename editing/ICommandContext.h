@@ -57,6 +57,19 @@ public:
     // fragment; a refused one leaves it the caller's.
     bool InsertRecording(DataQK* fragment, u32 ordinal) override;
 
+    // The dragged vertical table border let go dx pixels from where it was
+    // pressed: the transport stops and the column left of the border
+    // changes width as one command (the press point is the view model's
+    // hit position). A drag that changes nothing leaves no step.
+    void MoveTableVertBorder(i32 dx) override;
+    // The tool bar's paragraph alignment group (the controller's): false
+    // unless its changed flag is set; else its choice (0 left, 1 centre,
+    // 2 right, 3 justify) in *alignment. Without a group, false.
+    virtual bool ChosenParagraphAlignment(u8* alignment) {
+        (void)alignment;
+        return false;
+    }
+
     // The view's questions that the tool bar answers: 32 and nothing while
     // there is no tool bar.
     i32 GetZoomIndex() override;

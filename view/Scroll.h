@@ -17,6 +17,7 @@
 #include <vector>
 
 class BlQK;
+class ChangeParagrAgent;
 class CharStyle;
 class DataQK;
 class GrCont;
@@ -28,6 +29,7 @@ class IViewModelHost;
 class RecordingInsertState;
 class TableProps;
 class ViewList;
+class StyleChangeAgent;
 struct WinMsg;
 
 class Scroll : public ElWithH2W, public IFeederPlayShow, public ISoundFlowRec {
@@ -237,6 +239,42 @@ public:
     // The first and the last place of the document.
     void MoveCaretToDocumentStart();
     void MoveCaretToDocumentEnd();
+    // ---- formatting (defined with the editing commands)
+    // Each stops the transport first. With a selection, the selection is
+    // widened over neighbouring style posts and the attribute changed over
+    // it as one command; without one, nothing changes: the pending-style
+    // flag is set when the caret's style lacks the value, and the next
+    // typed character takes the tool bar's style. The family, height and
+    // colours are the tool bar's (IToolBarValues).
+    void SetFontFamily();
+    void SetFontHeight();
+    void SetTextColour();
+    void SetTextBackgroundColour();
+    void SetBoldOn();
+    void SetBoldOff();
+    void SetItalicOn();
+    void SetItalicOff();
+    void SetUnderlineOn();
+    void SetUnderlineOff();
+    // The tool bar's wave zooms: over the selection (not widened) the one
+    // zoom, else both as style posts at the caret.
+    void SetSoundZoomHoriz();
+    void SetSoundZoomVert();
+    // Builds and runs the character style command that fits the selection
+    // (the agent is the command's from here on, or deleted).
+    void MakeChangeStyleCommand(StyleChangeAgent* agent);
+    // Runs the paragraph command that fits the selection, or changes the
+    // caret's paragraph without one (the agent passes on as above).
+    void ApplyParagraphChange(ChangeParagrAgent* agent);
+    // The tool bar's alignment group was pressed: its choice goes to the
+    // selected paragraphs (the caret's, unless it has it already).
+    void SetParagraphAlignment();
+    // New properties for the table at the caret; true without a command
+    // when they are its own, else whether the command was kept.
+    bool ChangeTable(const TableProps& props);
+    // Selects [a, b) after a formatting command: the caret at a, the
+    // selection widened over neighbouring style posts.
+    void ReselectRange(u32 a, u32 b);
 
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }

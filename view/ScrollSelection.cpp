@@ -10,6 +10,9 @@ void Scroll::ClearSelection() { selection.Cancel(caret.position); }
 void Scroll::SelectOrdinalRange(u32 a, u32 b) {
     if (!lines.first)
         return;
+    // The old selection's marks go first, or they would stay painted.
+    if (selection.IsActive())
+        ClearSelection();
     caret.position.SetToOrdinal(a);
     selection.Reset(caret.position);
     selection.selection.Reset(caret.position);

@@ -18,6 +18,9 @@ std::string EditFixture::Lines() const {
 std::string EditFixture::FreshLines() {
     Scroll& m = Model();
     const u32 caret = m.caret.Ordinal();
+    // As every caller of a full relayout does: the selection's marks go
+    // first.
+    m.ClearSelection();
     m.RelayoutAll();
     const std::string lines = Lines();
     PlaceCaret(caret);

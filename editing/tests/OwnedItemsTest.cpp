@@ -19,6 +19,8 @@ struct Fragment : FragmentBase {
 
 struct Agent : ChangeParagrAgent {
     ~Agent() override { ++agentsDeleted; }
+    void Apply(StyleParagr&) override {}
+    void Revert(StyleParagr&) override {}
 };
 
 TEST(OwnedItems, OwningListsDeleteSavedCellsAndAgentsOnce) {

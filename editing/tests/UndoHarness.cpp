@@ -14,6 +14,7 @@
 #include "view/CaretA.h"
 #include "view/FindState.h"
 #include "view/IScrLine.h"
+#include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "widgets/IActivated.h"
 
@@ -289,6 +290,9 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
         return Fail(what, why);
     if (!Model().CheckLineList())
         return Fail(what, "the screen lines do not follow each other");
+    why = CheckHighlight();
+    if (!why.empty())
+        return Fail(what, why);
     StyleTables& t = *world_.tables;
     const u16 counts[5] = {t.names.Count(), t.fonts.Count(), t.colours.Count(), t.charStyles.Count(),
                            t.styleRefs.Count()};
@@ -306,6 +310,33 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
             return Fail(what, "Cut or Copy is on after Undo");
     }
     return true;
+}
+
+// No element is marked outside a run selection's range; none at all
+// without a selection. (A block of cells grown over a combined cell takes
+// cells of a lower row that lie after its range in the chain.)
+std::string UndoHarness::CheckHighlight() {
+    Scroll& m = Model();
+    u32 begin = 0, end = 0;
+    if (m.selection.IsActive()) {
+        const IScrSel* current = m.selection.selection.Current();
+        if (!current || current->Kind() == IScrSel::kCellBlock)
+            return {};
+        m.selection.selection.RangeOrdinals(begin, end);
+    }
+    for (BlQK* p = document_.first; p; p = p->next) {
+        const Highlightable* h = dynamic_cast<const Highlightable*>(p);
+        if (!h || !h->IsHighlighted())
+            continue;
+        const u32 from = p->position + h->highlightStart;
+        const u32 to = p->position + h->highlightEnd;
+        if (from < begin || to > end || from >= to) {
+            std::ostringstream s;
+            s << "marked [" << from << ", " << to << ") outside the selection [" << begin << ", " << end << ")";
+            return s.str();
+        }
+    }
+    return {};
 }
 
 std::string UndoHarness::CheckChain() const {

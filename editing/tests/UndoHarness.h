@@ -119,6 +119,7 @@ private:
     bool UndoOnce();
     bool RedoOnce();
     std::string CheckChain() const;
+    std::string CheckHighlight();
     std::string CheckLayout();
 
     EditTestWorld world_;

@@ -184,6 +184,13 @@ public:
     i32 StopTransport() override;
     Dev_DisEn_andIndsList* CutDevice() override { return &cutDevice; }
     Dev_DisEn_andIndsList* CopyDevice() override { return &copyDevice; }
+    // The alignment group as a test sets it.
+    bool ChosenParagraphAlignment(u8* chosen) override {
+        if (!alignmentChanged)
+            return false;
+        *chosen = alignment;
+        return true;
+    }
 
     EditTestWorld& world;
     DataQK* document;
@@ -200,6 +207,8 @@ public:
     int statusUpdates = 0;
     u32 shownSize = 0;
     u32 shownSeconds = 0;
+    u8 alignmentChanged = 0;
+    u8 alignment = 0;
     UndoStack stack{undoDevice, redoDevice, saveDevice};
 
 private:

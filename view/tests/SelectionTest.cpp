@@ -118,6 +118,43 @@ TEST_F(SelectionTest, DraggingBackOverTheOriginTurnsAndOntoItEmpties) {
     EXPECT_EQ(MarksOutside(0, 0), "");
 }
 
+// Selecting a range while another selection stands takes the old marks
+// away: only the new range is marked.
+TEST_F(SelectionTest, SelectingARangeOverAnotherSelectionLeavesOnlyItsMarks) {
+    Build();
+    struct Range2 {
+        u32 b, e;
+    };
+    struct Case {
+        const char* name;
+        Range2 first, second;
+    };
+    const Range2 body{Ord(At(2), 1), Ord(At(6), 1)};
+    const Range2 bodyLater{Ord(At(6), 1), Ord(At(6), 2)};
+    const Range2 inCell{Ord(Word(1)), Ord(Word(1), 2)};
+    const Range2 block{Ord(Word(0), 1), Ord(Word(3), 1)};
+    const Range2 afterTable{Ord(after, 1), Ord(after, 4)};
+    const std::vector<Case> cases = {
+        {"body text, then later body text", body, bodyLater},
+        {"later body text, then body text around it", bodyLater, body},
+        {"inside a cell, then body text", inCell, afterTable},
+        {"a block of cells, then body text", block, body},
+        {"body text, then inside a cell", afterTable, inCell},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->ClearSelection();
+        model->SelectOrdinalRange(c.first.b, c.first.e);
+        ASSERT_TRUE(Tracker().IsActive());
+        model->SelectOrdinalRange(c.second.b, c.second.e);
+        ASSERT_TRUE(Tracker().IsActive());
+        EXPECT_EQ(Range(), std::make_pair(c.second.b, c.second.e));
+        EXPECT_EQ(MarksOutside(c.second.b, c.second.e), "");
+        model->ClearSelection();
+        EXPECT_EQ(MarksOutside(0, 0), "");
+    }
+}
+
 TEST_F(SelectionTest, CellBlockMarksEveryCellAndSameBlockRepaintsNothing) {
     Build();
     Dump("selection_cells_before");
