@@ -148,6 +148,15 @@ public:
     // Replaces the selection by replacement (ANSI) through the host.
     bool ReplaceSelection(const StringA& replacement);
 
+    // ---- the clipboard (defined in editing/)
+    // Selects the whole document; an empty document keeps no selection and
+    // shows its caret.
+    void SelectAll();
+    // Puts the active selection on the clipboard as it is now; false (the
+    // clipboard unchanged) without a selection or when it could not be
+    // rendered or offered.
+    bool CopySelectionToClipboard();
+
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
     IScrLine* FirstLine() const { return lines.first; }
