@@ -4,6 +4,8 @@
 #include <string>
 
 #include "document/BlQK.h"
+#include "document/StyleTables.h"
+#include "document/WaveFormatTable.h"
 #include "editing/FormatEtc.h"
 #include "foundation/ByteStreams.h"
 
@@ -136,6 +138,13 @@ bool FragmentIsWellFormed(const DataQK& fragment) {
     return inParagraph || endsWithTable;
 }
 
+bool FragmentIsWholeTable(const DataQK& fragment) {
+    if (!fragment.first || fragment.first->GetTypeCode() != kTable)
+        return false;
+    bool ok;
+    return SkipTable(fragment.first, &ok) == nullptr && ok;
+}
+
 bool ReadOwnBlock(const u8* bytes, size_t size, DataQK& fragment, bool* cellsRead) {
     if (cellsRead)
         *cellsRead = false;
@@ -148,13 +157,23 @@ bool ReadOwnBlock(const u8* bytes, size_t size, DataQK& fragment, bool* cellsRea
     // The length field tells where the body ends; a block may be larger.
     if (length < kClipboardHeaderSize || length > size)
         return false;
-    FileBinRdMem body(bytes + kClipboardHeaderSize, length - kClipboardHeaderSize);
+    const u8* start = bytes + kClipboardHeaderSize;
+    const u32 bodySize = length - kClipboardHeaderSize;
+    // Where the tables end the records begin: every byte after them must
+    // come back as an element.
+    FileBinRdMem tables(start, bodySize);
+    StyleTables styles;
+    WaveFormatTable formats;
+    if (!styles.Read(tables) || !formats.Read(tables))
+        return false;
+    const u32 recordBytes = tables.remaining;
+    FileBinRdMem body(start, bodySize);
     bool sawCell = false;
     if (!fragment.ReadBody(body, &sawCell))
         return false;
     // Records cut short or followed by what is no record, closing tags the
     // reader had to make up, or a fragment that does not fit together.
-    if (body.remaining != 0 || fragment.readState.repaired || !FragmentIsWellFormed(fragment))
+    if (fragment.readState.repaired || u32(fragment.Size()) != recordBytes || !FragmentIsWellFormed(fragment))
         return false;
     if (cellsRead)
         *cellsRead = sawCell;

@@ -41,3 +41,7 @@ void ReadAnsiTextBlock(const u8* bytes, size_t size, DataQK& fragment);
 // closed paragraphs, between an end and a tag, or at the very start or
 // end, where the insertion closes and opens the paragraph around it.
 bool FragmentIsWellFormed(const DataQK& fragment);
+
+// Whether the fragment is exactly one whole table: read into a table's cell
+// it fills cells; any other fragment that holds cells goes nowhere there.
+bool FragmentIsWholeTable(const DataQK& fragment);

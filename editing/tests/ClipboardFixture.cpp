@@ -15,6 +15,7 @@ void ClipboardFixture::SetUp() {
     globalStyleTables = tables.get();
     defaults = std::make_unique<DefaultStyles>();
     defaultStyles = defaults.get();
+    face = defaultStyles->styleRef.GetCharStyle();
     EnsureWaveFormatTable();
     pel::headless::ClearModal();
     ASSERT_EQ(OleInitialize(nullptr), S_OK);
