@@ -54,7 +54,7 @@ bool COMDropTargetDQK::CanDropAt(POINTL point, POINT* client) {
     return target_ && target_->CanDrop(client->x, client->y);
 }
 
-HRESULT COMDropTargetDQK::DragEnter(IDataObject* data, DWORD keyState, POINTL, DWORD* effect) {
+HRESULT COMDropTargetDQK::DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) {
     if (!effect)
         return E_INVALIDARG;
     Forget();
@@ -74,7 +74,11 @@ HRESULT COMDropTargetDQK::DragEnter(IDataObject* data, DWORD keyState, POINTL, D
         *effect = DROPEFFECT_NONE;
         return S_OK;
     }
+    // Entering over a place that takes no drop answers as moving there does.
     ChooseEffect(effect, keyState);
+    POINT client;
+    if (!CanDropAt(point, &client))
+        *effect = DROPEFFECT_NONE;
     BringWindowToTop(window_);
     UpdateWindow(window_);
     return S_OK;
