@@ -53,12 +53,24 @@ public:
     ~DragRun() { Leave(); }
 
     HRESULT Run(DWORD* effect) {
-        POINT pt = input::PointerPos();
+        POINT pt = user::LastMessagePos();
         DWORD keys = SyncKeys();
         bool escape = false, quit = false, dirty = true;
+        bool placed = false;
+        POINT placedAt{0, 0};
+        DWORD placedKeys = 0;
         for (;;) {
             if (dirty) {
                 dirty = false;
+                // The window under a new point hears of it first, so that a
+                // release where the pointer has just arrived drops there.
+                bool moved = false;
+                if (!escape && !quit && (!placed || pt.x != placedAt.x || pt.y != placedAt.y)) {
+                    MoveTo(pt, keys);
+                    placed = moved = true;
+                    placedAt = pt;
+                    placedKeys = keys;
+                }
                 HRESULT q = source_->QueryContinueDrag(escape || quit ? TRUE : FALSE, keys);
                 if (q == DRAGDROP_S_DROP && !quit)
                     return Drop(pt, keys, effect);
@@ -66,7 +78,10 @@ public:
                     Leave();
                     return DRAGDROP_S_CANCEL;
                 }
-                MoveTo(pt, keys);
+                if (!moved && keys != placedKeys) {
+                    MoveTo(pt, keys);
+                    placedKeys = keys;
+                }
             } else if (foreign_) {
                 Feedback(out_.Effect() & ok_);
             }

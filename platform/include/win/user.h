@@ -552,7 +552,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // program taking the keyboard closes it with no choice. The choice is
 // posted to owner as WM_COMMAND with the item's identifier, or with
 // TPM_RETURNCMD returned (0 for none). TPM_RIGHTBUTTON lets the right button
-// choose too. TRUE, or FALSE for a bad menu or owner.
+// choose too. A pop-up inside the pop-up is listed but never opened. TRUE,
+// or FALSE for a bad menu or owner.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 // Frees a menu and its pop-ups; a pop-up of another menu is freed with that
 // menu.
