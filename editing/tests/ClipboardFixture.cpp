@@ -5,6 +5,7 @@
 #include "document/BlQKTagParagr.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/ByteStreams.h"
+#include "platform/core/DisplayBackend.h"
 #include "platform/core/MemoryFaults.h"
 #include "platform/headless/Headless.h"
 
@@ -17,13 +18,15 @@ void ClipboardFixture::SetUp() {
     defaultStyles = defaults.get();
     face = defaultStyles->styleRef.GetCharStyle();
     EnsureWaveFormatTable();
-    pel::headless::ClearModal();
+    if (pel::BackendIsHeadless())
+        pel::headless::ClearModal();
     ASSERT_EQ(OleInitialize(nullptr), S_OK);
 }
 
 void ClipboardFixture::TearDown() {
     pel::FailGlobalAllocAfter(-1);
-    pel::headless::EmptyForeignClipboard();
+    if (pel::BackendIsHeadless())
+        pel::headless::EmptyForeignClipboard();
     OleUninitialize();
     CaretFixture::TearDown();
 }
