@@ -3,6 +3,7 @@
 // offers (the targets, the text as UTF-8 and ISO-8859-1, the own format)
 // and sets text for it to read, small and in INCR steps both ways.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,16 @@
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/core/DisplayBackend.h"
+#include "platform/core/Menus.h"
 #include "win/ole.h"
+#include "win/shell.h"
 #include "win/user.h"
 
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -122,6 +129,28 @@ std::string DescribeClipboard() {
 
 ChildChannel* channel = nullptr;
 
+// A window that takes dropped files and answers what it got: the count, the
+// names, the point and whether it lies in the client area.
+LRESULT FilesProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_DROPFILES)
+        return DefWindowProcA(h, m, w, l);
+    HDROP drop = reinterpret_cast<HDROP>(w);
+    UINT n = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    std::string names;
+    for (UINT i = 0; i < n; ++i) {
+        std::string name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        DragQueryFileA(drop, i, name.data(), UINT(name.size()));
+        name.pop_back();
+        names += (i ? "|" : "") + name;
+    }
+    POINT p{};
+    BOOL in = DragQueryPoint(drop, &p);
+    DragFinish(drop);
+    channel->Reply("files " + std::to_string(n) + " " + names + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                   " " + std::to_string(in));
+    return 0;
+}
+
 LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m != WM_TIMER)
         return DefWindowProcA(h, m, w, l);
@@ -147,6 +176,25 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         auto* data = new HeapBlocks({{CF_TEXT, text}});
         channel->Reply("offered " + std::to_string(OleSetClipboard(data)));
         data->Release();
+    } else if (cmd == "menu") {
+        // A pop-up over this window; its choice is the answer.
+        const char text[] = "POPUP \"p\"\nITEM 7 \"Seven\"\nITEM 8 \"Eight\" GRAYED\nITEM 9 \"Nine\"\nEND\n";
+        std::string error;
+        HMENU bar = pel::menu::ParseMenuTemplate(text, sizeof text - 1, error);
+        channel->Reply("menu shown");
+        BOOL chosen = TrackPopupMenuEx(GetSubMenu(bar, 0), TPM_RETURNCMD, 100, 100, h, nullptr);
+        DestroyMenu(bar);
+        channel->Reply("menu " + std::to_string(chosen));
+    } else if (cmd == "files-window") {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = FilesProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ClipboardXvfbFiles";
+        RegisterClassExA(&wc);
+        HWND f = CreateWindowExA(WS_EX_ACCEPTFILES, wc.lpszClassName, "Files window", WS_POPUP | WS_VISIBLE, 300, 200,
+                                 200, 150, nullptr, nullptr, wc.hInstance, nullptr);
+        channel->Reply(f ? "files-window ready" : "files-window failed");
     } else if (cmd == "read") {
         channel->Reply("read" + DescribeClipboard());
     } else if (cmd == "quit") {
@@ -281,6 +329,178 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
         ADD_FAILURE() << "the child did not end";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+// A pop-up menu on the display takes the keyboard and the pointer: three
+// Downs (to the first, the greyed second, the third item) and Return choose
+// the third; a click on the desktop outside the program closes the menu with no
+// choice.
+TEST(ClipboardOnTheDisplay, PopupMenuTakesKeysAndClicksWhereverThePointerIs) {
+    long long end = SteadyNowMs() + kDeadlineMs;
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(640, 480, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    TempDir dir;
+    ChildChannel ch(dir.Path(), "clip");
+    pid_t pid = SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
+                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()});
+    ASSERT_GT(pid, 0);
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    size_t asked = 0;
+    auto showMenu = [&] {
+        ch.Send("menu");
+        EXPECT_EQ(ch.Answer(++asked, SteadyNowMs, end), "menu shown");
+        // The pop-up is an override-redirect window at (100, 100).
+        Window popup = WaitForMappedWindow(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
+                                           [d](Window w) {
+                                               XWindowAttributes a;
+                                               return XGetWindowAttributes(d, w, &a) && a.override_redirect;
+                                           });
+        EXPECT_NE(popup, 0u);
+        usleep(100000);  // the grab is taken after the map
+    };
+    auto key = [d](KeySym k) {
+        KeyCode c = XKeysymToKeycode(d, k);
+        XTestFakeKeyEvent(d, c, True, CurrentTime);
+        XTestFakeKeyEvent(d, c, False, CurrentTime);
+        XSync(d, False);
+    };
+    showMenu();
+    key(XK_Down);
+    key(XK_Down);
+    key(XK_Down);
+    key(XK_Return);
+    ++asked;
+    EXPECT_EQ(ch.Answer(asked, SteadyNowMs, end), "menu 9");
+    showMenu();
+    XTestFakeMotionEvent(d, -1, 600, 450, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    ++asked;
+    EXPECT_EQ(ch.Answer(asked, SteadyNowMs, end), "menu 0");
+    ch.Send("quit");
+    EXPECT_EQ(ch.Answer(++asked, SteadyNowMs, end), "bye");
+    int status = -1;
+    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
+        ADD_FAILURE() << "the child did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Another program drags two files with XDND onto a window that takes them:
+// the window receives WM_DROPFILES with the paths.
+TEST(ClipboardOnTheDisplay, FilesDraggedFromAnotherProgramReachTheWindowThatTakesThem) {
+    long long end = SteadyNowMs() + kDeadlineMs;
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(640, 480, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
+    TempDir dir;
+    ChildChannel ch(dir.Path(), "clip");
+    pid_t pid = SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
+                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()});
+    ASSERT_GT(pid, 0);
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ch.Send("files-window");
+    ASSERT_EQ(ch.Answer(1, SteadyNowMs, end), "files-window ready");
+    Window files = WaitForMappedWindow(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
+                                       [d](Window w) { return WmName(d, w) == "Files window"; });
+    ASSERT_NE(files, 0u);
+    auto atom = [d](const char* n) { return XInternAtom(d, n, False); };
+    // It says it takes drops, in version 5.
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* prop = nullptr;
+    ASSERT_EQ(XGetWindowProperty(d, files, atom("XdndAware"), 0, 1, False, XA_ATOM, &type, &format, &n, &after, &prop),
+              Success);
+    ASSERT_TRUE(prop && n == 1);
+    EXPECT_EQ(reinterpret_cast<long*>(prop)[0], 5);
+    XFree(prop);
+
+    // This test is the other program: it owns the drag's selection.
+    Window source = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    Time now = CurrentTime;
+    XSetSelectionOwner(d, atom("XdndSelection"), source, now);
+    auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = files;
+        e.xclient.message_type = atom(message);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(source);
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent(d, files, False, NoEventMask, &e);
+        XFlush(d);
+    };
+    // The answer to this program's window, serving the selection meanwhile.
+    const std::string uris = "file:///tmp/a%20b.pmt\r\nfile:///tmp/c.mp3\r\nhttp://example.org/x\r\n";
+    auto answer = [&](const char* message) -> XClientMessageEvent {
+        while (MsUntil(end) > 0) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == SelectionRequest) {
+                    XSelectionRequestEvent& r = e.xselectionrequest;
+                    XEvent reply{};
+                    reply.xselection.type = SelectionNotify;
+                    reply.xselection.requestor = r.requestor;
+                    reply.xselection.selection = r.selection;
+                    reply.xselection.target = r.target;
+                    reply.xselection.time = r.time;
+                    reply.xselection.property = None;
+                    if (r.target == atom("text/uri-list")) {
+                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+                        reply.xselection.property = r.property;
+                    }
+                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+                    XFlush(d);
+                } else if (e.type == ClientMessage && e.xclient.message_type == atom(message)) {
+                    return e.xclient;
+                }
+            }
+            pollfd p{ConnectionNumber(d), POLLIN, 0};
+            poll(&p, 1, std::min(MsUntil(end), 50));
+        }
+        ADD_FAILURE() << "no " << message;
+        return XClientMessageEvent{};
+    };
+    RECT w{300, 200, 500, 350};
+    send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
+    send("XdndPosition", 0, ((w.left + 50L) << 16) | (w.top + 40L), long(now), long(atom("XdndActionCopy")));
+    XClientMessageEvent status = answer("XdndStatus");
+    EXPECT_EQ(status.data.l[1] & 1, 1) << "the window takes the files";
+    EXPECT_EQ(Atom(status.data.l[4]), atom("XdndActionCopy"));
+    send("XdndDrop", 0, long(now), 0, 0);
+    XClientMessageEvent finished = answer("XdndFinished");
+    EXPECT_EQ(finished.data.l[1] & 1, 1);
+    EXPECT_EQ(Atom(finished.data.l[2]), atom("XdndActionCopy"));
+    EXPECT_EQ(ch.Answer(2, SteadyNowMs, end), "files 2 /tmp/a b.pmt|/tmp/c.mp3 50,40 1");
+
+    ch.Send("quit");
+    EXPECT_EQ(ch.Answer(3, SteadyNowMs, end), "bye");
+    int status2 = -1;
+    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status2))
+        ADD_FAILURE() << "the child did not end";
+    EXPECT_TRUE(WIFEXITED(status2) && WEXITSTATUS(status2) == 0);
 }
 
 }  // namespace

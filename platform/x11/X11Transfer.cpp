@@ -20,6 +20,8 @@ constexpr int kStatusWaitMs = 1000;
 constexpr int kXdndVersion = 5;
 // An INCR transfer whose requestor stopped taking its steps is dropped.
 constexpr long long kIncrGiveUpMs = 30000;
+// What another program sends is taken up to this size; more is refused.
+constexpr size_t kMaxIncoming = size_t(256) << 20;
 
 long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -408,18 +410,19 @@ bool X11Transfer::Convert(Atom selection, Atom target, Time time, std::vector<u8
     if (!answered || e.xselection.property == None)
         return false;
     // Reads and deletes the property: the data, an INCR announcement or one
-    // INCR step. False when there is no such property (yet).
+    // INCR step. kMissing when there is no such property (yet), kRefused
+    // when it cannot be read or is too large.
+    enum Read { kRead, kMissing, kRefused };
     auto read = [&](std::vector<u8>& bytes, Atom* got) {
         Atom t;
         int format;
         unsigned long n, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(dpy_, util_, atoms_->property, 0, LONG_MAX / 4, True, AnyPropertyType, &t, &format, &n,
-                               &after, &data) != Success)
-            return false;
-        bool exists = t != None;
-        if (exists && data) {
-            size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+        if (XGetWindowProperty(dpy_, util_, atoms_->property, 0, long(kMaxIncoming / 4), True, AnyPropertyType, &t,
+                               &format, &n, &after, &data) != Success)
+            return kRefused;
+        Read result = t == None ? kMissing : after > 0 ? kRefused : kRead;
+        if (result == kRead && data) {
             if (format == 32) {
                 // 32-bit items arrive as longs; they travel as 4 bytes each.
                 for (unsigned long i = 0; i < n; ++i) {
@@ -428,16 +431,16 @@ bool X11Transfer::Convert(Atom selection, Atom target, Time time, std::vector<u8
                         bytes.push_back(static_cast<u8>(v >> (8 * k)));
                 }
             } else {
-                bytes.insert(bytes.end(), data, data + n * unit);
+                bytes.insert(bytes.end(), data, data + n * static_cast<size_t>(format / 8));
             }
         }
         if (data)
             XFree(data);
         *got = t;
-        return exists;
+        return result;
     };
     std::vector<u8> first;
-    if (!read(first, type))
+    if (read(first, type) != kRead)
         return false;
     if (*type != atoms_->incr) {
         out = std::move(first);
@@ -455,11 +458,20 @@ bool X11Transfer::Convert(Atom selection, Atom target, Time time, std::vector<u8
             return false;
         std::vector<u8> step;
         Atom stepType;
-        if (!read(step, &stepType))
+        const Read got = read(step, &stepType);
+        if (got == kMissing)
             continue;  // a notice of a value already taken
+        if (got == kRefused) {
+            out.clear();
+            return false;
+        }
         if (step.empty()) {
             *type = stepType;
             return true;
+        }
+        if (out.size() + step.size() > kMaxIncoming) {
+            out.clear();
+            return false;
         }
         out.insert(out.end(), step.begin(), step.end());
     }
