@@ -8,7 +8,6 @@
 
 #include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
-#include "platform/core/Input.h"
 #include "platform/core/UserState.h"
 
 namespace pel {

@@ -400,8 +400,8 @@ public:
     bool ClipboardOffered(bool offered) override { return transfer->OfferClipboard(offered); }
     std::shared_ptr<ForeignData> ForeignClipboard() override { return transfer->ForeignClipboard(); }
     void DropAcceptanceChanged(HWND h) override { transfer->SetDropAware(h); }
-    std::unique_ptr<OutgoingDrag> BeginOutgoingDrag(IDataObject* data, DWORD okEffects) override {
-        return transfer->BeginDrag(data, okEffects);
+    std::unique_ptr<OutgoingDrag> BeginOutgoingDrag(IDataObject* data, DWORD) override {
+        return transfer->BeginDrag(data);
     }
 
 private:

@@ -134,8 +134,7 @@ public:
 
 class X11Transfer::Outgoing final : public OutgoingDrag {
 public:
-    Outgoing(X11Transfer& t, IDataObject* data, DWORD ok) : t_(t) {
-        (void)ok;
+    Outgoing(X11Transfer& t, IDataObject* data) : t_(t) {
         t_.outgoing_ = this;
         data->AddRef();
         t_.dragData_ = data;
@@ -518,9 +517,7 @@ void X11Transfer::SetDropAware(HWND h) {
     XFlush(dpy_);
 }
 
-std::unique_ptr<OutgoingDrag> X11Transfer::BeginDrag(IDataObject* data, DWORD okEffects) {
-    return std::make_unique<Outgoing>(*this, data, okEffects);
-}
+std::unique_ptr<OutgoingDrag> X11Transfer::BeginDrag(IDataObject* data) { return std::make_unique<Outgoing>(*this, data); }
 
 void X11Transfer::SendToWindow(Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
     XEvent e{};

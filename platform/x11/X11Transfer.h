@@ -40,7 +40,7 @@ public:
     std::shared_ptr<ForeignData> ForeignClipboard();
     // Marks the X window of a top-level window as taking drops or not.
     void SetDropAware(HWND h);
-    std::unique_ptr<OutgoingDrag> BeginDrag(IDataObject* data, DWORD okEffects);
+    std::unique_ptr<OutgoingDrag> BeginDrag(IDataObject* data);
 
     // ---- for the pieces in X11Transfer.cpp
     struct Atoms;
