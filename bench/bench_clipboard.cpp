@@ -28,6 +28,7 @@ public:
 
 // The recording, laid out and selected whole.
 RecordingDocument& Selected() {
+    EnsureWaveFormatTable();
     RecordingDocument& d = TheRecordingDocument(kHour, 0, 0);
     d.Register();
     if (!d.model->LaidOut())
@@ -77,7 +78,8 @@ void BM_ReadOwnBlockIntoAFragment(benchmark::State& state) {
     const std::vector<u8>& block = OwnBlock();
     for (auto _ : state) {
         DataQK fragment;
-        benchmark::DoNotOptimize(ReadOwnBlock(block.data(), block.size(), fragment, nullptr));
+        if (!ReadOwnBlock(block.data(), block.size(), fragment, nullptr))
+            state.SkipWithError("the block was refused");
     }
 }
 BENCHMARK(BM_ReadOwnBlockIntoAFragment)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,8 @@ struct RenderedBlocks {
     u32 characters = 0;         // c
 };
 
-// Renders the selection into the record. False, with "Out of memory!" shown
-// and no block kept, when a block cannot be had; false with no block kept
-// when the selection does not write what it sized.
+// Renders the selection into the record: its records written once, the
+// tables (as they stand after the records settled them) and the text beside
+// them. False, with "Out of memory!" shown and no block kept, when a block
+// cannot be had; false with no block kept when the selection cannot write.
 bool RenderSelectionToHGlobals(RenderedBlocks& out, Selection& selection);
