@@ -12,6 +12,13 @@ bool RegistryKeyExists(HKEY root, const char* subkey) {
 
 bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expectedType, void* buffer,
                        u32 bufferSize) {
+    u32 sizeRead = 0;
+    return ReadRegistryValue(root, subkey, name, expectedType, buffer, bufferSize, &sizeRead);
+}
+
+bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expectedType, void* buffer,
+                       u32 bufferSize, u32* sizeRead) {
+    *sizeRead = 0;
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
@@ -23,6 +30,8 @@ bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expe
         size = bufferSize;
         ok = RegQueryValueExA(key, name, nullptr, &type, static_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
              type == expectedType;
+        if (ok)
+            *sizeRead = size;
     }
     RegCloseKey(key);
     return ok;

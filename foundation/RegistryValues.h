@@ -10,6 +10,9 @@ bool RegistryKeyExists(HKEY root, const char* subkey);
 // expected one, or its data is longer than the buffer.
 bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expectedType, void* buffer,
                        u32 bufferSize);
+// The same, with the size of the data read in *sizeRead.
+bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expectedType, void* buffer,
+                       u32 bufferSize, u32* sizeRead);
 // Creates the key when it is missing; with size 0 that is all it does.
 bool WriteRegistryValue(HKEY root, const char* subkey, const char* name, u32 type, const void* data, u32 size);
 bool DeleteRegistryValue(HKEY root, const char* subkey, const char* name);

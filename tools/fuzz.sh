@@ -62,11 +62,12 @@ declare -A pids=()
 failed=0
 report() {
   local name=$1 status=$2 log="$logs/$1.log"
-  local last runs
+  local last runs rate
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
-    printf '%-28s ok       executions %-10s %s\n' "$name" "${runs:-?}" "$(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9A-Za-z]+' || true)"
+    printf '%-28s ok       executions %-10s %-10s %s\n' "$name" "${runs:-?}" "${rate:-?}/s" "$(echo "$last" | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9A-Za-z]+' || true)"
   else
     failed=1
     printf '%-28s FINDING  (log %s)\n' "$name" "$log"

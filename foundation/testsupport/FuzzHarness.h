@@ -31,6 +31,13 @@ inline void Check(bool condition, const char* what) {
     if (!condition) Fail(what);
 }
 
+// The pixel limit of one picture in the harnesses that decode pictures,
+// set through the pixel budget they read under (OleBeginPicturePixelBudget):
+// far below the program's, so that a few bytes claiming a large picture are
+// refused at once, as beyond the program's limit, instead of filling memory
+// for seconds. The decoders run the same code whatever the limit.
+constexpr uint64_t kPicturePixelLimit = uint64_t{1} << 20;
+
 // What a reader may allocate for an input of size bytes: a fixed allowance
 // plus perInputByte bytes for every input byte.
 inline size_t InputBudget(size_t size, size_t perInputByte, size_t fixed) {

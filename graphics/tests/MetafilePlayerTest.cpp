@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testsupport/FuzzHarness.h"
 #include "graphics/tests/PictureTestSupport.h"
 #include "platform/tests/GdiTestSupport.h"
 
@@ -141,6 +142,30 @@ TEST(MetafilePlayer, TextUsesTheMetafileFontAndColours) {
     // The DC's own state is as it was: the font, colours and mode were the replay's alone.
     EXPECT_EQ(GetTextColor(canvas.dc), RGB(0, 0, 0));
     EXPECT_EQ(GetBkMode(canvas.dc), OPAQUE);
+    p->Release();
+}
+
+// A header may claim up to 65535 object slots: a replay pays only for the
+// slots its objects take.
+TEST(MetafilePlayer, SlotsClaimedButNeverTakenCostNothing) {
+    IPicture* p = nullptr;
+    ASSERT_EQ(LoadPictureBytes(Placeable(Brush(kRed) + Select(0) + Pen(5, 0) + Select(1) + Record(0x041B, {2, 2, 0, 0}),
+                                         65535),
+                               &p),
+              S_OK);
+    LONG w = 0, h = 0;
+    p->get_Width(&w);
+    p->get_Height(&h);
+    MemoryCanvas canvas(20, 10, kGrey);
+    {
+        fuzz::AllocationBudget allocations(SIZE_MAX);
+        EXPECT_EQ(p->Render(canvas.dc, 0, 0, 20, 10, 0, h, w, -h, nullptr), S_OK);
+        if (fuzz::AllocationsMeasured()) {
+            EXPECT_LT(allocations.Largest(), 64 * 1024u);
+        }
+    }
+    EXPECT_EQ(GetPixel(canvas.dc, 1, 1), kRed);
+    EXPECT_EQ(GetPixel(canvas.dc, 2, 2), kGrey);
     p->Release();
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/testsupport/FuzzHarness.h"
 #include "graphics/tests/PictureTestSupport.h"
+#include "platform/headless/Headless.h"
 #include "platform/tests/GdiTestSupport.h"
 
 namespace {
@@ -271,6 +272,144 @@ TEST(PictureFormats, HostileHeadersAreRefusedBeforeAnythingIsAllocated) {
         if (p)
             p->Release();
     }
+}
+
+// A run-length bitmap of w x h pixels whose bits end at once: a few bytes
+// for any size, as a fuzzer finds them.
+std::string RunLengthBitmap(u32 w, u32 h) {
+    std::string b(60, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    PutLe32(b, 2, 60);
+    PutLe32(b, 10, 58);  // file header, info header and one colour
+    PutLe32(b, 14, 40);
+    PutLe32(b, 18, w);
+    PutLe32(b, 22, h);
+    PutLe16(b, 26, 1);
+    PutLe16(b, 28, 8);
+    PutLe32(b, 30, 1);  // 8-bit run lengths
+    PutLe32(b, 46, 1);
+    b[59] = 1;  // 0 1: end of the bitmap
+    return b;
+}
+
+// A two-colour bitmap of w x h pixels with all its rows.
+std::string MonochromeBitmap(u32 w, u32 h) {
+    const size_t stride = (w + 31) / 32 * 4;
+    std::string b(62 + stride * h, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    PutLe32(b, 2, static_cast<u32>(b.size()));
+    PutLe32(b, 10, 62);
+    PutLe32(b, 14, 40);
+    PutLe32(b, 18, w);
+    PutLe32(b, 22, h);
+    PutLe16(b, 26, 1);
+    PutLe16(b, 28, 1);
+    PutLe32(b, 46, 2);
+    b[58] = b[59] = b[60] = static_cast<char>(0xFF);  // colour 1 white
+    return b;
+}
+
+std::string PngOfSize(const std::string& png, u32 w, u32 h) {
+    std::string b = png;  // IHDR width and height at 16 and 20
+    PutBe32(b, 16, w);
+    PutBe32(b, 20, h);
+    PutBe32(b, 29, PngCrc(b, 12, 17));
+    return b;
+}
+
+// The harnesses' lower pixel limit of one picture, set through a pixel
+// budget: a picture within the program's limit but beyond the lower one
+// decodes in the program and is refused under the budget exactly as a
+// picture beyond the program's limit is, before anything of its size is
+// allocated.
+TEST(PictureFormats, ABudgetsPixelLimitRefusesAsTheProgramsLimitDoes) {
+    const u64 limit = fuzz::kPicturePixelLimit;
+    std::string png;
+    {
+        TempDir dir;
+        pel::Surface s;
+        s.Resize(1100, 1000, 0xFF336699u);
+        ASSERT_TRUE(pel::headless::WritePng(s, dir.File("large.png").c_str()));
+        png = ReadWholeFile(dir.File("large.png"));
+    }
+    std::string gif = PictureFixture("transparent.gif");
+    PutLe16(gif, 6, 1100);
+    PutLe16(gif, 8, 1000);
+    std::string gifBeyond = gif;
+    PutLe16(gifBeyond, 6, 65535);
+    PutLe16(gifBeyond, 8, 65535);
+    std::string monochromeBeyond = MonochromeBitmap(1100, 1000);
+    PutLe32(monochromeBeyond, 18, 9000);
+    PutLe32(monochromeBeyond, 22, 9000);
+    struct Case {
+        const char* name;
+        std::string within, beyond;  // the program's limit
+        u32 w, h;
+    } cases[] = {
+        {"run-length BMP", RunLengthBitmap(1, static_cast<u32>(limit) + 1), RunLengthBitmap(4, (1u << 24) + 1), 1,
+         static_cast<u32>(limit) + 1},
+        {"BMP", MonochromeBitmap(1100, 1000), monochromeBeyond, 1100, 1000},
+        {"GIF screen", gif, gifBeyond, 1100, 1000},
+        {"PNG", png, PngOfSize(png, 9000, 9000), 1100, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(u64{c.w} * c.h, limit);
+        IPicture* p = nullptr;
+        ASSERT_EQ(LoadPictureBytes(c.within, &p), S_OK);
+        LONG w = 0, h = 0;
+        SHORT type = -1;
+        p->get_Width(&w);
+        p->get_Height(&h);
+        p->get_Type(&type);
+        EXPECT_EQ(type, PICTYPE_BITMAP);
+        EXPECT_EQ(w, MulDiv(static_cast<int>(c.w), 2540, 96));
+        EXPECT_EQ(h, MulDiv(static_cast<int>(c.h), 2540, 96));
+        p->Release();
+        const HRESULT beyond = LoadPictureBytes(c.beyond, &p);
+        EXPECT_EQ(beyond, CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(p, nullptr);
+
+        ASSERT_TRUE(OleBeginPicturePixelBudget(~ULONGLONG{0}, limit));
+        {
+            fuzz::AllocationBudget allocations(SIZE_MAX);
+            EXPECT_EQ(LoadPictureBytes(c.within, &p), beyond);
+            if (fuzz::AllocationsMeasured()) {
+                EXPECT_LE(allocations.Largest(), c.within.size() + 64 * 1024);
+            }
+        }
+        EXPECT_EQ(p, nullptr);
+        EXPECT_EQ(LoadPictureBytes(c.beyond, &p), beyond);
+        // Neither stands as a placeholder, nor counts as one.
+        EXPECT_EQ(OleEndPicturePixelBudget(), 0u);
+        if (p)
+            p->Release();
+    }
+
+    // At the lower limit a picture still decodes; the limit comes before
+    // the budget (a picture beyond it is refused, not a placeholder); and a
+    // limit above the program's leaves the program's.
+    IPicture* p = nullptr;
+    ASSERT_TRUE(OleBeginPicturePixelBudget(~ULONGLONG{0}, limit));
+    EXPECT_EQ(LoadPictureBytes(RunLengthBitmap(4, static_cast<u32>(limit / 4)), &p), S_OK);
+    EXPECT_EQ(OleEndPicturePixelBudget(), 0u);
+    if (p)
+        p->Release();
+    ASSERT_TRUE(OleBeginPicturePixelBudget(10, limit));
+    EXPECT_EQ(LoadPictureBytes(RunLengthBitmap(1, static_cast<u32>(limit) + 1), &p), CTL_E_INVALIDPICTURE);
+    EXPECT_EQ(OleEndPicturePixelBudget(), 0u);
+    ASSERT_TRUE(OleBeginPicturePixelBudget(10, limit));
+    ASSERT_EQ(LoadPictureBytes(RunLengthBitmap(4, static_cast<u32>(limit / 4)), &p), S_OK);
+    SHORT type = -1;
+    p->get_Type(&type);
+    EXPECT_EQ(type, PICTYPE_NONE);
+    p->Release();
+    EXPECT_EQ(OleEndPicturePixelBudget(), 1u);
+    ASSERT_TRUE(OleBeginPicturePixelBudget(~ULONGLONG{0}, u64{1} << 40));
+    EXPECT_EQ(LoadPictureBytes(RunLengthBitmap(4, (1u << 24) + 1), &p), CTL_E_INVALIDPICTURE);
+    OleEndPicturePixelBudget();
 }
 
 TEST(PictureFormats, OleLoadPictureChecksItsArguments) {

@@ -42,17 +42,38 @@ RECT ClientOf(HWND h) {
 
 const COLORREF kFace = RGB(212, 208, 200);
 
+// The end of the part of text[start, end) that fits the width, broken after
+// a blank where one is (the blank then ends the row), else inside the word;
+// at least one character.
+size_t RowEnd(const std::string& text, size_t start, size_t end, int width) {
+    if (ctl::TextWidth(text.data() + start, end - start) <= width)
+        return end;
+    size_t fit = start + 1;
+    while (fit < end && ctl::TextWidth(text.data() + start, fit + 1 - start) <= width)
+        ++fit;
+    size_t blank = text.rfind(' ', fit);
+    return blank != std::string::npos && blank > start && blank <= fit ? blank : fit;
+}
+
+// Text in rows: a line feed starts a row, and a line too wide for the
+// rectangle is wrapped at blanks, as static text wraps.
 void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORREF c) {
     int y = r.top;
+    const int width = r.right - r.left;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        int w = ctl::TextWidth(text.data() + start, end - start);
-        int x = centred ? r.left + (r.right - r.left - w) / 2 : r.left;
-        ctl::Text(s, x, y, text.data() + start, end - start, c);
-        y += ctl::LineHeight();
+        size_t from = start;
+        do {
+            size_t to = from < end ? RowEnd(text, from, end, width) : end;
+            int w = ctl::TextWidth(text.data() + from, to - from);
+            int x = centred ? r.left + (width - w) / 2 : r.left;
+            ctl::Text(s, x, y, text.data() + from, to - from, c);
+            y += ctl::LineHeight();
+            from = to < end && text[to] == ' ' ? to + 1 : to;
+        } while (from < end);
         start = end + 1;
     }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/EmbeddedResources.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -143,7 +144,19 @@ bool ParseDialogTemplate(const char* text, DialogSpec& out, std::string& error) 
 const DialogSpec* FindDialogTemplate(int id) {
     std::lock_guard<std::mutex> g(lock);
     auto it = templates.find(id);
-    return it == templates.end() ? nullptr : &it->second;
+    if (it != templates.end())
+        return &it->second;
+    // The program's own templates are parsed on their first use.
+    const EmbeddedResource* r = id > 0 ? FindEmbeddedResource(static_cast<u32>(id), kResourceTypeDialog) : nullptr;
+    if (!r)
+        return nullptr;
+    DialogSpec spec;
+    std::string error;
+    if (!ParseDialogTemplate(std::string(reinterpret_cast<const char*>(r->data), r->size).c_str(), spec, error)) {
+        std::fprintf(stderr, "pelmaret: dialog resource %d: %s\n", id, error.c_str());
+        return nullptr;
+    }
+    return &templates.emplace(id, std::move(spec)).first->second;
 }
 
 }  // namespace pel::dlg

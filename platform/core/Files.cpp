@@ -233,7 +233,8 @@ DWORD GetFileAttributesA(LPCSTR name) {
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(st.st_mode))
-        return FILE_ATTRIBUTE_DIRECTORY;
+        return ::access(path.c_str(), W_OK | X_OK) == 0 ? FILE_ATTRIBUTE_DIRECTORY
+                                                         : FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
     if (ReadOnlyFile(path, st))
         return FILE_ATTRIBUTE_READONLY;
     return FILE_ATTRIBUTE_NORMAL;

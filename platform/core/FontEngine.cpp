@@ -20,6 +20,16 @@
 
 namespace pel {
 
+bool FontconfigReady() {
+    static bool ready = [] {
+        bool ok = FcInit() == FcTrue;
+        if (ok)
+            std::atexit(FcFini);  // releases fontconfig's caches at exit
+        return ok;
+    }();
+    return ready;
+}
+
 namespace {
 
 constexpr const char* kTestFaceName = "Pelmaret Test Face";
@@ -130,13 +140,7 @@ FcPattern* FacePattern(const std::string& family, bool bold, bool italic) {
 }
 
 bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile* out) {
-    static bool ready = [] {
-        bool ok = FcInit() == FcTrue;
-        if (ok)
-            std::atexit(FcFini);  // releases fontconfig's caches at exit
-        return ok;
-    }();
-    if (!ready)
+    if (!FontconfigReady())
         return false;
     FcPattern* pattern = FacePattern(family, bold, italic);
     FcResult result = FcResultNoMatch;

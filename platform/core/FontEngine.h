@@ -123,6 +123,10 @@ inline char32_t CharacterAt(const char16_t* text, size_t n, size_t i) {
 // face).
 FontInstance* RealizeFont(const LOGFONTA& deviceLogfont);
 
+// Initialises fontconfig once for the process (and releases it at exit);
+// false when it cannot be used.
+bool FontconfigReady();
+
 // The code page that the A text functions use for a character set (CP_ACP
 // for DEFAULT_CHARSET and the sets without a code page of their own).
 UINT CodePageOfCharset(BYTE charset);

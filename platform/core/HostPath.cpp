@@ -4,4 +4,6 @@ namespace pel {
 
 std::string HostPath(const char* ansiName) { return ansiName ? std::string(ansiName) : std::string(); }
 
+std::string AnsiPath(const std::string& hostPath) { return hostPath; }
+
 }  // namespace pel

@@ -21,6 +21,7 @@ const char* const kHiveFiles[kHiveCount] = {"user.reg", "machine.reg"};
 const char* const kCodePageKeys[] = {"SYSTEM\\ControlSet001\\Control\\Nls\\CodePage",
                                      "System\\CurrentControlSet\\Control\\Nls\\Codepage"};
 const char* const kEditorKey = "Software\\Kestrovale\\Pelmaret";
+const char* const kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 struct FileId {
     bool exists = false;
@@ -270,10 +271,19 @@ LONG ModifyHive(int hive, const std::function<bool(RegistryHive&)>& f) {
 }
 
 bool SuppliedValue(int hive, const std::string& path, const std::string& name, RegistryValue* out) {
-    if (hive != kHiveLocalMachine)
-        return false;
     std::string key = RegistryHive::Fold(RegistryHive::CleanPath(path));
     std::string value = RegistryHive::Fold(name);
+    if (hive == kHiveCurrentUser) {
+        if (key != RegistryHive::Fold(kShellFoldersKey) || value != "personal")
+            return false;
+        std::string folder = Utf8ToAnsi(DocumentsFolder());
+        if (folder.size() > 259)
+            return false;  // longer than a reader's buffer could ever take
+        *out = TextValue("Personal", folder);
+        return true;
+    }
+    if (hive != kHiveLocalMachine)
+        return false;
     for (const char* cp : kCodePageKeys) {
         if (key == RegistryHive::Fold(cp) && value == "acp") {
             *out = TextValue("ACP", std::to_string(AnsiCodePage()));
@@ -291,9 +301,11 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
 }
 
 bool IsSuppliedKey(int hive, const std::string& path) {
+    std::string key = RegistryHive::Fold(RegistryHive::CleanPath(path));
+    if (hive == kHiveCurrentUser)
+        return StartsWithKey(key, RegistryHive::Fold(kShellFoldersKey));
     if (hive != kHiveLocalMachine)
         return false;
-    std::string key = RegistryHive::Fold(RegistryHive::CleanPath(path));
     for (const char* k : {kCodePageKeys[0], kCodePageKeys[1], kEditorKey})
         if (StartsWithKey(key, RegistryHive::Fold(k)))
             return true;

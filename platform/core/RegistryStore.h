@@ -2,7 +2,9 @@
 // or memory only (tests, or PELMARET_REGISTRY=memory in the environment).
 // HKEY_LOCAL_MACHINE also answers values the system supplies: "ACP" under
 // the two code-page keys (the configured ANSI code page) and "InstallDir"
-// under the editor's key (the installation folder).
+// under the editor's key (the installation folder). HKEY_CURRENT_USER
+// supplies "Personal", the user's documents folder, under the key
+// "Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders".
 #pragma once
 
 #include <functional>
@@ -49,6 +51,10 @@ bool PeekRegistryValue(HKEY root, const char* path, const char* name, DWORD* typ
 // The installation folder (UTF-8); by default the executable's folder.
 void SetInstallationFolder(const std::string& folder);
 std::string InstallationFolder();
+// The user's documents folder (UTF-8): XDG_DOCUMENTS_DIR of user-dirs.dirs
+// in the configuration folder ($XDG_CONFIG_HOME, default ~/.config), else
+// ~/Documents. Read afresh on every call.
+std::string DocumentsFolder();
 // Stands for a crash between writing a hive's temporary file and renaming it
 // into place: the process ends there (used in a forked child by tests).
 void SetRegistryCrashBeforeRename(bool crash);

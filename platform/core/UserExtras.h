@@ -32,7 +32,9 @@ void SurfaceChanged(HWND hwnd, const RECT* rect);
 //   DIALOG <x> <y> <cx> <cy> "<caption>"
 //   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|EDIT <id> <x> <y> <cx> <cy> "<text>"
 // CSTATIC is centred static text. Lines starting with '#' are comments.
-// Returns false (and registers nothing) for a malformed template.
+// Returns false (and registers nothing) for a malformed template. The
+// program's embedded dialog resources (type 5, resources/resources.txt)
+// are templates of this form, found by their id unless one is registered.
 bool RegisterDialogResource(int id, const char* text);
 bool HasDialogResource(int id);
 

@@ -243,11 +243,21 @@ void Key(int vk, bool down, int ch) {
     SetKey(vk, down);
     HWND t = FocusTarget();
     uintptr_t l = 1u | (static_cast<uintptr_t>(ch & 0xFF) << 16);
+    // Keys pressed or released with Alt (and Alt itself) are system keys,
+    // unless Ctrl is held too (AltGr); F10 always is one.
+    const bool alt = keyDown[VK_MENU] || vk == VK_MENU;
+    const bool system = (alt && !keyDown[VK_CONTROL]) || vk == VK_F10;
+    if (alt)
+        l |= 0x20000000u;  // the context code
     if (wasDown)
         l |= 0x40000000u;
     if (!down)
         l |= 0xC0000000u;
-    Post(t, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    Post(t, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(l));
+    // F1 asks for help after its key message.
+    if (vk == VK_F1 && down && !alt && !keyDown[VK_CONTROL])
+        Post(t, WM_HELP, 0, 0);
 }
 
 void SetKeyState(int vk, bool down) {

@@ -96,6 +96,19 @@ void FillMessage(MSG* msg, HWND h, UINT m, WPARAM w, LPARAM l) {
     GetCursorPos(&msg->pt);
 }
 
+// The help request's record, filled when the request reaches its window;
+// it stays valid until the next help request is retrieved.
+HELPINFO* HelpRecordFor(const MSG& m) {
+    static HELPINFO record;
+    record = HELPINFO{};
+    record.cbSize = sizeof record;
+    record.iContextType = HELPINFO_WINDOW;
+    record.iCtrlId = GetDlgCtrlID(m.hwnd);
+    record.hItemHandle = m.hwnd;
+    record.MousePos = m.pt;
+    return &record;
+}
+
 // The first queued message that the filter takes; keyboard input resolves
 // its window now.
 bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
@@ -114,6 +127,8 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
                 it = queue.erase(it);  // nobody takes the keyboard now
                 continue;
             }
+            if (m.message == WM_HELP)
+                m.lParam = reinterpret_cast<LPARAM>(HelpRecordFor(m));
         } else if (!Matches(m, filter, first, last)) {
             ++it;
             continue;
@@ -379,6 +394,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
         return FALSE;
     case WM_MOUSEACTIVATE:
         return 1;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the top-level window to close.
+        if (w == VK_F4 && (static_cast<uintptr_t>(l) & 0x20000000u))
+            PostMessageA(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((w & 0xFFF0u) == SC_CLOSE)
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_HELP:
+        // A child hands the request on to its parent.
+        if ((rec->style & WS_CHILD) && rec->parent)
+            return SendMessageA(rec->parent, WM_HELP, w, l);
+        return TRUE;
     default:
         return 0;
     }

@@ -713,10 +713,33 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     return TRUE;
 }
 
+namespace {
+
+// A rectangle that does not meet the work area at all, moved (and shrunk
+// where larger) so that it lies wholly on it; any other stays as it is.
+RECT OntoWorkArea(const RECT& r) {
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    if (r.right <= r.left || r.bottom <= r.top ||
+        (r.right > area.left && r.left < area.right && r.bottom > area.top && r.top < area.bottom))
+        return r;
+    const LONG w = std::min(r.right - r.left, area.right - area.left);
+    const LONG h = std::min(r.bottom - r.top, area.bottom - area.top);
+    const LONG x = std::clamp(r.left, area.left, area.right - w);
+    const LONG y = std::clamp(r.top, area.top, area.bottom - h);
+    return RECT{x, y, x + w, y + h};
+}
+
+}  // namespace
+
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     HWND__* w = Live(hwnd);
     if (!w || w == desktop || !wp)
         return FALSE;
+    WINDOWPLACEMENT placed = *wp;
+    if (!w->parent)
+        placed.rcNormalPosition = OntoWorkArea(wp->rcNormalPosition);
+    wp = &placed;
     w->normalRect = wp->rcNormalPosition;
     int cmd = static_cast<int>(wp->showCmd);
     if (cmd == SW_SHOWMAXIMIZED) {

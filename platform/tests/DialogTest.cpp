@@ -1,6 +1,8 @@
 #include <string>
 
 #include "UserFixture.h"
+#include "platform/core/ControlPaint.h"
+#include "platform/core/Controls.h"
 #include "platform/core/DialogTemplates.h"
 
 namespace {
@@ -191,6 +193,43 @@ TEST_F(DialogManager, ControlsAnswerTheirMessagesAndDialogUnitsMap) {
     EXPECT_EQ(mapped.top, base.cy);
     EXPECT_EQ(mapped.right, 2 * base.cx);
     EXPECT_FALSE(IsWindow(dlg));
+}
+
+TEST_F(Dialogs, StaticTextWrapsAtBlanksToItsWidth) {
+    pel::dlg::EnsureControlClasses();  // as the first dialog does
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 200});
+    const int lh = pel::ctl::LineHeight();
+    const int fits = pel::ctl::TextWidth("aaaa bbbb", 9) + 2;  // but not "aaaa bbbb cccc"
+    struct Case {
+        const char* text;
+        int width;
+        int rows;  // rows holding ink
+    } cases[] = {
+        {"aaaa bbbb cccc dddd", fits, 2},
+        {"aaaa bbbb", fits, 1},
+        {"aaaa\nbbbb cccc dddd", fits, 3},  // a line feed starts a row
+        {"aaaaaaaaaaaaaaaaaaaaaaaa", fits, 3},  // a word too wide is broken inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HWND st = CreateWindowExA(0, "STATIC", c.text, WS_CHILD | WS_VISIBLE, 0, 0, c.width, 5 * lh, parent, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_NE(st, nullptr);
+        hl::Pump();
+        pel::Surface image;
+        ASSERT_TRUE(pel::ComposeWindowImage(parent, image));
+        const u32 face = image.Row(5 * lh - 1)[1];
+        int rows = 0;
+        for (int band = 0; band < 5; ++band) {
+            bool ink = false;
+            for (int y = band * lh; y < (band + 1) * lh; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ink = ink || image.Row(y)[x] != face;
+            rows += ink;
+        }
+        EXPECT_EQ(rows, c.rows);
+        DestroyWindow(st);
+    }
 }
 
 TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {

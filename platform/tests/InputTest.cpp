@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "UserFixture.h"
 
 namespace {
@@ -110,6 +112,136 @@ TEST_F(Input, KeysFollowTheFocusAtRetrievalAndKeepTheKeyStateWhenNobodyTakesThem
     EXPECT_EQ(Count(WM_KEYUP), 0u);
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
     EnableWindow(a, TRUE);
+}
+
+TEST_F(Input, AltKeysAndF10AreSystemKeys) {
+    HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50});
+    SetFocus(h);
+    // One step: a key pressed (ch: its character) or released.
+    struct Step {
+        int vk;
+        bool down;
+        int ch;
+    };
+    struct Expected {
+        UINT message;
+        WPARAM w;
+        bool altContext;  // bit 29 of lParam
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Expected> messages;  // key and character messages in order
+    } cases[] = {
+        {"Alt+F",
+         {{VK_MENU, true, 0}, {'F', true, 'f'}, {'F', false, 0}, {VK_MENU, false, 0}},
+         {{WM_SYSKEYDOWN, VK_MENU, true},
+          {WM_SYSKEYDOWN, 'F', true},
+          {WM_SYSCHAR, 'f', true},
+          {WM_SYSKEYUP, 'F', true},
+          {WM_SYSKEYUP, VK_MENU, true}}},
+        {"F10", {{VK_F10, true, 0}, {VK_F10, false, 0}}, {{WM_SYSKEYDOWN, VK_F10, false}, {WM_SYSKEYUP, VK_F10, false}}},
+        {"Ctrl+Alt+F5 is no system key",
+         {{VK_CONTROL, true, 0}, {VK_MENU, true, 0}, {VK_F5, true, 0}, {VK_F5, false, 0}, {VK_MENU, false, 0},
+          {VK_CONTROL, false, 0}},
+         {{WM_KEYDOWN, VK_CONTROL, false},
+          {WM_KEYDOWN, VK_MENU, true},
+          {WM_KEYDOWN, VK_F5, true},
+          {WM_KEYUP, VK_F5, true},
+          {WM_KEYUP, VK_MENU, true},
+          {WM_KEYUP, VK_CONTROL, false}}},
+        {"a plain key", {{'A', true, 'a'}, {'A', false, 0}}, {{WM_KEYDOWN, 'A', false}, {WM_CHAR, 'a', false}, {WM_KEYUP, 'A', false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Step& st : c.steps)
+            if (st.down)
+                hl::KeyDown(st.vk, st.ch);
+            else
+                hl::KeyUp(st.vk);
+        log.clear();
+        hl::Pump();
+        std::vector<Expected> got;
+        for (const Received& r : log)
+            if (r.message >= WM_KEYDOWN && r.message <= WM_SYSCHAR)
+                got.push_back(Expected{r.message, r.w, (static_cast<uintptr_t>(r.l) & 0x20000000u) != 0});
+        ASSERT_EQ(got.size(), c.messages.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].message, c.messages[i].message) << i;
+            EXPECT_EQ(got[i].w, c.messages[i].w) << i;
+            EXPECT_EQ(got[i].altContext, c.messages[i].altContext) << i;
+        }
+    }
+}
+
+TEST_F(Input, AltF4BecomesSysCommandCloseAndThenWmClose) {
+    HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND child = Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, top);
+    SetFocus(child);
+    // The top-level window keeps itself open on WM_CLOSE, as the editor does
+    // when a question is answered with Cancel.
+    hook = [top](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        *r = 0;
+        return h == top && m == WM_CLOSE;
+    };
+    hl::KeyDown(VK_MENU);
+    hl::KeyPress(VK_F4);
+    hl::KeyUp(VK_MENU);
+    log.clear();
+    hl::Pump();
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const Received& r : log)
+        if (r.message == WM_SYSKEYDOWN || r.message == WM_SYSCOMMAND || r.message == WM_CLOSE)
+            got.emplace_back(r.hwnd, r.message);
+    const std::vector<std::pair<HWND, UINT>> want = {
+        {child, WM_SYSKEYDOWN}, {child, WM_SYSKEYDOWN}, {top, WM_SYSCOMMAND}, {top, WM_CLOSE}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(Last(WM_SYSCOMMAND)->w, static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_TRUE(IsWindow(top));
+    // F4 alone closes nothing; with the default procedure Alt+F4 destroys.
+    hook = nullptr;
+    hl::KeyPress(VK_F4);
+    hl::Pump();
+    EXPECT_TRUE(IsWindow(top));
+    hl::KeyDown(VK_MENU);
+    hl::KeyPress(VK_F4);
+    hl::KeyUp(VK_MENU);
+    hl::Pump();
+    EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(Input, F1AsksTheTopLevelWindowForHelpAfterItsKeyDown) {
+    HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND child = Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, top);
+    SetFocus(child);
+    HELPINFO seen{};
+    hook = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (h == top && m == WM_HELP)
+            seen = *reinterpret_cast<const HELPINFO*>(l);
+        return false;
+    };
+    hl::KeyPress(VK_F1);
+    log.clear();
+    hl::Pump();
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const Received& r : log)
+        if (r.message == WM_KEYDOWN || r.message == WM_HELP || r.message == WM_KEYUP)
+            got.emplace_back(r.hwnd, r.message);
+    const std::vector<std::pair<HWND, UINT>> want = {
+        {child, WM_KEYDOWN}, {child, WM_HELP}, {top, WM_HELP}, {child, WM_KEYUP}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(seen.cbSize, sizeof(HELPINFO));
+    EXPECT_EQ(seen.iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(seen.hItemHandle, static_cast<HANDLE>(child));
+    // With Alt or Ctrl, F1 is an ordinary key.
+    for (int modifier : {VK_MENU, VK_CONTROL}) {
+        hl::KeyDown(modifier);
+        hl::KeyPress(VK_F1);
+        hl::KeyUp(modifier);
+        log.clear();
+        hl::Pump();
+        EXPECT_EQ(Count(WM_HELP), 0u) << modifier;
+    }
 }
 
 TEST_F(Input, TheWindowManagersRequestsBecomeMessages) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/RegistryStore.h"
@@ -266,6 +267,47 @@ TEST_F(RegistryTest, LocalMachineSuppliesTheCodePageAndInstallationFolder) {
     EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, cases[0].path, "ACP", &type, &data), ERROR_SUCCESS);
     EXPECT_EQ(data, std::string("28591\0", 6));
     ASSERT_TRUE(pel::SetAnsiCodePage(1252));
+}
+
+TEST_F(RegistryTest, CurrentUserSuppliesTheDocumentsFolderOfTheDesktop) {
+    TempDir config;
+    ScopedEnv home("HOME", "/home/tester");
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.Path().c_str());
+    const char* const shellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    struct Case {
+        const char* userDirs;  // null: no user-dirs.dirs
+        const char* folder;
+    } cases[] = {
+        {nullptr, "/home/tester/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "/home/tester/Papers"},
+        {"# written by xdg-user-dirs-update\n  XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", "/srv/docs"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", "/home/tester/My \"Docs\""},
+        {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", "/home/tester/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", "/home/tester/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", "/home/tester/Documents"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", "/home/tester/Documents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userDirs ? c.userDirs : "(none)");
+        unlink(config.File("user-dirs.dirs").c_str());
+        if (c.userDirs) {
+            ASSERT_TRUE(WriteWholeFile(config.File("user-dirs.dirs"), c.userDirs));
+        }
+        DWORD type = 0;
+        std::string data;
+        ASSERT_EQ(Query(HKEY_CURRENT_USER, "software\\microsoft\\windows\\currentversion\\explorer\\shell folders",
+                        "PERSONAL", &type, &data),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, REG_SZ);
+        EXPECT_EQ(data, std::string(c.folder) + std::string(1, '\0'));
+    }
+    // A user value that is not writable, and not a machine value.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, shellFolders, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>("/x"), 3), ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+    DWORD type = 0;
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, shellFolders, "Personal", &type, nullptr), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(RegistryHive, DamagedFileFormsAreRefusedAndChangeNothing) {

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "UserFixture.h"
 
@@ -122,6 +123,45 @@ TEST_F(Windows, MaximisedPlacementKeepsItsNormalRectangle) {
     EXPECT_EQ(r.bottom, 460);
     ASSERT_TRUE(GetWindowPlacement(h, &got));
     EXPECT_EQ(got.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+}
+
+TEST_F(Windows, APlacementWhollyOffTheDesktopIsBroughtBackOntoIt) {
+    // The desktop is 1920 x 1200; a rectangle that meets it at all stays.
+    struct Case {
+        RECT normal;
+        RECT placed;
+    } cases[] = {
+        {{5000, 5000, 5400, 5300}, {1520, 900, 1920, 1200}},
+        {{-900, -700, -100, -100}, {0, 0, 800, 600}},
+        {{100, 1300, 500, 1500}, {100, 1000, 500, 1200}},
+        {{1920, 10, 2320, 410}, {1520, 10, 1920, 410}},  // the right edge is outside
+        {{-100, -100, 300, 300}, {-100, -100, 300, 300}},
+        {{1919, 1199, 2300, 1500}, {1919, 1199, 2300, 1500}},
+        {{3000, 0, 6000, 3000}, {0, 0, 1920, 1200}},  // larger than the desktop
+    };
+    for (UINT show : {static_cast<UINT>(SW_SHOWNORMAL), static_cast<UINT>(SW_SHOWMAXIMIZED)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(show) + " " + std::to_string(c.normal.left) + "," + std::to_string(c.normal.top));
+            HWND h = Make(WS_OVERLAPPEDWINDOW, RECT{0, 0, 10, 10});
+            WINDOWPLACEMENT wp{};
+            wp.length = sizeof wp;
+            wp.showCmd = show;
+            wp.rcNormalPosition = c.normal;
+            ASSERT_TRUE(SetWindowPlacement(h, &wp));
+            if (show == SW_SHOWMAXIMIZED)
+                ShowWindow(h, SW_RESTORE);
+            RECT r;
+            GetWindowRect(h, &r);
+            EXPECT_EQ(r.left, c.placed.left);
+            EXPECT_EQ(r.top, c.placed.top);
+            EXPECT_EQ(r.right, c.placed.right);
+            EXPECT_EQ(r.bottom, c.placed.bottom);
+            WINDOWPLACEMENT got{};
+            ASSERT_TRUE(GetWindowPlacement(h, &got));
+            EXPECT_EQ(got.rcNormalPosition.left, c.placed.left);
+            EXPECT_EQ(got.rcNormalPosition.bottom, c.placed.bottom);
+            DestroyWindow(h);
+        }
 }
 
 TEST_F(Windows, MoveAndSetWindowPosReportMoveAndSize) {

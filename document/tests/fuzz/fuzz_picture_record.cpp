@@ -1,11 +1,11 @@
 // The payload of a picture element record (after its type byte 0x21) of
 // arbitrary bytes, read the way the body reader reads it. A record gives an
 // element exactly when its picture decodes, with a size in pixels inside the
-// pixel limit (a metafile inside its 16-bit frame); the element writes in
-// its stored size no more than the bytes it came from (and a name length),
-// reads back from that to the same picture and bytes, paints into a small
-// canvas plain and highlighted, and names its HTML side file with a harmless
-// extension whatever its source name says. Pictures beyond the pixel budget
+// pixel limit (here the harnesses' own; a metafile inside its 16-bit frame);
+// the element writes in its stored size no more than the bytes it came from
+// (and a name length), reads back from that to the same picture and bytes,
+// paints into a small canvas plain and highlighted, and names its HTML side
+// file with a harmless extension whatever its source name says. Pictures beyond the pixel budget
 // the record is read under stand as placeholders of their stated size.
 #include <memory>
 #include <string>
@@ -17,7 +17,6 @@
 #include "foundation/ByteStreams.h"
 #include "foundation/testsupport/FuzzHarness.h"
 #include "graphics/GrCont.h"
-#include "platform/core/PngCodec.h"
 #include "win/gdi.h"
 #include "win/ole.h"
 
@@ -25,10 +24,10 @@ namespace {
 
 // The widest metafile: 65535 units at one unit an inch, at 96 pixels an inch.
 constexpr i64 kMaxMetafileSide = 65535 * 96;
-// Each read runs under a pixel budget, as a document's pictures do; a
-// smaller one than a document's, so that a few bytes claiming a picture of
-// the pixel limit are not decoded at length.
-constexpr u64 kPixelBudget = u64{1} << 22;
+// Each read runs under a pixel budget, as a document's pictures do, with the
+// harnesses' pixel limit of one picture; the budget is below that limit, so
+// that a picture may decode, stand as a placeholder or be refused.
+constexpr u64 kPixelBudget = fuzz::kPicturePixelLimit / 2;
 
 std::vector<u8> Written(BlQK& e) {
     std::vector<u8> bytes(e.GetStoredSize());
@@ -73,9 +72,9 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
     // A few bytes may rightly describe a large picture; the decoders' bound
     // is the pixel limit (as for the picture decoders themselves), and the
     // element keeps a copy of the file's bytes.
-    fuzz::AllocationBudget budget(fuzz::InputBudget(size, 4 * 1100, 5 * pel::kMaxImagePixels + 4 * 1024 * 1024));
+    fuzz::AllocationBudget budget(fuzz::InputBudget(size, 4 * 1100, 5 * fuzz::kPicturePixelLimit + 4 * 1024 * 1024));
     FileBinRdMem in(data, static_cast<u32>(size));
-    OleBeginPicturePixelBudget(kPixelBudget);
+    OleBeginPicturePixelBudget(kPixelBudget, fuzz::kPicturePixelLimit);
     std::unique_ptr<BlQK> read(ReadElementPayload(u8(BlQKType::kImage), in));
     const ULONG refused = OleEndPicturePixelBudget();
     if (!read) {
@@ -104,7 +103,7 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
         if (metafile)
             fuzz::Check(w <= kMaxMetafileSide && h <= kMaxMetafileSide, "metafile size outside its 16-bit frame");
         else
-            fuzz::Check(u64(w) * u64(h) <= pel::kMaxImagePixels, "picture size outside the pixel limit");
+            fuzz::Check(u64(w) * u64(h) <= fuzz::kPicturePixelLimit, "picture size outside the pixel limit");
         // Beyond the budget a picture stands as a placeholder of its stated
         // size (a metafile plays without the bitmap refused); what decodes
         // fits in the budget.
@@ -126,7 +125,7 @@ int FuzzPictureRecord(const uint8_t* data, size_t size) {
     read.reset();
 
     FileBinRdMem back(first.data() + 1, static_cast<u32>(first.size() - 1));
-    OleBeginPicturePixelBudget(kPixelBudget);
+    OleBeginPicturePixelBudget(kPixelBudget, fuzz::kPicturePixelLimit);
     std::unique_ptr<BlQK> again(ReadElementPayload(u8(BlQKType::kImage), back));
     OleEndPicturePixelBudget();
     fuzz::Check(again != nullptr && back.remaining == 0, "written picture record does not read back");

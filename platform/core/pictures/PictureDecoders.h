@@ -1,7 +1,7 @@
 // Decoders of the raster picture formats into surfaces whose pixels carry
 // their opacity in the top byte (0xAARRGGBB: 0 transparent, 255 opaque).
 // Every decoder treats its bytes as hostile: sizes are checked against the
-// bytes present and against kMaxImagePixels before anything is allocated,
+// bytes present and against the pixel limit before anything is allocated,
 // and damaged or truncated data gives false with the surface untouched.
 #pragma once
 
@@ -13,6 +13,10 @@
 namespace pel {
 
 constexpr u32 kOpaque = 0xFF000000u;
+
+// The pixel limit of one picture on this thread: kMaxImagePixels, or the
+// lower limit of the pixel budget it runs (see OleBeginPicturePixelBudget).
+u64 PicturePixelLimit();
 
 // True when a picture of w x h pixels may be allocated (both at least 1, the
 // product within the pixel limit and within what is left of this thread's

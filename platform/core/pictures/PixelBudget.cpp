@@ -10,6 +10,7 @@ namespace {
 struct PixelBudget {
     bool running = false;
     u64 left = 0;
+    u64 limit = kMaxImagePixels;
     ULONG refusals = 0;
     bool refused = false;
     u64 refusedWidth = 0;
@@ -20,8 +21,10 @@ thread_local PixelBudget budget;
 
 }  // namespace
 
+u64 PicturePixelLimit() { return budget.limit; }
+
 bool PictureSizeAllowed(u64 w, u64 h) {
-    if (w < 1 || h < 1 || w > kMaxImagePixels || w * h > kMaxImagePixels)
+    if (w < 1 || h < 1 || w > budget.limit || w * h > budget.limit)
         return false;
     if (!budget.running)
         return true;
@@ -49,12 +52,14 @@ void CountBudgetRefusal() { ++budget.refusals; }
 
 }  // namespace pel
 
-BOOL OleBeginPicturePixelBudget(ULONGLONG pixels) {
+BOOL OleBeginPicturePixelBudget(ULONGLONG pixels, ULONGLONG pictureLimit) {
     if (pel::budget.running)
         return FALSE;
     pel::budget = pel::PixelBudget{};
     pel::budget.running = true;
     pel::budget.left = pixels;
+    if (pictureLimit != 0 && pictureLimit < pel::kMaxImagePixels)
+        pel::budget.limit = pictureLimit;
     return TRUE;
 }
 

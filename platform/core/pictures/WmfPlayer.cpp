@@ -95,7 +95,7 @@ class Player {
 public:
     Player(HDC dc, const PictureFrame& f, const RECT& bounds, u16 slots,
            const std::vector<std::unique_ptr<Surface>>& bitmaps)
-        : dc_(dc), f_(f), bitmaps_(bitmaps), slots_(slots) {
+        : dc_(dc), f_(f), bitmaps_(bitmaps), slotCount_(slots) {
         m_ = MappingState{bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
     }
     ~Player() {
@@ -131,7 +131,9 @@ private:
                 s = Slot{kind, handle};
                 return;
             }
-        // No free slot: the metafile claimed fewer objects than it makes.
+        if (slots_.size() < slotCount_)
+            slots_.push_back(Slot{kind, handle});
+        // Else no free slot: the metafile claimed fewer objects than it makes.
     }
     void Polygon(const Params& a, size_t count);
     void DrawBitmap(const Surface& bitmap, i32 xd, i32 yd, i32 wd, i32 hd, i32 xs, i32 ys, i32 ws, i32 hs);
@@ -139,7 +141,10 @@ private:
     HDC dc_;
     const PictureFrame& f_;
     const std::vector<std::unique_ptr<Surface>>& bitmaps_;
+    // The slots in use so far, of the slotCount_ the header claims (up to
+    // 65535, mostly never used): those past the end are free.
     std::vector<Slot> slots_;
+    size_t slotCount_;
     std::vector<HGDIOBJ> created_;
     std::vector<MappingState> saved_;
     MappingState m_;
@@ -437,7 +442,7 @@ bool WmfPicture::Load(const u8* data, size_t size) {
             auto s = std::make_unique<Surface>();
             if (DecodeDib(bytes_.data() + r.offset + dib, r.size - dib, 0, false, s.get())) {
                 bitmapPixels += static_cast<u64>(s->width) * static_cast<u64>(s->height);
-                if (bitmapPixels > kMaxImagePixels)
+                if (bitmapPixels > PicturePixelLimit())
                     return false;
                 r.bitmap = static_cast<i32>(bitmaps_.size());
                 bitmaps_.push_back(std::move(s));

@@ -5,6 +5,8 @@
 // file handle is meant for one thread at a time.
 #pragma once
 
+#include <string>
+
 #include "win/types.h"
 
 #define GENERIC_READ 0x80000000u
@@ -72,8 +74,42 @@ BOOL CloseHandle(HANDLE h);
 // replaced atomically, without it the move fails with ERROR_ALREADY_EXISTS.
 BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 // FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_NORMAL or FILE_ATTRIBUTE_READONLY
-// (a file this process may not write); INVALID_FILE_ATTRIBUTES when absent.
+// (a file this process may not write); a folder in which this process may
+// not create files is FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY.
+// INVALID_FILE_ATTRIBUTES when absent.
 DWORD GetFileAttributesA(LPCSTR name);
+
+// ---- folders and volumes ---------------------------------------------------
+
+// Makes one folder (its parent must exist). ERROR_ALREADY_EXISTS when the
+// name is taken, ERROR_PATH_NOT_FOUND when the parent is missing or is no
+// folder, ERROR_ACCESS_DENIED or ERROR_WRITE_PROTECT when it may not be made.
+BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+
+#define DRIVE_UNKNOWN 0u
+#define DRIVE_NO_ROOT_DIR 1u
+#define DRIVE_REMOVABLE 2u
+#define DRIVE_FIXED 3u
+#define DRIVE_REMOTE 4u
+#define DRIVE_CDROM 5u
+#define DRIVE_RAMDISK 6u
+
+// Drive letters do not exist: the kind of the mounted file system that holds
+// an absolute path (or, for a path not made yet, its nearest existing
+// folder). DRIVE_CDROM for a read-only or optical (iso9660, udf) mount,
+// DRIVE_FIXED for every other one, DRIVE_NO_ROOT_DIR for a path that is not
+// absolute.
+UINT GetDriveTypeA(LPCSTR rootPath);
+// The mount point of the file system that GetDriveTypeA judges for the path,
+// without a trailing '/' (the root is "/"). FALSE with ERROR_PATH_NOT_FOUND
+// for a path that is not absolute, ERROR_INSUFFICIENT_BUFFER when the mount
+// point and its terminator do not fit.
+BOOL GetVolumePathNameA(LPCSTR fileName, LPSTR volumePath, DWORD size);
+// Names have no short form here: the name itself when it names an existing
+// file or folder and fits the buffer with its terminator (the result is its
+// length), else 0 (ERROR_FILE_NOT_FOUND or ERROR_INSUFFICIENT_BUFFER) with an
+// empty buffer.
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD size);
 
 // Extensions of this layer: replacing a file safely. The new content is
 // written to a sibling temporary file (same folder, unique name, the mode of
@@ -101,5 +137,21 @@ BOOL CommitReplacementFile(HANDLE file);
 // On failure the temporary file is deleted and the handle stays to be
 // closed; FALSE with the last error.
 BOOL FinishReplacementFile(HANDLE file);
+
+// The process's private folder for temporary copies (the mail and print
+// files), so that no other user can see them or plant a link in their
+// place: made on first use with mkdtemp as "pelmaret-XXXXXX" in the
+// temporary folder that %TMP% names ($TMPDIR or /tmp), readable, writable
+// and searchable by its owner only; made anew when it has gone. Its name
+// without a trailing separator, or empty with the last error set when it
+// cannot be made. It stays after the process ends, for the programs that
+// were handed its files.
+std::string PrivateTempFolder();
+// A new empty file of that name in the private folder, created exclusively
+// (never through a link), readable and writable by its owner only; a file
+// left there under the name earlier is removed first. Its path, or empty
+// with the last error set (ERROR_INVALID_NAME for a name with a separator
+// or a name "." or "..").
+std::string CreatePrivateTempFile(const char* name);
 
 }  // namespace pel

@@ -118,6 +118,14 @@
 #define GREEK_CHARSET 161
 #define TURKISH_CHARSET 162
 #define BALTIC_CHARSET 186
+#define SHIFTJIS_CHARSET 128
+#define HANGUL_CHARSET 129
+#define GB2312_CHARSET 134
+#define CHINESEBIG5_CHARSET 136
+#define VIETNAMESE_CHARSET 163
+#define HEBREW_CHARSET 177
+#define ARABIC_CHARSET 178
+#define THAI_CHARSET 222
 
 #define OUT_DEFAULT_PRECIS 0
 #define OUT_DEVICE_PRECIS 5
@@ -155,6 +163,14 @@ struct LOGFONTA {
     BYTE lfQuality;
     BYTE lfPitchAndFamily;
     CHAR lfFaceName[LF_FACESIZE];
+};
+
+#define LF_FULLFACESIZE 64
+struct ENUMLOGFONTEXA {
+    LOGFONTA elfLogFont;
+    BYTE elfFullName[LF_FULLFACESIZE];
+    BYTE elfStyle[LF_FACESIZE];
+    BYTE elfScript[LF_FACESIZE];
 };
 
 struct TEXTMETRICA {
@@ -241,6 +257,26 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirectA(const LOGFONTA* logfont);
+// Font families: fontconfig's families, in the order of their names
+// (without regard to case), each once for every character set it covers
+// (tested by characters typical of the set), in the order ANSI, Central
+// European, Cyrillic, Greek, Turkish, Baltic, Vietnamese, Hebrew, Arabic,
+// Thai, Japanese, Korean, simplified and traditional Chinese, and symbol
+// fonts (covering none of these) as SYMBOL_CHARSET. Names that the ANSI code
+// page cannot hold or that do not fit lfFaceName are left out.
+// logfont->lfCharSet DEFAULT_CHARSET asks for every set, another value for
+// that set only; a non-empty lfFaceName for that family only. The callback
+// gets an ENUMLOGFONTEXA (face name, character set, pitch) as its LOGFONTA,
+// a TEXTMETRICA with the same character set and pitch, and
+// TRUETYPE_FONTTYPE for scalable fonts; the enumeration stops when it
+// answers 0. The result is the callback's last answer (1 when there was
+// none, 0 for a bad argument). The device context and flags are not used.
+#define RASTER_FONTTYPE 0x0001u
+#define DEVICE_FONTTYPE 0x0002u
+#define TRUETYPE_FONTTYPE 0x0004u
+typedef int (*FONTENUMPROCA)(const LOGFONTA* logfont, const TEXTMETRICA* metrics, DWORD fontType, LPARAM param);
+int EnumFontFamiliesExA(HDC dc, LOGFONTA* logfont, FONTENUMPROCA proc, LPARAM param, DWORD flags);
+
 // The bitmap resource of the given id (an integer id passed as the name, as
 // MAKEINTRESOURCE makes it), decoded from the program's embedded resources;
 // null when there is none. The module is ignored: the program has one.

@@ -3,6 +3,9 @@
 // environment strings and system message texts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "win/errors.h"
 #include "win/types.h"
 
@@ -44,6 +47,35 @@ BOOL SetThreadPriority(HANDLE thread, int priority);
 int GetThreadPriority(HANDLE thread);
 DWORD GetCurrentThreadId();
 void Sleep(DWORD milliseconds);
+
+// ---- processes -------------------------------------------------------------
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+
+// Starts a program with an argument vector, never through a shell: program
+// is a path (one without '/' is looked for on PATH), arguments follow it as
+// they are (the program's own name is not among them). Standard input comes
+// from /dev/null; no descriptor beyond standard output and error is passed
+// on. The process gets this process's environment and current folder. On
+// success info receives a handle of the process and one of its (only)
+// thread; both can be waited on (signalled when the program has ended) and
+// must be closed. FALSE with ERROR_FILE_NOT_FOUND for a missing program,
+// ERROR_ACCESS_DENIED for one that may not be run.
+BOOL CreateProcessA(LPCSTR program, const std::vector<std::string>& arguments, LPPROCESS_INFORMATION info);
+// STILL_ACTIVE while the program runs, then its exit status (128 + the
+// signal's number for a program ended by a signal).
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// The running program's absolute path (the module is ignored: the program
+// has one). The length copied without the terminator; a path that does not
+// fit is cut to size - 1 characters, terminated, and the result is size with
+// ERROR_INSUFFICIENT_BUFFER; 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 // ---- events and waits ------------------------------------------------------
 

@@ -128,8 +128,12 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, REFIID riid, LP
 // pixels would go beyond what is left is not decoded: OleLoadPicture gives a
 // placeholder of the size its file states instead, of type PICTYPE_NONE,
 // which renders as a grey box. Starts a budget of pixels unless this thread
-// runs one already; TRUE when this call started it.
-BOOL OleBeginPicturePixelBudget(ULONGLONG pixels);
+// runs one already; TRUE when this call started it. A pictureLimit other
+// than 0 and below 64 megapixels stands for the pixel limit of one picture
+// while the budget runs: a picture beyond it is refused before anything is
+// decoded, as one beyond 64 megapixels is (the fuzzing harnesses keep a few
+// bytes from claiming seconds of decoding this way; documents pass 0).
+BOOL OleBeginPicturePixelBudget(ULONGLONG pixels, ULONGLONG pictureLimit = 0);
 // Ends the budget of this thread; answers how many pictures were not
 // decoded whole for it (placeholders, and metafiles missing a bitmap).
 ULONG OleEndPicturePixelBudget();

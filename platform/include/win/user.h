@@ -72,6 +72,7 @@ typedef WORD ATOM;
 #define WM_SETCURSOR 0x0020u
 #define WM_MOUSEACTIVATE 0x0021u
 #define WM_GETMINMAXINFO 0x0024u
+#define WM_HELP 0x0053u
 #define WM_WINDOWPOSCHANGING 0x0046u
 #define WM_WINDOWPOSCHANGED 0x0047u
 #define WM_NCCREATE 0x0081u
@@ -118,6 +119,7 @@ typedef WORD ATOM;
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 
+// WM_SYSCOMMAND: the low four bits of wParam are the system's own.
 #define SC_CLOSE 0xF060u
 
 // Mouse key state in wParam of mouse messages.
@@ -351,6 +353,21 @@ struct WINDOWPLACEMENT {
     RECT rcNormalPosition;
 };
 
+// WM_HELP's record (lParam). F1 pressed without Alt or Ctrl queues WM_HELP
+// for the keyboard's window after its WM_KEYDOWN; DefWindowProcA hands it
+// from a child to its parent, so it reaches the top-level window. The record
+// stays valid until the next WM_HELP is retrieved.
+#define HELPINFO_WINDOW 1
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HANDLE hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+};
+typedef HELPINFO* LPHELPINFO;
+
 #define PM_NOREMOVE 0x0000u
 #define PM_REMOVE 0x0001u
 
@@ -390,6 +407,9 @@ BOOL ClientToScreen(HWND hwnd, POINT* p);
 BOOL ScreenToClient(HWND hwnd, POINT* p);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp);
+// A normal rectangle that would lie wholly off the work area is moved onto
+// it (and shrunk to it when larger); GetWindowPlacement then reports the
+// rectangle used.
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint);
@@ -412,6 +432,11 @@ LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 void PostQuitMessage(int code);
+// Keys pressed with Alt (without Ctrl), Alt itself and F10 arrive as
+// WM_SYSKEYDOWN and WM_SYSKEYUP (bit 29 of lParam set while Alt is down);
+// TranslateMessage makes WM_SYSCHAR of them. DefWindowProcA posts
+// WM_SYSCOMMAND SC_CLOSE to the top-level window for Alt+F4 and sends
+// WM_CLOSE for SC_CLOSE; WM_CLOSE destroys the window.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM w, LPARAM l);
 DWORD GetMessageTime();

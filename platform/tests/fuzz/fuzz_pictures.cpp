@@ -1,8 +1,9 @@
 // Picture files of every kind (BMP, ICO, GIF, JPEG, PNG, placeable WMF) loaded
-// through OleLoadPicture from a memory stream and drawn into a small memory
-// DC, upright and mirrored: the decoders and the metafile player must refuse
-// damaged data cleanly and never read, write or allocate beyond what the
-// file justifies. A device-independent bitmap is decoded directly as well.
+// through OleLoadPicture from a memory stream, under the harnesses' pixel
+// limit of one picture, and drawn into a small memory DC, upright and
+// mirrored: the decoders and the metafile player must refuse damaged data
+// cleanly and never read, write or allocate beyond what the file justifies.
+// A device-independent bitmap is decoded directly as well.
 #include <cstdlib>
 #include <cstring>
 
@@ -35,11 +36,12 @@ int FuzzPictures(const uint8_t* data, size_t size) {
     (void)headless;
     // A few bytes may rightly describe a large picture (an RLE bitmap that
     // ends at once, a GIF screen around a tiny image), so the decoders' own
-    // bound is the pixel limit: one surface of four bytes a pixel and one
-    // byte a pixel of working memory. Beyond that, compressed data may
-    // expand about a thousandfold; the fixed part covers the GDI objects.
+    // bound is the pixel limit, here the harness's: one surface of four bytes
+    // a pixel and one byte a pixel of working memory. Beyond that, compressed
+    // data may expand about a thousandfold; the fixed part covers the GDI
+    // objects.
     fuzz::AllocationBudget budget(
-        fuzz::InputBudget(size, 4 * 1100, 5 * pel::kMaxImagePixels + 4 * 1024 * 1024));
+        fuzz::InputBudget(size, 4 * 1100, 5 * fuzz::kPicturePixelLimit + 4 * 1024 * 1024));
 
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
     if (!block) {
@@ -55,6 +57,9 @@ int FuzzPictures(const uint8_t* data, size_t size) {
         fuzz::Fail("no stream on the memory block");
         return 0;
     }
+    // No budget to share, only the harness's limit of one picture.
+    const bool limited = OleBeginPicturePixelBudget(~ULONGLONG{0}, fuzz::kPicturePixelLimit);
+    fuzz::Check(limited, "a pixel budget was already running");
     void* object = nullptr;
     const HRESULT hr = OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture, &object);
     fuzz::Check(SUCCEEDED(hr) == (object != nullptr), "load result and picture disagree");
@@ -67,6 +72,7 @@ int FuzzPictures(const uint8_t* data, size_t size) {
 
     pel::Surface surface;
     for (bool masks : {false, true}) pel::DecodeDib(data, size, 0, masks, &surface);
+    if (limited) OleEndPicturePixelBudget();
     return budget.Verify("picture decoders");
 }
 

@@ -1,0 +1,187 @@
+#include "app/HomeDirDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Preferences.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/RegistryValues.h"
+#include "foundation/testsupport/ScopedEnv.h"
+#include "foundation/testsupport/TempDir.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/core/UserExtras.h"
+#include "platform/core/Volumes.h"
+#include "platform/headless/Headless.h"
+#include "win/registry.h"
+
+namespace {
+
+namespace hl = pel::headless;
+
+std::string RealPath(const std::string& p) {
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+bool IsFolder(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string StoredHomeDir() {
+    char buffer[300] = {};
+    return ReadRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, buffer, sizeof buffer)
+               ? std::string(buffer)
+               : std::string("(none)");
+}
+
+// A folder of its own as the user's documents folder, and a mount table in
+// which one folder is a read-only mount.
+class HomeDirDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pel::UseMemoryRegistry();
+        hl::ClearModal();
+        hl::SetDesktopSize(1920, 1200);
+        base = RealPath(dir.Path());
+        ASSERT_TRUE(WriteWholeFile(dir.File("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + base + "/Docs\"\n"));
+        ASSERT_EQ(mkdir((base + "/ro").c_str(), 0755), 0);
+        ASSERT_TRUE(WriteWholeFile(dir.File("file"), "x"));
+        ASSERT_TRUE(WriteWholeFile(dir.File("mountinfo"), "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                                          "2 1 8:2 / " + base + "/ro ro - ext4 /dev/sdb1 rw\n"));
+        pel::SetMountTableFile(dir.File("mountinfo"));
+    }
+    void TearDown() override {
+        pel::SetMountTableFile("");
+        pel::UseMemoryRegistry();
+        hl::ClearModal();
+    }
+    // Runs the dialog with the action, answering OK to the given number of
+    // message boxes, and returns its result.
+    static INT_PTR Run(std::function<void(HWND)> action, int boxes = 0) {
+        hl::PushAction(std::move(action));
+        for (int i = 0; i < boxes; ++i)
+            hl::PushAnswer(IDOK);
+        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kHomeDirDialogId), nullptr, HomeDirDlgProc, 0);
+    }
+
+    TempDir dir;
+    std::string base;
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.Path().c_str()};
+};
+
+TEST_F(HomeDirDialog, OkStoresACheckedNameOrSaysWhatIsWrongAndStoresNothing) {
+    struct Case {
+        std::string typed;
+        std::string message;  // empty: accepted
+        std::string stored;
+    } cases[] = {
+        {base + "/x//voice/", "", base + "/x/voice"},
+        {"relative/a", "Wrong drive letter in the Home directory name.", ""},
+        {"", "Wrong drive letter in the Home directory name.", ""},
+        {"/a/.b", "You have entered a wrong Home directory name.", ""},
+        {"/a..b", "You have entered a wrong Home directory name.", ""},
+        {"/a|b", "You have entered a wrong Home directory name.", ""},
+        {base + "/ro/voice", "The drive " + base + "/ro is a CD-ROM.", ""},
+        {base + "/file/voice", "You have entered a wrong Home directory name.", ""},  // cannot be made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pel::UseMemoryRegistry();
+        hl::ClearModal();
+        const bool accepted = c.message.empty();
+        INT_PTR result = Run(
+            [&](HWND d) {
+                SetDlgItemTextA(d, kHomeDirEditId, c.typed.c_str());
+                hl::KeyPress(VK_RETURN);  // OK has the focus
+                if (!accepted)
+                    hl::Click(GetDlgItem(d, kHomeDirCancelId), 5, 5);  // the dialog stayed
+            },
+            accepted ? 0 : 1);
+        EXPECT_EQ(result, accepted ? 1 : 0);
+        EXPECT_EQ(StoredHomeDir(), accepted ? c.stored : "(none)");
+        if (accepted) {
+            EXPECT_TRUE(IsFolder(base + "/x"));
+            EXPECT_TRUE(IsFolder(base + "/x/voice"));
+            ASSERT_EQ(hl::ModalLog().size(), 1u);
+        } else {
+            ASSERT_EQ(hl::ModalLog().size(), 2u);
+            const hl::ModalRecord& box = hl::ModalLog()[1];
+            EXPECT_FALSE(box.dialog);
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, programTitle);
+            EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+            EXPECT_NE(box.owner, nullptr);  // the dialog
+        }
+    }
+    EXPECT_FALSE(IsFolder(base + "/ro/voice"));
+    EXPECT_EQ(homeDirDlg, nullptr);  // freed with the dialog
+}
+
+TEST_F(HomeDirDialog, ProposesTheStoredFolderElseOneInTheDocumentsFolderAndStandsAtFiveEighths) {
+    struct Case {
+        const char* stored;  // null: none
+        std::string shown;
+    } cases[] = {
+        {nullptr, base + "/Docs/Pelmaret"},
+        {"/srv/voice", "/srv/voice"},
+    };
+    for (const Case& c : cases) {
+        pel::UseMemoryRegistry();
+        if (c.stored) {
+            ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, c.stored,
+                                           static_cast<u32>(std::strlen(c.stored) + 1)));
+        }
+        std::string shown;
+        RECT box{};
+        HWND focus = nullptr, ok = nullptr;
+        Run([&](HWND d) {
+            char text[300];
+            GetDlgItemTextA(d, kHomeDirEditId, text, sizeof text);
+            shown = text;
+            GetWindowRect(d, &box);
+            focus = GetFocus();
+            ok = GetDlgItem(d, kHomeDirOkId);
+            hl::KeyPress(VK_ESCAPE);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(focus, ok);
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        EXPECT_EQ(box.left, (1920 - w) / 2);
+        EXPECT_EQ(box.top, (1200 - h) / 8 * 5);
+    }
+    ASSERT_FALSE(hl::ModalLog().empty());
+    EXPECT_EQ(hl::ModalLog()[0].caption, " Kestrovale Pelmaret 2 Zadezezuda Editor Setup. Choosing directories");
+}
+
+TEST_F(HomeDirDialog, TheFirstStartAcceptsTheProposedFolderWithEnter) {
+    HWND shot = nullptr;
+    hl::PushAction([&](HWND d) {
+        shot = d;
+        if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
+            hl::Pump();
+            EXPECT_TRUE(hl::WriteWindowPng(d, (std::string(folder) + "/home_folder_dialog.png").c_str()));
+        }
+        char text[300];
+        GetDlgItemTextA(d, kHomeDirTextId, text, sizeof text);
+        EXPECT_STREQ(text, "Please, choose your Home folder. It will be opened by default each time you Save or "
+                           "Open Pelmaret voice files.");
+        hl::KeyPress(VK_RETURN);
+    });
+    Preferences p(nullptr);
+    EXPECT_NE(shot, nullptr);
+    EXPECT_EQ(p.state, Preferences::kReady);
+    EXPECT_EQ(std::string(p.homeFolder.Text()), base + "/Docs/Pelmaret");
+    EXPECT_TRUE(IsFolder(base + "/Docs/Pelmaret"));
+    EXPECT_STREQ(p.GetTitle().Text(), " Kestrovale Pelmaret 2");
+}
+
+}  // namespace
