@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/DataTransfer.h"
+#include "platform/core/HostPath.h"
 
 namespace pel {
 namespace {
@@ -103,6 +104,8 @@ DWORD IncomingDrag::Drop(POINT screen, DWORD keys, DWORD okEffects) {
         std::vector<std::string> paths;
         if (!(okEffects & DROPEFFECT_COPY) || !data_->FetchFiles(paths) || paths.empty())
             return DROPEFFECT_NONE;
+        for (std::string& p : paths)
+            p = AnsiPath(p);  // the editor's names for the system's paths
         POINT client = screen;
         ScreenToClient(files, &client);
         RECT c;

@@ -28,8 +28,8 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
 // index 0xFFFFFFFF: the number of files dropped. Otherwise the length of
 // that file's name without the terminator when buffer is null; else the
 // name, cut to size - 1 characters and terminated, and the count of
-// characters copied. 0 for a bad handle or index. Names are paths as the
-// system gives them.
+// characters copied. 0 for a bad handle or index. Names are the paths
+// the system gives, as the editor names files.
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
 // The point of the drop in client coordinates of the window that took it;
 // TRUE when it lies in the client area.
