@@ -111,6 +111,9 @@ void MainWindow::ShowDocument(const char* fileName) {
 }
 
 void MainWindow::Paint(HDC dc, const RECT& client) {
+    // The window's DC is its own and keeps its state: the document drawn on
+    // it later must find the default modes and colours.
+    const int saved = SaveDC(dc);
     HBRUSH back = CreateSolidBrush(kBackground);
     FillRect(dc, &client, back);
     DeleteObject(back);
@@ -125,6 +128,7 @@ void MainWindow::Paint(HDC dc, const RECT& client) {
     TextOutA(dc, (client.right - size.cx) / 2, (client.bottom - size.cy) / 2, programTitle, n);
     SelectObject(dc, old);
     DeleteObject(font);
+    RestoreDC(dc, saved);
 }
 
 LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "audio/CodecSet.h"
+#include "bench/BenchText.h"
 #include "bench/LongMp3File.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagParagr.h"
@@ -41,8 +42,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSpeechBlocks = 120000;
-constexpr size_t kTextBytes = 5 * 1000 * 1000;
-constexpr size_t kTextLine = 80;  // characters, the line end not counted
 constexpr int kBlocksPerParagraph = 100;
 constexpr size_t kStdioChunk = 4096;
 
@@ -145,23 +144,9 @@ struct Documents {
         }
     }
 
-    // Lines of words of 2 to 9 letters and single blanks, each exactly
-    // kTextLine characters, ended by a line feed.
+    // The benchmarks' 5 MB text (BenchText.h).
     static bool WriteText(const std::string& path) {
-        std::string text;
-        text.reserve(kTextBytes + kTextLine);
-        u32 seed = 7;
-        while (text.size() < kTextBytes) {
-            std::string line;
-            while (line.size() < kTextLine) {
-                seed = seed * 1103515245u + 12345u;
-                size_t word = 2 + (seed >> 16) % 8;
-                if (!line.empty()) line += ' ';
-                for (size_t k = 0; k < word && line.size() < kTextLine; ++k) line += char('a' + (seed >> (k + 3)) % 26);
-            }
-            if (line.back() == ' ') line.back() = 'x';
-            text += line + '\n';
-        }
+        const std::string text = benchtext::FiveMegabytes();
         FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) return false;
         const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();

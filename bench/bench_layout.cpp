@@ -1,7 +1,8 @@
 // The document view's layout on one 1920 x 1200 headless view: a full
 // relayout of a one-hour recording (120 000 CELP blocks, 100 per paragraph
 // after a sentence) at horizontal wave zoom 0 and 4, compared per block with
-// a tenth of it; a keystroke near the end of a 500-word paragraph at the
+// a tenth of it; the 5 MB text document laid out again at a new width; a
+// keystroke near the end of a 500-word paragraph at the
 // document's end, relaid out and painted, compared with the same paragraph
 // alone; and setting a position by ordinal from the start to the end, and a
 // unit step there, compared per line between the two sizes.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchText.h"
 #include "bench/LayoutBenchSupport.h"
 #include "document/BlQKSpace.h"
 #include "document/BlQKTagFrame.h"
@@ -23,6 +25,7 @@
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
+#include "foundation/ByteStreams.h"
 #include "view/ScrLine.h"
 #include "view/Scroll.h"
 #include "view/Scroll_Iter.h"
@@ -52,6 +55,46 @@ BENCHMARK(BM_RelayoutAll)
     ->Args({120000, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The 5 MB text document of bench_documents (one paragraph per 80-character
+// line), as opening the text file builds it.
+struct TextDocument : BenchDocument {
+    TextDocument() {
+        doc.Append(new BlQKTagFrame);
+        doc.Append(new BlQKTagParagr(defaultStyles->styleRef.index));
+        BlQK* end = new BlQKTagParagrEnd;
+        doc.Append(end);
+        doc.Append(new BlQKTagFrameEnd);
+        const std::string text = benchtext::FiveMegabytes();
+        FileBinRdMem in(text.data(), u32(text.size()));
+        doc.InsertTextFileBefore(in, end);
+        doc.first->UpdateChainPositions();
+        MakeModel();
+    }
+};
+
+// The text laid out again at a new width, as resizing the window does it:
+// the wrap width goes from 1280 to 640 pixels and back, each a full
+// relayout (Scroll::RelayoutAll) with the caret and the view's reading
+// place kept. Run on one core (taskset); the goal is 150 ms.
+void BM_RelayoutAllAtNewWidth(benchmark::State& state) {
+    static TextDocument d;
+    d.Register();
+    d.model->SetWrapWidth(1280);
+    d.model->RelayoutAll();
+    d.view->y = d.model->height / 3;
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        d.model->SetWrapWidth(narrow ? 640 : 1280);
+    }
+    int lines = 0;
+    for (IScrLine* l = d.model->lines.first; l; l = l->next)
+        ++lines;
+    state.counters["lines"] = lines;
+    d.Unregister();
+}
+BENCHMARK(BM_RelayoutAllAtNewWidth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A character typed into a word near the end of the last paragraph and
 // removed again, each followed by the relayout of that paragraph, which

@@ -1,5 +1,7 @@
 #include "document/BlQKSpace.h"
 
+#include "document/FontDescr.h"
+
 #include "document/CharStyle.h"
 #include "document/CharStyleStack.h"
 #include "document/ElementPainting.h"
@@ -22,8 +24,14 @@ void BlQKTagSpace::AddPayloadSize(PayloadSizeCounters& c) const {
 void BlQKTagSpace::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr*, GrCont* gc,
                        i32* lineHeight, i32*, i32* remaining, u32* end) {
     Requirement(from == 0, "BTP");
-    StyleFontSelection font(gc, styles->GetTop());
-    gc->TextExtent(" ", 1, &width, &height);
+    const CharStyle& style = styles->GetTop();
+    if (const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC())) {
+        width = m->advance[u32(' ')];
+        height = m->height;
+    } else {
+        StyleFontSelection font(gc, style);
+        gc->TextExtent(" ", 1, &width, &height);
+    }
     if (*remaining >= width || firstOnLine) {
         *remaining -= width;
         *end = 1;

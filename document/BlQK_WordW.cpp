@@ -1,5 +1,7 @@
 #include "document/BlQK_WordW.h"
 
+#include "document/FontDescr.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -378,9 +380,21 @@ i32 BlQK_WordW::MeasureRun(GrCont* gc, u32 from, u32 n) {
     return w;
 }
 
+bool BlQK_WordW::MeasureFromTable(const CharStyle& style, GrCont* gc, u32 from, u32 n, i32* width) {
+    const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC());
+    if (!m || !m->Width(text_ + from, n, width))
+        return false;
+    ++extentCalls;
+    height_ = m->height;
+    descent_ = i16(m->descent);
+    return true;
+}
+
 void BlQK_WordW::MeasurePart(u32 from, u32 to, const CharStyle* style, GrCont* gc, i32* width, i32* height) {
-    StyleFontSelection font(gc, *style);
-    *width = MeasureRun(gc, from, to - from);
+    if (!MeasureFromTable(*style, gc, from, to - from, width)) {
+        StyleFontSelection font(gc, *style);
+        *width = MeasureRun(gc, from, to - from);
+    }
     *height = height_;
 }
 
@@ -425,11 +439,15 @@ void BlQK_WordW::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const S
     if (from > length_)
         from = length_;
     u32 n = length_ - from;
-    StyleFontSelection font(gc, styles->GetTop());
-    i32 w = MeasureRun(gc, from, n);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(gc->DC(), &tm);
-    descent_ = i16(tm.tmDescent);
+    const CharStyle& style = styles->GetTop();
+    i32 w = 0;
+    if (!MeasureFromTable(style, gc, from, n, &w)) {
+        StyleFontSelection font(gc, style);
+        w = MeasureRun(gc, from, n);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(gc->DC(), &tm);
+        descent_ = i16(tm.tmDescent);
+    }
     if (w <= *remaining || n == 0) {
         *remaining -= w;
         *end = length_;
@@ -450,6 +468,7 @@ void BlQK_WordW::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const S
     }
     // Broken at a unit boundary: a proportional estimate, corrected unit by
     // unit, gives the largest prefix that fits, at least one unit.
+    StyleFontSelection font(gc, style);
     i32 estimate = MulDiv(i32(n), *remaining, w);
     u32 k = (estimate >= i32(n) || estimate < 0) ? n - 1 : u32(estimate);
     i32 kw;
@@ -491,6 +510,22 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     const ColourWithInverse& back = style->textBackground.GetColor();
     HDC dc = gc->DC();
     i32 y = origin->y + lineHeight - lineDescent - (height_ - descent_);
+    const i32 xa = origin->x + MeasureRun(gc, from, a - from);
+    const i32 xb = b < to ? origin->x + MeasureRun(gc, from, b - from) : origin->x + wAll;
+    // The backgrounds first, then the glyphs over them in the background
+    // mode's own colours whatever the DC's mode: the text background behind
+    // each glyph cell, its inverse behind the selected units over the line's
+    // whole height, as a selected space fills it, so that a selection shows
+    // no gaps.
+    auto fill = [&](i32 l, i32 t, i32 r, i32 bottom, HBRUSH brush) {
+        const RECT box{l, t, r, bottom};
+        if (l < r)
+            FillRect(dc, &box, brush);
+    };
+    fill(origin->x, y, xa, y + height_, back.brush);
+    fill(xb, y, origin->x + wAll, y + height_, back.brush);
+    fill(xa, origin->y, xb, origin->y + lineHeight, back.inverseBrush);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
     auto run = [&](u32 r0, u32 r1, i32 x, bool inverse) {
         if (r0 >= r1)
             return;
@@ -502,9 +537,10 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     };
     run(from, a, origin->x, false);
     if (b < to)
-        run(b, to, origin->x + MeasureRun(gc, from, b - from), false);
+        run(b, to, xb, false);
     if (a < b)
-        run(a, b, origin->x + MeasureRun(gc, from, a - from), true);
+        run(a, b, xa, true);
+    SetBkMode(dc, oldMode);
     COLORREF pen = IsHighlighted() ? ActiveColour(back) : ActiveColour(text);
     DrawUnderline(gc, *style, lineDescent, origin->x - height_ / 16, origin->x + wAll, origin->y + lineHeight, pen);
 }

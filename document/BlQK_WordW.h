@@ -96,6 +96,10 @@ private:
     void ReleaseText();
     // Measures [from, from + n) in the font selected into gc; keeps the height.
     i32 MeasureRun(GrCont* gc, u32 from, u32 n);
+    // The same from the style's font measures, selecting nothing; keeps the
+    // height and the descent. False when the measures cannot tell (another
+    // mapping mode, a unit beyond the table): then nothing is kept.
+    bool MeasureFromTable(const CharStyle& style, GrCont* gc, u32 from, u32 n, i32* width);
     bool WriteUnits(IWrStream* s, u32 from, u32 to);
 
     // Most words fit the room inside the element (the padding it has

@@ -64,6 +64,20 @@ u32 DataQK::GetFingerprint() const {
     return sum;
 }
 
+u32 DataQK::RenumberAndFingerprint() {
+    u32 sum = duration_.Checksum() + u32(size_);
+    u32 pos = 0;
+    for (BlQK* e = first; e; e = e->next) {
+        // Only what moved is written: a long unchanged head stays clean.
+        if (e->position != pos)
+            e->position = pos;
+        const u32 length = e->GetLength();
+        sum += e->GetTypeCode() + pos + 2 * length;
+        pos += length;
+    }
+    return sum;
+}
+
 void DataQK::AccountLinked(BlQK* e) {
     // Whatever links an element into this content makes it the owner, so
     // that a sound block never reports to a content it has left.

@@ -95,6 +95,10 @@ public:
     void ReleaseChain(DataQK* newOwner);
     // A cheap change detector over the whole content.
     u32 GetFingerprint() const;
+    // Renumbers every element from the first (0) and answers GetFingerprint
+    // of the result, in one walk: an edit pays one pass over a long chain,
+    // not one to renumber and one to fingerprint.
+    u32 RenumberAndFingerprint();
     // What Clear calls to reset the global wave-format table to the default
     // format alone (set by the table's owner; null: nothing to reset).
     static void SetWaveFormatReset(void (*reset)());

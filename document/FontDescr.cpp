@@ -9,6 +9,7 @@
 #include "document/StyleStream.h"
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
+#include "win/gdi.h"
 
 FontDescr::FontDescr() = default;
 
@@ -23,6 +24,25 @@ FontDescr::~FontDescr() { ReleaseHFont(); }
 void FontDescr::ReleaseHFont() {
     if (font) DeleteStyleFont(font);
     font = nullptr;
+    measures.reset();
+}
+
+const FontMeasures* FontDescr::Measures(HDC dc) {
+    if (!dc || GetMapMode(dc) != MM_TEXT) return nullptr;
+    if (measures) return measures.get();
+    if (height == 0) return nullptr;
+    HFONT f = GetHFont();
+    if (!f) return nullptr;
+    auto m = std::make_unique<FontMeasures>();
+    HGDIOBJ previous = SelectObject(dc, f);
+    TEXTMETRICA tm{};
+    const bool measured = GetTextMetricsA(dc, &tm) && GetCharWidth32W(dc, 0, FontMeasures::kUnits - 1, m->advance);
+    SelectObject(dc, previous);
+    if (!measured) return nullptr;
+    m->height = tm.tmHeight;
+    m->descent = tm.tmDescent;
+    measures = std::move(m);
+    return measures.get();
 }
 
 HFONT FontDescr::CreateHFont() const {

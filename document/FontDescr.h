@@ -4,10 +4,36 @@
 // changes. Underlining is drawn by the elements, not by the font.
 #pragma once
 
+#include <memory>
+
 #include "foundation/ByteStreams.h"
 #include "win/types.h"
 
 class StringA;
+
+// What layout asks of a font with every word and space, measured once: the
+// cell height, the descent and the advance of each UTF-16 unit below kUnits
+// (Latin letters and their accents), in the pixels of a DC that draws in
+// MM_TEXT. Advances are whole pixels without kerning, so a run's width is
+// the sum of its units' advances.
+struct FontMeasures {
+    static constexpr u32 kUnits = 0x250;
+    i32 height = 0;
+    i32 descent = 0;
+    i32 advance[kUnits] = {};
+
+    // The width of n units; false when one of them lies beyond the table.
+    bool Width(const WCHAR* s, u32 n, i32* width) const {
+        i32 w = 0;
+        for (u32 i = 0; i < n; ++i) {
+            if (u32(s[i]) >= kUnits)
+                return false;
+            w += advance[s[i]];
+        }
+        *width = w;
+        return true;
+    }
+};
 
 class FontDescr {
 public:
@@ -30,6 +56,11 @@ public:
     // Remakes a cached font for the current zoom; no font stays no font.
     void RecreateHFont();
     void ReleaseHFont();
+    // The measures of the cached font (made when there is none), taken on
+    // dc the first time and kept with the font; null when dc draws in
+    // another mapping mode or the font cannot be measured, and the caller
+    // measures through the DC.
+    const FontMeasures* Measures(HDC dc);
 
     bool Equals(const FontDescr& other) const;
     // The family name in the global tables ("DBFF_0" when out of range).
@@ -60,6 +91,7 @@ private:
     bool WriteCssDecoration(IWrStream& s) const;
 
     HFONT font = nullptr;
+    std::unique_ptr<FontMeasures> measures;
     u16 height = 0;
     u8 bold = 0;
     u8 italic = 0;

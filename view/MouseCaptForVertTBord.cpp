@@ -5,19 +5,18 @@
 #include "widgets/IMouse.h"
 #include "win/user.h"
 
-void MouseCaptForVertTBord::Begin(IMouse* m) {
+void MouseCaptForVertTBord::Begin(IMouse* m, i32 pressX) {
     mouse = m;
-    started = 0;
+    // The distance counts from the press: the pointer may have travelled
+    // before the first message of the drag arrives.
+    startX = i16(pressX);
+    started = 1;
     if (m)
         m->SetReceptor(this);
 }
 
 void MouseCaptForVertTBord::HandleMouse(const WinMsg& msg) {
     const i16 x = i16(u16(msg.lParam & 0xFFFF));
-    if (!started) {
-        startX = x;
-        started = 1;
-    }
     if (msg.message != WM_LBUTTONUP) {
         if (cursorSet)
             SetCursor((*cursorSet)[CursorSet::SizeWE]);

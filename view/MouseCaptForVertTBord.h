@@ -1,7 +1,7 @@
 // The mouse receptor that follows a drag of a vertical table border. The
 // view model makes it the mouse distributor's receptor when a press falls on
-// a border; at the release it reports the horizontal distance once. Nothing
-// is drawn during the drag.
+// a border; at the release it reports the horizontal distance from the
+// press once. Nothing is drawn during the drag.
 #pragma once
 
 #include "widgets/IMouseReceptor.h"
@@ -14,8 +14,9 @@ class MouseCaptForVertTBord : public IMouseReceptor {
 public:
     explicit MouseCaptForVertTBord(Scroll* scroll) : scroll(scroll) {}
 
-    // The distributor whose receptor this becomes for the drag.
-    void Begin(IMouse* m);
+    // The distributor whose receptor this becomes for the drag, and the x
+    // of the press in the coordinates of the messages it forwards.
+    void Begin(IMouse* m, i32 pressX);
     bool Active() const { return mouse != nullptr; }
 
     void HandleMouse(const WinMsg& msg) override;

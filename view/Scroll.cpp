@@ -1,5 +1,7 @@
 #include "view/Scroll.h"
 
+#include <algorithm>
+
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
 #include "document/DefaultStyles.h"
@@ -73,6 +75,7 @@ void Scroll::SetWrapWidth(i32 w) {
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
     u32 selBegin = 0, selEnd = 0;
     const bool hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
+    const std::vector<ReadingPlace> places = SaveReadingPlaces();
     HideCaret();
     width = w;
     RelayoutAll();
@@ -85,9 +88,89 @@ void Scroll::SetWrapWidth(i32 w) {
     if (hadSelection)
         RestoreSelectionAfterRelayout(selBegin, selEnd);
     ShowCaret();
+    RestoreReadingPlaces(places);
     if (views) {
         views->UpdateBars();
         views->RepaintAllBars();
+    }
+}
+
+namespace {
+
+// The line that holds document y (the last line when y lies below them
+// all) and its top; null without lines.
+IScrLine* LineAtY(const ScrLineList& lines, i32 y, i32* top) {
+    i32 at = 0;
+    for (IScrLine* l = lines.first; l; l = l->next) {
+        if (y < at + l->Height() || !l->next) {
+            *top = at;
+            return l;
+        }
+        at += l->Height();
+    }
+    *top = 0;
+    return nullptr;
+}
+
+// The last line that starts at or before the ordinal, and its top.
+IScrLine* LineOfOrdinal(const ScrLineList& lines, u32 ordinal, i32* top) {
+    IScrLine* found = lines.first;
+    i32 at = 0;
+    *top = 0;
+    for (IScrLine* l = lines.first; l && l->StartOrdinal() <= ordinal; l = l->next) {
+        found = l;
+        *top = at;
+        at += l->Height();
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<Scroll::ReadingPlace> Scroll::SaveReadingPlaces() const {
+    std::vector<ReadingPlace> places;
+    if (!views)
+        return places;
+    const bool caretShown = caret.IsSeated() && caret.enabled && !caret.hidden;
+    Rectl bar;
+    if (caretShown)
+        caret.CaretRect(bar);
+    for (i16 i = 0; i < views->Count(); ++i) {
+        IScrollView* v = views->View(i);
+        ReadingPlace place;
+        const i32 y = v->OffsetY();
+        i32 top = 0;
+        if (IScrLine* l = LineAtY(lines, y, &top)) {
+            place.ordinal = l->StartOrdinal();
+            place.intoLine = y - top;
+        }
+        place.caretInView = caretShown && bar.top >= y && bar.bottom <= y + v->PaneHeight();
+        places.push_back(place);
+    }
+    return places;
+}
+
+void Scroll::RestoreReadingPlaces(const std::vector<ReadingPlace>& places) {
+    if (!views || !lines.first)
+        return;
+    Rectl bar;
+    if (caret.IsSeated())
+        caret.CaretRect(bar);
+    for (i16 i = 0; i < views->Count() && size_t(i) < places.size(); ++i) {
+        const ReadingPlace& place = places[size_t(i)];
+        IScrollView* v = views->View(i);
+        i32 top = 0;
+        const IScrLine* l = LineOfOrdinal(lines, place.ordinal, &top);
+        i32 y = top + std::min(place.intoLine, l ? std::max(l->Height() - 1, 0) : 0);
+        // A caret the reader saw stays in sight, even when the top line has
+        // to give way for it.
+        if (place.caretInView && caret.IsSeated()) {
+            if (bar.bottom > y + v->PaneHeight())
+                y = bar.bottom - v->PaneHeight();
+            if (bar.top < y)
+                y = bar.top;
+        }
+        v->ScrollToY(y);
     }
 }
 

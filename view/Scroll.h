@@ -14,6 +14,7 @@
 #include "view/SoundFlowInterfaces.h"
 
 #include <memory>
+#include <vector>
 
 class BlQK;
 class CharStyle;
@@ -72,8 +73,12 @@ public:
     void RepaintElements(const Scroll_Iter& from, BlQK* endElement, u32 endOffset);
     void DrawCaret();
 
-    // The mouse in the document, at document points (ScrollMouse.cpp).
-    void MouseDown(i32 x, i32 y);
+    // The mouse in the document, at document points (ScrollMouse.cpp). A
+    // press also says its x in the coordinates of the main mouse
+    // distributor's messages, where a border drag that it starts counts
+    // from; without it they are taken to be the document's.
+    void MouseDown(i32 x, i32 y, i32 windowX);
+    void MouseDown(i32 x, i32 y) { MouseDown(x, y, x); }
     void MouseMove(i32 x, i32 y);
     void MouseUp(i32 x, i32 y);
     void OnDoubleClick();
@@ -156,6 +161,34 @@ public:
     // clipboard unchanged) without a selection or when it could not be
     // rendered or offered.
     bool CopySelectionToClipboard();
+    // Inserts the clipboard's content at the caret as one undoable command;
+    // whether one was kept. Stops the transport first.
+    bool PasteFromClipboard();
+    // Reads the data object's content (the own format, else UTF-16 text,
+    // else ANSI text) and inserts it at the caret as one command; whether
+    // one was kept. A whole table goes into the cells when the caret is in
+    // a table, where any other content holding cells is refused. When
+    // nothing is inserted the caret shows again (callers hide it).
+    bool InsertDataObject(IDataObject* data);
+
+    // ---- the caret after an edit (defined with the editing commands)
+    // Seats the caret iterator on the first line at the document start,
+    // resets the selection tracker there and re-seats the hit position
+    // like the caret.
+    void ReseatCaretAtStart();
+    // The caret goes to the ordinal (under documentLock, the caret mover's
+    // pending samples dropped); the tool bar then shows the style at the
+    // caret, or at the selection's first content element.
+    void SetCaretToOrdinal(u32 ordinal);
+    // The same with the position normalised for the caret first.
+    void SetCaretToOrdinalNormalized(u32 ordinal);
+
+    // ---- typing (defined with the editing commands)
+    // A typed byte of the ANSI code page becomes one UTF-16 unit inserted
+    // at the caret as one command, in the tool bar's style when the
+    // pending-style flag is set (the flag is cleared). Stops the transport
+    // first.
+    void TypeCharacter(u8 character);
 
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }
@@ -193,6 +226,19 @@ public:
     Mouse* mainMouse = nullptr;
 
 private:
+    // Where a view reads: the start ordinal of the line at the top of its
+    // pane, how far into that line the pane begins, and whether the whole
+    // caret bar was in sight.
+    struct ReadingPlace {
+        u32 ordinal = 0;
+        i32 intoLine = 0;
+        bool caretInView = false;
+    };
+    // One place for each view, in the view list's order; read before a
+    // re-wrap and given back after it, so that each view goes on showing
+    // the same text.
+    std::vector<ReadingPlace> SaveReadingPlaces() const;
+    void RestoreReadingPlaces(const std::vector<ReadingPlace>& places);
     // Makes one entry at *pos, links it after `after` (null: at the front),
     // paints it at *point and moves the point below it.
     IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);

@@ -35,7 +35,7 @@ bool Scroll::OnTableVertBorder(i32 x) {
     return t && t->OnRightBorder(x);
 }
 
-void Scroll::MouseDown(i32 x, i32 y) {
+void Scroll::MouseDown(i32 x, i32 y, i32 windowX) {
     if (!laidOut || !lines.first)
         return;
     pendingStyle = 0;
@@ -64,7 +64,7 @@ void Scroll::MouseDown(i32 x, i32 y) {
     if (OnTableVertBorder(x)) {
         SetViewsPointer2();
         buttonDown = 1;
-        borderDrag.Begin(mainMouse);
+        borderDrag.Begin(mainMouse, windowX);
         return;
     }
     // False for a press inside the selection: the caret stays hidden.

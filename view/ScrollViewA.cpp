@@ -153,7 +153,7 @@ ScrollViewA::ScrollViewA(GrCont* gc, Scroll* document, const Rectl& r, Mouse* mo
     leftColumn.SetExtentBottom(frameInf);
     rightColumn.SetExtentBottom(frameInf);
     const i32 paneRight = pane.right, paneBottom = pane.bottom;
-    corner = new FrameRBalTerm(Rectl(paneRight, paneBottom, r.right, r.bottom), looks.trough);
+    corner = new FrameRBalFixFix(Rectl(paneRight, paneBottom, r.right, r.bottom), looks.trough);
     horizBar = new ScrollBarHoriz(Rectl(r.left, paneBottom, paneRight, r.bottom), mouseOwner, timerServer, this,
                                   looks.trough, looks.handle, looks.leftKnob, looks.rightKnob, horizBarHeight,
                                   horizBarHeight);
@@ -222,7 +222,7 @@ bool ScrollViewA::Drop(i32 x, i32 y, IDataObject* data) {
 void ScrollViewA::OnLButtonDown(i32 x, i32 y) {
     const POINT p = DocumentPoint(x, y);
     if (document)
-        document->MouseDown(p.x, p.y);
+        document->MouseDown(p.x, p.y, x);
 }
 
 void ScrollViewA::OnLButtonUp(i32 x, i32 y) {
@@ -301,14 +301,24 @@ void ScrollViewA::ScrollVertically(i32 y) {
         document->ActivateCaret();
 }
 
+// The handle asks for its new place in window pixels; the bars map places
+// counted from their track start. A drag back onto the place where the
+// handle stands scrolls nothing: the mapping may name another position that
+// gives the same place.
 void ScrollViewA::SetOffsetXFromHandle(i32 handle) {
-    if (horizBar)
-        ScrollHorizontally(horizBar->ContentOffsetFromHandle(handle));
+    if (!horizBar)
+        return;
+    const i32 p = handle - horizBar->TrackStart();
+    if (p != horizBar->placedOffset)
+        ScrollHorizontally(horizBar->ContentOffsetFromHandle(p));
 }
 
 void ScrollViewA::SetOffsetYFromHandle(i32 handle) {
-    if (vertBar)
-        ScrollToY(vertBar->ContentOffsetFromHandle(handle));
+    if (!vertBar)
+        return;
+    const i32 p = handle - vertBar->TrackStart();
+    if (p != vertBar->placedOffset)
+        ScrollToY(vertBar->ContentOffsetFromHandle(p));
 }
 
 void ScrollViewA::RepaintAll() {

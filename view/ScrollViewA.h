@@ -28,7 +28,8 @@ class ScrollBarHoriz;
 class TimerServer;
 
 // The painters of the bars: the troughs, the handles, the four knobs. The
-// corner piece is painted with the trough's plain fill.
+// corner piece is painted with the trough's plain fill; it keeps its size,
+// so that a resize moves it with the bars and never hands its room to them.
 struct ScrollViewLooks {
     Background* trough = nullptr;
     Background* handle = nullptr;
@@ -181,7 +182,7 @@ public:
     ScrollScreenA pane;
     FrameVertLTal leftColumn;
     FrameVertRTal rightColumn;
-    FrameRBalTerm* corner = nullptr;
+    FrameRBalFixFix* corner = nullptr;
     ScrollBarHoriz* horizBar = nullptr;
     ScrollBarAVert* vertBar = nullptr;
 

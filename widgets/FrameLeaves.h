@@ -53,3 +53,14 @@ public:
     ~FrameRBalTerm() override = default;
     void HandleMouse(const WinMsg&) override {}
 };
+
+// Right and bottom anchored, of a fixed size: layout moves it and never
+// resizes it.
+class FrameRBalFixFix : public FrameRBal, public FrameTerminal {
+public:
+    explicit FrameRBalFixFix(const Rectl& r, Background* painter = nullptr) : Frame(r, painter) {}
+    ~FrameRBalFixFix() override = default;
+    FRAME_FIXED_WIDTH
+    FRAME_FIXED_HEIGHT
+    void HandleMouse(const WinMsg&) override {}
+};

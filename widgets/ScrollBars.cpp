@@ -193,11 +193,23 @@ bool ScrollBarAVert::UpdateHandle() {
 }
 
 i32 ScrollBarAVert::ContentOffsetFromHandle(i32 p) {
-    i32 T = TrackEnd() - TrackStart();
+    const i32 T = TrackEnd() - TrackStart();
     if (T == 0)
         return 0;
-    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
-    return Saturated(content * p / T);
+    const i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
+    const i64 visible = view->PaneHeight();
+    const i32 m = kScrollHandleMinLength;
+    if (T <= m || content <= visible)
+        return Saturated(content * p / T);
+    // The placement's own rule turned round: the smallest position whose
+    // handle starts at p, so that the handle follows the pointer pixel for
+    // pixel and never moves against it.
+    const i64 travel = (static_cast<i64>(T) - m) - (static_cast<i64>(T - m) * visible) / content;
+    if (travel <= 0)
+        return 0;
+    const i64 range = content - visible;
+    const i64 product = static_cast<i64>(p) * range;
+    return Saturated(product >= 0 ? (product + travel - 1) / travel : product / travel);
 }
 
 void ScrollBarAVert::ShiftTopEdge(i32 d) {

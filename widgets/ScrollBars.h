@@ -95,7 +95,9 @@ public:
     // True when the handle moved or changed its length.
     bool UpdateHandle();
     // The position, in pixels, that a handle starting p pixels after the
-    // track start stands for; not limited to the scroll range.
+    // track start stands for: the first position UpdateHandle places there
+    // (content that fits: content × p / track); not limited to the scroll
+    // range.
     i32 ContentOffsetFromHandle(i32 p);
 
     // Nothing for 0; else the edge moves ("SBAV_00" when the bar becomes

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MainWindowImage.h"
 #include "TestDocumentFile.h"
 #include "app/DocumentInWindow.h"
 #include "app/MainWindow.h"
@@ -25,6 +26,10 @@
 #include "document/ISndBlock.h"
 #include "platform/fileaudio/WavFile.h"
 #include <algorithm>
+#include <array>
+#include <vector>
+#include "view/IScrLine.h"
+#include "widgets/ScrollBars.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/UserExtras.h"
@@ -49,11 +54,17 @@ protected:
         codecSet = &codecs;
         hl::SetDesktopSize(800, 600);
         hl::ClearModal();
+        DropQuitMessage();
     }
     void TearDown() override {
         codecSet = nullptr;
         documentLock = nullptr;
         hl::ClearModal();
+        // A closed main window leaves its quit message, which would stop
+        // the pumping of the next test in this process before its paints.
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
     CriticalSection lock;
     CodecSet codecs;
@@ -89,7 +100,7 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     EXPECT_GT(doc->model.height, 2 * view.PaneHeight());
 
     pel::Surface s;
-    pel::ComposeWindowImage(main.Handle(), s);
+    ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
     if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
         hl::WritePng(s, (std::string(folder) + "/document_window.png").c_str());
         std::filesystem::copy_file(path, std::string(folder) + "/doc.pmt",
@@ -182,6 +193,97 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     EXPECT_EQ(doc->host.TransportState(), IViewModelHost::kIdle);
     unsetenv("PELMARET_AUDIO");
     unsetenv("PELMARET_AUDIO_OUT");
+}
+
+// Where a fresh view of a client area w x h puts its parts: the pane, the
+// horizontal bar below it, the vertical bar on its right, the corner box
+// between them, and the arrows at the bars' ends (16 pixels each way).
+using Edges = std::array<i32, 4>;
+
+std::vector<Edges> FreshPlaces(i32 w, i32 h) {
+    return {{0, 0, w - 16, h - 16},       {0, h - 16, w - 16, h},      {w - 16, 0, w, h - 16},
+            {w - 16, h - 16, w, h},       {w - 16, 0, w, 16},          {w - 16, h - 32, w, h - 16},
+            {0, h - 16, 16, h},           {w - 32, h - 16, w - 16, h}};
+}
+
+std::vector<Edges> Places(ScrollViewA& v) {
+    std::vector<Edges> out;
+    for (Frame* f : std::initializer_list<Frame*>{&v.pane, v.horizBar, v.vertBar, v.corner, &v.vertBar->startKnob,
+                                                  &v.vertBar->endKnob, &v.horizBar->startKnob,
+                                                  &v.horizBar->endKnob})
+        out.push_back(Edges{f->left, f->top, f->right, f->bottom});
+    return out;
+}
+
+TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindowHasThem) {
+    const std::string path = dir.File("doc.pmt");
+    WriteDocument(path, 120);
+    WINDOWPLACEMENT wp = InitialPlacement();
+    MainWindow main(MainWindowClass(), wp);
+    main.ShowDocument(path.c_str());
+    hl::Pump();
+    DocumentInWindow* doc = main.Document();
+    ASSERT_NE(doc, nullptr);
+    ScrollViewA& view = *doc->view;
+    for (int i = 0; i < 4; ++i)
+        SendMessageA(main.Handle(), WM_KEYDOWN, VK_NEXT, 0);
+    hl::Pump();
+    // The first line whose top is in the pane: its start is the top text.
+    i32 top = 0;
+    IScrLine* line = doc->model.FirstLine();
+    while (line && top < view.OffsetY()) {
+        top += line->Height();
+        line = line->next;
+    }
+    ASSERT_NE(line, nullptr);
+    view.ScrollToY(top);
+    const u32 topText = line->StartOrdinal();
+    RECT window;
+    GetWindowRect(main.Handle(), &window);
+    struct Size {
+        int w, h;
+    } sizes[] = {{520, 380}, {700, 300}, {460, 520}, {640, 480}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(std::to_string(z.w) + " x " + std::to_string(z.h));
+        MoveWindow(main.Handle(), window.left, window.top, z.w, z.h, TRUE);
+        hl::Pump();
+        RECT client;
+        GetClientRect(main.Handle(), &client);
+        const std::vector<Edges> places = FreshPlaces(client.right, client.bottom);
+        EXPECT_EQ(Places(view), places);
+        // On the picture: the corner box is one plain colour, and each
+        // arrow stands in its box.
+        pel::Surface s;
+        pel::ComposeWindowImage(main.Handle(), s);
+        const Edges corner = places[3];
+        const u32 plain = s.Row(corner[1])[corner[0]];
+        int other = 0;
+        for (i32 y = corner[1]; y < corner[3]; ++y)
+            for (i32 x = corner[0]; x < corner[2]; ++x)
+                other += s.Row(y)[x] != plain;
+        EXPECT_EQ(other, 0) << "the corner box";
+        for (size_t knob = 4; knob < 8; ++knob) {
+            const Edges& k = places[knob];
+            int dark = 0;
+            for (i32 y = k[1]; y < k[3]; ++y)
+                for (i32 x = k[0]; x < k[2]; ++x)
+                    dark += (s.Row(y)[x] & 0xE0E0E0) == 0;
+            EXPECT_GT(dark, 3) << "arrow " << knob - 4;
+        }
+        // The top text stands on the line at the pane's top.
+        i32 y = 0;
+        IScrLine* l = doc->model.FirstLine();
+        while (l && y + l->Height() <= view.OffsetY()) {
+            y += l->Height();
+            l = l->next;
+        }
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->StartOrdinal(), topText);
+        EXPECT_GT(l->EndOrdinal(), topText);
+        EXPECT_EQ(y, view.OffsetY());
+    }
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WriteWindowPng(main.Handle(), (std::string(folder) + "/document_window_resized.png").c_str());
 }
 
 TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentShown) {

@@ -8,14 +8,20 @@
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
 
+void DropQuitMessage() {
+    MSG m;
+    PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 pel::Surface MainWindowImage(int desktopWidth, int desktopHeight) {
+    DropQuitMessage();
     pel::headless::SetDesktopSize(desktopWidth, desktopHeight);
     WINDOWPLACEMENT wp = InitialPlacement();
     MainWindow main(MainWindowClass(), wp);
     pel::headless::Pump();
     pel::Surface s;
-    pel::ComposeWindowImage(main.Handle(), s);
-    return s;
+    pel::headless::PresentedImage(main.Handle(), s);
+    return s;  // the window goes, and its quit message stays for the caller's loop
 }
 
 DocumentWindowShot DocumentWindowImage(int desktopWidth, int desktopHeight, const std::string& path) {
@@ -24,6 +30,7 @@ DocumentWindowShot DocumentWindowImage(int desktopWidth, int desktopHeight, cons
     documentLock = &lock;
     codecSet = &codecs;
     pel::headless::SetDesktopSize(desktopWidth, desktopHeight);
+    DropQuitMessage();
     DocumentWindowShot shot;
     {
         WINDOWPLACEMENT wp = InitialPlacement();
@@ -38,7 +45,7 @@ DocumentWindowShot DocumentWindowImage(int desktopWidth, int desktopHeight, cons
                 shot.soundBlocks += e->GetTypeCode() == BlQKType::kLp48;
             }
         }
-        pel::ComposeWindowImage(main.Handle(), shot.image);
+        pel::headless::PresentedImage(main.Handle(), shot.image);
     }
     codecSet = nullptr;
     documentLock = nullptr;

@@ -1,3 +1,4 @@
+#include "MainWindowImage.h"
 #include "app/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ TEST(PlacementRecord, RoundTripsAndRefusesDamagedRecords) {
 }
 
 TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
+    DropQuitMessage();
     pel::UseMemoryRegistry();
     hl::SetDesktopSize(800, 600);
     WINDOWPLACEMENT wp = InitialPlacement();
@@ -78,7 +80,9 @@ TEST(MainWindow, StartsMaximisedWithTheTitlePaintsAndEndsCleanlyOnClose) {
     GetClientRect(h, &client);
     EXPECT_EQ(client.right, 800);
     hl::Pump();
-    const pel::Surface& s = *pel::WindowSurface(h);
+    pel::Surface s;
+    ASSERT_TRUE(hl::PresentedImage(h, s));
+    ASSERT_GT(s.height, 0);
     EXPECT_EQ(s.Row(0)[0], pel::PixelFromColorref(RGB(236, 236, 236)));
     // The title is drawn across the middle row.
     int ink = 0;

@@ -11,8 +11,10 @@
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,10 +29,13 @@ std::string ToolPath()
     return std::string(build ? build : "../../build/test") + "/bin/lp48";
 }
 
-RunResult RunTool(const std::string& args)
+// With a time limit the tool is stopped after that many seconds and the
+// status is the one `timeout` gives (124).
+RunResult RunTool(const std::string& args, int seconds = 0)
 {
     RunResult r{-1, ""};
-    const std::string command = ToolPath() + " " + args + " 2>&1";
+    const std::string limit = seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : "";
+    const std::string command = limit + ToolPath() + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p)
         return r;
@@ -118,23 +123,32 @@ TEST(Lp48Tool, OutputsOfEveryKind)
         EXPECT_EQ(ReadWholeFile(dir.File(name)), expected);
     }
 
-    // A FIFO delivers the bytes to its reader.
+    // A FIFO delivers the bytes to its reader. The test opens both of its
+    // ends before the run and keeps a writer end until the tool is gone, so
+    // that a tool which does not write into the FIFO leaves a reader that
+    // sees the end rather than one waiting for a writer; the run itself has
+    // a time limit.
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int readEnd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    const int heldWriter = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(heldWriter, 0);
+    ASSERT_EQ(fcntl(readEnd, F_SETFL, 0), 0);
     std::string received;
     std::thread reader([&] {
-        FILE* f = std::fopen(fifo.c_str(), "rb");
-        if (!f)
-            return;
         char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            received.append(buffer, n);
-        std::fclose(f);
+        ssize_t n;
+        while ((n = read(readEnd, buffer, sizeof buffer)) > 0)
+            received.append(buffer, size_t(n));
     });
-    EXPECT_EQ(RunTool("encode " + Quoted(speech) + " " + Quoted(fifo)).status, 0);
+    const RunResult toFifo = RunTool("encode " + Quoted(speech) + " " + Quoted(fifo), 60);
+    close(heldWriter);
     reader.join();
-    EXPECT_EQ(received, expected);
+    close(readEnd);
+    EXPECT_EQ(toFifo.status, 0) << toFifo.output;
+    EXPECT_TRUE(received == expected) << received.size() << " bytes came through the FIFO, " << expected.size()
+                                      << " were written";
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     // Standard input to standard output, both ways.

@@ -53,6 +53,25 @@ TEST_F(DataQKTest, Fingerprint) {
     EXPECT_EQ(d.GetFingerprint(), 46u + 19 + 0x10 + 3 + 2 + 103);
 }
 
+TEST_F(DataQKTest, RenumberingAndFingerprintInOneWalk) {
+    DataQK d;
+    Fill(d, "Hello _ |");
+    d.Append(new TestSoundBlock);
+    // Positions 0 5 6 7 broken in the middle and at the end.
+    d.first->next->position = 40;
+    d.last->position = 2;
+    // Renumbered 0 5 6 7; the fingerprint: the stored sizes (a word of five
+    // units 1 + 1 + 10, a space, a paragraph end, the block 19), the
+    // block's duration terms 3 + 100, then types, positions and twice the
+    // lengths.
+    const u32 want = (12 + 1 + 1 + 19) + (3 + 100) + (0x20 + 0x22 + 0x53 + 0x10) + (0 + 5 + 6 + 7) +
+                     2 * (5 + 1 + 1 + 1);
+    EXPECT_EQ(d.RenumberAndFingerprint(), want);
+    EXPECT_EQ(Positions(d), "0 5 6 7");
+    EXPECT_EQ(d.GetFingerprint(), want);
+    EXPECT_EQ(DataQK().RenumberAndFingerprint(), 0u);
+}
+
 TEST_F(DataQKTest, NegativeSizeIsReportedAndStillApplied) {
     RequirementRecorder rec;
     DataQK d;

@@ -139,6 +139,73 @@ TEST_F(ElementLayoutTest, ALongWordIsMeasuredOnlyAFewTimes) {
     EXPECT_LE(BlQK_WordW::extentCalls - before, 5u);
 }
 
+// A font's measures, which layout takes instead of asking the DC for every
+// word and space, say what the DC says with the font selected: for the test
+// face and real faces, for Latin letters with accents, and for a word with
+// units beyond the table, which the word then measures through the DC. They
+// go with the font, and a DC in another mapping mode gets none.
+TEST_F(ElementLayoutTest, FontMeasuresAgreeWithTheDcAndGoWithTheFont) {
+    struct Case {
+        const char* family;
+        u16 points;
+        u8 bold;
+    } fonts[] = {{"Pelmaret Test Face", 12, 0}, {"Liberation Sans", 11, 0}, {"Liberation Serif", 16, 1},
+                 {"DejaVu Sans", 9, 0}};
+    const std::u16string words[] = {u"Hello", u"\u00E0\u00E9\u00EE\u00F5\u00FC\u0100\u0141\u024F", u"x",
+                                    u"\u4F60\u597D", u"ab\u0416"};
+    for (const Case& f : fonts) {
+        SCOPED_TRACE(f.family);
+        CharStyle style = Style(0);
+        const u16 family = globalStyleTables->names.FindOrAdd(StringA(f.family));
+        style.font.value = globalStyleTables->fonts.FindOrAdd(FontDescr(family, f.points, f.bold, 0, 0));
+        FontDescr& descr = style.font.GetFontDescr();
+        const FontMeasures* m = descr.Measures(dc);
+        ASSERT_NE(m, nullptr);
+        HGDIOBJ old = SelectObject(dc, descr.GetHFont());
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        EXPECT_EQ(m->height, tm.tmHeight);
+        EXPECT_EQ(m->descent, tm.tmDescent);
+        for (const std::u16string& word : words) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(word.c_str()), int(word.size()), &size);
+            i32 width = -1;
+            const bool inTable = word.back() < FontMeasures::kUnits && word.front() < FontMeasures::kUnits;
+            EXPECT_EQ(m->Width(reinterpret_cast<const WCHAR*>(word.c_str()), u32(word.size()), &width), inTable);
+            if (inTable) {
+                EXPECT_EQ(width, size.cx);
+            }
+            // The word fits as wide as the DC measures it, either way.
+            SelectObject(dc, old);
+            BlQK_WordW w(reinterpret_cast<const WCHAR*>(word.c_str()));
+            CharStyleStack stack(style);
+            Line line;
+            line.remaining = 1000;
+            w.Fit(false, 0, &stack, nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+            EXPECT_EQ(1000 - line.remaining, size.cx);
+            EXPECT_EQ(line.height, tm.tmHeight);
+            EXPECT_EQ(w.Descent(), tm.tmDescent);
+            old = SelectObject(dc, descr.GetHFont());
+        }
+        SelectObject(dc, old);
+        // Another size: the font is made anew and so are its measures.
+        FontDescr own(family, f.points, f.bold, 0, 0);
+        ASSERT_NE(own.Measures(dc), nullptr);
+        EXPECT_EQ(own.Measures(dc)->advance[u'W'], m->advance[u'W']);
+        own.SetHeight(u16(f.points * 2));
+        const FontMeasures* big = own.Measures(dc);
+        ASSERT_NE(big, nullptr);
+        EXPECT_GT(big->height, m->height);
+        EXPECT_GT(big->advance[u'W'], m->advance[u'W']);
+    }
+    // A DC that maps its units otherwise measures through GDI.
+    CharStyle plain = TestFace(12, 0, 0);
+    const int mode = SetMapMode(dc, MM_ISOTROPIC);
+    EXPECT_EQ(plain.font.GetFontDescr().Measures(dc), nullptr);
+    SetMapMode(dc, mode);
+    EXPECT_NE(plain.font.GetFontDescr().Measures(dc), nullptr);
+}
+
 TEST_F(ElementLayoutTest, ParagraphEndsAndSpacesFit) {
     struct Case {
         const char* name;
@@ -245,39 +312,73 @@ TEST_F(ElementLayoutTest, CaretStepsOverWordsOneUnitAtATime) {
     EXPECT_EQ(offset, 0u);
 }
 
+// The selected units show their glyphs in the text's inverse colour on the
+// background's inverse over the line's whole height, whatever background
+// mode the DC was left in; a selected space beside them leaves no gap.
 TEST_F(ElementLayoutTest, HighlightedPartIsPaintedInverted) {
-    Clear(0x00FF00);
-    BlQK_WordW w(u"Hello");
-    Line line;
-    line.remaining = 200;
-    w.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
-    w.highlightStart = 1;
-    w.highlightEnd = 3;
-    POINT origin{10, 5};
-    w.Paint(0, 5, &origin, line.height, line.descent, &face, nullptr, canvas.get());
+    struct Case {
+        const char* name;
+        int mode;     // the DC's background mode before painting
+        i32 extra;    // line height above the word's own
+    } cases[] = {
+        {"opaque DC, line of the word's height", OPAQUE, 0},
+        {"transparent DC, line of the word's height", TRANSPARENT, 0},
+        {"transparent DC, taller line", TRANSPARENT, 8},
+    };
     const COLORREF text = face.textColour.GetColor().colour;
     const COLORREF back = face.textBackground.GetColor().colour;
     ASSERT_NE(text, back);
-    // Each glyph is a box over [x, x + advance - 1) from the top down to the
-    // baseline; its last column shows the background.
-    i32 x = origin.x;
-    i32 baseline = origin.y + line.height - line.descent;
-    const std::u16string units = u"Hello";
-    for (size_t i = 0; i < units.size(); ++i) {
-        SCOPED_TRACE(i);
-        bool inverted = i >= 1 && i < 3;
-        i32 adv = Advance(units[i]);
-        EXPECT_EQ(Pixel(x, baseline - 1), inverted ? 0xFFFFFF - text : text);
-        EXPECT_EQ(Pixel(x + adv - 1, baseline - 1), inverted ? 0xFFFFFF - back : back);
-        x += adv;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(0x00FF00);
+        SetBkMode(dc, c.mode);
+        BlQK_WordW w(u"Hello");
+        BlQKTagSpace space;
+        Line line;
+        line.remaining = 200;
+        w.Fit(true, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining, &line.end);
+        space.Fit(false, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining,
+                  &line.end);
+        const i32 lineHeight = line.height + c.extra;
+        w.highlightStart = 1;
+        w.highlightEnd = 5;
+        space.highlightEnd = 1;
+        POINT origin{10, 5};
+        w.Paint(0, 5, &origin, lineHeight, line.descent, &face, nullptr, canvas.get());
+        EXPECT_EQ(GetBkMode(dc), c.mode);
+        // Each glyph is a box over [x, x + advance - 1) from the top down to
+        // the baseline; its last column shows the background.
+        i32 x = origin.x;
+        const i32 baseline = origin.y + lineHeight - line.descent;
+        const std::u16string units = u"Hello";
+        for (size_t i = 0; i < units.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool inverted = i >= 1;
+            const i32 adv = Advance(units[i]);
+            EXPECT_EQ(Pixel(x, baseline - 1), inverted ? 0xFFFFFF - text : text);
+            EXPECT_EQ(Pixel(x + adv - 1, baseline - 1), inverted ? 0xFFFFFF - back : back);
+            x += adv;
+        }
+        POINT after{x, origin.y};
+        space.Paint(0, 1, &after, lineHeight, line.descent, &face, nullptr, canvas.get());
+        // From the first selected unit to the space's end, the line's bottom
+        // row (below the glyphs) and, on a taller line, its top row (above
+        // them) are the inverse background without a break.
+        for (i32 px = origin.x + Advance(u'H'); px < x + Width(u" "); ++px) {
+            EXPECT_EQ(Pixel(px, origin.y + lineHeight - 1), 0xFFFFFF - back) << px;
+            if (c.extra > 0) {
+                EXPECT_EQ(Pixel(px, origin.y), 0xFFFFFF - back) << px;
+            }
+        }
+        EXPECT_EQ(Pixel(x + Width(u" "), origin.y), 0x00FF00u);
+        EXPECT_EQ(face.textColour.GetColor().useInverse, 0);
+        EXPECT_EQ(face.textBackground.GetColor().useInverse, 0);
+        // An empty range draws nothing.
+        Clear(0x00FF00);
+        w.Paint(2, 2, &origin, lineHeight, line.descent, &face, nullptr, canvas.get());
+        EXPECT_EQ(Pixel(origin.x, baseline - 1), 0x00FF00u);
     }
-    // Nothing drawn beyond the word; the colours' own flags are untouched.
-    EXPECT_EQ(Pixel(x + 1, baseline - 1), 0x00FF00u);
-    EXPECT_EQ(face.textColour.GetColor().useInverse, 0);
-    // An empty range draws nothing.
-    Clear(0x00FF00);
-    w.Paint(2, 2, &origin, line.height, line.descent, &face, nullptr, canvas.get());
-    EXPECT_EQ(Pixel(origin.x, baseline - 1), 0x00FF00u);
+    SetBkMode(dc, OPAQUE);
 }
 
 TEST_F(ElementLayoutTest, UnderlineFollowsTheLineDescent) {

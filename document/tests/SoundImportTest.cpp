@@ -204,36 +204,52 @@ TEST_F(SoundImportTest, TagsBecomeParagraphsAndFramesBecomeBlocks) {
     }
 }
 
-// A WAVE file whose frames lie beyond 4 GiB, behind three large chunks of
-// nothing (a sparse file): the probe finds the data chunk there and the
-// import reads every frame.
-TEST_F(SoundImportTest, FramesBeyond4GiBAreAllImported) {
-    constexpr u32 kJunk = 0x7FFFFFF0;
-    const Bytes head = Cat({Text("RIFF"), Le(0xFFFFFFFF, 4), Text("WAVE"), Text("fmt "), Le(16, 4), Le(0x55, 2),
-                            Le(1, 2), Le(22050, 4), Le(22050 * 4, 4), Le(4, 2), Le(16, 2)});
-    const Bytes junk = Cat({Text("JUNK"), Le(kJunk, 4)});
-    const Bytes frames = SilentFrames(9);
-    const std::string path = dir.File("huge.wav");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
-        u64 at = head.size();
-        for (int i = 0; i < 3; ++i) {
+// WAVE files whose frames lie far into the file, behind large chunks of
+// nothing (holes of a sparse file): the probe finds the data chunk there and
+// the import reads every frame. A frame without sound there (Layer II, 208
+// bytes at 32 kbit/s and 22050 Hz) is passed over like any other, and the
+// frames after it still come in: the end of the frames is told by the
+// file's full size, not by a 31-bit one.
+TEST_F(SoundImportTest, FramesBeyond2And4GiBAreAllImported) {
+    Bytes layerTwo = {0xFF, 0xF5, 0x40, 0xC0};
+    layerTwo.resize(208, 0);
+    struct Case {
+        const char* name;
+        int junkChunks;
+        u32 junkSize;
+        u64 beyond;
+    } cases[] = {
+        {"beyond 2 GiB", 2, 0x46000000, 0x80000000ull},
+        {"beyond 4 GiB", 3, 0x7FFFFFF0, 0x100000000ull},
+    };
+    const Bytes frames = Cat({SilentFrames(5), layerTwo, SilentFrames(4)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes head = Cat({Text("RIFF"), Le(0xFFFFFFFF, 4), Text("WAVE"), Text("fmt "), Le(16, 4), Le(0x55, 2),
+                                Le(1, 2), Le(22050, 4), Le(22050 * 4, 4), Le(4, 2), Le(16, 2)});
+        const Bytes junk = Cat({Text("JUNK"), Le(c.junkSize, 4)});
+        const std::string path = dir.File("huge.wav");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+            u64 at = head.size();
+            for (int i = 0; i < c.junkChunks; ++i) {
+                out.seekp(std::streamoff(at));
+                out.write(reinterpret_cast<const char*>(junk.data()), std::streamsize(junk.size()));
+                at += junk.size() + c.junkSize;
+            }
+            const Bytes data = Cat({Text("data"), Le(u32(frames.size()), 4), frames});
             out.seekp(std::streamoff(at));
-            out.write(reinterpret_cast<const char*>(junk.data()), std::streamsize(junk.size()));
-            at += junk.size() + kJunk;
+            out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+            ASSERT_TRUE(out.good());
+            ASSERT_GT(at, c.beyond);
         }
-        const Bytes data = Cat({Text("data"), Le(u32(frames.size()), 4), frames});
-        out.seekp(std::streamoff(at));
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        ASSERT_TRUE(out.good());
-        ASSERT_GT(at, 0x100000000ull);
+        RequirementRecorder requirements;
+        auto doc = OpenInto(path);
+        EXPECT_EQ(doc->state, Loaded);
+        EXPECT_EQ(Describe(*doc), "F P abc | P " + path + " | P mp3x9 | E");
+        EXPECT_TRUE(requirements.None());
     }
-    RequirementRecorder requirements;
-    auto doc = OpenInto(path);
-    EXPECT_EQ(doc->state, Loaded);
-    EXPECT_EQ(Describe(*doc), "F P abc | P " + path + " | P mp3x9 | E");
-    EXPECT_TRUE(requirements.None());
 }
 
 TEST_F(SoundImportTest, BadFilesFailAndLeaveTheChainAsItWas) {

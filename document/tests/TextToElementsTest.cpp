@@ -127,6 +127,61 @@ TEST_F(TextToElementsTest, Utf8TextFilesAreDecodedWhenValid) {
     }
 }
 
+// Every line end is a break of its own: CR LF and LF CR are one line end,
+// two CRs or two LFs are two, whatever the text comes from.
+TEST_F(TextToElementsTest, RepeatedLineEndsAreBlankLinesInEveryForm) {
+    const struct {
+        const char* text;
+        const char* chain;
+    } ends[] = {
+        {"a\r\rb", "a | P | P b"},
+        {"a\n\nb", "a | P | P b"},
+        {"a\r\n\r\nb", "a | P | P b"},
+        {"a\n\r\n\rb", "a | P | P b"},
+        {"a\r\n\nb", "a | P | P b"},
+        {"a\r\r\nb", "a | P | P b"},
+        {"a\n\n\nb", "a | P | P | P b"},
+        {"a\r\n\rb", "a | P | P b"},
+    };
+    auto fileChain = [](std::string bytes) {
+        BytesReader s(std::vector<u8>(bytes.begin(), bytes.end()));
+        DataQK d;
+        d.AppendTextFile(s);
+        return DescribeChain(d);
+    };
+    auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text) {
+            out += bigEndian ? '\0' : c;
+            out += bigEndian ? c : '\0';
+        }
+        return out;
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(testing::PrintToString(std::string(e.text)));
+        const std::string text = e.text;
+        DataQK ansi, wide;
+        ansi.AppendAnsiText(text.c_str(), i32(text.size()));
+        EXPECT_EQ(DescribeChain(ansi), e.chain) << "ANSI string";
+        const std::u16string w(text.begin(), text.end());
+        wide.AppendWideText(reinterpret_cast<const WCHAR*>(w.c_str()), i32(w.size()));
+        EXPECT_EQ(DescribeChain(wide), e.chain) << "UTF-16 string";
+        EXPECT_EQ(fileChain(text), e.chain) << "8-bit file";
+        EXPECT_EQ(fileChain("\xEF\xBB\xBF" + text), e.chain) << "UTF-8 file with its mark";
+        EXPECT_EQ(fileChain("\xE9" + text), "<233>" + std::string(e.chain)) << "Windows-1252 file";
+        EXPECT_EQ(fileChain(utf16(text, false)), e.chain) << "UTF-16LE file";
+        EXPECT_EQ(fileChain(utf16(text, true)), e.chain) << "UTF-16BE file";
+        // Tag text: each new paragraph starts with the style post.
+        DataQK tag;
+        tag.AppendAnsiText("x", 1);
+        tag.InsertAnsiTextBefore(text.c_str(), defaultStyles->styleRef.GetCharStyle(), tag.first);
+        std::string styled = e.chain;
+        for (size_t at = 0; (at = styled.find("| P ", at)) != std::string::npos; at += 6)
+            styled.replace(at, 4, "| P s ");
+        EXPECT_EQ(DescribeChain(tag), styled + " x") << "tag text";
+    }
+}
+
 TEST_F(TextToElementsTest, InsertedTagTextKeepsItsStyleAfterEachBreak) {
     DataQK d;
     d.AppendAnsiText("x", 1);

@@ -1,16 +1,13 @@
 // The player thread decodes sound blocks (rebuilding their envelopes) while
 // the GUI thread lays them out at changing zooms and paints them, and a
-// sound import runs while another thread decodes under documentLock. Run
-// under ThreadSanitizer as well.
+// sound import keeps the lock order that lets another thread decode under
+// documentLock. Run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -18,6 +15,7 @@
 #include "audio/DataStreamForCAF.h"
 #include "document/CharStyleStack.h"
 #include "document/FileQK.h"
+#include "document/IStatusBarServices.h"
 #include "document/SoundDecoderLock.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
@@ -144,62 +142,89 @@ TEST_F(ThreadSoundBlocks, DecodingWhilePaintingEnvelopes) {
     EXPECT_EQ(d.Size(), sum);
 }
 
-TEST_F(ThreadSoundBlocks, ImportWhileDecodingUnderDocumentLock) {
-    // One thread imports an MP3 file (the decoder held across its frames,
-    // each new block building its envelope) while another, as layout and
-    // painting do, holds documentLock and decodes LP48 and MP3 blocks. Both
-    // must finish; a hang fails the test through the watchdog.
+// What another thread finds of the two locks while the import reports a
+// new block: the moment it holds the decoder and builds blocks. Once it is
+// seen to hold documentLock too, a thread that paints (documentLock first,
+// then the decoder) is started: it waits for the import to end, then
+// decodes the document's blocks.
+class ImportProbe : public IStatusBarServices {
+public:
+    explicit ImportProbe(std::function<void()> paint) : paint_(std::move(paint)) {}
+    ~ImportProbe() { Join(); }
+    void SetSizeAndTimeThrottled(u32, u32) override {
+        bool documentFree = false, decoderFree = false;
+        std::thread other([&] {
+            documentFree = documentLock->TryEnter();
+            if (documentFree)
+                documentLock->Leave();
+            decoderFree = SoundDecoderLock().TryEnter();
+            if (decoderFree)
+                SoundDecoderLock().Leave();
+        });
+        other.join();
+        ++reports;
+        if (documentFree)
+            ++documentFreeSeen;
+        if (decoderFree)
+            ++decoderFreeSeen;
+        // A painter started while the import held the decoder alone would
+        // wait for it under documentLock and hang both threads.
+        if (!painter.joinable() && !documentFree && !decoderFree)
+            painter = std::thread(paint_);
+    }
+    void SetSizeAndTime(u32, u32) override {}
+    void ClearFigures() override {}
+    void SetFileName(const StringA&) override {}
+    void Paint() override {}
+    void Join() {
+        if (painter.joinable())
+            painter.join();
+    }
+
+    int reports = 0;
+    int documentFreeSeen = 0;
+    int decoderFreeSeen = 0;
+    std::thread painter;
+
+private:
+    std::function<void()> paint_;
+};
+
+TEST_F(ThreadSoundBlocks, ImportHoldsDocumentLockWhileItHoldsTheDecoder) {
+    // The import holds the decoder across its frames while each new block
+    // builds its envelope, which takes documentLock; layout and painting
+    // take documentLock and then decode. So whenever the import holds the
+    // decoder it must already hold documentLock, else the two wait on each
+    // other. Checked at every block, whatever the timing; then a painter
+    // really decodes against the import.
     DataQK d;
     auto tone = Tone(9000);
     for (int i = 0; i < 8; ++i) d.Append(new BlQK_LP48(tone.data(), 240, &d));
     const std::string mp3 = Mp3File();
-    ASSERT_GT(AppendMp3Blocks(d, mp3, Zoom(2)), 20);
-    std::string longer;
-    for (int i = 0; i < 6; ++i) longer += mp3;
+    const int mp3Blocks = AppendMp3Blocks(d, mp3, Zoom(2));
+    ASSERT_GT(mp3Blocks, 20);
     TempDir dir;
-    const std::string path = dir.File("long.mp3");
-    std::ofstream(path, std::ios::binary).write(longer.data(), std::streamsize(longer.size()));
+    const std::string path = dir.File("sine.mp3");
+    std::ofstream(path, std::ios::binary).write(mp3.data(), std::streamsize(mp3.size()));
 
-    std::atomic<bool> importing{true};
-    std::atomic<int> painterRounds{0};
-    auto watched = std::async(std::launch::async, [&] {
-        std::thread painter([&] {
-            i16 buffer[Mp3Decoder::kMaxFrameBytes / 2];
-            while (importing.load()) {
-                {
-                    CriticalSectionGuard held(lock);
-                    for (BlQK* e = d.first; e; e = e->next) {
-                        const WaveFormatRecord* f = nullptr;
-                        u16 n = 0;
-                        Sound(e)->DecodeWithEnvelope(&f, buffer, &n);
-                    }
-                    ++painterRounds;
-                }
-                // Painting pauses between frames; without a pause the lock
-                // is taken again at once and the importer, waiting for it,
-                // starves (a slow run, not the deadlock this test is about).
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-        });
-        while (painterRounds.load() == 0) std::this_thread::yield();
-        std::vector<FileState> states;
-        for (int i = 0; i < 4; ++i) {
-            FileQK doc(nullptr, nullptr, dir.Path().c_str());
-            doc.Open(StringA(path.c_str()));
-            states.push_back(doc.state);
+    int painted = 0;
+    ImportProbe probe([&] {
+        CriticalSectionGuard held(lock);
+        i16 buffer[Mp3Decoder::kMaxFrameBytes / 2];
+        for (BlQK* e = d.first; e; e = e->next) {
+            const WaveFormatRecord* f = nullptr;
+            u16 n = 0;
+            if (Sound(e)->DecodeWithEnvelope(&f, buffer, &n) && n == ExpectedSamples(e)) ++painted;
         }
-        importing = false;
-        painter.join();
-        return states;
     });
-    if (watched.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
-        // The threads are stuck on each other's locks and cannot be joined.
-        std::fprintf(stderr, "ImportWhileDecodingUnderDocumentLock: no progress in 120 s (deadlock)\n");
-        std::fflush(stderr);
-        std::abort();
-    }
-    for (FileState state : watched.get()) EXPECT_EQ(state, Loaded);
-    EXPECT_GT(painterRounds.load(), 0);
+    FileQK doc(nullptr, &probe, dir.Path().c_str());
+    doc.Open(StringA(path.c_str()));
+    probe.Join();
+    EXPECT_EQ(doc.state, Loaded);
+    EXPECT_EQ(probe.reports, mp3Blocks);
+    EXPECT_EQ(probe.documentFreeSeen, 0);
+    EXPECT_EQ(probe.decoderFreeSeen, 0);
+    EXPECT_EQ(painted, 8 + mp3Blocks);
 }
 
 }  // namespace

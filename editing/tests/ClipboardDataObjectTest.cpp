@@ -36,9 +36,9 @@ TEST_F(ClipboardDataObjectTest, SelectAllOfAbcCopiesTheListedBlocks) {
     IDataObject* clip = nullptr;
     ASSERT_EQ(OleGetClipboard(&clip), S_OK);
     std::vector<u8> own = Block(clip, kOwnClipboardFormat);
-    std::vector<u8> expected = Hex("11 11 22 22 04 77 00 00 00");
+    std::vector<u8> expected = HexBytes("11 11 22 22 04 77 00 00 00");
     for (const char* part : {kDefaultStyleTables, kDefaultWaveFormats, kAbcRecords}) {
-        std::vector<u8> bytes = Hex(part);
+        std::vector<u8> bytes = HexBytes(part);
         expected.insert(expected.end(), bytes.begin(), bytes.end());
     }
     ASSERT_EQ(expected.size(), 119u);

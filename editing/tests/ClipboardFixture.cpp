@@ -71,7 +71,7 @@ std::vector<u8> ClipboardFixture::Records(DataQK& chain) {
     return c.bytes;
 }
 
-std::vector<u8> Hex(const std::string& text) {
+std::vector<u8> HexBytes(const std::string& text) {
     std::vector<u8> out;
     unsigned v;
     int n;

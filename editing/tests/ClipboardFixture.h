@@ -22,5 +22,5 @@ public:
     static std::vector<u8> Records(DataQK& chain);
 };
 
-std::vector<u8> Hex(const std::string& text);
+std::vector<u8> HexBytes(const std::string& text);
 std::string ToHex(const std::vector<u8>& bytes);

@@ -80,7 +80,7 @@ protected:
         } body;
         globalStyleTables->Write(body);
         waveFormatTable->Write(body);
-        std::vector<u8> r = Hex(records);
+        std::vector<u8> r = HexBytes(records);
         body.bytes.insert(body.bytes.end(), r.begin(), r.end());
         const u32 length = u32(body.bytes.size()) + 9;
         std::vector<u8> out{0x11, 0x11, 0x22, 0x22, version, u8(length), u8(length >> 8), u8(length >> 16),
@@ -103,7 +103,7 @@ TEST_F(ClipboardFragmentTest, TextOfOtherProgramsBecomesParagraphsSpacesAndWords
         {"UTF-16 first", {{CF_TEXT, Bytes(std::string("x", 2))}, {CF_UNICODETEXT, Utf16(u"\u00e9t\u00e9\0")}},
          "\xe9t\xe9"},
         {"ANSI without a terminator", {{CF_TEXT, Bytes("abc")}}, "abc"},
-        {"UTF-16 of an odd size, no terminator", {{CF_UNICODETEXT, Hex("61 00 62 00 63 00 64")}}, "abc"},
+        {"UTF-16 of an odd size, no terminator", {{CF_UNICODETEXT, HexBytes("61 00 62 00 63 00 64")}}, "abc"},
         {"text after the terminator", {{CF_TEXT, Bytes(std::string("ab\0cd", 5))}}, "ab"},
     };
     for (const Case& c : cases) {
@@ -149,8 +149,8 @@ TEST_F(ClipboardFragmentTest, OwnBlocksAreReadOnlyWhenWholeAndWellFormed) {
         {"a record cut short", OwnBlock("20 03 61 00 62"), false, ""},
         {"an unknown record", OwnBlock("20 01 61 00 99"), false, ""},
         {"a table cut short", OwnBlock("20 01 61 00 53 80"), false, ""},
-        {"only a header", Hex("11 11 22 22 04 09 00 00 00"), false, ""},
-        {"shorter than a header", Hex("11 11 22 22 04 09"), false, ""},
+        {"only a header", HexBytes("11 11 22 22 04 09 00 00 00"), false, ""},
+        {"shorter than a header", HexBytes("11 11 22 22 04 09"), false, ""},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

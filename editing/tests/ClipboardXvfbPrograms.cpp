@@ -51,7 +51,7 @@ std::string Describe(const DataQK& d) {
     return s;
 }
 
-std::string Hex(const std::vector<u8>& b) {
+std::string HexBytes(const std::vector<u8>& b) {
     std::string s;
     char buf[4];
     for (u8 c : b) {
@@ -94,7 +94,7 @@ public:
     // The element records of the own block, after its header and tables.
     static std::string RecordsOf(const std::vector<u8>& own) {
         const size_t tables = 9 + globalStyleTables->SerializedSize() + waveFormatTable->SerializedSize();
-        return own.size() > tables ? Hex(std::vector<u8>(own.begin() + long(tables), own.end())) : "none";
+        return own.size() > tables ? HexBytes(std::vector<u8>(own.begin() + long(tables), own.end())) : "none";
     }
 
     bool pressed = false;
@@ -129,7 +129,7 @@ LRESULT SourceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 text += char16_t(wide[i] | wide[i + 1] << 8);
             std::string utf8 = pel::Utf16ToUtf8(text);
             channel->Reply(std::string(copied ? "copied " : "failed ") + records + " " +
-                           Hex(std::vector<u8>(utf8.begin(), utf8.end())));
+                           HexBytes(std::vector<u8>(utf8.begin(), utf8.end())));
         } else if (cmd == "quit") {
             channel->Reply("bye");
             PostQuitMessage(0);
@@ -145,7 +145,7 @@ public:
     bool Drop(i32, i32, IDataObject* data) override {
         ClipboardRead r = ReadDataObjectFragment(data);
         const bool ok = r.outcome == ClipboardRead::kFragment;
-        channel->Reply("dropped " + (ok ? Hex(ClipboardFixture::Records(*r.fragment)) : std::string("nothing")));
+        channel->Reply("dropped " + (ok ? HexBytes(ClipboardFixture::Records(*r.fragment)) : std::string("nothing")));
         return ok;
     }
 };
@@ -159,7 +159,7 @@ LRESULT TargetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             ClipboardRead r = ReadDataObjectFragment(clip);
             clip->Release();
             if (r.outcome == ClipboardRead::kFragment)
-                channel->Reply("pasted " + Hex(ClipboardFixture::Records(*r.fragment)) + " " + Describe(*r.fragment));
+                channel->Reply("pasted " + HexBytes(ClipboardFixture::Records(*r.fragment)) + " " + Describe(*r.fragment));
             else
                 channel->Reply("pasted nothing");
         } else if (cmd == "quit") {

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kDeadlineMs = 60000;
 
-std::string Hex(const std::string& b) {
+std::string HexBytes(const std::string& b) {
     std::string s;
     char buf[4];
     for (unsigned char c : b) {
@@ -154,7 +154,7 @@ TEST_F(TwoProgramsOnTheDisplay, CopyPasteTextAndDragsBetweenThem) {
 
     // Another program reads the text; its text pastes.
     std::string text = XclipOut(server.Display());
-    EXPECT_EQ(Hex(text), textHex);
+    EXPECT_EQ(HexBytes(text), textHex);
     EXPECT_NE(text.find("one two"), std::string::npos);
     FILE* in = popen(("DISPLAY=" + server.Display() + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
     ASSERT_NE(in, nullptr);

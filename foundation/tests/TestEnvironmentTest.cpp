@@ -4,7 +4,8 @@
 #include <string>
 
 // Every test runs with the project's test environment: headless display, fake
-// sound devices, a registry in memory and the module's data folder.
+// sound devices, unpaced sound files, a registry in memory and the module's
+// data folder.
 TEST(TestEnvironment, EveryVariableReachesTheTests) {
     struct Case {
         const char* name;
@@ -12,6 +13,7 @@ TEST(TestEnvironment, EveryVariableReachesTheTests) {
     } cases[] = {
         {"PELMARET_DISPLAY", "headless"},
         {"PELMARET_AUDIO", "fake"},
+        {"PELMARET_AUDIO_PACE", "0"},
         {"PELMARET_REGISTRY", "memory"},
         {"PELMARET_TEST_DATA", nullptr},
         {"PELMARET_BUILD_DIR", nullptr},

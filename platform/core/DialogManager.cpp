@@ -179,6 +179,10 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HWND owner, DLGPROC proc, LPAR
             cls = "BUTTON";
             s |= BS_AUTOCHECKBOX | WS_TABSTOP;
             break;
+        case ItemKind::ManualCheck:
+            cls = "BUTTON";
+            s |= BS_CHECKBOX | WS_TABSTOP;
+            break;
         case ItemKind::Edit:
             cls = "EDIT";
             s |= ES_AUTOHSCROLL | WS_TABSTOP;
@@ -215,13 +219,28 @@ void SetDialogFocus(HWND dialog, HWND control) {
         d->lastFocus = control;
 }
 
+bool DisableOwner(HWND owner) {
+    if (!owner || !IsWindow(owner) || !IsWindowEnabled(owner))
+        return false;
+    EnableWindow(owner, FALSE);
+    return true;
+}
+
 INT_PTR RunModal(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered) {
     if (!IsWindow(dialog))
         return -1;
+    const bool ownerWasEnabled = DisableOwner(owner);
+    return RunModalLoop(dialog, owner, text, type, isDialog, unanswered, ownerWasEnabled);
+}
+
+INT_PTR RunModalLoop(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered,
+                     bool ownerWasEnabled) {
     HWND ownerTop = owner && IsWindow(owner) ? owner : nullptr;
-    bool ownerWasEnabled = ownerTop && IsWindowEnabled(ownerTop);
-    if (ownerWasEnabled)
-        EnableWindow(ownerTop, FALSE);
+    if (!IsWindow(dialog)) {
+        if (ownerWasEnabled && ownerTop)
+            EnableWindow(ownerTop, TRUE);
+        return -1;
+    }
     HWND keepFocus = dialogs[dialog].lastFocus;
     ShowWindow(dialog, SW_SHOW);
     if (IsWindow(keepFocus))
@@ -284,10 +303,18 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
     HWND top = owner;
     while (top && (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD))
         top = GetParent(top);
+    // The owner is disabled before the dialog exists, so that a procedure
+    // that enables it again while handling WM_INITDIALOG keeps it enabled
+    // (a dialog that lets its owner go on working). It is enabled again
+    // after the dialog when it was enabled before.
+    const bool ownerWasEnabled = DisableOwner(top);
     HWND dialog = CreateDialogFromSpec(*spec, top, proc, param);
-    if (!dialog)
+    if (!dialog) {
+        if (ownerWasEnabled && IsWindow(top))
+            EnableWindow(top, TRUE);
         return -1;
-    return RunModal(dialog, top, nullptr, 0, true, IDCANCEL);
+    }
+    return RunModalLoop(dialog, top, nullptr, 0, true, IDCANCEL, ownerWasEnabled);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

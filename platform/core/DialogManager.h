@@ -16,5 +16,11 @@ void SetDialogFocus(HWND dialog, HWND control);
 // returns the result. text and type describe a message box to the backend.
 // unanswered is the result when the backend ends the loop for lack of input.
 INT_PTR RunModal(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered);
+// Disables the owner when it is an enabled window; answers whether it did.
+bool DisableOwner(HWND owner);
+// RunModal for a dialog whose owner the caller has already disabled (or
+// left enabled): the owner is enabled again at the end when ownerWasEnabled.
+INT_PTR RunModalLoop(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered,
+                     bool ownerWasEnabled);
 
 }  // namespace pel::dlg

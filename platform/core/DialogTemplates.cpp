@@ -72,6 +72,7 @@ bool KindOf(const std::string& w, ItemKind& k) {
         ItemKind kind;
     } kinds[] = {{"STATIC", ItemKind::Static}, {"CSTATIC", ItemKind::CenteredStatic}, {"GROUP", ItemKind::Group},
                  {"BUTTON", ItemKind::Button}, {"DEFBUTTON", ItemKind::DefButton},   {"CHECK", ItemKind::Check},
+                 {"CHECKBOX", ItemKind::ManualCheck},
                  {"EDIT", ItemKind::Edit}};
     for (const auto& e : kinds)
         if (w == e.name) {

@@ -9,7 +9,9 @@
 
 namespace pel::dlg {
 
-enum class ItemKind { Static, CenteredStatic, Group, Button, DefButton, Check, Edit, Icon, Custom };
+// Check toggles itself when clicked (BS_AUTOCHECKBOX); ManualCheck only
+// tells its dialog, which sets the state (BS_CHECKBOX).
+enum class ItemKind { Static, CenteredStatic, Group, Button, DefButton, Check, ManualCheck, Edit, Icon, Custom };
 
 struct ItemSpec {
     ItemKind kind = ItemKind::Static;
@@ -30,7 +32,9 @@ struct DialogSpec {
 // Parses a text template (see RegisterDialogResource); on failure returns
 // false and sets error to the line and what is wrong with it.
 bool ParseDialogTemplate(const char* text, DialogSpec& out, std::string& error);
-// The registered template of a resource id, or null.
+// The template of a resource id: one registered at run time, else the
+// program's embedded template of that id (parsed on first use); null when
+// there is neither or the embedded one is malformed (reported on stderr).
 const DialogSpec* FindDialogTemplate(int id);
 
 }  // namespace pel::dlg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/DataTransfer.h"
 #include "platform/core/Surface.h"
@@ -28,8 +29,12 @@ public:
     virtual void WindowTitleChanged(HWND) {}
     virtual void WindowRaised(HWND) {}
     virtual void KeyboardTo(HWND) {}
-    // Puts the composed client image of a top-level window on the screen.
-    virtual void Present(HWND, const Surface&, const RECT& /*dirty*/) {}
+    // Puts the changed rectangles (client coordinates, within the image) of
+    // the composed client image of a top-level window on the screen.
+    virtual void Present(HWND, const Surface&, const std::vector<RECT>& /*changed*/) {}
+    // The message loop has nothing left to do for now: no message queued, no
+    // window to paint, no timer due, and every change presented.
+    virtual void Idle() {}
     // 0 arrow, 1 I-beam, 2 west-east, 3 north-south, 4 wait.
     virtual void PointerShape(int /*shape*/) {}
 

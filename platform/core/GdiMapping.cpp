@@ -1,5 +1,6 @@
 // Mapping modes, origins, extents and the drawable rectangle of a DC.
 #include "platform/core/GdiMapping.h"
+#include "platform/core/UserExtras.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +64,12 @@ RECT DrawableRect(DeviceContext& dc) {
 void FillDeviceRect(Surface& s, const RECT& r, u32 pixel) {
     for (i32 y = r.top; y < r.bottom; ++y)
         std::fill(s.Row(y) + r.left, s.Row(y) + r.right, pixel);
+}
+
+void Drawn(DeviceContext& dc, const RECT& r) {
+    if (dc.memory || !dc.window || IsEmpty(r))
+        return;
+    SurfaceChanged(dc.window, &r);
 }
 
 }  // namespace pel

@@ -33,4 +33,19 @@ inline bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bott
 // Fills a device rectangle (already clipped) with one pixel value.
 void FillDeviceRect(Surface& s, const RECT& r, u32 pixel);
 
+// Every drawing call tells what device rectangle it changed: on a window's
+// DC, whatever the thread and however the DC was obtained, the change is
+// presented at the next idle turn of the message loop. Memory DCs change
+// nothing on the screen.
+void Drawn(DeviceContext& dc, const RECT& r);
+
+inline RECT Bounding(const RECT& a, const RECT& b) {
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 }  // namespace pel

@@ -68,6 +68,7 @@ bool ApplyDestinationRop(DeviceContext& dc, const RECT& r, Rop rop) {
     Surface* s = dc.Target();
     if (!s)
         return false;
+    Drawn(dc, r);
     switch (rop) {
     case Rop::DstInvert:
         for (i32 y = r.top; y < r.bottom; ++y)
@@ -144,6 +145,7 @@ BOOL Transfer(DeviceContext& dst, RECT d, DeviceContext& src, POINT s, Rop rop) 
         return TRUE;
     i32 dxs = s.x - d.left, dys = s.y - d.top;  // source = destination + (dxs, dys)
     i32 n = r.right - r.left;
+    Drawn(dst, r);
     if (ds == ss) {
         // Overlapping copies within one surface go through a buffer.
         std::vector<u32> buffer(static_cast<size_t>(n) * static_cast<size_t>(r.bottom - r.top));
@@ -175,6 +177,7 @@ BOOL Stretch(DeviceContext& dst, i32 dx, i32 dy, i32 dw, i32 dh, DeviceContext& 
     RECT r = Intersect(RECT{dx, dy, dx + dw, dy + dh}, DrawableRect(dst));
     if (IsEmpty(r))
         return TRUE;
+    Drawn(dst, r);
     // Source column of each destination column: sx + floor((2i + 1) * sw / (2 * dw)).
     std::vector<i32> columns(static_cast<size_t>(r.right - r.left));
     for (i32 x = r.left; x < r.right; ++x) {
@@ -299,6 +302,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
             return 1;
         RECT r = Intersect(RectToDevice(dc.state, *rect), DrawableRect(dc));
         FillDeviceRect(*s, r, pixel);
+        Drawn(dc, r);
         return 1;
     });
 }
@@ -383,6 +387,13 @@ BOOL LineTo(HDC handle, int x, int y) {
             ThinLine(*s, clip, a, b, pixel);
         else
             WideLine(*s, clip, a, b, width, pixel);
+        // The box of both ends, grown by the pen's reach (in 64 bits: the
+        // ends may lie anywhere in the coordinate range).
+        const i64 reach = width <= 1 ? 0 : width / 2 + 1;
+        auto edge = [](i64 v) { return static_cast<LONG>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); };
+        Drawn(dc, Intersect(clip, RECT{edge(i64{std::min(a.x, b.x)} - reach), edge(i64{std::min(a.y, b.y)} - reach),
+                                       edge(i64{std::max(a.x, b.x)} + reach + 1),
+                                       edge(i64{std::max(a.y, b.y)} + reach + 1)}));
         return TRUE;
     });
 }
@@ -395,6 +406,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
         if (!s || p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom)
             return CLR_INVALID;
         s->Row(p.y)[p.x] = PixelFromColorref(colour);
+        Drawn(dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
         return colour & 0xFFFFFF;
     });
 }

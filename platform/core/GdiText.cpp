@@ -68,10 +68,12 @@ std::u16string FromAnsi(DeviceContext& dc, const char* text, size_t n) {
     return DecodeFontText(font ? font->CodePage() : 1252, text, n);
 }
 
-void DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 baseline, u32 colour, bool blend) {
+// Draws a glyph's coverage; the device rectangle it may have changed.
+RECT DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 baseline, u32 colour, bool blend) {
     i32 x0 = penX + g.left, y0 = baseline - g.top;
     i32 xa = std::max(x0, clip.left), xb = std::min(x0 + g.width, clip.right);
     i32 ya = std::max(y0, clip.top), yb = std::min(y0 + g.height, clip.bottom);
+    const RECT touched = xa < xb && ya < yb ? RECT{xa, ya, xb, yb} : RECT{0, 0, 0, 0};
     for (i32 y = ya; y < yb; ++y) {
         const u8* cov = g.coverage.data() + static_cast<size_t>(y - y0) * static_cast<size_t>(g.width);
         u32* row = s.Row(y);
@@ -92,6 +94,7 @@ void DrawGlyph(Surface& s, const RECT& clip, const GlyphImage& g, i32 penX, i32 
             row[x] = out;
         }
     }
+    return touched;
 }
 
 BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16_t* text, size_t n, const INT* dx) {
@@ -144,13 +147,20 @@ BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16
         box = RectToDevice(st, *rect);
     if ((options & ETO_CLIPPED) && rect)
         clip = Intersect(clip, box);
-    if ((options & ETO_OPAQUE) && rect)
-        FillDeviceRect(*s, Intersect(DrawableRect(*dc), box), PixelFromColorref(st.bkColour));
-    if (IsEmpty(clip))
+    RECT changed{0, 0, 0, 0};
+    if ((options & ETO_OPAQUE) && rect) {
+        changed = Intersect(DrawableRect(*dc), box);
+        FillDeviceRect(*s, changed, PixelFromColorref(st.bkColour));
+    }
+    if (IsEmpty(clip)) {
+        Drawn(*dc, changed);
         return TRUE;
-    if (st.bkMode == OPAQUE)
-        FillDeviceRect(*s, Intersect(clip, RECT{left, top, left + width, top + m.tmHeight}),
-                       PixelFromColorref(st.bkColour));
+    }
+    if (st.bkMode == OPAQUE) {
+        const RECT cell = Intersect(clip, RECT{left, top, left + width, top + m.tmHeight});
+        FillDeviceRect(*s, cell, PixelFromColorref(st.bkColour));
+        changed = Bounding(changed, cell);
+    }
     u32 colour = PixelFromColorref(st.textColour);
     i32 pen = left, baseline = top + m.tmAscent;
     for (size_t i = 0; i < n; ++i) {
@@ -160,10 +170,12 @@ BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16
             const char16_t u = text[i];
             const char32_t c = u < 0xD800 || u > 0xDFFF ? u : CharacterAt(text, n, i);
             if (c)  // the second unit of a pair has no glyph of its own
-                DrawGlyph(*s, clip, font->Glyph(c), pen, baseline, colour, font->Antialiased());
+                changed = Bounding(changed, DrawGlyph(*s, clip, font->Glyph(c), pen, baseline, colour,
+                                                       font->Antialiased()));
         }
         pen += advances[i];
     }
+    Drawn(*dc, changed);
     return TRUE;
 }
 

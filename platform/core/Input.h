@@ -28,6 +28,10 @@ void Key(int vk, bool down, int ch);
 void SetKeyState(int vk, bool down);
 // The window manager asks the window to close.
 void CloseRequest(HWND top);
+// The display destroyed the window (another program did): it is closed as on
+// a close request, and destroyed after its WM_CLOSE even when its owner kept
+// it, since it can no longer be seen.
+void WindowGone(HWND top);
 // The window manager or the user moved or resized a top-level window to
 // this window rectangle (screen coordinates).
 void Configured(HWND top, const RECT& windowRect);

@@ -22,19 +22,31 @@ Surface* WindowSurface(HWND hwnd);
 // Composes a window's client image as the screen shows it (the surface with
 // its child windows and the caret) into out; false for a stale handle.
 bool ComposeWindowImage(HWND hwnd, Surface& out);
-// Drawing outside BeginPaint/GetDC-ReleaseDC (or on another thread) tells the
-// layer what changed so that it is presented; null means the whole client
-// area. Safe from any thread.
+// Tells the layer that part of a window's surface changed (null: the whole
+// client area), so that the message loop presents it at its next idle turn;
+// another thread's change wakes the loop. Every drawing call on a window's
+// DC does so itself: only code that writes a surface's pixels directly calls
+// it. Safe from any thread.
 void SurfaceChanged(HWND hwnd, const RECT* rect);
+// What the message loop presented since the process started: presenting
+// calls (one per top-level window and idle turn), rectangles, and the pixels
+// they cover.
+struct PresentCounts {
+    u64 presents = 0;
+    u64 rects = 0;
+    u64 pixels = 0;
+};
+PresentCounts PresentedSoFar();
 
 // The dialog templates, found by resource id. A template is text, one line
 // per item, sizes in dialog units:
 //   DIALOG <x> <y> <cx> <cy> "<caption>"
-//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|EDIT <id> <x> <y> <cx> <cy> "<text>"
-// CSTATIC is centred static text. Lines starting with '#' are comments.
-// Returns false (and registers nothing) for a malformed template. The
-// program's embedded dialog resources (type 5, resources/resources.txt)
-// are templates of this form, found by their id unless one is registered.
+//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|CHECKBOX|EDIT <id> <x> <y> <cx> <cy> "<text>"
+// CSTATIC is centred static text; CHECK toggles itself when clicked, CHECKBOX
+// leaves that to the dialog procedure. Lines starting with '#' are comments.
+// The program's own templates are embedded as resources of type 5 (see
+// resources/resources.txt); one registered here takes precedence.
+// Returns false (and registers nothing) for a malformed template.
 bool RegisterDialogResource(int id, const char* text);
 bool HasDialogResource(int id);
 

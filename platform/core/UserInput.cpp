@@ -1,5 +1,6 @@
 // Keyboard focus, mouse capture, key state, cursors, and the routing of
 // backend input to windows.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/DisplayBackend.h"
@@ -270,6 +271,14 @@ void CloseRequest(HWND top) {
         Post(top, WM_CLOSE, 0, 0);
 }
 
+void WindowGone(HWND top) {
+    HWND__* w = Live(top);
+    if (!w || w->parent)
+        return;
+    w->displayGone = true;
+    Post(top, WM_CLOSE, 0, 0);
+}
+
 void Configured(HWND top, const RECT& windowRect) {
     HWND__* w = Live(top);
     if (!w || w->parent)
@@ -298,14 +307,26 @@ namespace pel::user {
 
 // Interactive moves and resizes have no end event on X11: a burst of
 // configure events ends when none came for a quarter of a second.
+constexpr u64 kSizeMoveQuietMs = 250;
+
 void EndSizeMoves() {
     u64 now = Now();
     for (HWND t : TopLevels())
-        if (HWND__* w = Live(t); w && w->sizeMoveActive && now - w->lastConfigure >= 250) {
+        if (HWND__* w = Live(t); w && w->sizeMoveActive && now - w->lastConfigure >= kSizeMoveQuietMs) {
             w->sizeMoveActive = false;
             SendMessageA(t, WM_EXITSIZEMOVE, 0, 0);
         }
 }
+
+u64 SizeMoveEnd() {
+    u64 end = UINT64_MAX;
+    for (HWND t : TopLevels())
+        if (HWND__* w = Live(t); w && w->sizeMoveActive)
+            end = std::min(end, w->lastConfigure + kSizeMoveQuietMs);
+    return end;
+}
+
+bool SizeMovePending() { return SizeMoveEnd() != UINT64_MAX; }
 
 }  // namespace pel::user
 

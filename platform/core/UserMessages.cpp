@@ -182,10 +182,16 @@ bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
     }
     PresentDirty();
+    // Unfiltered, nothing was left: the loop is idle unless a burst of
+    // configure events still waits for its end.
+    if (!filter && first == 0 && last == 0 && !SizeMovePending())
+        Backend().Idle();
     return false;
 }
 
 }  // namespace
+
+bool OnGuiThread() { return guiThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 void PostToQueue(const MSG& m, bool front) {
     {
@@ -209,7 +215,7 @@ u64 Now() { return Backend().NowMs(); }
 POINT LastMessagePos() { return lastMessagePos; }
 
 int MsToNextTimer() {
-    if (timers.empty() && caret.hideLevel != 0)
+    if (timers.empty() && caret.hideLevel != 0 && !SizeMovePending())
         return -1;
     u64 now = Now();
     u64 next = UINT64_MAX;
@@ -217,6 +223,7 @@ int MsToNextTimer() {
         next = std::min(next, t.due);
     if (caret.hwnd && caret.hideLevel == 0)
         next = std::min(next, caret.nextBlink);
+    next = std::min(next, SizeMoveEnd());
     if (next <= now)
         return 0;
     u64 d = next - now;
@@ -302,7 +309,11 @@ LRESULT DispatchMessageA(const MSG* msg) {
         reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT result = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_CLOSE)
+        if (HWND__* w = Live(msg->hwnd); w && w->displayGone)
+            DestroyWindow(msg->hwnd);
+    return result;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -2,6 +2,7 @@
 // window images, and the caret (drawn as an overlay when presenting, never
 // into the window's surface).
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -15,13 +16,27 @@
 namespace pel::user {
 namespace {
 
-std::mutex dirtyLock;  // SurfaceChanged comes from drawing threads
-std::unordered_map<HWND, RECT> dirty;  // top-level -> dirty client rectangle
+// Changes waiting for the next idle turn: per window whose surface changed,
+// rectangles in its client coordinates. Drawing threads add to it, so it
+// holds nothing that only the GUI thread may read (window trees, positions):
+// those are looked up when the changes are presented.
+std::mutex dirtyLock;
+std::unordered_map<HWND, std::vector<RECT>> dirty;
+// Common DCs handed out by GetDC; ReleaseDC comes from drawing threads too.
+std::mutex dcLock;
 std::unordered_map<HDC, HWND> commonDCs;
+
+std::atomic<u64> presents{0}, presentedRects{0}, presentedPixels{0};
+
+// A window that changes in more places than this is presented as the one
+// rectangle around them all.
+constexpr size_t kMaxRectsPerWindow = 32;
 
 RECT Union(const RECT& a, const RECT& b) {
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
+
+i64 Area(const RECT& r) { return i64{r.right - r.left} * i64{r.bottom - r.top}; }
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -94,49 +109,88 @@ void Compose(HWND h, Surface& out) {
     }
 }
 
-void MarkDirty(HWND h, const RECT* rect) {
-    HWND top = TopLevelOf(h);
-    if (!top)
-        return;
-    RECT r;
-    if (rect && top == h) {
-        r = *rect;
-    } else if (rect) {
-        POINT p{rect->left, rect->top};
-        ClientToScreen(h, &p);
-        ScreenToClient(top, &p);
-        r = RECT{p.x, p.y, p.x + rect->right - rect->left, p.y + rect->bottom - rect->top};
-    } else {
-        r = RECT{0, 0, 0x7FFFFFFF, 0x7FFFFFFF};
-    }
+bool MarkDirty(HWND h, const RECT* rect) {
+    if (!h)
+        return false;
+    // The whole client area, whatever its size when it is presented.
+    RECT r = rect ? *rect : RECT{0, 0, 1 << 24, 1 << 24};
+    if (Empty(r))
+        return false;
     std::lock_guard<std::mutex> g(dirtyLock);
-    auto it = dirty.find(top);
-    if (it == dirty.end())
-        dirty[top] = r;
-    else
-        it->second = Union(it->second, r);
+    const bool first = dirty.empty();
+    JoinRect(dirty[h], r);
+    return first;
+}
+
+void JoinRect(std::vector<RECT>& rects, RECT r) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const RECT u = Union(rects[i], r);
+            // Joined when the joined rectangle is at most a quarter larger
+            // than the two (a rectangle inside another always joins).
+            if (Area(u) * 4 <= (Area(rects[i]) + Area(r)) * 5) {
+                r = u;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(r);
+    if (rects.size() > kMaxRectsPerWindow) {
+        RECT all = rects.front();
+        for (const RECT& x : rects)
+            all = Union(all, x);
+        rects.assign(1, all);
+    }
 }
 
 void PresentDirty() {
-    std::unordered_map<HWND, RECT> now;
+    std::unordered_map<HWND, std::vector<RECT>> now;
     {
         std::lock_guard<std::mutex> g(dirtyLock);
         now.swap(dirty);
     }
-    for (auto& [h, r] : now) {
+    if (now.empty())
+        return;
+    // Each window's changes in its top-level window's client coordinates,
+    // limited to the window's own client area.
+    std::unordered_map<HWND, std::vector<RECT>> byTop;
+    for (auto& [h, rects] : now) {
         HWND__* w = Live(h);
-        if (!w || !w->visible)
+        if (!w)
             continue;
+        HWND top = TopLevelOf(h);
+        HWND__* t = Live(top);
+        if (!t || !t->visible || t == Live(GetDesktopWindow()))
+            continue;
+        POINT origin{0, 0};
+        if (top != h) {
+            ClientToScreen(h, &origin);
+            ScreenToClient(top, &origin);
+        }
+        for (RECT r : rects) {
+            r = w->surface.Clipped(r);
+            r = t->surface.Clipped(RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y});
+            if (!Empty(r))
+                JoinRect(byTop[top], r);
+        }
+    }
+    for (auto& [h, rects] : byTop) {
+        HWND__* w = Live(h);
+        ++presents;
+        for (const RECT& r : rects) {
+            ++presentedRects;
+            presentedPixels += static_cast<u64>(Area(r));
+        }
         std::lock_guard<std::recursive_mutex> gdi(GdiLock());  // drawing threads wait
-        RECT c = w->surface.Clipped(r);
-        if (Empty(c))
-            continue;
         if (ComposesToSurface(h)) {
-            Backend().Present(h, w->surface, c);
+            Backend().Present(h, w->surface, rects);
         } else {
             Surface img;
             Compose(h, img);
-            Backend().Present(h, img, c);
+            Backend().Present(h, img, rects);
         }
     }
 }
@@ -154,6 +208,7 @@ void BlinkCaret() {
 }
 
 void DropCommonDCs(HWND h) {
+    std::lock_guard<std::mutex> g(dcLock);
     for (auto it = commonDCs.begin(); it != commonDCs.end();) {
         if (it->second == h) {
             DestroySurfaceDC(it->first);
@@ -170,11 +225,15 @@ using namespace pel::user;
 using pel::Backend;
 
 namespace pel {
+PresentCounts PresentedSoFar() {
+    return PresentCounts{presents.load(), presentedRects.load(), presentedPixels.load()};
+}
+
 void SurfaceChanged(HWND hwnd, const RECT* rect) {
-    if (IsLive(hwnd)) {
-        MarkDirty(hwnd, rect);
+    // The GUI thread presents at its next idle turn anyway; another thread
+    // wakes it, once for all the changes of one turn.
+    if (MarkDirty(hwnd, rect) && !OnGuiThread())
         Backend().Wake();
-    }
 }
 }  // namespace pel
 
@@ -250,21 +309,26 @@ HDC GetDC(HWND hwnd) {
         return w->ownDC;
     }
     HDC dc = pel::CreateSurfaceDC(&w->surface, hwnd);
-    if (dc)
+    if (dc) {
+        std::lock_guard<std::mutex> g(dcLock);
         commonDCs[dc] = hwnd;
+    }
     return dc;
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {
+    // What was drawn through the DC is already marked for presenting.
     HWND__* w = Live(hwnd ? hwnd : GetDesktopWindow());
-    if (w && w != GetDesktopWindow())
-        MarkDirty(w, nullptr);
-    auto it = commonDCs.find(dc);
-    if (it == commonDCs.end())
-        return w && dc == w->ownDC ? 1 : 0;  // a private DC stays with its window
-    pel::DestroySurfaceDC(dc);
-    commonDCs.erase(it);
-    return 1;
+    {
+        std::lock_guard<std::mutex> g(dcLock);
+        auto it = commonDCs.find(dc);
+        if (it != commonDCs.end()) {
+            commonDCs.erase(it);
+            pel::DestroySurfaceDC(dc);
+            return 1;
+        }
+    }
+    return w && dc == w->ownDC ? 1 : 0;  // a private DC stays with its window
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {

@@ -43,6 +43,7 @@ struct HWND__ {
     RECT update{};         // client coordinates
     void* native = nullptr;  // backend data
     bool sizeMoveActive = false;
+    bool displayGone = false;  // the display destroyed the window: it goes after its WM_CLOSE
     u64 lastConfigure = 0;
 };
 
@@ -65,11 +66,19 @@ RECT ClientScreenRect(HWND__* w);
 HWND TopLevelOf(HWND h);
 // Resizes the surface to the client size when it changed.
 void SyncSurface(HWND__* w);
-// Marks part of a top-level's composed image for presenting (client coords
-// of the window given); thread-safe.
-void MarkDirty(HWND h, const RECT* rect);
-// Presents every window with a dirty image.
+// Marks part of a window's client area (null: all of it) for presenting at
+// the next idle turn; any thread. True when nothing else was waiting.
+bool MarkDirty(HWND h, const RECT* rect);
+// Adds r to a list of rectangles to present: a rectangle joins another when
+// the rectangle around both is at most a quarter larger than the two, so
+// that changes side by side are presented together and changes far apart
+// each on its own; past 32 rectangles the list becomes the one around all.
+void JoinRect(std::vector<RECT>& rects, RECT r);
+// Presents the changes of every window through its top-level window; GUI
+// thread.
 void PresentDirty();
+// Whether the calling thread is the one that retrieves messages.
+bool OnGuiThread();
 // Composes a window's client image: its surface, its visible children, the
 // caret when shown.
 void Compose(HWND h, Surface& out);
@@ -89,6 +98,10 @@ int MsToNextTimer();
 void KillTimersOf(HWND h);
 // Sends WM_EXITSIZEMOVE to windows whose configure burst has ended.
 void EndSizeMoves();
+// When the first configure burst still going on ends (UINT64_MAX: none),
+// and whether one is.
+u64 SizeMoveEnd();
+bool SizeMovePending();
 
 // Input state.
 extern HWND focus;

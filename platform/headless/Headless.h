@@ -71,7 +71,16 @@ void ClearModal();  // forgets the log and every queued answer
 // at WM_QUIT, which stays queued.
 int Pump();
 
-// The image of a window as the screen would show it, and PNG dumps of it or
+// What the screen shows of a top-level window: what was presented of it,
+// which the message loop brings up to date with its surface at each idle
+// turn (empty before the first). False on a stale handle.
+bool PresentedImage(HWND hwnd, Surface& out);
+// Whether the message loop was woken (by another thread's drawing or post)
+// since it last waited or since the last call; forgets the wake.
+bool TakeWake();
+
+// PNG dumps of the image a window holds (its surface with its child windows
+// and the caret, as presenting composes it, whether presented yet or not) or
 // of any surface. False on a stale handle or a write failure.
 bool WriteWindowPng(HWND hwnd, const char* path);
 bool WritePng(const Surface& s, const char* path);

@@ -1,9 +1,13 @@
 // The in-memory display: windows exist only as records and surfaces, input is
 // scripted by tests, time is a virtual clock, modal windows answer from a
 // script.
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "platform/core/DataTransfer.h"
@@ -119,6 +123,35 @@ public:
         wakeCv.notify_all();
     }
     bool ModalIdle(HWND) override { return false; }
+
+    // What the screen shows: the presented rectangles of each window, kept
+    // apart from its surface, which drawing changes at once.
+    void Present(HWND h, const Surface& image, const std::vector<RECT>& changed) override {
+        std::lock_guard<std::mutex> g(screenLock);
+        Surface& shown = screen[h];
+        if (shown.width != image.width || shown.height != image.height) {
+            // A resized window keeps its old picture where it still fits.
+            Surface resized;
+            resized.Resize(image.width, image.height, 0xFFFFFF);
+            const int w = std::min(shown.width, image.width), hgt = std::min(shown.height, image.height);
+            for (int y = 0; y < hgt; ++y)
+                std::memcpy(resized.Row(y), shown.Row(y), static_cast<size_t>(w) * 4);
+            shown = std::move(resized);
+        }
+        for (const RECT& r : changed) {
+            const RECT c = image.Clipped(r);
+            for (LONG y = c.top; y < c.bottom; ++y)
+                std::memcpy(shown.Row(y) + c.left, image.Row(y) + c.left, static_cast<size_t>(c.right - c.left) * 4);
+        }
+    }
+    void WindowDestroyed(HWND h) override {
+        std::lock_guard<std::mutex> g(screenLock);
+        screen.erase(h);
+    }
+    bool TakeWake() {
+        std::lock_guard<std::mutex> g(lock);
+        return std::exchange(woken, false);
+    }
     void ModalStarted(HWND modal, const char* text, UINT type, bool dialog) override {
         headless::ModalRecord r;
         char caption[512];
@@ -206,6 +239,8 @@ public:
     int height = 1200;
     std::deque<Answer> answers;
     std::vector<headless::ModalRecord> log;
+    std::mutex screenLock;
+    std::unordered_map<HWND, Surface> screen;
 };
 
 HeadlessBackend* instance = nullptr;
@@ -347,6 +382,21 @@ int Pump() {
     }
     return n;
 }
+
+bool PresentedImage(HWND hwnd, Surface& out) {
+    if (!IsWindow(hwnd))
+        return false;
+    std::lock_guard<std::mutex> g(H().screenLock);
+    auto it = H().screen.find(hwnd);
+    if (it == H().screen.end()) {
+        out = Surface{};
+        return true;
+    }
+    out = it->second;
+    return true;
+}
+
+bool TakeWake() { return H().TakeWake(); }
 
 bool WriteWindowPng(HWND hwnd, const char* path) {
     Surface s;

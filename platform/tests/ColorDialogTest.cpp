@@ -143,6 +143,8 @@ TEST(ChooserColor, TextsTheProgramsTakeAndGive) {
         {" #ABCDEF\n", true, RGB(0xAB, 0xCD, 0xEF)},
         {"#f80", true, RGB(0xFF, 0x88, 0x00)},
         {"#ffff80800000", true, RGB(255, 128, 0)},
+        // 0x8000 is 127.5 of 255: rounded, not cut.
+        {"#800080008000", true, RGB(128, 128, 128)},
         {"rgb(18,52,86)\n", true, RGB(18, 52, 86)},
         {"rgba(1, 2, 3, 0.5)", true, RGB(1, 2, 3)},
         {"rgb(255,255,255)", true, RGB(255, 255, 255)},
@@ -215,6 +217,8 @@ TEST_F(ChooserPrograms, ZenityThenKdialogAreAskedWithTheStartingColourAndLeaveTh
          Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
         {"zenity answering no colour", "zenity", "what?", 0, true, ChooserOutcome::Cancelled, 0,
          Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
+        {"zenity answering 16-bit channels", "zenity", "#800080008000", 0, true, ChooserOutcome::Chosen,
+         RGB(128, 128, 128), Words{"--color-selection", "--title=Color", "--color=#ff0000"}},
         {"kdialog", "kdialog", "#123456", 0, true, ChooserOutcome::Chosen, RGB(0x12, 0x34, 0x56),
          Words{"--title", "Color", "--getcolor", "--default", "#ff0000"}},
     };
@@ -401,11 +405,19 @@ TEST_F(OwnColorDialog, LooksRight) {
                   if (out) {
                       EXPECT_TRUE(hl::WriteWindowPng(d, out));
                   }
-                  // The preview shows the chosen box's colour: its middle pixel.
+                  // The screen shows the chosen box's colour in the preview:
+                  // its middle pixel.
                   HWND preview = GetDlgItem(d, pel::kOwnColorPreview);
+                  RECT box;
+                  GetClientRect(preview, &box);
+                  POINT middle{box.right / 2, box.bottom / 2};
+                  ClientToScreen(preview, &middle);
+                  ScreenToClient(d, &middle);
                   pel::Surface s;
-                  ASSERT_TRUE(pel::ComposeWindowImage(preview, s));
-                  EXPECT_EQ(s.Row(s.height / 2)[s.width / 2] & 0xFFFFFFu, 0x050A0Fu);  // custom box 5; pixels are 0x00rrggbb
+                  ASSERT_TRUE(hl::PresentedImage(d, s));
+                  ASSERT_LT(middle.y, s.height);
+                  ASSERT_LT(middle.x, s.width);
+                  EXPECT_EQ(s.Row(middle.y)[middle.x] & 0xFFFFFFu, 0x050A0Fu);  // custom box 5; pixels are 0x00rrggbb
                   hl::KeyPress(VK_ESCAPE, 27);
               }),
               ChooserOutcome::Cancelled);

@@ -232,6 +232,49 @@ TEST_F(Dialogs, StaticTextWrapsAtBlanksToItsWidth) {
     }
 }
 
+INT_PTR OwnerFreeingProc(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_INITDIALOG) {
+        EnableWindow(GetParent(h), TRUE);
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == 1002) {
+        outcome.checked = IsDlgButtonChecked(h, 1002);
+        return TRUE;
+    }
+    if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+        EndDialog(h, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, AnOwnerEnabledWhileTheDialogStartsStaysEnabledAndChecksCanBeManual) {
+    ASSERT_TRUE(pel::RegisterDialogResource(9002, "DIALOG 0 0 100 40 \"Free\"\n"
+                                                  "CHECKBOX 1002 4 4 80 10 \"Manual\"\n"));
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    bool enabledDuring = false;
+    outcome = DialogOutcome{};
+    hl::PushAction([&](HWND d) {
+        enabledDuring = IsWindowEnabled(owner) != FALSE;
+        hl::Click(GetDlgItem(d, 1002), 3, 3);
+        hl::Pump();
+        hl::KeyPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(9002), owner, OwnerFreeingProc, 0), IDCANCEL);
+    EXPECT_TRUE(enabledDuring);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    // A manual check box tells its dialog and leaves its state to it.
+    EXPECT_EQ(outcome.checked, static_cast<UINT>(BST_UNCHECKED));
+
+    // The program's own templates are embedded and found by their ids.
+    const pel::dlg::DialogSpec* find = pel::dlg::FindDialogTemplate(153);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->caption, " Find/Replace");
+    ASSERT_EQ(find->items.size(), 9u);
+    EXPECT_EQ(find->items[3].kind, pel::dlg::ItemKind::ManualCheck);
+    EXPECT_EQ(find->items[3].id, 259);
+}
+
 TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {
     struct Case {
         const char* name;

@@ -2,7 +2,10 @@
 // refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -200,3 +203,81 @@ TEST_F(FileBackend, MissingOrUnsuitableFilesGiveNoDeviceOrAFailedOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of sound data in a WAVE file as it stands now (0 before it exists).
+u32 FileDataBytes(const std::string& path) {
+    WavReader r;
+    return r.Open(path) ? r.DataBytes() : 0;
+}
+
+}  // namespace
+
+// The output file plays like a card: it grows no faster than the sample rate,
+// a playback lasts as long as its sound, and a reset keeps out of the file
+// what had not been heard yet.
+TEST_F(FileBackend, PlaysIntoTheOutputFileAtTheSampleRate) {
+    unsetenv("PELMARET_AUDIO_PACE");
+    using Clock = std::chrono::steady_clock;
+    const WAVEFORMATEX f = Pcm(8000, 1);  // 16000 bytes a second
+    constexpr int kBuffers = 10;
+    constexpr u32 kSamples = 320;  // 40 ms each, 400 ms in all
+    std::vector<std::vector<i16>> data(kBuffers, std::vector<i16>(kSamples));
+    for (int b = 0; b < kBuffers; ++b)
+        for (u32 i = 0; i < kSamples; ++i)
+            data[static_cast<size_t>(b)][i] = static_cast<i16>(b * 1000 + static_cast<int>(i));
+    auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / 1000.0; };
+
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset after the first buffer" : "played to the end");
+        std::remove(dir.File("out.wav").c_str());
+        ReturnedBuffers out;
+        HWAVEOUT hout = nullptr;
+        WAVEFORMATEX format = f;
+        ASSERT_EQ(waveOutOpen(&hout, 0, &format, out.Callback(), out.Instance(), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+        std::vector<WAVEHDR> hdrs(kBuffers);
+        const Clock::time_point start = Clock::now();
+        for (int b = 0; b < kBuffers; ++b) {
+            hdrs[static_cast<size_t>(b)] =
+                WAVEHDR{reinterpret_cast<LPSTR>(data[static_cast<size_t>(b)].data()), kSamples * 2, 0, 0, 0, 0, nullptr, 0};
+            waveOutPrepareHeader(hout, &hdrs[static_cast<size_t>(b)], sizeof(WAVEHDR));
+            waveOutWrite(hout, &hdrs[static_cast<size_t>(b)], sizeof(WAVEHDR));
+        }
+        ASSERT_TRUE(out.WaitFor(1));
+        // One buffer is done only once heard; the file holds no more than
+        // the time since the start can have played.
+        const u32 early = FileDataBytes(dir.File("out.wav"));
+        const double earlyMs = ms(Clock::now() - start);
+        EXPECT_GE(earlyMs, 40.0);
+        EXPECT_LE(early, earlyMs * 16 + 2);
+        EXPECT_LT(early, kBuffers * kSamples * 2);
+        if (reset)
+            waveOutReset(hout);
+        ASSERT_TRUE(out.WaitFor(kBuffers));
+        const double allMs = ms(Clock::now() - start);
+        for (WAVEHDR& h : hdrs)
+            EXPECT_EQ(waveOutUnprepareHeader(hout, &h, sizeof h), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutClose(hout), MMSYSERR_NOERROR);
+
+        std::vector<i16> expected;
+        for (const auto& d : data)
+            expected.insert(expected.end(), d.begin(), d.end());
+        WavReader played;
+        ASSERT_TRUE(played.Open(dir.File("out.wav")));
+        std::vector<i16> back(played.DataBytes() / 2);
+        if (!back.empty()) {
+            ASSERT_EQ(played.Read(back.data(), back.size() * 2), static_cast<long>(back.size() * 2));
+        }
+        if (reset) {
+            // What was heard before the reset, and nothing after it.
+            EXPECT_GE(back.size(), kSamples);
+            EXPECT_LT(back.size(), expected.size());
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), expected.begin()));
+        } else {
+            EXPECT_GE(allMs, 400.0);
+            EXPECT_EQ(back, expected);
+        }
+    }
+    setenv("PELMARET_AUDIO_PACE", "0", 1);
+}

@@ -281,21 +281,24 @@ TEST_F(Input, TheFourCursorsLoad) {
     SetCursor(c[0]);
 }
 
-TEST_F(Input, CaretShowsInTheComposedImageOnly) {
+TEST_F(Input, CaretShowsOnTheScreenButNotInTheSurface) {
     HWND h = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 40});
     pel::Surface* s = pel::WindowSurface(h);
     std::fill(s->pixels.begin(), s->pixels.end(), 0xFFFFFFu);
     ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
     SetCaretPos(5, 6);
     ShowCaret(h);
+    pel::headless::Pump();
     pel::Surface img;
-    ASSERT_TRUE(pel::ComposeWindowImage(h, img));
+    ASSERT_TRUE(pel::headless::PresentedImage(h, img));
+    ASSERT_EQ(img.width, 40);
     EXPECT_EQ(img.Row(6)[5], 0u);
     EXPECT_EQ(img.Row(15)[6], 0u);
     EXPECT_EQ(img.Row(16)[5], 0xFFFFFFu);
     EXPECT_EQ(s->Row(6)[5], 0xFFFFFFu);
     HideCaret(h);
-    pel::ComposeWindowImage(h, img);
+    pel::headless::Pump();
+    pel::headless::PresentedImage(h, img);
     EXPECT_EQ(img.Row(6)[5], 0xFFFFFFu);
     EXPECT_TRUE(DestroyCaret());
 }

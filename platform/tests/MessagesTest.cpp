@@ -210,10 +210,12 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
     std::thread painter([&] {
         HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
         RECT r{0, 0, 400, 400};
-        while (!stop.load()) {
+        while (!stop.load())
             FillRect(dc, &r, b);
-            pel::SurfaceChanged(h, nullptr);
-        }
+        // One last picture, drawn after the last resize.
+        HBRUSH last = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, last);
+        DeleteObject(last);
         DeleteObject(b);
     });
     for (int i = 0; i < 200; ++i) {
@@ -225,6 +227,14 @@ TEST_F(Painting, DrawingFromAnotherThreadWhileTheWindowIsResizedAndPresented) {
     RECT c;
     GetClientRect(h, &c);
     EXPECT_EQ(pel::WindowSurface(h)->width, c.right);
+    // What the thread drew last is on the screen after the next idle turn.
+    hl::Pump();
+    pel::Surface shown;
+    ASSERT_TRUE(hl::PresentedImage(h, shown));
+    ASSERT_EQ(shown.width, c.right);
+    ASSERT_EQ(shown.height, c.bottom);
+    EXPECT_EQ(shown.Row(c.bottom - 1)[c.right - 1], 0xFF0000u);
+    EXPECT_EQ(shown.pixels, pel::WindowSurface(h)->pixels);
 }
 
 }  // namespace

@@ -2,7 +2,20 @@
 // client area (the window manager draws captions and frames); popups are
 // override-redirect windows with a one-pixel border kept above their owner.
 // Surfaces are presented with MIT-SHM when the server offers it, else with
-// XPutImage. Everything runs on the GUI thread; Wake uses a pipe.
+// XPutImage. Everything runs on the GUI thread; Wake uses a pipe. The server
+// neither clears nor discards a window's picture (no background, north-west
+// bit gravity): what was presented stays on the screen until the program
+// presents anew, through a resize as well.
+//
+// The idle probe: a client sends the window a _PELMARET_IDLE_PROBE client
+// message with a number; at the message loop's next idle turn, when
+// everything that input did is presented, the program sets its window's
+// _PELMARET_IDLE property to that number. With PELMARET_PRESENTED_PNG set to
+// a file, the picture presented so far is written there just before.
+//
+// A window of ours destroyed by another client is closed as on a close
+// request, and goes even when its owner would keep it. A lost connection to
+// the server ends the program with a message.
 //
 // The keyboard: the layer keeps its own focus and routes every key by it, so
 // X only has to send the keys to one of our windows. A window takes the X
@@ -17,6 +30,10 @@
 // changes nothing. Pointer leaves are settled at the end of each batch of
 // events: a leave followed by an entry into another of our windows (a popup
 // over its owner) is no leave.
+
+// The PNG writer first: Xlib's macros would clash with its names.
+#include "platform/headless/Headless.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,6 +53,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
@@ -56,8 +74,18 @@ int ReportXError(Display* d, XErrorEvent* e) {
     return 0;
 }
 
+// The connection to the server is gone (the server ended, or the network
+// failed): nothing can be shown any more, so the program ends at once,
+// without the exit handlers that might wait on the display.
+int ConnectionLost(Display*) {
+    std::fprintf(stderr, "pelmaret: the connection to the X display was lost\n");
+    std::fflush(stderr);
+    _exit(1);
+}
+
 struct NativeWindow {
     Window xwin = 0;
+    Surface presented;  // kept only while the presented picture is wanted
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
     bool mapped = false;
@@ -139,6 +167,10 @@ public:
         netWmState = XInternAtom(dpy, "_NET_WM_STATE", False);
         maxH = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
         maxV = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        idleProbe = XInternAtom(dpy, "_PELMARET_IDLE_PROBE", False);
+        idleAnswer = XInternAtom(dpy, "_PELMARET_IDLE", False);
+        if (const char* path = std::getenv("PELMARET_PRESENTED_PNG"); path && *path)
+            presentedPath = path;
         int major, minor;
         Bool pixmaps;
         useShm = XShmQueryVersion(dpy, &major, &minor, &pixmaps) && std::getenv("PELMARET_NO_SHM") == nullptr;
@@ -190,7 +222,8 @@ public:
         bool popup = IsPopup(h);
         DWORD style = static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE));
         XSetWindowAttributes a{};
-        a.background_pixel = WhitePixel(dpy, screen);
+        a.background_pixmap = None;
+        a.bit_gravity = NorthWestGravity;
         a.border_pixel = BlackPixel(dpy, screen);
         a.override_redirect = popup ? True : False;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -200,7 +233,9 @@ public:
         int bw = popup && (style & WS_BORDER) ? 1 : 0;
         Window x = XCreateWindow(dpy, root, c.left - bw, c.top - bw, Width(c), Height(c), static_cast<unsigned>(bw),
                                  CopyFromParent, InputOutput, CopyFromParent,
-                                 CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
+                                 CWBackPixmap | CWBitGravity | CWBorderPixel | CWOverrideRedirect | CWEventMask |
+                                     CWCursor,
+                                 &a);
         XSetWMProtocols(dpy, x, &wmDelete, 1);
         XClassHint ch{const_cast<char*>("pelmaret"), const_cast<char*>("Pelmaret")};
         XSetClassHint(dpy, x, &ch);
@@ -307,19 +342,26 @@ public:
         XFlush(dpy);
     }
 
-    void Present(HWND h, const Surface& s, const RECT& r) override {
+    void Present(HWND h, const Surface& s, const std::vector<RECT>& changed) override {
         auto it = windows.find(h);
         if (it == windows.end() || !it->second.mapped || s.width <= 0 || s.height <= 0)
             return;
         NativeWindow& n = it->second;
         GC gc = DefaultGC(dpy, screen);
-        int w = r.right - r.left, hgt = r.bottom - r.top;
+        if (!presentedPath.empty())
+            KeepPresented(n, s, changed);
         if (useShm && EnsureShm(n, s.width, s.height)) {
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
-                            s.Row(y) + r.left, static_cast<size_t>(w) * 4);
-            XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
-                         static_cast<unsigned>(hgt), False);
+            for (const RECT& box : changed) {
+                const RECT r = s.Clipped(box);
+                const int w = r.right - r.left, hgt = r.bottom - r.top;
+                if (w <= 0 || hgt <= 0)
+                    continue;
+                for (int y = r.top; y < r.bottom; ++y)
+                    std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
+                                s.Row(y) + r.left, static_cast<size_t>(w) * 4);
+                XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
+                             static_cast<unsigned>(hgt), False);
+            }
             XSync(dpy, False);  // the segment is reused by the next frame
             return;
         }
@@ -328,11 +370,30 @@ public:
                                    static_cast<unsigned>(s.width), static_cast<unsigned>(s.height), 32, s.width * 4);
         if (!img)
             return;
-        XPutImage(dpy, n.xwin, gc, img, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
-                  static_cast<unsigned>(hgt));
+        for (const RECT& box : changed) {
+            const RECT r = s.Clipped(box);
+            if (r.right > r.left && r.bottom > r.top)
+                XPutImage(dpy, n.xwin, gc, img, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                          static_cast<unsigned>(r.bottom - r.top));
+        }
         img->data = nullptr;  // the surface owns the pixels
         XDestroyImage(img);
         XFlush(dpy);
+    }
+
+    void Idle() override {
+        if (!probe.window)
+            return;
+        auto it = windows.find(probe.window);
+        if (it != windows.end()) {
+            if (!presentedPath.empty())
+                headless::WritePng(it->second.presented, presentedPath.c_str());
+            long number = probe.number;
+            XChangeProperty(dpy, it->second.xwin, idleAnswer, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&number), 1);
+            XFlush(dpy);
+        }
+        probe = Probe{};
     }
 
     bool PumpEvents(int timeoutMs) override {
@@ -360,7 +421,11 @@ public:
             focusMoved = false;
             SettleFocus();
         }
-        DrainWake();
+        // A poll only drains the wakes: the caller looks at what other
+        // threads did after a poll, not before a wait, so a wake that comes
+        // after its last look stays in the pipe and ends the wait at once.
+        if (timeoutMs == 0)
+            DrainWake();
         if (any || timeoutMs == 0)
             return any;
         pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
@@ -450,6 +515,41 @@ private:
         }
         n.shmImage = img;
         return true;
+    }
+
+    // The picture on the screen as this program put it there.
+    static void KeepPresented(NativeWindow& n, const Surface& s, const std::vector<RECT>& changed) {
+        if (n.presented.width != s.width || n.presented.height != s.height) {
+            Surface resized;
+            resized.Resize(s.width, s.height, 0);
+            const int w = std::min(n.presented.width, s.width), hgt = std::min(n.presented.height, s.height);
+            for (int y = 0; y < hgt; ++y)
+                std::memcpy(resized.Row(y), n.presented.Row(y), static_cast<size_t>(w) * 4);
+            n.presented = std::move(resized);
+        }
+        for (const RECT& box : changed) {
+            const RECT r = s.Clipped(box);
+            for (LONG y = r.top; y < r.bottom; ++y)
+                std::memcpy(n.presented.Row(y) + r.left, s.Row(y) + r.left, static_cast<size_t>(r.right - r.left) * 4);
+        }
+    }
+
+    // Another client destroyed the window: the server has forgotten it, so
+    // nothing more is sent about it, and the layer closes the window.
+    void Destroyed(HWND h) {
+        auto it = windows.find(h);
+        if (it == windows.end())
+            return;
+        if (focusWanted == h)
+            focusWanted = nullptr;
+        if (leave.from == h)
+            leave = PendingLeave{};
+        if (probe.window == h)
+            probe = Probe{};
+        DropShm(it->second);
+        byX.erase(it->second.xwin);
+        windows.erase(it);
+        input::WindowGone(h);
     }
 
     void DropShm(NativeWindow& n) {
@@ -561,10 +661,16 @@ private:
             if (focusWanted == h)
                 TakeFocus();
             break;
-        case Expose:
+        case Expose: {
             if (focusWanted == h)
                 TakeFocus();
-            SurfaceChanged(h, nullptr);
+            RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+            SurfaceChanged(h, &r);
+            break;
+        }
+        case DestroyNotify:
+            if (auto it = windows.find(h); it != windows.end() && e.xdestroywindow.window == it->second.xwin)
+                Destroyed(h);
             break;
         case ConfigureNotify: {
             NativeWindow& n = windows[h];
@@ -590,6 +696,8 @@ private:
             if (static_cast<Atom>(e.xclient.message_type) == wmProtocols &&
                 static_cast<Atom>(e.xclient.data.l[0]) == wmDelete)
                 input::CloseRequest(h);
+            else if (static_cast<Atom>(e.xclient.message_type) == idleProbe && e.xclient.format == 32)
+                probe = Probe{h, e.xclient.data.l[0]};
             break;
         case MotionNotify:
             input::MouseMove(h, e.xmotion.x, e.xmotion.y);
@@ -662,7 +770,12 @@ private:
     Window root;
     Visual* visual;
     int depth;
-    Atom wmDelete, wmProtocols, netWmName, utf8, netWmState, maxH, maxV;
+    Atom wmDelete, wmProtocols, netWmName, utf8, netWmState, maxH, maxV, idleProbe, idleAnswer;
+    std::string presentedPath;  // PELMARET_PRESENTED_PNG
+    struct Probe {
+        HWND window = nullptr;  // the window that was asked
+        long number = 0;
+    } probe;
     bool useShm = false;
     int wakePipe[2] = {-1, -1};
     std::chrono::steady_clock::time_point start;
@@ -691,6 +804,7 @@ DisplayBackend* CreateX11Backend() {
         return nullptr;
     }
     XSetErrorHandler(ReportXError);
+    XSetIOErrorHandler(ConnectionLost);
     return new X11Backend(d);
 }
 

@@ -115,6 +115,33 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
          3,
          {{0, 0, 20, 0, 1, 0, 5, 1}, {1, 0, 16, 0, 6, 0, 6, 4}, {2, 0, 10, 0, 7, 0, 7, 1, 10}},
          {}},
+        {"words filling the width to the pixel, then a word: the space starts the next line", 36,
+         [](LineBreakingTest& t) {
+             t.Paragraph();
+             t.Text("hhhh hhhh hhhh");  // 2 .. 6
+             t.ParagraphEnd();          // 7
+         },
+         2,
+         {{0, 0, 36, 0, 1, 0, 4, 4}, {1, 0, 30, 0, 5, 0, 7, 1}},
+         {}},
+        {"words filling the width to the pixel, then the paragraph end on a line of its own", 36,
+         [](LineBreakingTest& t) {
+             t.Paragraph();
+             t.Text("hhhh hhhh");  // 2 .. 4
+             t.ParagraphEnd();     // 5
+         },
+         2,
+         {{0, 0, 36, 0, 1, 0, 4, 4}, {1, 0, 10, 0, 5, 0, 5, 1, 10}},
+         {}},
+        {"a paragraph end filling the width to the pixel stays on the line", 46,
+         [](LineBreakingTest& t) {
+             t.Paragraph();
+             t.Text("hhhh hhhh");
+             t.ParagraphEnd();
+         },
+         1,
+         {{0, 0, 46, 0, 1, 0, 5, 1}},
+         {}},
         {"a paragraph end ends its line", 300,
          [](LineBreakingTest& t) {
              t.Paragraph();
@@ -159,6 +186,12 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
                 h += l->Height();
             return h;
         }());
+        // Laid out again from the first line, as an edit does: the same lines.
+        const std::string fresh = Extents();
+        ScrLine* first = Line(0);
+        model->RelayoutReplacingLines(ElemPos(first->startElement, first->startOffset), first, POINT{0, 0},
+                                      nullptr, POINT{0, 0});
+        EXPECT_EQ(Extents(), fresh);
     }
 }
 

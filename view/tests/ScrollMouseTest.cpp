@@ -34,6 +34,7 @@ public:
         doc->first->UpdateChainPositions();
         model->RelayoutAll();
     }
+    void MoveTableVertBorder(i32 dx) override { log.push_back("border " + std::to_string(dx)); }
     Scroll* model = nullptr;
     DataQK* doc = nullptr;
     std::vector<std::string> log;
@@ -166,6 +167,37 @@ TEST_F(ScrollMouseTest, APressByTransportStateAndPlace) {
         }
         transport.log.clear();
         transport.state = IViewModelHost::kIdle;
+    }
+}
+
+// A press on the table's inner border (document x 62) starts a drag whose
+// messages come in the window's coordinates, here the document's shifted by
+// 20: the distance runs from the press to the release, whatever the moves
+// between them.
+TEST_F(ScrollMouseTest, ABorderDragCountsFromThePress) {
+    struct Case {
+        const char* name;
+        std::vector<i32> moves;  // window x of each move after the press
+        i32 release;
+        const char* reported;
+    } cases[] = {
+        {"released where pressed", {}, 82, "border 0"},
+        {"the first move already 4 to the right", {86, 90, 97}, 97, "border 15"},
+        {"leftwards past the window's edge", {80, 40}, -8, "border -90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Lay();
+        const i32 y = TableOrigin().y + 6;
+        model->MouseDown(62, y, 62 + 20);
+        ASSERT_EQ(mouse.receptor, &model->borderDrag);
+        for (i32 x : c.moves)
+            mouse.receptor->HandleMouse(WinMsg::AtPoint(WM_MOUSEMOVE, x, y, MK_LBUTTON));
+        mouse.receptor->HandleMouse(WinMsg::AtPoint(WM_LBUTTONUP, c.release, y));
+        EXPECT_EQ(transport.log, std::vector<std::string>{c.reported});
+        EXPECT_EQ(mouse.receptor, nullptr);
+        transport.log.clear();
     }
 }
 

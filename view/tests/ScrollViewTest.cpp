@@ -129,6 +129,55 @@ TEST_F(ScrollViewTest, EdgeMovesRewrapAndNeverLeaveThePaneUnder20Pixels) {
     EXPECT_TRUE(codes.None()) << codes.Codes().front();
 }
 
+// Edge moves as the window's root frame makes them, one edge at a time,
+// each clamped first.
+void Resize(ScrollViewA* v, i32 width, i32 height) {
+    const i32 dx = v->left + width - v->right;
+    v->ShiftRightEdge(v->ClampRightShift(dx));
+    const i32 dy = v->top + height - v->bottom;
+    v->ShiftBottomEdge(v->ClampBottomShift(dy));
+}
+
+// Every part's rectangle and extent along the bars, the knobs included.
+std::vector<std::vector<i32>> Places(ScrollViewA* v) {
+    std::vector<std::vector<i32>> out;
+    for (Frame* f : std::initializer_list<Frame*>{&v->pane, v->horizBar, v->vertBar, v->corner,
+                                                  &v->vertBar->startKnob, &v->vertBar->endKnob,
+                                                  &v->horizBar->startKnob, &v->horizBar->endKnob}) {
+        out.push_back(EdgesOf(*f));
+        out.push_back(EdgesOf(f->extent));
+    }
+    return out;
+}
+
+TEST_F(ScrollViewTest, AfterAnyResizesTheBarsAndTheCornerStandAsInAFreshView) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<i32, i32>> sizes;  // width, height, in turn
+    } cases[] = {
+        {"lower", {{300, 150}}},
+        {"lower, then taller again", {{300, 150}, {300, 200}}},
+        {"narrower and lower, then wider and taller", {{220, 120}, {360, 260}}},
+        {"taller, then lower than at the start", {{300, 260}, {300, 180}}},
+        {"shrunk in many small steps", {{296, 196}, {292, 193}, {280, 170}, {250, 140}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Build(30);
+        ScrollViewA* v = MakeView(Rectl(0, 0, 300, 200));
+        model->RelayoutAll();
+        for (auto [w, h] : c.sizes)
+            Resize(v, w, h);
+        const auto resized = Places(v);
+        const auto [w, h] = c.sizes.back();
+        Restart();
+        Build(30);
+        const auto fresh = Places(MakeView(Rectl(0, 0, w, h)));
+        EXPECT_EQ(resized, fresh);
+    }
+}
+
 TEST_F(ScrollViewTest, ThePaneIsPaintedWithoutErasingAndEndsWithTheCaret) {
     Build(2);
     ScrollViewA* v = MakeView(Rectl(20, 10, 380, 290));
@@ -263,6 +312,160 @@ TEST_F(ScrollingTest, HorizontalScrollsStayInsideTheContentWidth) {
     model->secondWidth = 200;
     v->UpdateHorizontalBar();
     EXPECT_EQ(v->OffsetX(), 0);
+}
+
+// The vertical bar of Tall(5000): track 400 - 2 x 16 = 368, content 5000 +
+// 350 extra = 5350 over a pane of 400. The handle is (368 - 6) x 400 / 5350
+// = 27 + 6 long and moves over 368 - 6 - 27 = 335 pixels for the 4950
+// pixels of the scroll range: position P puts it at 335 P / 4950.
+TEST_F(ScrollingTest, AHandleDragMovesTheContentByTheHandlesTravel) {
+    struct Case {
+        const char* name;
+        i32 startY;
+        i32 travel;  // pointer pixels between the press and the move
+        i32 y;       // the smallest position that puts the handle there
+        i32 handle;  // the handle's offset in the track afterwards
+    } cases[] = {
+        {"grabbed at the top, not moved", 0, 0, 0, 0},
+        {"grabbed in the middle, not moved", 2000, 0, 2000, 135},
+        {"one pixel down", 2000, 1, 2010, 136},  // 136 x 4950 / 335 = 2009.6
+        {"twenty up", 2000, -20, 1700, 115},     // 115 x 4950 / 335 = 1699.3
+        {"past the track end", 0, 400, 4950, 335},
+        {"one up from the end", 4950, -1, 4936, 334},  // 334 x 4950 / 335 = 4935.2
+        {"above the track start", 300, -100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollViewA* v = Tall(5000);
+        v->ScrollToY(c.startY);
+        ASSERT_EQ(v->OffsetY(), c.startY);
+        ScrollHandleVert& handle = v->vertBar->handle;
+        const i32 x = handle.left + 5, y = handle.top + 2;
+        handle.HandleMouse(WinMsg::AtPoint(WM_LBUTTONDOWN, x, y, MK_LBUTTON));
+        handle.HandleMouse(WinMsg::AtPoint(WM_MOUSEMOVE, x, y + c.travel, MK_LBUTTON));
+        handle.HandleMouse(WinMsg::AtPoint(WM_LBUTTONUP, x, y + c.travel));
+        EXPECT_EQ(v->OffsetY(), c.y);
+        EXPECT_EQ(handle.top - v->vertBar->TrackStart(), c.handle);
+        Restart();
+    }
+}
+
+// The horizontal bar of a 284-pixel pane over 1000 pixels of content:
+// track 284 - 32 = 252, the position mapped as p x 1000 / (252 - 6).
+TEST_F(ScrollingTest, AHorizontalHandleDragThatHasNotMovedScrollsNothing) {
+    struct Case {
+        const char* name;
+        i32 startX;
+        i32 travel;
+        i32 x;
+    } cases[] = {
+        {"at the left, not moved", 0, 0, 0},
+        // The handle stands at 177 x 310 / 716 = 76, which maps back to 308.
+        {"in the middle, not moved", 310, 0, 310},
+        {"ten to the right", 0, 10, 40},  // 10 x 1000 / 246 = 40.7
+        {"past the end", 0, 500, 716},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollViewA* v = Tall(100);
+        model->secondWidth = 1000;
+        v->UpdateHorizontalBar();
+        while (v->OffsetX() < c.startX)
+            v->StepRight();
+        ASSERT_EQ(v->OffsetX(), c.startX);
+        ScrollHandleHoriz& handle = v->horizBar->handle;
+        const i32 x = handle.left + 2, y = handle.top + 5;
+        handle.HandleMouse(WinMsg::AtPoint(WM_LBUTTONDOWN, x, y, MK_LBUTTON));
+        handle.HandleMouse(WinMsg::AtPoint(WM_MOUSEMOVE, x + c.travel, y, MK_LBUTTON));
+        handle.HandleMouse(WinMsg::AtPoint(WM_LBUTTONUP, x + c.travel, y));
+        EXPECT_EQ(v->OffsetX(), c.x);
+        Restart();
+    }
+}
+
+// Forty paragraphs of ten words; the pane 284 x 200 at first. The line
+// under a document y, and its top.
+class ReadingPlaceTest : public ScrollViewTest {
+public:
+    IScrLine* LineAt(i32 y, i32* top) {
+        i32 at = 0;
+        for (IScrLine* l = model->lines.first; l; l = l->next) {
+            if (y < at + l->Height()) {
+                *top = at;
+                return l;
+            }
+            at += l->Height();
+        }
+        return nullptr;
+    }
+    i32 TopOfLine(int n) {
+        i32 y = 0;
+        for (int i = 0; i < n; ++i)
+            y += Line(i)->Height();
+        return y;
+    }
+};
+
+TEST_F(ReadingPlaceTest, ARewrapKeepsTheTopTextAtTheTopAndASeenCaretInSight) {
+    enum Caret { Away, OnBottomLine, OnTopLine };
+    struct Case {
+        const char* name;
+        i32 width;   // the view's new width
+        int topLine;  // the line scrolled to the top, and how far into it
+        i32 into;
+        Caret caret;
+        bool caretWins;  // the top text gives way to keep the caret in sight
+    } cases[] = {
+        {"narrower", 180, 30, 0, Away, false},
+        {"narrower, scrolled into a line", 180, 30, 5, Away, false},
+        {"wider", 420, 30, 0, Away, false},
+        {"narrower with the caret on the top line", 180, 30, 0, OnTopLine, false},
+        {"narrower with the caret on the bottom line", 180, 30, 0, OnBottomLine, true},
+        {"wider with the caret on the bottom line", 420, 30, 0, OnBottomLine, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Build(40);
+        ScrollViewA* v = MakeView(Rectl(0, 0, 300, 216));
+        model->RelayoutAll();
+        model->ActivateCaret();
+        const i32 y = TopOfLine(c.topLine) + c.into;
+        v->ScrollToY(y);
+        ASSERT_EQ(v->OffsetY(), y);
+        const u32 topText = Line(c.topLine)->StartOrdinal();
+        i32 lineTop = 0;
+        if (c.caret != Away) {
+            // The second line, or the last one wholly in the pane.
+            IScrLine* l = LineAt(c.caret == OnTopLine ? y + 16 : y + v->PaneHeight() - 17, &lineTop);
+            ASSERT_NE(l, nullptr);
+            model->caret.PlaceAtOrdinal(l->StartOrdinal() + 2);
+        }
+        const Rectl before = model->CaretRect();
+        const bool seen = c.caret != Away && before.top >= y && before.bottom <= y + v->PaneHeight();
+        ASSERT_EQ(seen, c.caret != Away) << "the caret is where the case puts it";
+        const u32 caretAt = model->caret.Ordinal();
+        Resize(v, c.width, 216);
+        ASSERT_EQ(model->WrapWidth(), c.width - 16);
+        EXPECT_EQ(model->caret.Ordinal(), caretAt);
+        const Rectl bar = model->CaretRect();
+        const i32 newY = v->OffsetY();
+        if (seen) {
+            EXPECT_GE(bar.top, newY);
+            EXPECT_LE(bar.bottom, newY + v->PaneHeight());
+        }
+        IScrLine* top = LineAt(newY, &lineTop);
+        ASSERT_NE(top, nullptr);
+        if (c.caretWins) {
+            // Only as far as the caret needs: its bar ends at the pane's foot.
+            EXPECT_EQ(bar.bottom, newY + v->PaneHeight());
+            EXPECT_GT(top->StartOrdinal(), topText);
+        } else {
+            EXPECT_LE(top->StartOrdinal(), topText);
+            EXPECT_GT(top->EndOrdinal(), topText);
+            EXPECT_EQ(newY - lineTop, c.into);
+        }
+    }
 }
 
 TEST_F(ScrollingTest, MakeYVisibleBringsAYBelowTheViewToThePanesTop) {

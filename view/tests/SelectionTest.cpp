@@ -328,6 +328,14 @@ TEST_F(SelectionTest, TrackerGestures) {
          {"release", Up, ef, 1, false, true, 0, a1, e1, 0},
          {"press inside", Down, cd, 1, false, true, 0, a1, e1, 0},
          {"release: cancelled, reset there", Up, cd, 1, false, false, 0, c1, c1, 0}});
+    // The selection's end is outside it: a drag from there selects anew.
+    run("press at the end ordinal and move: a new selection",
+        {{"press", Down, ab, 1, false, false, -1, 0, 0, 0},
+         {"drag", Move, ef, 1, false, true, 0, a1, e1, 0},
+         {"release", Up, ef, 1, false, true, 0, a1, e1, 0},
+         {"press at the end: cancelled", Down, ef, 1, false, false, -1, 0, 0, 0},
+         {"move back: selected from the press", Move, cd, 1, false, true, 1, c1, e1, 0},
+         {"release keeps it", Up, cd, 1, false, true, 1, c1, e1, 0}});
     run("press inside and move: one drag; after it ends moves do nothing",
         {{"press", Down, ab, 1, false, false, -1, 0, 0, 0},
          {"drag", Move, ef, 1, false, true, 0, a1, e1, 0},
@@ -571,6 +579,43 @@ TEST_F(FindTest, NoWrapAroundEitherWay) {
     ASSERT_TRUE(Find("o", false));
     EXPECT_EQ(Range(), std::make_pair(Ord(At(2)), Ord(At(2)) + 1));
     EXPECT_FALSE(Find("o", false));
+}
+
+// Find Next goes on after the selection; from a selection that reaches the
+// document's end, or from the end itself, it finds nothing, though the text
+// is there near the top.
+TEST_F(FindTest, FindNextFromTheDocumentsEndFindsNothing) {
+    Doc("one two");
+    BlQK* lastWord = doc->last;
+    while (lastWord->GetTypeCode() != BlQKType::kWord)
+        lastWord = lastWord->prev;
+    BlQK* lastEnd = doc->last;
+    while (lastEnd->GetTypeCode() != BlQKType::kParagrEnd)
+        lastEnd = lastEnd->prev;
+    const u32 ij = Ord(lastWord), two = Ord(At(4)), end = Ord(lastEnd) + 1;
+    struct Case {
+        const char* name;
+        u32 from, to;  // the selection; from == to: only the caret, there
+        const char* text;
+    } cases[] = {
+        {"the last word to the end", ij, end, "one"},
+        {"from the first paragraph to the end", two, end, "o"},
+        {"the caret after the last word", ij + 2, ij + 2, "one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->ClearSelection();
+        if (c.from == c.to)
+            model->caret.position.SetToOrdinal(c.from);
+        else
+            model->SelectOrdinalRange(c.from, c.to);
+        EXPECT_FALSE(Find(c.text));
+        EXPECT_FALSE(Tracker().IsActive());
+        EXPECT_GE(CaretOrd(), ij + 2);
+    }
+    // The same search from the start finds the text at the top.
+    model->caret.position.SetToDocumentStart(model.get());
+    EXPECT_TRUE(Find("one"));
 }
 
 TEST_F(FindTest, ReplaceAllOfAByAbEnds) {

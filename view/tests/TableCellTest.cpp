@@ -313,9 +313,10 @@ TEST_F(TableCellTest, ADragReportsItsDistanceOnceAtTheRelease) {
     RecordingMouse mouse;
     MouseCaptForVertTBord& drag = model->borderDrag;
 
-    drag.Begin(&mouse);
+    // Pressed at 100; the first message of the drag already comes from 104.
+    drag.Begin(&mouse, 100);
     EXPECT_EQ(mouse.receptor, &drag);
-    const i16 moves[] = {100, 104, 109, 115};
+    const i16 moves[] = {104, 109, 115};
     for (i16 x : moves) {
         drag.HandleMouse(Mouse(WM_MOUSEMOVE, x, 30));
         EXPECT_EQ(GetCursor(), cursors[CursorSet::SizeWE]);
@@ -328,12 +329,12 @@ TEST_F(TableCellTest, ADragReportsItsDistanceOnceAtTheRelease) {
     EXPECT_EQ(drag.started, 0);
 
     // A release right after the press: distance 0, still reported.
-    drag.Begin(&mouse);
+    drag.Begin(&mouse, 80);
     drag.HandleMouse(Mouse(WM_LBUTTONUP, 80, 31));
     EXPECT_EQ(borderHost.moves, (std::vector<i32>{15, 0}));
     // Leftwards, with x left of the window's edge.
-    drag.Begin(&mouse);
-    drag.HandleMouse(Mouse(WM_MOUSEMOVE, 3, 30));
+    drag.Begin(&mouse, 3);
+    drag.HandleMouse(Mouse(WM_MOUSEMOVE, 1, 30));
     drag.HandleMouse(Mouse(WM_LBUTTONUP, -7, 30));
     EXPECT_EQ(borderHost.moves, (std::vector<i32>{15, 0, -10}));
     cursorSet = was;

@@ -286,6 +286,49 @@ TEST_F(TableStructureTest, AColumnWidthChangeRelaysOutItsCellsMovesRowsAndRepain
     }
 }
 
+// A combined cell over columns 0-1 ("aa aa aa": 10 + 4 + 10 + 4 + 10 = 38,
+// its paragraph end 10 more) beside "c", above a row of three cells; the
+// columns 40 wide, gap 2, padding 6 across. Whichever of its columns
+// changes, the combined cell is wrapped again and the rows get the heights
+// a fresh layout gives them.
+TEST_F(TableStructureTest, AColumnWidthChangeUnderACombinedCellRewrapsItAsAFreshLayout) {
+    struct Case {
+        const char* name;
+        i16 column;
+        i32 width;
+        i32 contentWidth;  // of the combined cell afterwards
+        i32 row0, row1;    // by hand: a line of text 16, of a paragraph end alone 10; padding 8
+    } cases[] = {
+        // 40 + 2 + 2 - 6 = 38: the words fill a line, the end takes another;
+        // below, the cell of the 2-pixel column holds its letter and its end
+        // on a line each.
+        {"its second column narrowed", 1, 2, 38, kLine + 10 + kPadH, kLine + 10 + kPadH},
+        {"its first column narrowed", 0, 2, 38, kLine + 10 + kPadH, kLine + 10 + kPadH},
+        // 40 + 2 + 70 - 6 = 106: all on one line.
+        {"its second column widened", 1, 70, 106, kLine + kPadH, kLine + kPadH},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Fresh();
+        ScrTable* t = Lay({40, 40, 40}, {{{"aa aa aa", 1, 0}, {"c"}}, {{"d"}, {"e"}, {"f"}}});
+        const POINT p = TableOrigin();
+        // 82 - 6 = 76 wide: the words and their end (48) on one line.
+        ASSERT_EQ(table->heights[0], kLine + kPadH);
+        table->SetColumnWidth(k.column, k.width);
+        t->RelayoutAfterColumnWidthChange(p, k.column);
+        EXPECT_EQ(t->At(0, 0)->ContentWidth(), k.contentWidth);
+        EXPECT_EQ(table->heights[0], k.row0);
+        EXPECT_EQ(table->heights[1], k.row1);
+        // A fresh layout of the same chain sets the same heights.
+        const std::vector<i32> heights = table->heights;
+        CharStyle running(face);
+        ScrTable fresh(model.get(), table, doc.get(), &running);
+        EXPECT_EQ(table->heights, heights);
+        table->heights = heights;
+        ExpectFreshGrid(t, k.name);
+    }
+}
+
 // ---- rows and tables
 
 TEST_F(TableStructureTest, SplittingRowsIntoANewTableMovesThemAndRenumbersBoth) {

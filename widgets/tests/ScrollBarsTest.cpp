@@ -171,13 +171,19 @@ TEST_F(ScrollBarsTest, ContentOffsetFromHandleScalesBackIn64Bits) {
         i32 p, expected;
         const char* what;
     };
-    // Vertical: C p / T; horizontal: p C / (T - 6), or p C / T when the
-    // content fits, from the last UpdateHandle.
+    // The document's vertical bar: the smallest position whose handle
+    // starts at p, p (C - V) / (T - 6 - L) rounded up (L the handle's
+    // length less 6), or C p / T when the content fits. The list's bar:
+    // C p / T. Horizontal: p C / (T - 6), or p C / T when the content fits,
+    // from the last UpdateHandle.
     const Case cases[] = {
-        {AnyBar::AVert, 100, 1000, 200, 100, 0, 42, 420, "pixels, extra height included"},
-        {AnyBar::AVert, 100, 1000, 200, 100, 0, -10, -100, "negative p"},
+        // L = 94 x 100 / 1000 = 9: 42 x 900 / 85 = 444.7.
+        {AnyBar::AVert, 100, 1000, 200, 100, 0, 42, 445, "pixels, extra height included"},
+        {AnyBar::AVert, 100, 1000, 200, 100, 0, -10, -105, "negative p"},
         {AnyBar::AVert, 100, 1000, 0, 100, 0, 0, 0, "p = 0"},
-        {AnyBar::AVert, 1000, 4000000, 0, 1000, 0, 745, 2980000, "a product beyond 32 bits"},
+        // L = 0: 745 x 3999000 / 994 = 2997238.4.
+        {AnyBar::AVert, 1000, 4000000, 0, 1000, 0, 745, 2997239, "a product beyond 32 bits"},
+        {AnyBar::AVert, 100, 50, 0, 100, 0, 10, 5, "content that fits"},
         {AnyBar::AVert, 0, 1000, 0, 100, 0, 5, 0, "a zero track"},
         {AnyBar::Vert, 100, 50, 0, 10, 0, 42, 21, "rows"},
         {AnyBar::Vert, 100, 50, 0, 10, 0, -20, -10, "rows, negative p"},
@@ -195,6 +201,16 @@ TEST_F(ScrollBarsTest, ContentOffsetFromHandleScalesBackIn64Bits) {
         bar.Answer(c.C, c.E, c.V, c.P);
         bar.Update();
         EXPECT_EQ(bar.FromHandle(c.p), c.expected);
+        // The document's handle goes where it was asked to, and one
+        // position less would leave it a pixel short.
+        if (c.kind == AnyBar::AVert && c.T > 6 && c.C > c.V && c.p > 0) {
+            bar.Answer(c.C, c.E, c.V, c.expected);
+            bar.Update();
+            EXPECT_EQ(bar.HandleOffset(), c.p);
+            bar.Answer(c.C, c.E, c.V, c.expected - 1);
+            bar.Update();
+            EXPECT_EQ(bar.HandleOffset(), c.p - 1);
+        }
     }
     // Before its first update the horizontal bar has no divisor.
     AnyBar fresh(AnyBar::Horiz, 100, mouse.get(), timers.get(), &view);

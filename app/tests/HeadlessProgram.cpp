@@ -1,0 +1,131 @@
+#include "HeadlessProgram.h"
+
+#include "MainWindowImage.h"
+#include "app/DocumentInWindow.h"
+#include "app/MainWindow.h"
+#include "audio/CodecSet.h"
+#include "foundation/ProcessObjects.h"
+#include "platform/headless/Headless.h"
+#include "view/IScrLine.h"
+#include "widgets/ScrollBars.h"
+
+namespace hl = pel::headless;
+
+namespace {
+RECT Of(const Rectl& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+struct HeadlessProgram::Parts {
+    CriticalSection lock;
+    CodecSet codecs;
+    std::unique_ptr<MainWindow> main;
+
+    DocumentInWindow& Document() const { return *main->Document(); }
+    ScrollViewA& View() const { return *Document().view; }
+    const IScrLine* Line(int n) const {
+        const IScrLine* l = Document().model.FirstLine();
+        for (; l && n > 0; --n)
+            l = l->next;
+        return l;
+    }
+};
+
+HeadlessProgram::HeadlessProgram(const std::string& path, int desktopWidth, int desktopHeight)
+    : parts_(std::make_unique<Parts>()) {
+    documentLock = &parts_->lock;
+    codecSet = &parts_->codecs;
+    hl::SetDesktopSize(desktopWidth, desktopHeight);
+    DropQuitMessage();
+    WINDOWPLACEMENT wp = InitialPlacement();
+    parts_->main = std::make_unique<MainWindow>(MainWindowClass(), wp);
+    parts_->main->ShowDocument(path.c_str());
+    Settle();
+}
+
+HeadlessProgram::~HeadlessProgram() {
+    parts_->main.reset();
+    DropQuitMessage();
+    hl::Pump();
+    codecSet = nullptr;
+    documentLock = nullptr;
+}
+
+HWND HeadlessProgram::Handle() const { return parts_->main->Handle(); }
+
+void HeadlessProgram::SizeClient(int width, int height) {
+    RECT c;
+    GetClientRect(Handle(), &c);
+    if (c.right == width && c.bottom == height)
+        return;
+    POINT o{0, 0};
+    ClientToScreen(Handle(), &o);
+    RECT r{o.x, o.y, o.x + width, o.y + height};
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrA(Handle(), GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+    hl::Configure(Handle(), r);
+    Settle();
+}
+
+void HeadlessProgram::Move(int x, int y) { hl::MouseMove(Handle(), x, y); }
+
+void HeadlessProgram::Button(int x, int y, bool down) {
+    if (down)
+        hl::MouseDown(Handle(), x, y);
+    else
+        hl::MouseUp(Handle(), x, y);
+}
+
+void HeadlessProgram::Key(int vk) { hl::KeyPress(vk); }
+
+void HeadlessProgram::Settle() {
+    hl::Pump();
+    hl::AdvanceClock(1000);
+    hl::Pump();
+}
+
+pel::Surface HeadlessProgram::Shown() const {
+    pel::Surface s;
+    hl::PresentedImage(Handle(), s);
+    return s;
+}
+
+RECT HeadlessProgram::Pane() const { return Of(parts_->View().PaneRect()); }
+
+int HeadlessProgram::OffsetY() const { return parts_->View().OffsetY(); }
+
+int HeadlessProgram::LineTop(int n) const {
+    int top = 0;
+    for (int k = 0; k < n; ++k)
+        top += parts_->Line(k) ? parts_->Line(k)->Height() : 0;
+    return top;
+}
+
+int HeadlessProgram::LineBottom(int n) const {
+    return LineTop(n) + (parts_->Line(n) ? parts_->Line(n)->Height() : 0);
+}
+
+void HeadlessProgram::TopLine(u32* start, u32* end) const {
+    const int offset = OffsetY();
+    int y = 0;
+    const IScrLine* l = parts_->Document().model.FirstLine();
+    while (l && l->next && y + l->Height() <= offset) {
+        y += l->Height();
+        l = l->next;
+    }
+    *start = l ? l->StartOrdinal() : 0;
+    *end = l ? l->EndOrdinal() : 0;
+}
+
+RECT HeadlessProgram::VerticalBar(BarPart part) const {
+    const ScrollBarAVert& bar = *parts_->View().vertBar;
+    switch (part) {
+    case BarPart::Handle:
+        return Of(bar.handle);
+    case BarPart::EndTrough:
+        return Of(bar.endTrough);
+    case BarPart::EndKnob:
+        return Of(bar.endKnob);
+    default:
+        return Of(bar);
+    }
+}

@@ -1,0 +1,677 @@
+// The real program on a real X server, driven as a person drives it: XTest
+// clicks, drags and keys on an Xvfb display of the test's own, without a
+// window manager and under openbox when it is installed. After each step the
+// test waits for the program to be idle (it answers an idle probe only once
+// its message loop has nothing left to do and everything is presented), then
+// the screen read back with XGetImage, the picture the program says it
+// presented, and the headless rendering of the same steps in this process
+// must agree pixel for pixel, and each step must show what it did: the caret
+// bar at the click, a selection inverted, the text scrolled, the bars in
+// place after a resize. Set PELMARET_APP_PNG to a folder to get the screen
+// of each step there. Skips only when Xvfb cannot start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessProgram.h"
+#include "TestDocumentFile.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
+#include "platform/headless/Headless.h"
+#include "win/user.h"
+
+// Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+namespace hl = pel::headless;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
+constexpr int kDeadlineMs = 30000;
+
+int MsLeft(Clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for the connection's next event or the deadline.
+void AwaitEvent(Display* d, Clock::time_point end) {
+    if (XPending(d))
+        return;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, std::min(MsLeft(end), 100));
+}
+
+std::string ProgramPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/')) + "/pelmaret";
+}
+
+// The first program of that name on PATH, or "".
+std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string candidate = all.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth);
+
+// Starts a program with the environment given plus PATH and the sanitizers'
+// options; its standard error goes to errorFile when one is named.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& errorFile = "") {
+    std::vector<std::string> argStore = args;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
+            if (v.rfind(keep, 0) == 0)
+                envStore.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Waits for the program's main window to be viewable; 0 when it was not in
+// time.
+Window AwaitProgramWindow(Display* d, Clock::time_point end) {
+    Window win = 0;
+    while (!win && MsLeft(end) > 0) {
+        win = FindNamedWindow(d, DefaultRootWindow(d), programTitle, 3);
+        if (!win) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            AwaitEvent(d, end);
+        }
+    }
+    return win;
+}
+
+// openbox on the display, until the object goes.
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Starts it and waits until it manages the screen (it names itself on
+    // the root window).
+    bool Start(Display* d, const std::string& display, const std::string& home, Clock::time_point end) {
+        pid_ = Spawn(OnPath("openbox"), {"--sm-disable"}, {"DISPLAY=" + display, "HOME=" + home});
+        if (pid_ <= 0)
+            return false;
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        while (MsLeft(end) > 0) {
+            Atom type;
+            int format;
+            unsigned long n = 0, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                                   &data) == Success &&
+                data) {
+                XFree(data);
+                if (n == 1)
+                    return true;
+            }
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            AwaitEvent(d, end);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The viewable window of that WM_NAME anywhere below the root (a window
+// manager puts it in a frame of its own), or 0.
+Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (WmName(d, children[i]) == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
+        else if (depth > 0)
+            found = FindNamedWindow(d, children[i], name, depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+pel::Surface ScreenImage(Display* d, Window w) {
+    pel::Surface s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.Resize(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+int Differing(const pel::Surface& a, const pel::Surface& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0)
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+int DifferingIn(const pel::Surface& a, const pel::Surface& b, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x)
+            n += a.Row(y)[x] != b.Row(y)[x];
+    return n;
+}
+
+// Pixels of a rectangle darker than mid-grey.
+int DarkIn(const pel::Surface& s, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) {
+            const u32 p = s.Row(y)[x];
+            n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+        }
+    return n;
+}
+
+// The box around the caret's green pixels (empty when there are none).
+RECT GreenBox(const pel::Surface& s, const RECT& within) {
+    RECT box{within.right, within.bottom, within.left, within.top};
+    for (LONG y = within.top; y < within.bottom; ++y)
+        for (LONG x = within.left; x < within.right; ++x)
+            if (s.Row(y)[x] == 0x00FF00u) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// The program under test on the X display: input as a person makes it, and
+// the idle probe.
+class Program {
+public:
+    Program(Display* d, Window w) : d_(d), w_(w) {
+        probe_ = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
+        answer_ = XInternAtom(d, "_PELMARET_IDLE", False);
+        XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+        XSync(d, False);
+    }
+    Window Handle() const { return w_; }
+
+    POINT Origin() {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d_, w_, DefaultRootWindow(d_), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    }
+    void Move(int x, int y) {
+        POINT o = Origin();
+        XTestFakeMotionEvent(d_, -1, o.x + x, o.y + y, CurrentTime);
+    }
+    void Button(bool down) { XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime); }
+    void Key(KeySym sym) {
+        KeyCode k = XKeysymToKeycode(d_, sym);
+        XTestFakeKeyEvent(d_, k, True, CurrentTime);
+        XTestFakeKeyEvent(d_, k, False, CurrentTime);
+    }
+
+    // Sends the idle probe after everything sent so far and waits for its
+    // answer: the program has handled that input and presented the result.
+    bool WaitIdle(Clock::time_point end) {
+        // A window manager may hold pointer events back (a click-to-focus
+        // grab) until it has looked at them: the probe goes once no client
+        // holds the pointer, so that the program has every event before it.
+        for (;;) {
+            const int grab = XGrabPointer(d_, DefaultRootWindow(d_), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                          None, CurrentTime);
+            if (grab == GrabSuccess) {
+                XUngrabPointer(d_, CurrentTime);
+                break;
+            }
+            if (MsLeft(end) == 0)
+                return false;
+            pollfd p{ConnectionNumber(d_), POLLIN, 0};
+            poll(&p, 1, 2);
+        }
+        XSync(d_, False);
+        const long number = ++serial_;
+        XEvent probe{};
+        probe.xclient.type = ClientMessage;
+        probe.xclient.window = w_;
+        probe.xclient.message_type = probe_;
+        probe.xclient.format = 32;
+        probe.xclient.data.l[0] = number;
+        XSendEvent(d_, w_, False, NoEventMask, &probe);
+        XFlush(d_);
+        while (MsLeft(end) > 0) {
+            while (XPending(d_)) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type == PropertyNotify && e.xproperty.window == w_ && e.xproperty.atom == answer_ &&
+                    e.xproperty.state == PropertyNewValue && Answer() == number)
+                    return true;
+            }
+            AwaitEvent(d_, end);
+        }
+        return false;
+    }
+
+private:
+    long Answer() {
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(d_, w_, answer_, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+                Success &&
+            data) {
+            if (n == 1)
+                value = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        return value;
+    }
+
+    Display* d_;
+    Window w_;
+    Atom probe_, answer_;
+    long serial_ = 0;
+};
+
+// One step of the session, done on both sides.
+struct Step {
+    std::string name;
+    std::function<void(Program&, HeadlessProgram&)> act;
+    // What the step must show, on the screen image (before: the one of the
+    // step before).
+    std::function<void(const pel::Surface& screen, const pel::Surface& before, HeadlessProgram&)> check;
+};
+
+void RunSession(bool withWindowManager) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
+    XSync(d, False);
+    // The time for starting up, then for each step.
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+
+    TempDir dir;
+    WindowManager wm;
+    if (withWindowManager) {
+        ASSERT_TRUE(wm.Start(d, server.Display(), dir.Path(), end)) << "openbox did not start";
+    }
+
+    TestDocumentContent content;
+    content.paragraphs = 40;
+    content.soundAfter = -1;
+    const std::string path = dir.File("long.pmt");
+    ASSERT_TRUE(WriteTestDocument(path, content));
+
+    const std::string state = dir.File("state");
+    mkdir(state.c_str(), 0700);
+    const std::string presented = dir.File("presented.png");
+    const pid_t pid = Spawn(ProgramPath(), {path},
+                            {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
+                             "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),
+                             "PELMARET_PRESENTED_PNG=" + presented});
+    ASSERT_GT(pid, 0);
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    const Window win = AwaitProgramWindow(d, end);
+    int status = -1;
+    if (!win) {
+        ChildEndedWithin(pid, pidfd, 0, &status);
+        FAIL() << "no window named with the program title";
+    }
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end)) << "the program never became idle";
+
+    // The headless program with the client size the display gave.
+    XWindowAttributes a;
+    XGetWindowAttributes(d, win, &a);
+    HeadlessProgram h(path, kScreenW, kScreenH);
+    h.SizeClient(a.width, a.height);
+    const RECT pane = h.Pane();
+    // The second line of the first paragraph: clicks and the drag go there.
+    const int lineTop = h.LineTop(1), lineBottom = h.LineBottom(1);
+    ASSERT_GT(lineBottom, lineTop);
+    const int lineY = (lineTop + lineBottom) / 2;
+    i32 offsetBefore = 0;
+    auto scrolled = [&](const pel::Surface& screen, const pel::Surface& before, HeadlessProgram& hp) {
+        EXPECT_GT(hp.OffsetY(), offsetBefore) << "the view did not scroll";
+        offsetBefore = hp.OffsetY();
+        EXPECT_GT(DifferingIn(screen, before, pane), 0) << "the screen still shows the text as it was";
+    };
+    auto press = [](int px, int py) {
+        return [px, py](Program& p, HeadlessProgram& hp) {
+            p.Move(px, py);
+            p.Button(true);
+            p.Button(false);
+            hp.Move(px, py);
+            hp.Button(px, py, true);
+            hp.Button(px, py, false);
+        };
+    };
+    const RECT bar = h.VerticalBar(HeadlessProgram::BarPart::Bar);
+    const int barX = (bar.left + bar.right) / 2;
+    const int newW = a.width * 3 / 4, newH = a.height * 3 / 4;
+    pel::Surface opened, frozen;
+    u32 topText = 0;
+
+    const Step steps[] = {
+        {"the document as opened", [](Program&, HeadlessProgram&) {},
+         [&](const pel::Surface& screen, const pel::Surface&, HeadlessProgram&) {
+             EXPECT_GT(DarkIn(screen, pane), 1000) << "no text on the screen";
+         }},
+        {"a click on the second line", press(200, lineY),
+         [&](const pel::Surface& screen, const pel::Surface&, HeadlessProgram&) {
+             const RECT bar = GreenBox(screen, pane);
+             ASSERT_LT(bar.left, bar.right) << "no caret bar on the screen";
+             EXPECT_EQ(bar.right - bar.left, 3);
+             EXPECT_LE(bar.top, lineY);
+             EXPECT_GT(bar.bottom, lineY);
+             EXPECT_LT(std::abs((bar.left + bar.right) / 2 - 200), 60) << "the bar is not at the click";
+         }},
+        {"a drag over two words", [&](Program& p, HeadlessProgram& hp) {
+             p.Move(12, lineY);
+             p.Button(true);
+             p.Move(140, lineY);
+             p.Button(false);
+             hp.Move(12, lineY);
+             hp.Button(12, lineY, true);
+             hp.Move(140, lineY);
+             hp.Button(140, lineY, false);
+         },
+         [&](const pel::Surface& screen, const pel::Surface& before, HeadlessProgram&) {
+             // Dark behind the glyphs: most of the band is inverted.
+             const RECT band{20, lineTop + 2, 120, lineBottom - 2};
+             const int area = (band.right - band.left) * (band.bottom - band.top);
+             EXPECT_LT(DarkIn(before, band), area / 3);
+             EXPECT_GT(DarkIn(screen, band), area * 2 / 3);
+         }},
+        {"the down arrow", [&](Program& p, HeadlessProgram& hp) {
+             const RECT knob = hp.VerticalBar(HeadlessProgram::BarPart::EndKnob);
+             press(barX, (knob.top + knob.bottom) / 2)(p, hp);
+         },
+         scrolled},
+        {"a click in the trough", [&](Program& p, HeadlessProgram& hp) {
+             const RECT trough = hp.VerticalBar(HeadlessProgram::BarPart::EndTrough);
+             press(barX, (trough.top + trough.bottom) / 2)(p, hp);
+         },
+         scrolled},
+        {"a drag of the handle", [&](Program& p, HeadlessProgram& hp) {
+             const RECT handle = hp.VerticalBar(HeadlessProgram::BarPart::Handle);
+             const int y0 = (handle.top + handle.bottom) / 2;
+             const int y1 = y0 + 60;
+             p.Move(barX - 1, y0);
+             p.Button(true);
+             p.Move(barX - 1, y1);
+             p.Button(false);
+             hp.Move(barX - 1, y0);
+             hp.Button(barX - 1, y0, true);
+             hp.Move(barX - 1, y1);
+             hp.Button(barX - 1, y1, false);
+         },
+         scrolled},
+        {"Page Down", [](Program& p, HeadlessProgram& hp) {
+             p.Key(XK_Next);
+             hp.Key(VK_NEXT);
+         },
+         scrolled},
+        {"End", [](Program& p, HeadlessProgram& hp) {
+             p.Key(XK_End);
+             hp.Key(VK_END);
+         },
+         scrolled},
+        {"a resize", [&](Program& p, HeadlessProgram& hp) {
+             u32 topEnd = 0;
+             hp.TopLine(&topText, &topEnd);
+             // The program is stopped while the display resizes its window:
+             // the old picture must stay, not a blank frame.
+             kill(pid, SIGSTOP);
+             if (withWindowManager) {
+                 // A maximised window keeps its size: it is restored first.
+                 XEvent e{};
+                 e.xclient.type = ClientMessage;
+                 e.xclient.window = p.Handle();
+                 e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+                 e.xclient.format = 32;
+                 e.xclient.data.l[0] = 0;  // remove
+                 e.xclient.data.l[1] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+                 e.xclient.data.l[2] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+                 XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+             }
+             XResizeWindow(d, p.Handle(), unsigned(newW), unsigned(newH));
+             // The display decides the size: wait for it.
+             XSync(d, False);
+             XWindowAttributes now{};
+             while (MsLeft(end) > 0) {
+                 XGetWindowAttributes(d, p.Handle(), &now);
+                 if (now.width == newW && now.height == newH)
+                     break;
+                 AwaitEvent(d, end);
+                 while (XPending(d)) {
+                     XEvent ev;
+                     XNextEvent(d, &ev);
+                 }
+             }
+             frozen = ScreenImage(d, p.Handle());
+             kill(pid, SIGCONT);
+             hp.SizeClient(now.width, now.height);
+         },
+         [&](const pel::Surface& screen, const pel::Surface& before, HeadlessProgram& hp) {
+             // The text that stood at the pane's top stands there still.
+             u32 start = 0, end = 0;
+             hp.TopLine(&start, &end);
+             EXPECT_LE(start, topText);
+             EXPECT_GT(end, topText);
+             ASSERT_EQ(screen.width, newW);
+             ASSERT_EQ(screen.height, newH);
+             // Until the program painted anew, the screen showed its old
+             // picture.
+             ASSERT_EQ(frozen.width, newW);
+             ASSERT_EQ(frozen.height, newH);
+             EXPECT_EQ(DifferingIn(frozen, before, RECT{0, 0, newW, newH}), 0) << "the old picture did not stay";
+             // The arrows and the corner stand where they stood in the window
+             // as opened, by the window's edges and corners.
+             const LONG w0 = opened.width, h0 = opened.height, w = newW, h1 = newH;
+             const struct {
+                 const char* name;
+                 RECT then, now;
+             } parts[] = {
+                 {"up arrow", {w0 - 16, 0, w0, 16}, {w - 16, 0, w, 16}},
+                 {"down arrow", {w0 - 16, h0 - 32, w0, h0 - 16}, {w - 16, h1 - 32, w, h1 - 16}},
+                 {"corner", {w0 - 16, h0 - 16, w0, h0}, {w - 16, h1 - 16, w, h1}},
+                 {"left arrow", {0, h0 - 16, 16, h0}, {0, h1 - 16, 16, h1}},
+                 {"right arrow", {w0 - 32, h0 - 16, w0 - 16, h0}, {w - 32, h1 - 16, w - 16, h1}},
+             };
+             for (const auto& part : parts) {
+                 int differing = 0;
+                 for (LONG y = 0; y < 16; ++y)
+                     for (LONG x = 0; x < 16; ++x)
+                         differing += opened.Row(part.then.top + y)[part.then.left + x] !=
+                                      screen.Row(part.now.top + y)[part.now.left + x];
+                 EXPECT_EQ(differing, 0) << part.name << " is not in its place";
+             }
+         }},
+    };
+
+    pel::Surface before;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        s.act(x, h);
+        ASSERT_TRUE(x.WaitIdle(end)) << "the program did not become idle";
+        h.Settle();
+        const pel::Surface screen = ScreenImage(d, win);
+        pel::Surface shown;
+        ASSERT_TRUE(hl::ReadPng(presented.c_str(), shown)) << "the program wrote no picture";
+        const pel::Surface headless = h.Shown();
+        if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
+            std::string base = std::string(folder) + "/" + (withWindowManager ? "openbox_" : "bare_");
+            for (char c : s.name)
+                base += c == ' ' ? '_' : c;
+            hl::WritePng(screen, (base + "_xvfb.png").c_str());
+            hl::WritePng(headless, (base + "_headless.png").c_str());
+        }
+        EXPECT_EQ(Differing(screen, shown), 0) << "the screen is not what the program presented";
+        EXPECT_EQ(Differing(screen, headless), 0) << "the screen is not the headless rendering";
+        if (opened.width == 0)
+            opened = screen;
+        s.check(screen, before, h);
+        before = screen;
+    }
+
+    SendCloseRequest(d, win);
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    if (!ChildEndedWithin(pid, pidfd, MsLeft(end), &status))
+        ADD_FAILURE() << "the program did not end after the close request";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ScreenOnXvfb, EveryStepReachesTheScreenWithoutAWindowManager) { RunSession(false); }
+
+TEST(ScreenOnXvfb, EveryStepReachesTheScreenUnderOpenbox) {
+    if (OnPath("openbox").empty())
+        GTEST_SKIP() << "openbox is not installed (tools/install-deps.sh installs it)";
+    RunSession(true);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's window destroyed by another client, or its display gone:
+// either way the program ends, by itself and soon.
+TEST(ScreenOnXvfb, TheProgramEndsWhenItsWindowOrItsDisplayGoes) {
+    const struct {
+        const char* name;
+        bool serverGoes;  // else the window is destroyed
+        int exitCode;
+        const char* message;  // on standard error
+    } cases[] = {
+        {"the window destroyed by another client", false, 0, ""},
+        {"the display gone", true, 1, "pelmaret: the connection to the X display was lost\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = std::make_unique<XvfbServer>();
+        std::string why;
+        if (!server->Start(640, 480, kDeadlineMs, why))
+            GTEST_SKIP() << why;
+        Display* d = XOpenDisplay(server->Display().c_str());
+        ASSERT_NE(d, nullptr);
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        TempDir dir;
+        const std::string errors = dir.File("stderr.txt");
+        const pid_t pid = Spawn(ProgramPath(), {},
+                                {"DISPLAY=" + server->Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
+                                 "XDG_STATE_HOME=" + dir.File("state"), "XDG_CONFIG_HOME=" + dir.File("config")},
+                                errors);
+        ASSERT_GT(pid, 0);
+        const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+        const auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        const Window win = AwaitProgramWindow(d, end);
+        int status = -1;
+        if (!win) {
+            XCloseDisplay(d);
+            ChildEndedWithin(pid, pidfd, 0, &status);
+            FAIL() << "no window named with the program title";
+        }
+        if (c.serverGoes) {
+            XCloseDisplay(d);  // this side's connection would end this test too
+            server.reset();
+        } else {
+            XDestroyWindow(d, win);
+            XCloseDisplay(d);
+        }
+        EXPECT_TRUE(ChildEndedWithin(pid, pidfd, MsLeft(end), &status)) << "the program still runs";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "wait status " << status;
+        const std::string said = ReadWholeFile(errors);
+        if (*c.message)
+            EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        else
+            EXPECT_EQ(said.find("lost"), std::string::npos) << said;
+    }
+}
+
+}  // namespace

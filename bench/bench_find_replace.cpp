@@ -1,0 +1,125 @@
+// Replace All over the one-hour recording (120 000 CELP blocks, 100 per
+// paragraph after a sentence) with a word occurring 1 000 and 10 000 times,
+// spread evenly, by a shorter word, so that every replacement moves what
+// follows it: each replacement is one command run through the context,
+// and each search starts just after the previous replacement, so the time
+// per replacement must not grow with the number of hits; it stays below
+// 5 ms. Beside it, the part of each replacement that every command pays:
+// one walk over the whole chain.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DataQK.h"
+#include "editing/FindReplaceActions.h"
+#include "editing/testsupport/DocumentBuilder.h"
+#include "editing/testsupport/EditTestBed.h"
+#include "editing/UndoStack.h"
+#include "foundation/StringW.h"
+#include "view/Scroll.h"
+
+namespace {
+
+constexpr int kHourBlocks = 120000;
+constexpr int kBlocksPerParagraph = 100;
+constexpr int kParagraphs = kHourBlocks / kBlocksPerParagraph;
+
+EditTestWorld& World() {
+    static EditTestWorld* world = [] {
+        setenv("PELMARET_DISPLAY", "headless", 0);
+        return new EditTestWorld(1920, 1200);
+    }();
+    return *world;
+}
+
+// A context that notes when each replacement is asked for: the time
+// between two of them is one search and one replacement.
+class TimedContext final : public TestCommandContext {
+public:
+    using TestCommandContext::TestCommandContext;
+    bool ReplaceRange(u32 begin, u32 end, const StringW& text) override {
+        marks.push_back(std::chrono::steady_clock::now());
+        return TestCommandContext::ReplaceRange(begin, end, text);
+    }
+    std::vector<std::chrono::steady_clock::time_point> marks;
+};
+
+// The mean milliseconds of one search and replacement over a tenth of the
+// run, from the (k / 10)-th replacement on.
+double TenthMs(const std::vector<std::chrono::steady_clock::time_point>& marks, size_t k) {
+    const size_t n = marks.size() / 10;
+    if (n == 0 || (k + 1) * n >= marks.size())
+        return 0;
+    return 1000.0 * std::chrono::duration<double>(marks[(k + 1) * n] - marks[k * n]).count() / double(n);
+}
+
+// The recording with `hits` occurrences of "needle", spread over the
+// paragraphs' sentences.
+void BuildHour(DataQK& doc, int hits) {
+    DocumentBuilder b(doc, World().TestFace());
+    b.Frame();
+    for (int p = 0; p < kParagraphs; ++p) {
+        b.Paragraph();
+        std::string text = "The speaker now talks about the next point of the agenda";
+        const int here = (p + 1) * hits / kParagraphs - p * hits / kParagraphs;
+        for (int k = 0; k < here; ++k)
+            text += " needle";
+        b.Text(text + " ");
+        b.Sound(kBlocksPerParagraph);
+        b.ParagraphEnd();
+    }
+    b.FrameEnd();
+}
+
+void BM_ReplaceAll(benchmark::State& state) {
+    const int hits = int(state.range(0));
+    double seconds = 0, first = 0, last = 0;
+    u32 replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<DataQK>();
+        BuildHour(*doc, hits);
+        auto context = std::make_unique<TimedContext>(World(), doc.get(), Rectl(0, 0, 1920, 1200));
+        context->LayOut();
+        Scroll& model = context->model;
+        model.findState.SetFindText("needle");
+        model.findState.SetReplaceText("pin");
+        model.SetCaretToOrdinalNormalized(0);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        replaced = ReplaceAllToEnd(model, true);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        if (replaced != u32(hits) || context->stack.DoneCount() != u32(hits))
+            state.SkipWithError("not every hit was replaced once");
+        first += TenthMs(context->marks, 0);
+        last += TenthMs(context->marks, 8);
+        context.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = hits;
+    const double runs = double(state.iterations());
+    state.counters["ms_per_replacement"] = 1000.0 * seconds / runs / double(hits);
+    // The first and the last but one tenth of the hits: equal when every
+    // search starts where the last replacement ended.
+    state.counters["first_tenth_ms"] = first / runs;
+    state.counters["late_tenth_ms"] = last / runs;
+}
+BENCHMARK(BM_ReplaceAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What every command pays whatever it changes: the one walk over the whole
+// chain that renumbers it and takes its fingerprint.
+void BM_WholeChainWalk(benchmark::State& state) {
+    auto doc = std::make_unique<DataQK>();
+    BuildHour(*doc, int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->RenumberAndFingerprint());
+}
+BENCHMARK(BM_WholeChainWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

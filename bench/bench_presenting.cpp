@@ -1,0 +1,206 @@
+// From input to the screen in the running program: the main window, as the
+// program opens it, showing the one-hour recording (120 000 CELP blocks, a
+// sentence every 100), on the display the layer picks: headless by default,
+// the X server with PELMARET_DISPLAY=x11, e.g.
+//   PELMARET_DISPLAY=x11 xvfb-run -s "-screen 0 1920x1200x24" build/rel/bench/bench_presenting
+// BM_ClickToCaretPresented: a click on the text, on one line and then on
+//   another, handed to the layer as the display delivers it, until the idle
+//   turn has presented the moved caret (goal: 20 ms or less).
+// BM_KeystrokeRepaint: the view repaints the rectangle of a typed character
+//   (one word's cell) outside any paint message, at the document's start or
+//   end, until the idle turn has presented it; presented_px counts what was
+//   presented per repaint and must not exceed changed_px, the rectangle's
+//   pixels (the benchmark stops with an error when it does).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DocumentInWindow.h"
+#include "app/MainWindow.h"
+#include "audio/CodecSet.h"
+#include "document/BlQKSpace.h"
+#include "document/BlQKTagParagr.h"
+#include "document/BlQK_LP48.h"
+#include "document/BlQK_WordW.h"
+#include "document/DefaultStyles.h"
+#include "document/FileQK.h"
+#include "document/StyleTables.h"
+#include "document/WaveFormatTable.h"
+#include "foundation/ProcessObjects.h"
+#include "platform/core/DisplayBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/core/UserExtras.h"
+#include "platform/headless/Headless.h"
+#include "view/IScrLine.h"
+
+namespace {
+
+constexpr int kBlocks = 120000;
+constexpr int kBlocksPerParagraph = 100;
+
+// Writes the one-hour recording as a document file, with process objects of
+// its own that are gone again afterwards.
+bool WriteHour(const std::string& path) {
+    GrCont gc(nullptr);
+    SetSharedGrCont(&gc);
+    StyleTables tables;
+    globalStyleTables = &tables;
+    DefaultStyles defaults;
+    defaultStyles = &defaults;
+    EnsureWaveFormatTable()->Reset();
+    bool saved = false;
+    {
+        std::vector<std::unique_ptr<BlQK_LP48>> recorded;
+        std::vector<i16> samples(BlQK_LP48::kSamples);
+        for (int b = 0; b < 64; ++b) {
+            const double loud = 1500 + 8000 * std::fabs(std::sin(b * 0.37));
+            for (int i = 0; i < BlQK_LP48::kSamples; ++i)
+                samples[size_t(i)] = i16(loud * std::sin((b * 240 + i) * 0.39));
+            recorded.push_back(std::make_unique<BlQK_LP48>(samples.data(), BlQK_LP48::kSamples, nullptr));
+        }
+        FileQK doc(nullptr, nullptr, "");
+        doc.Clear();
+        doc.AppendFramePair();
+        BlQK* end = doc.last;
+        const u16 paragraph = defaults.styleRef.index;
+        const char* words[] = {"The", "minutes", "of", "the", "meeting", "follow."};
+        for (int b = 0; b < kBlocks; ++b) {
+            if (b % kBlocksPerParagraph == 0) {
+                if (b != 0)
+                    doc.InsertBefore(new BlQKTagParagrEnd, end);
+                doc.InsertBefore(new BlQKTagParagr(paragraph), end);
+                for (const char* w : words) {
+                    doc.InsertBefore(new BlQK_WordW(w), end);
+                    doc.InsertBefore(new BlQKTagSpace, end);
+                }
+            }
+            doc.InsertBefore(recorded[size_t(b) % recorded.size()]->Clone(), end);
+        }
+        doc.InsertBefore(new BlQKTagParagrEnd, end);
+        doc.first->UpdateChainPositions();
+        saved = doc.Save(StringA(path.c_str()));
+    }
+    defaultStyles = nullptr;
+    globalStyleTables = nullptr;
+    SetSharedGrCont(nullptr);
+    return saved;
+}
+
+// The program's main window with the recording open, made once.
+struct Program {
+    CriticalSection lock;
+    CodecSet codecs;
+    std::string folder, path, error;
+    std::unique_ptr<MainWindow> main;
+
+    Program() {
+        setenv("PELMARET_DISPLAY", "headless", 0);
+        pel::UseMemoryRegistry();
+        if (pel::BackendIsHeadless())
+            pel::headless::SetDesktopSize(1920, 1200);
+        documentLock = &lock;
+        codecSet = &codecs;
+        char name[] = "/tmp/pelmaret-bench-presenting-XXXXXX";
+        if (!mkdtemp(name)) {
+            error = "no temporary folder";
+            return;
+        }
+        folder = name;
+        path = folder + "/hour.pmt";
+        if (!WriteHour(path)) {
+            error = "the recording was not saved";
+            return;
+        }
+        WINDOWPLACEMENT wp = InitialPlacement();
+        main = std::make_unique<MainWindow>(MainWindowClass(), wp);
+        main->ShowDocument(path.c_str());
+        Idle();
+        if (!main->Document() || main->Document()->openState != Loaded)
+            error = "the recording did not open";
+    }
+    ~Program() {
+        main.reset();
+        std::remove(path.c_str());
+        rmdir(folder.c_str());
+    }
+    // Dispatches everything queued; the last look at the empty queue is the
+    // idle turn, which presents.
+    static void Idle() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    HWND Handle() const { return main->Handle(); }
+    DocumentInWindow& Document() { return *main->Document(); }
+};
+
+Program& TheProgram() {
+    static Program p;
+    return p;
+}
+
+void BM_ClickToCaretPresented(benchmark::State& state) {
+    Program& p = TheProgram();
+    if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    p.Document().view->ScrollToY(0);
+    Program::Idle();
+    const IScrLine* first = p.Document().model.FirstLine();
+    const int y[2] = {first->Height() / 2, first->Height() + first->next->Height() / 2};
+    const int x[2] = {40, 90};
+    const u64 before = pel::PresentedSoFar().pixels;
+    int k = 0;
+    for (auto _ : state) {
+        // Far apart, so that no two clicks make a double click.
+        pel::input::MouseMove(p.Handle(), x[k], y[k]);
+        pel::input::MouseButton(p.Handle(), x[k], y[k], pel::input::Button::Left, true);
+        pel::input::MouseButton(p.Handle(), x[k], y[k], pel::input::Button::Left, false);
+        Program::Idle();
+        k ^= 1;
+    }
+    state.counters["presented_px"] =
+        benchmark::Counter(double(pel::PresentedSoFar().pixels - before), benchmark::Counter::kAvgIterations);
+    state.counters["goal_ms"] = 20;
+    state.SetLabel(pel::Backend().Name());
+}
+BENCHMARK(BM_ClickToCaretPresented)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeRepaint(benchmark::State& state) {
+    Program& p = TheProgram();
+    if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    ScrollViewA& view = *p.Document().view;
+    view.ScrollToY(state.range(0) ? p.Document().model.height : 0);
+    Program::Idle();
+    // A character cell on the first line shown: 12 x 20 pixels.
+    const i32 top = view.OffsetY();
+    const Rectl cell(view.OffsetX() + 100, top + 2, view.OffsetX() + 112, top + 22);
+    const u64 changed = 12 * 20;
+    const u64 before = pel::PresentedSoFar().pixels;
+    for (auto _ : state) {
+        view.RepaintDocumentRect(cell);
+        Program::Idle();
+    }
+    const double presented = double(pel::PresentedSoFar().pixels - before) / double(state.iterations());
+    state.counters["presented_px"] = presented;
+    state.counters["changed_px"] = double(changed);
+    if (presented > double(changed))
+        state.SkipWithError("more than the changed rectangle was presented");
+    state.SetLabel(pel::Backend().Name());
+}
+BENCHMARK(BM_KeystrokeRepaint)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

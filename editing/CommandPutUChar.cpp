@@ -1,0 +1,93 @@
+#include "editing/CommandPutUChar.h"
+
+#include "document/BlQK_WordW.h"
+#include "document/DataQK.h"
+#include "editing/CommandFrame.h"
+#include "editing/RelayoutWindow.h"
+#include "editing/TypedElements.h"
+
+using TypedElements::IsWord;
+using TypedElements::MakesSpaces;
+
+bool CommandPutUChar::Do(ICommandContext* context) {
+    stamp = CommandFrame::Stamp(context);
+    CommandFrame f(context);
+    Scroll_Iter at = f.At(begin);
+    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+        return f.Refuse();
+    DataQK& doc = *f.document;
+    u32 k = 0;
+    BlQK* e = CommandFrame::ElementAt(at, &k);
+    const bool spaces = MakesSpaces(character);
+    RelayoutWindow window;
+    window.NoteInsertion(at, spaces, spaces && IsWord(e) && k > 0);
+
+    BlQK_WordW* word = nullptr;
+    if (IsWord(e) && !spaces) {
+        word = static_cast<BlQK_WordW*>(e);
+    } else if (!IsWord(e) && k == 0 && IsWord(e->prev) && !spaces) {
+        word = static_cast<BlQK_WordW*>(e->prev);
+        k = word->GetLength();
+    }
+    if (word) {
+        doc.InsertCharInWord(word, k, WCHAR(character));
+        f.Renumber();
+        end = begin + 1;
+    } else {
+        if (IsWord(e) && k > 0) {
+            at.SplitElementAtPosition();
+            e = CommandFrame::ElementAt(at, &k);
+        }
+        TypedElements::InsertBefore(doc, character, e);
+        f.Renumber();
+        end = e->position;
+    }
+    window.Relayout(f.model, end);
+    f.PlaceCaret(end);
+    return true;
+}
+
+void CommandPutUChar::Undo(ICommandContext* context) {
+    CommandFrame f(context);
+    Scroll_Iter at = f.At(begin);
+    DataQK& doc = *f.document;
+    u32 k = 0;
+    BlQK* e = CommandFrame::ElementAt(at, &k);
+    // What Do inserted: a unit of a word, a word of one unit, or the
+    // spaces from e up to the element at the end ordinal.
+    BlQK* after = e;
+    while (after && after->position < end)
+        after = after->next;
+    bool ok = f.RequireInCellIfInTable(at, "CPUCu3") && e;
+    if (ok && IsWord(e))
+        ok = f.Require(e->GetLength() == 1 ? k == 0 : k < e->GetLength(), "CPUCu2");
+    else if (ok)
+        ok = f.Require(e->GetTypeCode() == BlQKType::kSpace && k == 0 && after && after != e, "CPUCu2");
+    if (!ok) {
+        f.Refuse();
+        return;
+    }
+    // Two element steps back (one when the first reaches a paragraph tag):
+    // the word before may take the units back.
+    BlQK* step = k > 0 ? e : e->prev;
+    if (step && step->GetTypeCode() != BlQKType::kParagr && step->prev)
+        step = step->prev;
+    RelayoutWindow window;
+    window.Note(at, step ? step->position : begin);
+
+    BlQK* before = e->prev;
+    if (IsWord(e) && e->GetLength() == 1) {
+        doc.UnlinkAndDelete(e);
+    } else if (IsWord(e)) {
+        doc.RemoveCharFromWord(static_cast<BlQK_WordW*>(e), k);
+    } else {
+        doc.DeleteRange(e, after);
+        // A word split by the blank becomes one word again.
+        doc.JoinWithNext(before);
+    }
+    f.Renumber();
+    end = begin;
+    window.Relayout(f.model, begin);
+    f.PlaceCaret(begin);
+    f.CheckStamp(stamp, "gSCI_41");
+}

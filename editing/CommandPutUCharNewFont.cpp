@@ -1,0 +1,85 @@
+#include "editing/CommandPutUCharNewFont.h"
+
+#include "document/BlQKStylePost.h"
+#include "document/CharStyleIndex.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "editing/CommandFrame.h"
+#include "editing/IToolBarValues.h"
+#include "editing/RelayoutWindow.h"
+#include "editing/TypedElements.h"
+
+using TypedElements::IsWord;
+using TypedElements::MakesSpaces;
+
+CommandPutUCharNewFont::~CommandPutUCharNewFont() { delete post; }
+
+bool CommandPutUCharNewFont::Do(ICommandContext* context) {
+    stamp = CommandFrame::Stamp(context);
+    CommandFrame f(context);
+    Scroll_Iter at = f.At(begin);
+    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+        return f.Refuse();
+    DataQK& doc = *f.document;
+    const CharStyle* current = at.CurrentStyle();
+    const CharStyle style = current ? *current : defaultStyles->styleRef.GetCharStyle();
+    const bool splits = at.InsideElement();
+    RelayoutWindow window;
+    window.NoteInsertion(at, MakesSpaces(character), splits);
+    if (splits)
+        at.SplitElementAtPosition();
+    u32 k = 0;
+    BlQK* e = CommandFrame::ElementAt(at, &k);
+
+    BlQKTagStylePostA* restoring = e->GetTypeCode() == BlQKType::kStylePost ? nullptr : new BlQKTagStylePostA(style);
+    if (!post) {
+        CharStyle chosen = style;
+        if (globalToolBar)
+            globalToolBar->BuildFontDescr(chosen);
+        post = new BlQKTagStylePostA(chosen);
+    }
+    doc.InsertBefore(post, e);
+    TypedElements::InsertBefore(doc, character, e);
+    if (restoring)
+        doc.InsertBefore(restoring, e);
+    f.Renumber();
+    post = nullptr;
+    end = e->position;
+    window.Relayout(f.model, end);
+    f.PlaceCaret(restoring ? end - 1 : end);
+    return true;
+}
+
+void CommandPutUCharNewFont::Undo(ICommandContext* context) {
+    CommandFrame f(context);
+    Scroll_Iter at = f.At(begin);
+    DataQK& doc = *f.document;
+    u32 k = 0;
+    BlQK* newPost = CommandFrame::ElementAt(at, &k);
+    BlQK* after = newPost;
+    while (after && after->position < end)
+        after = after->next;
+    bool ok = f.RequireInCellIfInTable(at, "CPUCNr1") && newPost && k == 0 && after;
+    ok = ok && f.Require(newPost->GetTypeCode() == BlQKType::kStylePost && newPost->prev && newPost->next &&
+                             newPost->next != after &&
+                             (IsWord(newPost->next) || newPost->next->GetTypeCode() == BlQKType::kSpace),
+                         "CPUCNFu");
+    if (!ok) {
+        f.Refuse();
+        return;
+    }
+    BlQK* before = newPost->prev;
+    RelayoutWindow window;
+    window.Note(at, begin == 0 ? 0 : begin - 1);
+    doc.Unlink(newPost);
+    newPost->prev = newPost->next = nullptr;
+    post = static_cast<BlQKTagStylePostA*>(newPost);
+    // The character or its spaces, and the restoring post.
+    doc.DeleteRange(before->next, after);
+    doc.JoinWithNext(before);
+    f.Renumber();
+    end = begin;
+    window.Relayout(f.model, begin);
+    f.PlaceCaret(begin);
+    f.CheckStamp(stamp, "gSCI_42");
+}

@@ -1,0 +1,27 @@
+#include "editing/TypedElements.h"
+
+#include "document/BlQKSpace.h"
+#include "document/BlQK_WordW.h"
+#include "document/DataQK.h"
+
+namespace TypedElements {
+
+bool IsWord(const BlQK* e) { return e && e->GetTypeCode() == BlQKType::kWord; }
+
+BlQK* InsertBefore(DataQK& document, u32 c, BlQK* before) {
+    if (!MakesSpaces(c)) {
+        BlQK* word = BlQK_WordW::NewOfChar(WCHAR(c));
+        document.InsertBefore(word, before);
+        return word;
+    }
+    BlQK* first = nullptr;
+    for (u32 n = c == kTab ? kSpacesPerTab : 1; n > 0; --n) {
+        BlQK* space = new BlQKTagSpace;
+        document.InsertBefore(space, before);
+        if (!first)
+            first = space;
+    }
+    return first;
+}
+
+}  // namespace TypedElements

@@ -1,0 +1,436 @@
+#include "UndoHarness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "document/BlQK.h"
+#include "document/BlQKTagTableCell.h"
+#include "document/ElementPainting.h"
+#include "document/Rat.h"
+#include "editing/ICommand.h"
+#include "editing/UndoStack.h"
+#include "view/CaretA.h"
+#include "view/FindState.h"
+#include "view/IScrLine.h"
+#include "view/Scroll.h"
+#include "widgets/IActivated.h"
+
+std::vector<HarnessAction>& RegisteredHarnessActions() {
+    static std::vector<HarnessAction> actions;
+    return actions;
+}
+
+HarnessActionRegistrar::HarnessActionRegistrar(std::initializer_list<HarnessAction> actions) {
+    for (const HarnessAction& a : actions)
+        RegisteredHarnessActions().push_back(a);
+}
+
+namespace {
+
+constexpr i32 kCanvasWidth = 400;
+constexpr i32 kCanvasHeight = 300;
+
+bool IsWord(const BlQK* e) { return e && e->GetTypeCode() == BlQKType::kWord; }
+
+int TraceLevel() {
+    const char* s = std::getenv("PELMARET_HARNESS_TRACE");
+    return s ? std::max(1, std::atoi(s)) : 0;
+}
+
+std::string Extents(const Scroll& m) {
+    std::ostringstream s;
+    for (const IScrLine* l = m.lines.first; l; l = l->next)
+        s << l->StartOrdinal() << '-' << l->EndOrdinal() << ':' << l->Height() << ' ';
+    s << "h" << m.height << " w" << m.secondWidth;
+    return s.str();
+}
+
+// The first difference of two record strings, as text.
+std::string FirstDifference(const std::string& want, const std::string& got) {
+    size_t i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i])
+        ++i;
+    std::ostringstream s;
+    s << "records differ at byte " << i << " (want " << want.size() << " bytes, got " << got.size()
+      << "): want ..." << Hex(want.substr(i, 12)) << " got ..." << Hex(got.substr(i, 12));
+    return s.str();
+}
+
+}  // namespace
+
+UndoHarness::UndoHarness(u32 seedIn)
+    : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(TraceLevel()) {
+    styles_ = {world_.TestFace(), world_.TestFace(12, 1), world_.TestFace(16), world_.TestFace(9)};
+    BuildRandomDocument();
+    const i32 paneWidth = 120 + i32(Uniform(260));
+    context_ = std::make_unique<TestCommandContext>(world_, &document_, Rectl(10, 10, 10 + paneWidth, 290));
+    context_->LayOut();
+    records_.push_back(RecordsBetweenFrameTags(document_));
+    StyleTables& t = *world_.tables;
+    const u16 counts[5] = {t.names.Count(), t.fonts.Count(), t.colours.Count(), t.charStyles.Count(),
+                           t.styleRefs.Count()};
+    for (int i = 0; i < 5; ++i)
+        styleCounts_[i] = counts[i];
+}
+
+UndoHarness::~UndoHarness() = default;
+
+u32 UndoHarness::Uniform(u32 n) { return n == 0 ? 0 : u32(rng_() % n); }
+
+WCHAR UndoHarness::RandomLetter() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzAEIOU0123456789.,;";
+    return WCHAR(letters[Uniform(sizeof letters - 1)]);
+}
+
+// ---- the random document
+
+void UndoHarness::RandomParagraph(DocumentBuilder& b, bool inCell) {
+    // Cells hold short paragraphs; body paragraphs run over several lines.
+    b.Paragraph(styles_[Uniform(2)], StyleParagr());
+    const int items = int(Uniform(inCell ? 5 : 24));
+    bool wordLast = false;
+    for (int i = 0; i < items; ++i) {
+        const u32 kind = Uniform(100);
+        if (kind < 45) {
+            if (wordLast)
+                b.Text(" ");
+            std::string w;
+            for (u32 n = 1 + Uniform(9); n > 0; --n)
+                w += char(RandomLetter());
+            b.Text(w);
+            wordLast = true;
+            continue;
+        }
+        if (kind < 65)
+            b.Text(" ");
+        else if (kind < 78)
+            b.StylePost(styles_[Uniform(u32(styles_.size()))]);
+        else if (kind < 86)
+            b.Picture(*world_.gc);
+        else if (kind < 94)
+            b.Sound(1 + int(Uniform(3)));
+        else
+            b.Text(" ");
+        wordLast = false;
+    }
+    b.ParagraphEnd();
+}
+
+void UndoHarness::BuildRandomDocument() {
+    DocumentBuilder b(document_, styles_[0]);
+    b.Frame();
+    // The document starts with a paragraph; a table is always followed by one.
+    RandomParagraph(b, false);
+    const int blocks = 1 + int(Uniform(5));
+    for (int i = 0; i < blocks; ++i) {
+        if (Chance(30)) {
+            const i16 columns = i16(1 + Uniform(3));
+            const i16 rows = i16(1 + Uniform(2));
+            std::vector<i32> widths;
+            for (i16 c = 0; c < columns; ++c)
+                widths.push_back(30 + i32(Uniform(50)));
+            // Built with empty cells, then each cell filled with random
+            // paragraphs in place of its single empty one.
+            std::vector<std::vector<std::string>> cells{size_t(rows), std::vector<std::string>(size_t(columns))};
+            b.cells.clear();
+            b.Table(widths, cells, u8(Uniform(3)));
+            for (BlQKTagTableCell* cell : b.cells) {
+                BlQK* paragraph = cell->next;
+                BlQK* cellEnd = paragraph->next->next;
+                DataQK fill;
+                DocumentBuilder f(fill, styles_[0]);
+                for (int n = 1 + int(Uniform(2)); n > 0; --n)
+                    RandomParagraph(f, true);
+                document_.DeleteRange(paragraph, cellEnd);
+                document_.TakeOver(fill, cellEnd);
+            }
+        }
+        RandomParagraph(b, false);
+    }
+    b.FrameEnd();
+    document_.first->UpdatePositionsFrom();
+}
+
+// ---- actions and steps
+
+u32 UndoHarness::PlaceCaretAtRandom() {
+    Scroll& m = Model();
+    const BlQK* last = document_.last;
+    const u32 end = last ? last->position + last->GetLength() : 0;
+    DocumentLockScope lock;
+    m.HideCaret();
+    m.SetCaretToOrdinalNormalized(Uniform(end));
+    m.ShowCaret();
+    return m.caret.Ordinal();
+}
+
+bool UndoHarness::Execute(ICommand* command) { return context_->ExecuteCommand(command); }
+
+bool UndoHarness::Fail(const std::string& what, const std::string& why) {
+    std::ostringstream s;
+    s << "seed " << seed << ", step " << step_ << " (" << what << "): " << why
+      << " [rerun: PELMARET_HARNESS_SEED=" << seed << "]";
+    failure = s.str();
+    return false;
+}
+
+bool UndoHarness::RunAction(const HarnessAction& action) {
+    UndoStack& stack = context_->stack;
+    const u32 before = stack.DoneCount();
+    if (trace_ > 1)
+        std::fprintf(stderr, "lines before: %s\n", Extents(Model()).c_str());
+    if (!action.run(*this))
+        return true;
+    if (trace_)
+        std::fprintf(stderr, "step %d: %s, caret now %u\n", step_, action.name.c_str(), Model().caret.Ordinal());
+    const u32 after = stack.DoneCount();
+    const std::string now = RecordsBetweenFrameTags(document_);
+    if (after < before)
+        return Fail(action.name, "an action undid commands");
+    if (after == before) {
+        if (records_[before] && *records_[before] != now)
+            return Fail(action.name, "no command was kept, yet the document changed: " +
+                                         FirstDifference(*records_[before], now));
+        return CheckAfter(action.name, false);
+    }
+    records_.resize(before + 1);
+    while (records_.size() < after)
+        records_.push_back(std::nullopt);
+    records_.push_back(now);
+    return CheckAfter(action.name, false);
+}
+
+bool UndoHarness::UndoOnce() {
+    context_->Undo();
+    if (trace_)
+        std::fprintf(stderr, "step %d: undo\n", step_);
+    return CheckAfter("undo", true);
+}
+
+bool UndoHarness::RedoOnce() {
+    context_->Redo();
+    if (trace_)
+        std::fprintf(stderr, "step %d: redo\n", step_);
+    return CheckAfter("redo", false);
+}
+
+bool UndoHarness::Run(int steps) { return Run(steps, RegisteredHarnessActions()); }
+
+bool UndoHarness::Run(int steps, const std::vector<HarnessAction>& actions) {
+    if (!CheckAfter("the document as built", false))
+        return false;
+    int totalWeight = 0;
+    for (const HarnessAction& a : actions)
+        totalWeight += a.weight;
+    UndoStack& stack = context_->stack;
+    for (step_ = 1; step_ <= steps; ++step_) {
+        const u32 r = Uniform(100);
+        if (r < 12 && stack.CanUndo()) {
+            for (u32 n = 1 + Uniform(4); n > 0 && stack.CanUndo(); --n)
+                if (!UndoOnce())
+                    return false;
+            continue;
+        }
+        if (r < 20 && stack.CanRedo()) {
+            for (u32 n = 1 + Uniform(4); n > 0 && stack.CanRedo(); --n)
+                if (!RedoOnce())
+                    return false;
+            continue;
+        }
+        if (totalWeight <= 0)
+            continue;
+        i32 pick = i32(Uniform(u32(totalWeight)));
+        for (const HarnessAction& a : actions) {
+            pick -= a.weight;
+            if (pick < 0) {
+                if (!RunAction(a))
+                    return false;
+                break;
+            }
+        }
+    }
+    // Everything undone gives the first records, everything redone the
+    // last ones.
+    while (stack.CanUndo())
+        if (!UndoOnce())
+            return false;
+    while (stack.CanRedo())
+        if (!RedoOnce())
+            return false;
+    return true;
+}
+
+// ---- the checks
+
+bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
+    if (!requirements_.None()) {
+        std::string codes;
+        for (const std::string& c : requirements_.Codes())
+            codes += " " + c;
+        return Fail(what, "Requirement fired:" + codes);
+    }
+    UndoStack& stack = context_->stack;
+    const u32 done = stack.DoneCount();
+    if (done >= records_.size())
+        return Fail(what, "the history is longer than the records kept");
+    const std::string now = RecordsBetweenFrameTags(document_);
+    if (records_[done] && *records_[done] != now)
+        return Fail(what, FirstDifference(*records_[done], now));
+    std::string why = CheckChain();
+    if (!why.empty())
+        return Fail(what, why);
+    why = CheckLayout();
+    if (!why.empty())
+        return Fail(what, why);
+    StyleTables& t = *world_.tables;
+    const u16 counts[5] = {t.names.Count(), t.fonts.Count(), t.colours.Count(), t.charStyles.Count(),
+                           t.styleRefs.Count()};
+    for (int i = 0; i < 5; ++i) {
+        if (counts[i] < styleCounts_[i])
+            return Fail(what, "a style table shrank");
+        styleCounts_[i] = counts[i];
+    }
+    if (context_->undoDevice.IsEnabled() != stack.CanUndo() || context_->redoDevice.IsEnabled() != stack.CanRedo())
+        return Fail(what, "the Undo or Redo device disagrees with the history");
+    if (afterUndo) {
+        if (Model().selection.IsActive())
+            return Fail(what, "a selection exists after Undo");
+        if (context_->cutDevice.IsEnabled() || context_->copyDevice.IsEnabled())
+            return Fail(what, "Cut or Copy is on after Undo");
+    }
+    return true;
+}
+
+std::string UndoHarness::CheckChain() const {
+    std::ostringstream s;
+    const BlQK* e = document_.first;
+    if (!e || e->GetTypeCode() != BlQKType::kFrame)
+        return "the chain does not start with a frame tag";
+    if (!document_.last || document_.last->GetTypeCode() != BlQKType::kFrameEnd)
+        return "the chain does not end with a frame end tag";
+    // Positions, size and play time.
+    i64 size = 0;
+    Rat duration;
+    for (const BlQK* p = document_.first; p; p = p->next) {
+        const u32 want = p->prev ? p->prev->position + p->prev->GetLength() : 0;
+        if (p->position != want) {
+            s << "element " << std::hex << p->GetTypeCode() << std::dec << " at " << p->position << " should be at "
+              << want;
+            return s.str();
+        }
+        if (p->next && p->next->prev != p)
+            return "a broken back link";
+        if (IsWord(p) && IsWord(p->next)) {
+            s << "two words touch at " << p->next->position;
+            return s.str();
+        }
+        if (p->GetLength() == 0)
+            return "an element without positions";
+        size += p->GetStoredSize();
+        duration.Add(p->GetDurationNumerator(), p->GetDurationDenominator());
+    }
+    if (size != document_.Size()) {
+        s << "size account " << document_.Size() << ", recount " << size;
+        return s.str();
+    }
+    if (duration.Checksum() != document_.Duration().Checksum() ||
+        duration.IntegerValue() != document_.Duration().IntegerValue())
+        return "the play time differs from a recount";
+    // Structure: closed paragraphs, and tables of rows of cells of closed
+    // paragraphs.
+    enum State { kTop, kTopParagraph, kTable, kRow, kCell, kCellParagraph };
+    State state = kTop;
+    bool cellHasParagraph = false;
+    for (const BlQK* p = document_.first->next; p != document_.last; p = p->next) {
+        const u32 t = p->GetTypeCode();
+        bool ok = true;
+        switch (state) {
+        case kTop:
+            if (t == BlQKType::kParagr)
+                state = kTopParagraph;
+            else if (t == BlQKType::kTable)
+                state = kTable;
+            else
+                ok = false;
+            break;
+        case kTopParagraph:
+        case kCellParagraph:
+            if (t == BlQKType::kParagrEnd)
+                state = state == kTopParagraph ? kTop : kCell;
+            else
+                ok = t == BlQKType::kWord || t == BlQKType::kSpace || t == BlQKType::kStylePost ||
+                     t == BlQKType::kImage || t == BlQKType::kLp48 || t == BlQKType::kMp3;
+            break;
+        case kTable:
+            if (t == BlQKType::kRow)
+                state = kRow;
+            else if (t == BlQKType::kTableEnd)
+                state = kTop;
+            else
+                ok = false;
+            break;
+        case kRow:
+            if (t == BlQKType::kCell) {
+                state = kCell;
+                cellHasParagraph = false;
+            } else if (t == BlQKType::kRowEnd) {
+                state = kTable;
+            } else {
+                ok = false;
+            }
+            break;
+        case kCell:
+            if (t == BlQKType::kParagr) {
+                state = kCellParagraph;
+                cellHasParagraph = true;
+            } else if (t == BlQKType::kCellEnd && cellHasParagraph) {
+                state = kRow;
+            } else {
+                ok = false;
+            }
+            break;
+        }
+        if (!ok) {
+            s << "element " << std::hex << t << std::dec << " at " << p->position << " breaks the structure";
+            return s.str();
+        }
+    }
+    if (state != kTop)
+        return "the chain ends inside a paragraph or a table";
+    return "";
+}
+
+std::string UndoHarness::CheckLayout() {
+    Scroll& m = Model();
+    if (!m.caret.IsSeated())
+        return "the caret is not seated";
+    const std::string got = Extents(m);
+    const u32 gotSignature = m.LayoutSignature();
+    std::string want;
+    u32 wantSignature = 0;
+    // A second view model over the same document, laid out afresh without
+    // painting; the globals it takes over are put back.
+    CaretA* oldCaret = globalCaret;
+    IActivated* oldActivity = globalCaretActivity;
+    FindState* oldFind = globalFindState;
+    ViewList* oldViews = viewList;
+    viewList = nullptr;
+    {
+        Scroll fresh(&document_, BlQKType::kFrameEnd, world_.gc.get(), nullptr);
+        fresh.width = m.width;
+        fresh.RelayoutAll();
+        want = Extents(fresh);
+        wantSignature = fresh.LayoutSignature();
+    }
+    viewList = oldViews;
+    globalCaret = oldCaret;
+    globalCaretActivity = oldActivity;
+    globalFindState = oldFind;
+    if (got != want)
+        return "the lines differ from a fresh layout: got " + got + " want " + want;
+    if (gotSignature != wantSignature)
+        return "the layout signature differs from a fresh layout";
+    return "";
+}
