@@ -52,6 +52,11 @@ public:
     // kept. Defined with the command.
     bool ReplaceRange(u32 begin, u32 end, const StringW& text) override;
 
+    // A finished recording's fragment inserted before the ordinal as one
+    // CommandInsertExtern; whether it was kept. A kept command owns the
+    // fragment; a refused one leaves it the caller's.
+    bool InsertRecording(DataQK* fragment, u32 ordinal) override;
+
     // The view's questions that the tool bar answers: 32 and nothing while
     // there is no tool bar.
     i32 GetZoomIndex() override;

@@ -1,6 +1,7 @@
 #include "view/ScrTable.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
@@ -169,7 +170,6 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
         table->BuildRowPositions();
     Allocate();
 
-    const i32 padH = table->props.GetCellPaddingHeight();
     bool clipped = false, surplus = false;
     for (i16 r = 0; r < rows; ++r) {
         while (e && !IsType(e, BlQKType::kRow) && !IsType(e, BlQKType::kTableEnd))
@@ -181,7 +181,6 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
         rowTags[r] = static_cast<BlQKTagTableRow*>(e);
         rowTags[r]->index = r;
         Step(doc, &e, "BTTsi2");
-        i32 rowHeight = 0;
         i16 c = 0;
         while (e && !IsType(e, BlQKType::kRowEnd) && !IsType(e, BlQKType::kRow) && !IsType(e, BlQKType::kTableEnd)) {
             if (!IsType(e, BlQKType::kCell)) {
@@ -233,7 +232,6 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
             }
             auto* real = new ScreenCell(running, c, r, table, tag, doc, viewList, sharedGrCont);
             grid[r][c] = real;
-            rowHeight = std::max(rowHeight, real->ContentHeight() + padH);
             for (i16 rr = r; rr <= r + f2; ++rr)
                 for (i16 cc = c; cc <= c + e2; ++cc)
                     if (rr != r || cc != c)
@@ -243,8 +241,9 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
             if (!Step(doc, &e, "BTTsi12"))
                 break;
         }
-        Requirement(rowHeight > 0, "BTTsi110");
-        table->SetRowHeight(r, rowHeight);
+        // A row in which no cell starts (every place covered by a cell from
+        // above, as deleting columns can leave it) is kept; it has no height
+        // of its own (FitRowHeights).
         Requirement(IsType(e, BlQKType::kRowEnd), "BTTsi11");
         if (IsType(e, BlQKType::kRowEnd)) {
             rowEndTags[r] = static_cast<BlQKTagTableRowEnd*>(e);
@@ -254,6 +253,42 @@ void ScrTable::BuildTableGrid(DataQK* doc, CharStyle* running) {
     Requirement(!clipped, "BTTsi17");
     Requirement(!surplus, "BTTsi18");
     FillUncovered();
+    FitRowHeights();
+}
+
+i16 ScrTable::FitRowHeights() {
+    if (!table || !grid || rows <= 0)
+        return rows;
+    const i64 padH = table->props.GetCellPaddingHeight();
+    const i64 gap = table->props.cellGap;
+    const i64 least = table->MinRowHeight();
+    std::vector<i32> heights(size_t(rows), 0);
+    // below[r]: the rows from r to the last with the gap under each.
+    std::vector<i64> below(size_t(rows) + 1, 0);
+    for (i16 r = i16(rows - 1); r >= 0; --r) {
+        bool starts = false;
+        i64 need = 0;
+        for (i16 c = 0; c < columns; ++c) {
+            const ScreenCell* e = grid[r][c];
+            if (!e || e->IsPlaceholder() || !e->cell)
+                continue;
+            const i16 last = std::min<i16>(i16(r + e->ExtraRows()), i16(rows - 1));
+            const i64 n = e->ContentHeight() + padH - (below[size_t(r) + 1] - below[size_t(last) + 1]);
+            need = starts ? std::max(need, n) : n;
+            starts = true;
+        }
+        heights[size_t(r)] = starts ? i32(std::clamp<i64>(need, least, BlQKTagTable::kMaxStoredHeight)) : 0;
+        below[size_t(r)] = below[size_t(r) + 1] + heights[size_t(r)] + gap;
+    }
+    i16 first = rows;
+    for (i16 r = 0; r < rows && first == rows; ++r)
+        if (size_t(r) >= table->heights.size() || table->heights[size_t(r)] != heights[size_t(r)])
+            first = r;
+    if (first == rows && table->y.size() >= size_t(rows) + 1)
+        return rows;
+    table->heights = heights;
+    table->BuildRowPositions();
+    return first;
 }
 
 void ScrTable::FillUncovered() {

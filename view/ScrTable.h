@@ -122,6 +122,16 @@ public:
     void PaintTopBorder(POINT p);
     void PaintBottomBorder(POINT p);
 
+    // Every row takes the height its cells need, from the last row up: a
+    // cell asks of its first row what its content and padding need beyond
+    // the rows below it that it spans (a cell of one row: all it needs),
+    // never less than the table's least row height. A row in which no cell
+    // starts gets no height. The fresh layout and the change of a cell's
+    // content height both fit the rows this way, so that an edit leaves the
+    // rows a fresh layout would make. Answers the first row whose height
+    // changed, or Rows() when none did.
+    i16 FitRowHeights();
+
     // ---- structural changes after the chain was edited
     // The cells of the block from firstCell (columns x rows) are laid out
     // again and the rows follow their contents; the rows of the block are

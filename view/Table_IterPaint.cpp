@@ -151,12 +151,11 @@ void Table_Iter::HeightChanged(i32 oldHeight, bool invalidate) {
     if (!m)
         return;
     const i32 h = m->ContentHeight();
-    i32 d = table_->CellExcessHeight(m->column, m->row);
-    const i16 lastRow = std::min<i16>(i16(m->row + m->ExtraRows()), i16(table_->Rows() - 1));
-    if (d < 0)
-        d = -table_->RowSlack(lastRow);
     BlQKTagTable* tag = table_->Table();
-    if (d == 0) {
+    const i32 gridBefore = table_->GridHeight();
+    // The rows follow the cells as a fresh layout fits them.
+    const i16 changed = table_->FitRowHeights();
+    if (changed >= table_->Rows()) {
         if (tag->props.CellAlignment() == 0) {
             if (h < oldHeight)
                 table_->ClearBelowCellContent(origin_, m->column, m->row);
@@ -165,20 +164,20 @@ void Table_Iter::HeightChanged(i32 oldHeight, bool invalidate) {
         }
         return;
     }
-    tag->AddToRowHeight(lastRow, d);
+    const i32 d = table_->GridHeight() - gridBefore;
     ViewList* views = owner_ ? owner_->views : viewList;
     const i32 shownBottom = views ? views->VisibleBottom() : kFar;
-    // Cells starting in the changed row or above and ending in it or below
-    // have their frames (and, unless placed at the top, their content)
-    // repainted; the rows below are repainted as one band, which every view
-    // clips to what it shows.
-    for (i16 r = lastRow; r < table_->Rows(); ++r) {
+    // Cells starting in the first changed row or above and ending in it or
+    // below have their frames (and, unless placed at the top, their
+    // content) repainted; the rows below are repainted as one band, which
+    // every view clips to what it shows.
+    for (i16 r = changed; r < table_->Rows(); ++r) {
         for (i16 c = 0; c < table_->Columns(); ++c) {
             ScreenCell* e = table_->At(c, r);
             if (!e->EndsRowSpan() || !e->EndsColumnSpan())
                 continue;
             ScreenCell* master = e->Master();
-            if (master->IsPlaceholder() || master->row > lastRow)
+            if (master->IsPlaceholder() || master->row > changed)
                 continue;
             POINT top = origin_;
             table_->CellOrigin(&top, master->column, master->row);
@@ -186,9 +185,9 @@ void Table_Iter::HeightChanged(i32 oldHeight, bool invalidate) {
                 table_->RepaintCell(origin_, master->column, master->row);
         }
     }
-    table_->RepaintRowsFrom(origin_, i16(lastRow + 1));
+    table_->RepaintRowsFrom(origin_, i16(changed + 1));
     table_->PaintOuterMargins(origin_);
-    if (owner_)
+    if (owner_ && d != 0)
         owner_->SetHeight(owner_->height + d);
     if (invalidate && views) {
         const i32 bottom = origin_.y + table_->Height();

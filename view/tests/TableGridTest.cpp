@@ -98,9 +98,13 @@ TEST_F(TableGridTest, DeclaredRowsBeyondTheChainShrinkToTheRowsPresent) {
 TEST_F(TableGridTest, ARowCoveredFromAboveGetsHeightZero) {
     RequirementRecorder rec;
     ScrTable* t = Lay({50, 50}, {{{"a", 0, 1}, {"b", 0, 1}}, {}});
-    EXPECT_EQ(table->heights[0], kLine + kPadH);
+    // Both cells span row 1 and the gap above it, which row 0 need not give
+    // them again.
+    EXPECT_EQ(table->heights[0], kLine + kPadH - 2);
     EXPECT_EQ(table->heights[1], 0);
-    EXPECT_TRUE(rec.Fired("BTTsi110"));
+    EXPECT_EQ(t->At(0, 0)->Height(), kLine + kPadH);
+    // Deleting columns leaves such rows: nothing to report.
+    EXPECT_TRUE(rec.None());
     EXPECT_EQ(t->FindCleanRowBreakAbove(1), 0);
     EXPECT_EQ(t->FindCleanRowBreakBelow(0), 1);
 }

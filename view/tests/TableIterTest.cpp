@@ -68,8 +68,8 @@ TEST_F(TableIterTest, ARowCoveredFromAboveIsVisitedForwardAndSkippedBackward) {
     ASSERT_TRUE(it.StepBack());
     EXPECT_EQ(it.State(), Table_Iter::kRowEnd);
     EXPECT_EQ(it.Element(), t->RowEndTag(0));
-    EXPECT_TRUE(rec.Fired("BTTsi110"));
-    EXPECT_FALSE(rec.Fired("TIrR1"));
+    // Such a row is what deleting columns can leave: nothing to report.
+    EXPECT_TRUE(rec.None());
 }
 
 TEST_F(TableIterTest, OrdinalsOfTagsLandOnTheirStates) {

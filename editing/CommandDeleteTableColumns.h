@@ -1,0 +1,26 @@
+// A run of grid columns deleted from a table and given back on Undo
+// (TableColumnsSave). The table is named by the ordinal just after its
+// table tag. A table keeps at least one column: a run covering all of them
+// is refused (its builder deletes the whole table instead), and so is a
+// run outside the table.
+#pragma once
+
+#include "editing/ICommand.h"
+#include "editing/TableColumnsSave.h"
+#include "win/types.h"
+
+class CommandDeleteTableColumns : public ICommand {
+public:
+    CommandDeleteTableColumns(u32 tableOrdinal, i16 first, i16 last)
+        : table_(tableOrdinal), first_(first), last_(last) {}
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+private:
+    u32 stamp_ = 0;
+    u32 table_;
+    i16 first_;
+    i16 last_;
+    TableColumnsSave save_;
+};

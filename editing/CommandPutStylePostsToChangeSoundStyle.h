@@ -1,0 +1,37 @@
+// A horizontal or vertical wave zoom chosen on the tool bar while nothing
+// is selected: two style posts at the caret, the first with the caret's
+// character style and the new zoom, the second restoring the caret's
+// style, and the caret between them, where sound recorded or typed takes
+// the new zoom. Only the horizontal zoom changes when it differs from the
+// caret style's, else only the vertical one; when the caret's style has
+// both wanted zooms already, nothing is done.
+#pragma once
+
+#include "editing/ICommand.h"
+#include "win/types.h"
+
+class BlQKTagStylePostA;
+
+class CommandPutStylePostsToChangeSoundStyle : public ICommand {
+public:
+    // The tool bar's horizontal and vertical wave zooms (exponents of 2).
+    CommandPutStylePostsToChangeSoundStyle(u8 horizontal, u8 vertical);
+    ~CommandPutStylePostsToChangeSoundStyle() override;
+    CommandPutStylePostsToChangeSoundStyle(const CommandPutStylePostsToChangeSoundStyle&) = delete;
+    CommandPutStylePostsToChangeSoundStyle& operator=(const CommandPutStylePostsToChangeSoundStyle&) = delete;
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+    u32 Ordinal() const { return ordinal_; }
+
+private:
+    u32 stamp_ = 0;
+    // The caret's ordinal, taken by the first Do.
+    u32 ordinal_ = 0;
+    u8 horizontal_;
+    u8 vertical_;
+    // The changing post while it is not in the document.
+    BlQKTagStylePostA* post_ = nullptr;
+    bool placed_ = false;
+};
