@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/ControllerA.h"
 #include "app/DocumentInWindow.h"
+#include "app/EmailSending.h"
+#include "app/ReadStatusMessages.h"
 #include "app/WindowPlacementRecord.h"
 #include "audio/CodecSet.h"
+#include "editing/FindReplaceDialog.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
@@ -83,23 +87,7 @@ std::string FileNameFromCommandLine(int argc, char** argv) {
     return name;
 }
 
-const char* ReadErrorMessage(int fileState) {
-    switch (fileState) {
-    case CannotOpen:
-        return "There are no such file";
-    case Damaged:
-    case NotDocument:
-        return "Wrong file";
-    case Unsupported:
-        return "This format is not supported";
-    case NewerVersion:
-        return "To read this file you need new version of the Pelmaret Zadezezuda Editor.";
-    case OldFormatDamaged:
-        return "The file is corrupted.";
-    default:
-        return nullptr;
-    }
-}
+const char* ReadErrorMessage(int fileState) { return ReadStatusMessage(fileState); }
 
 void MainWindow::ShowDocument(const char* fileName) {
     if (!window_ || !window_->Handle())
@@ -158,9 +146,19 @@ LRESULT MainWindow::Handle(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (document_ && document_->Key(w))
             return 0;
         return DefWindowProcA(h, m, w, l);
+    case WM_HELP:
+        // F1: the help document in a second editor.
+        if (globalControllerA) {
+            globalControllerA->HelpContents();
+            return TRUE;
+        }
+        return DefWindowProcA(h, m, w, l);
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers everything
     case WM_CLOSE: {
+        // An open Find/Replace dialog works on the document: it goes first.
+        if (findReplaceDialog)
+            DestroyWindow(findReplaceDialog);
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
         if (GetWindowPlacement(h, &wp))
@@ -190,6 +188,9 @@ LRESULT MainWindow::WindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int RunPelmaret(int argc, char** argv) {
+    // "-s" and a file: send mode mails the file and opens no window.
+    if (argc == 3 && std::strcmp(argv[1], "-s") == 0)
+        return RunSendMode(argv[2]);
     const char* display = std::getenv("PELMARET_DISPLAY");
     if (pel::BackendIsHeadless() && !(display && std::strcmp(display, "headless") == 0)) {
         std::fprintf(stderr, "pelmaret: cannot open the X display (is DISPLAY set?)\n");

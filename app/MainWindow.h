@@ -47,5 +47,6 @@ WINDOWPLACEMENT InitialPlacement();
 std::string FileNameFromCommandLine(int argc, char** argv);
 // The message for a file that could not be read (null when it was).
 const char* ReadErrorMessage(int fileState);
-// The whole program; returns its exit code.
+// The whole program; returns its exit code. "-s" followed by a file is send
+// mode: RunSendMode (app/EmailSending.h) mails the file without a window.
 int RunPelmaret(int argc, char** argv);

@@ -6,7 +6,8 @@
 #include "audio/SoundMessages.h"
 #include "audio/WaveFormatRecord.h"
 #include "foundation/Requirement.h"
-#include "view/SoundFlowInterfaces.h"
+#include "win/user.h"
+#include "audio/SoundFlowInterfaces.h"
 
 namespace {
 
@@ -18,9 +19,13 @@ u32 Before(u32 index) { return (index + PlayBuffer::kBufferCount - 1) % PlayBuff
 
 PlayBuffer::PlayBuffer() : buffers{}, formats{}, headers{}, states{}, counts{} {}
 
-ThreadWaveOutDevice::ThreadWaveOutDevice(IFeederPlayShow* source, PotentiometerLink* volume)
+ThreadWaveOutDevice::ThreadWaveOutDevice(IFeederPlayShow* source, PotentiometerLink* volume,
+                                         const PlaybackEndNotice* notice)
     : ThreadRun(kKind), DeviceWithPotentControl(volume), feeder(source) {
+    if (notice)
+        endNotice = *notice;
     wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    startedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetThreadPriority(thread.handle, THREAD_PRIORITY_TIME_CRITICAL);
     if (playingRoute) {
         playingRoute->SaveState();
@@ -51,6 +56,7 @@ ThreadWaveOutDevice::~ThreadWaveOutDevice() {
     if (handle)
         waveOutClose(handle);
     CloseHandle(wakeEvent);
+    CloseHandle(startedEvent);
     UnlinkPotentiometer();
 }
 
@@ -60,9 +66,24 @@ void ThreadWaveOutDevice::SetVolume(u32 level) {
 }
 
 void ThreadWaveOutDevice::Run() {
-    do
+    WaitForSingleObject(wakeEvent, INFINITE);
+    bool more = RefillDoneBuffers();
+    SetEvent(startedEvent);
+    while (more) {
         WaitForSingleObject(wakeEvent, INFINITE);
-    while (RefillDoneBuffers());
+        more = RefillDoneBuffers();
+    }
+}
+
+bool ThreadWaveOutDevice::WaitStarted() {
+    WaitForSingleObject(startedEvent, ThreadRun::kStopTimeoutMs);
+    return !failed;
+}
+
+void ThreadWaveOutDevice::PostEnd(LPARAM why) {
+    if (!endNotice.window || endPosted_.exchange(true))
+        return;
+    PostMessageA(endNotice.window, endNotice.message, endNotice.tag, why);
 }
 
 void ThreadWaveOutDevice::Wake() { SetEvent(wakeEvent); }
@@ -80,8 +101,17 @@ bool ThreadWaveOutDevice::RefillDoneBuffers() {
     }
     if (StopRequested())
         return (states[Before(queueIndex)] & kQueued) != 0;
-    if (!failed)
-        Refill();
+    if (failed)
+        return true;
+    Refill();
+    if (feederEnded && !failed) {
+        bool idle = true;
+        for (u32 k = 0; k < kBufferCount; ++k)
+            idle = idle && states[k] == 0;
+        // Everything up to the end of the sound has been played.
+        if (idle)
+            PostEnd(PlaybackEndNotice::kPlayedOut);
+    }
     return true;
 }
 
@@ -94,7 +124,8 @@ bool ThreadWaveOutDevice::Refill() {
                 return false;  // the feeder has been stopped
             const WaveFormatRecord* format = nullptr;
             u32 count = 0;
-            feeder->Fill(&format, &count, buffers[fillIndex], kSamplesPerBuffer);
+            if (!feeder->Fill(&format, &count, buffers[fillIndex], kSamplesPerBuffer))
+                feederEnded = true;
             if (count > kSamplesPerBuffer || !format)
                 count = 0;  // a feeder that broke its contract gives nothing
             WAVEHDR& h = headers[fillIndex];
@@ -139,6 +170,7 @@ bool ThreadWaveOutDevice::Refill() {
 void ThreadWaveOutDevice::Fail(const char* caption, MMRESULT r) {
     // Shown on the GUI thread, where the controller can also stop playback.
     failed = true;
+    PostEnd(PlaybackEndNotice::kDeviceFailed);
     if (r == MMSYSERR_ALLOCATED) {
         PostSoundBox(caption,
                      "Another application is playing audio.\nPlease, stop playing with this other application and "
@@ -191,12 +223,13 @@ bool ThreadWaveOutDevice::Open(const WaveFormatRecord* format) {
     return true;
 }
 
-ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume) {
+ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume,
+                                  const PlaybackEndNotice* notice) {
     if (waveOutGetNumDevs() == 0) {
         ShowSoundBox("Player", "No sound card installed !");
         return nullptr;
     }
     if (!feeder->Start())
         return nullptr;
-    return new ThreadWaveOutDevice(feeder, volume);
+    return new ThreadWaveOutDevice(feeder, volume, notice);
 }

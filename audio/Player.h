@@ -15,6 +15,19 @@
 class IFeederPlayShow;
 class WaveFormatRecord;
 
+// How a player tells the GUI thread that playback ended by itself: the
+// message is posted to the window once, with the tag as wParam and as
+// lParam kPlayedOut (everything the feeder gave up to the end of its sound
+// has been played) or kDeviceFailed (the device failed; a box says why).
+struct PlaybackEndNotice {
+    static constexpr LPARAM kPlayedOut = 0;
+    static constexpr LPARAM kDeviceFailed = 1;
+
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM tag = 0;
+};
+
 class PlayBuffer : public CriticalSection {
 public:
     static constexpr u32 kBufferCount = 16;
@@ -59,7 +72,8 @@ public:
 
     // Links the potentiometer, engages the playing route and starts the
     // thread, which opens the device and fills the ring at its first wake.
-    ThreadWaveOutDevice(IFeederPlayShow* feeder, PotentiometerLink* volume);
+    // With a notice, the end of playback by itself is posted (once).
+    ThreadWaveOutDevice(IFeederPlayShow* feeder, PotentiometerLink* volume, const PlaybackEndNotice* notice = nullptr);
     // Stops the thread without reporting the buffers the reset returns,
     // stops the feeder, restores the route and closes the device.
     ~ThreadWaveOutDevice() override;
@@ -74,10 +88,18 @@ public:
     // Fills free buffers from the feeder and queues them; false when the
     // feeder had nothing or the device failed.
     bool Refill();
+    // Waits (at most 10 s) until the thread's first wake has opened the
+    // device and queued the first buffers; false when the device failed.
+    bool WaitStarted();
 
     HWAVEOUT handle = nullptr;
     IFeederPlayShow* feeder;
     HANDLE wakeEvent = nullptr;
+    // Set by the thread after its first wake.
+    HANDLE startedEvent = nullptr;
+    PlaybackEndNotice endNotice;
+    // The feeder has reached the end of its sound.
+    bool feederEnded = false;
 
 protected:
     void Prepare() override {}
@@ -87,9 +109,14 @@ protected:
 private:
     bool Queue(u32 k);
     void Fail(const char* caption, MMRESULT r);
+    // Posts the end notice, once.
+    void PostEnd(LPARAM why);
+
+    std::atomic<bool> endPosted_{false};
 };
 
 // A new player owned by the caller; null with the "Player" box when there is
 // no wave-out device, and null without a message when the feeder has
 // nothing to play.
-ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume);
+ThreadWaveOutDevice* CreatePlayer(IFeederPlayShow* feeder, PotentiometerLink* volume,
+                                  const PlaybackEndNotice* notice = nullptr);

@@ -6,7 +6,7 @@
 #include "audio/SoundMessages.h"
 #include "audio/WaveFormatRecord.h"
 #include "foundation/Requirement.h"
-#include "view/SoundFlowInterfaces.h"
+#include "audio/SoundFlowInterfaces.h"
 
 std::atomic<bool> recorderFirstBuffer{true};
 

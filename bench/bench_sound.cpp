@@ -11,7 +11,7 @@
 #include "audio/Recorder.h"
 #include "audio/WaveFormatRecord.h"
 #include "platform/fileaudio/FakeAudio.h"
-#include "view/SoundFlowInterfaces.h"
+#include "audio/SoundFlowInterfaces.h"
 
 namespace {
 

@@ -97,10 +97,10 @@ public:
     // The extension of a path ("" when the last path component has no "."),
     // the "." included.
     static const char* ExtensionOf(const char* path);
+    // The size shown: style tables, content and header.
+    u32 DisplayedSize() const;
 
 private:
     bool LoadNextElement();
     void OpenDocumentFile(const StringA& fileName);
-    // The size shown: style tables, content and header.
-    u32 DisplayedSize() const;
 };

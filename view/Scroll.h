@@ -11,7 +11,7 @@
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
 #include "view/SelectionTracker.h"
-#include "view/SoundFlowInterfaces.h"
+#include "audio/SoundFlowInterfaces.h"
 
 #include <memory>
 #include <vector>

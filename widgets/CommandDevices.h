@@ -18,9 +18,13 @@ protected:
     ~IDev_Kick() = default;
 };
 
-// Marks the toggle commands (bold, italic, underline, alignment) beside
-// their IDev_Kick and Dev_OffOn_andIndsList.
+// A toggle command (bold, italic, underline, an alignment) switched on or
+// off from outside, beside its IDev_Kick and Dev_OffOn_andIndsList.
 class IDev_OffOn {
+public:
+    virtual void SwitchOn() = 0;
+    virtual void SwitchOff() = 0;
+
 protected:
     ~IDev_OffOn() = default;
 };

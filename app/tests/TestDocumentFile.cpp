@@ -60,7 +60,7 @@ void AppendWords(FileQK& doc, const std::string& stem, int words) {
     }
 }
 
-void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc) {
+void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc, bool combinedFirstRow) {
     TableProps props = defaults.tableProps;
     props.columns = 2;
     props.rows = 2;
@@ -70,8 +70,9 @@ void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& g
     doc.Append(table);
     for (i16 r = 0; r < 2; ++r) {
         doc.Append(new BlQKTagTableRow(r));
-        for (i16 c = 0; c < 2; ++c) {
-            auto* cell = new BlQKTagTableCell(0, 0, c, r);
+        const bool combined = combinedFirstRow && r == 0;
+        for (i16 c = 0; c < (combined ? 1 : 2); ++c) {
+            auto* cell = new BlQKTagTableCell(combined ? 1 : 0, 0, c, r);
             doc.Append(cell);
             doc.Append(new BlQKTagParagr(defaults.styleRef.index));
             doc.Append(new BlQK_WordW(("cell" + std::to_string(r) + std::to_string(c)).c_str()));
@@ -124,7 +125,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
             AppendWords(doc, "word" + std::to_string(p) + "x", 30);
             doc.Append(new BlQKTagParagrEnd);
             if (p == 0 && content.tableAndPicture)
-                AppendTableAndPicture(doc, defaults, gc);
+                AppendTableAndPicture(doc, defaults, gc, content.combinedFirstRow);
             if (p == content.soundAfter)
                 AppendSound(doc, defaults, content.soundBlocks);
         }

@@ -14,6 +14,8 @@ struct TestDocumentContent {
     // A 2 x 2 table of one word a cell and a paragraph holding a 16 x 16
     // picture between two words, both after the first paragraph.
     bool tableAndPicture = false;
+    // The table's first row is one cell over both columns.
+    bool combinedFirstRow = false;
 };
 
 // False (with a test failure) when the document could not be saved.

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include "audio/MixerRoute.h"
 #include "audio/Player.h"
 #include "audio/WaveFormatRecord.h"
 #include "audio/tests/SoundBoxRecorder.h"
 #include "audio/tests/SoundTestDoubles.h"
+#include "win/user.h"
 
 namespace {
 
@@ -222,6 +226,87 @@ TEST_F(Player, DeviceFailuresArePostedToTheGuiThreadWithTheirTexts) {
         EXPECT_EQ(shown[0].text, c.text);
         EXPECT_TRUE(shown[0].posted) << c.call;
         EXPECT_TRUE(feeder.Advanced().empty());
+    }
+}
+
+// A window that receives the players' end notices.
+class NoticeWindow {
+public:
+    static constexpr UINT kMessage = WM_APP + 7;
+    NoticeWindow() {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "PlayerNoticeTest";
+        RegisterClassExA(&wc);
+        hwnd = CreateWindowExA(0, "PlayerNoticeTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~NoticeWindow() { DestroyWindow(hwnd); }
+    // The notices waiting, as (tag, why) pairs, taken.
+    std::vector<std::pair<WPARAM, LPARAM>> Take() {
+        std::vector<std::pair<WPARAM, LPARAM>> got;
+        MSG m;
+        while (PeekMessageA(&m, hwnd, kMessage, kMessage, PM_REMOVE))
+            got.emplace_back(m.wParam, m.lParam);
+        return got;
+    }
+    PlaybackEndNotice Notice(WPARAM tag) { return PlaybackEndNotice{hwnd, kMessage, tag}; }
+    HWND hwnd;
+};
+
+TEST_F(Player, TheEndOfTheSoundIsPostedOnceWhenItsLastBufferHasBeenPlayed) {
+    NoticeWindow w;
+    using Notices = std::vector<std::pair<WPARAM, LPARAM>>;
+    {
+        ScriptedFeeder feeder(Fills(celp, 240, 3));
+        const PlaybackEndNotice notice = w.Notice(41);
+        ThreadWaveOutDevice* p = CreatePlayer(&feeder, &pot, &notice);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->WaitStarted());
+        ASSERT_TRUE(pel::fake::WaitForCalls("waveOutWrite", 3));
+        ASSERT_EQ(pel::fake::FinishPlayed(2), 2u);
+        ASSERT_TRUE(feeder.WaitAdvanced(2));
+        EXPECT_EQ(w.Take(), Notices{});  // one buffer still plays
+        ASSERT_EQ(pel::fake::FinishPlayed(1), 1u);
+        ASSERT_TRUE(feeder.WaitAdvanced(3));
+        // The notice follows the last report on the same wake.
+        Notices got;
+        for (int i = 0; i < 1000 && got.empty(); ++i) {
+            got = w.Take();
+            if (got.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(got, (Notices{{41, PlaybackEndNotice::kPlayedOut}}));
+        // Later wakes post nothing more.
+        SetEvent(p->wakeEvent);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(w.Take(), Notices{});
+        delete p;
+    }
+    {
+        // A device that fails to open: reported at the start and posted.
+        pel::fake::Reset();
+        SoundBoxRecorder caseBoxes;
+        pel::fake::FailNext("waveOutOpen", MMSYSERR_ALLOCATED, 100);
+        ScriptedFeeder feeder(Fills(celp, 240, 3));
+        const PlaybackEndNotice notice = w.Notice(42);
+        ThreadWaveOutDevice* p = CreatePlayer(&feeder, &pot, &notice);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->WaitStarted());
+        EXPECT_EQ(w.Take(), (Notices{{42, PlaybackEndNotice::kDeviceFailed}}));
+        delete p;
+        EXPECT_EQ(caseBoxes.Shown().size(), 1u);
+    }
+    {
+        // Stopped before the end: nothing is posted.
+        pel::fake::Reset();
+        ScriptedFeeder feeder(Fills(celp, 240, 3));
+        const PlaybackEndNotice notice = w.Notice(43);
+        ThreadWaveOutDevice* p = CreatePlayer(&feeder, &pot, &notice);
+        ASSERT_TRUE(p->WaitStarted());
+        ASSERT_TRUE(pel::fake::WaitForCalls("waveOutWrite", 3));
+        delete p;
+        EXPECT_EQ(w.Take(), Notices{});
     }
 }
 

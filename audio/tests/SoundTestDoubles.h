@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/fileaudio/FakeAudio.h"
-#include "view/SoundFlowInterfaces.h"
+#include "audio/SoundFlowInterfaces.h"
 
 // Records begin, chunk and end; a closed gate holds the first chunk until
 // the test opens it.

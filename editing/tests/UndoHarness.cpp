@@ -67,6 +67,7 @@ UndoHarness::UndoHarness(u32 seedIn)
     const i32 paneWidth = 120 + i32(Uniform(260));
     context_ = std::make_unique<TestCommandContext>(world_, &document_, Rectl(10, 10, 10 + paneWidth, 290));
     context_->LayOut();
+    runner_ = context_.get();
     records_.push_back(RecordsBetweenFrameTags(document_));
     StyleTables& t = *world_.tables;
     const u16 counts[5] = {t.names.Count(), t.fonts.Count(), t.colours.Count(), t.charStyles.Count(),
@@ -166,7 +167,9 @@ u32 UndoHarness::PlaceCaretAtRandom() {
     return m.caret.Ordinal();
 }
 
-bool UndoHarness::Execute(ICommand* command) { return context_->ExecuteCommand(command); }
+bool UndoHarness::Execute(ICommand* command) { return runner_->ExecuteCommand(command); }
+
+void UndoHarness::RunThrough(ICommandContext* runner) { runner_ = runner ? runner : context_.get(); }
 
 bool UndoHarness::Fail(const std::string& what, const std::string& why) {
     std::ostringstream s;
@@ -177,7 +180,7 @@ bool UndoHarness::Fail(const std::string& what, const std::string& why) {
 }
 
 bool UndoHarness::RunAction(const HarnessAction& action) {
-    UndoStack& stack = context_->stack;
+    UndoStack& stack = *runner_->GetUndoStack();
     const u32 before = stack.DoneCount();
     if (trace_ > 1)
         std::fprintf(stderr, "lines before: %s\n", Extents(Model()).c_str());
@@ -203,14 +206,14 @@ bool UndoHarness::RunAction(const HarnessAction& action) {
 }
 
 bool UndoHarness::UndoOnce() {
-    context_->Undo();
+    runner_->Undo();
     if (trace_)
         std::fprintf(stderr, "step %d: undo\n", step_);
     return CheckAfter("undo", true);
 }
 
 bool UndoHarness::RedoOnce() {
-    context_->Redo();
+    runner_->Redo();
     if (trace_)
         std::fprintf(stderr, "step %d: redo\n", step_);
     return CheckAfter("redo", false);
@@ -224,7 +227,7 @@ bool UndoHarness::Run(int steps, const std::vector<HarnessAction>& actions) {
     int totalWeight = 0;
     for (const HarnessAction& a : actions)
         totalWeight += a.weight;
-    UndoStack& stack = context_->stack;
+    UndoStack& stack = *runner_->GetUndoStack();
     for (step_ = 1; step_ <= steps; ++step_) {
         const u32 r = Uniform(100);
         if (r < 12 && stack.CanUndo()) {
@@ -271,7 +274,7 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
             codes += " " + c;
         return Fail(what, "Requirement fired:" + codes);
     }
-    UndoStack& stack = context_->stack;
+    UndoStack& stack = *runner_->GetUndoStack();
     const u32 done = stack.DoneCount();
     if (done >= records_.size())
         return Fail(what, "the history is longer than the records kept");
@@ -292,12 +295,12 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
             return Fail(what, "a style table shrank");
         styleCounts_[i] = counts[i];
     }
-    if (context_->undoDevice.IsEnabled() != stack.CanUndo() || context_->redoDevice.IsEnabled() != stack.CanRedo())
+    if (runner_->UndoDevice()->IsEnabled() != stack.CanUndo() || runner_->RedoDevice()->IsEnabled() != stack.CanRedo())
         return Fail(what, "the Undo or Redo device disagrees with the history");
     if (afterUndo) {
         if (Model().selection.IsActive())
             return Fail(what, "a selection exists after Undo");
-        if (context_->cutDevice.IsEnabled() || context_->copyDevice.IsEnabled())
+        if (runner_->CutDevice()->IsEnabled() || runner_->CopyDevice()->IsEnabled())
             return Fail(what, "Cut or Copy is on after Undo");
     }
     return true;

@@ -93,6 +93,10 @@ public:
     u32 PlaceCaretAtRandom();
     // Runs a command through the context; whether it was kept.
     bool Execute(ICommand* command);
+    // Commands, Undo and Redo go through another context over the same
+    // view model and document from here on (null: the harness's own), and
+    // the history and devices checked are that context's.
+    void RunThrough(ICommandContext* runner);
 
     TestCommandContext& Context() { return *context_; }
     Scroll& Model() { return context_->model; }
@@ -119,6 +123,7 @@ private:
     EditTestWorld world_;
     DataQK document_;
     std::unique_ptr<TestCommandContext> context_;
+    ICommandContext* runner_ = nullptr;
     RequirementRecorder requirements_;
     std::mt19937 rng_;
     int trace_;

@@ -1,6 +1,7 @@
-// The document view's two sound interfaces, implemented by the view model:
-// the recording sink that turns microphone chunks into sound blocks, and the
-// playback feeder that decodes the document's sound from the caret on.
+// The two interfaces through which the recorder and the player reach the
+// document: the recording sink that turns microphone chunks into sound
+// blocks, and the playback feeder that decodes the document's sound from
+// the caret on. The document view model implements both.
 #pragma once
 
 #include "win/types.h"
@@ -33,7 +34,8 @@ public:
     // 16-bit values of one wave format (a stereo pair counts 2) and sets the
     // format (compared by identity) and the count. A count of 0: nothing for
     // now (the end, or a change of format before anything was copied).
-    // Player thread.
+    // False at the end of the sound (what was copied before it stays in
+    // *count). Player thread.
     virtual bool Fill(const WaveFormatRecord** format, u32* count, i16* buffer, u32 maximum) = 0;
     // The values of one finished buffer were played; player thread.
     virtual void Advance(u32 samples) = 0;

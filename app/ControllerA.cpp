@@ -1,0 +1,178 @@
+// The controller's construction, its command context and the edit and
+// window operations it hands over to the view model.
+#include "app/ControllerA.h"
+
+#include <string>
+
+#include "app/PlaybackEndWindow.h"
+#include "app/ReadStatusMessages.h"
+#include "document/FileQK.h"
+#include "document/IStatusBarServices.h"
+#include "editing/FindReplaceDialog.h"
+#include "foundation/DebugDump.h"
+#include "foundation/ProcessObjects.h"
+#include "foundation/Requirement.h"
+#include "graphics/WindowClass.h"
+#include "view/Scroll.h"
+#include "view/Table_Iter.h"
+#include "win/user.h"
+
+ControllerA* globalControllerA = nullptr;
+
+ControllerA::ControllerA(const ControllerParts& parts)
+    : owner(parts.owner),
+      document(parts.document),
+      model(parts.model),
+      views(parts.views),
+      statusBar(parts.statusBar),
+      root(parts.root),
+      undoStack(*UndoDevice(), *RedoDevice(), *SaveDevice()) {
+    RecordDevice()->Enable();
+    transportState = kIdle;
+    notices = std::make_unique<PlaybackEndWindow>(this);
+    if (model)
+        model->SetHost(this);
+    globalControllerA = this;
+    globalController = this;
+    globalCrutialActivity = this;
+}
+
+ControllerA::~ControllerA() {
+    // The Find/Replace dialog works on the view model: it goes first.
+    if (findReplaceDialog)
+        DestroyWindow(findReplaceDialog);
+    // The close path has stopped the transport; a controller dropped
+    // without it stops here, the recording still going in.
+    StopTransport();
+    if (globalCrutialActivity == this)
+        globalCrutialActivity = nullptr;
+    if (globalController == this)
+        globalController = nullptr;
+    if (globalControllerA == this)
+        globalControllerA = nullptr;
+    if (model && model->host == this)
+        model->SetHost(nullptr);
+}
+
+void ControllerA::NotAvailable(const char* command) {
+    if (DebugDump::IsOpen())
+        TraceLine("controller: %s is not available\n", command);
+    std::string text = "\"";
+    text += command;
+    text += "\" is not available in this version of the editor.";
+    MessageBoxA(owner ? owner->Handle() : nullptr, text.c_str(), programTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+// ---- the command context
+
+FileQK* ControllerA::GetFile() const { return dynamic_cast<FileQK*>(document); }
+
+void ControllerA::UpdateStatusBar() {
+    if (!statusBar || !document)
+        return;
+    const FileQK* file = GetFile();
+    const u32 size = file ? file->DisplayedSize() : u32(document->Size());
+    statusBar->SetSizeAndTime(size, u32(document->PlaySeconds()));
+}
+
+void ControllerA::Undo() { ICommandContext::Undo(); }
+
+void ControllerA::Redo() { ICommandContext::Redo(); }
+
+// ---- queries
+
+bool ControllerA::CaretInTableCell() { return model && model->caret.IsSeated() && model->caret.InCell(); }
+
+bool ControllerA::CaretCellIsCombined() {
+    if (!CaretInTableCell())
+        return false;
+    const Table_Iter* t = model->caret.TableIter();
+    return t && (t->CellLastColumn() > t->Column() || t->CellLastRow() > t->Row());
+}
+
+bool ControllerA::SelectionIsCellBlock() { return model && model->SelectionIsCellBlock(); }
+
+bool ControllerA::IsCrucialActivity() { return transportState == kPlaying || transportState == kRecording; }
+
+void ControllerA::ResetDeviceStates() {
+    UndoDevice()->Disable();
+    RedoDevice()->Disable();
+    PlayDevice()->Enable();
+}
+
+void ControllerA::ShowReadError(i32 readStatus) {
+    const char* message = ReadStatusMessage(readStatus);
+    if (!message) {
+        Requirement(false, "CA_00");
+        return;
+    }
+    MessageBoxA(nullptr, message, programTitle, MB_OK);
+}
+
+void ControllerA::DisplaySizeChanged() {
+    if (model)
+        model->OnDisplaySizeChanged();
+}
+
+// ---- file, window and dialog operations
+
+void ControllerA::FileNew() { NotAvailable("New"); }
+void ControllerA::FileOpen() { NotAvailable("Open"); }
+void ControllerA::FileOpenPlus() { NotAvailable("+Open"); }
+void ControllerA::FileSave() { NotAvailable("Save"); }
+void ControllerA::FileSaveAs() { NotAvailable("SaveAs"); }
+void ControllerA::ExportHTML() { NotAvailable("Export as HTML"); }
+
+void ControllerA::FileExit() {
+    if (owner)
+        owner->PostClose();
+}
+
+void ControllerA::FindReplace() {
+    // Nothing while the dialog is open. The dialog's loop may see the main
+    // window close and the controller go: nothing of it is touched after.
+    if (owner && model)
+        RunFindReplaceDialog(owner->Handle(), model);
+}
+void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
+void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
+void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
+void ControllerA::InsertImageDialog() { NotAvailable("Insert Image"); }
+
+// ---- edit operations
+
+void ControllerA::SelectAll() { NotAvailable("Select All"); }
+void ControllerA::Cut() { NotAvailable("Cut"); }
+void ControllerA::Copy() { NotAvailable("Copy"); }
+void ControllerA::Paste() { NotAvailable("Paste"); }
+void ControllerA::Delete() { NotAvailable("Delete"); }
+void ControllerA::Backspace() { NotAvailable("Backspace"); }
+
+// ---- formatting
+
+void ControllerA::ColorTxt() { NotAvailable("Text Colour"); }
+void ControllerA::ColorTxtBgnd() { NotAvailable("Text Background Colour"); }
+void ControllerA::TextColourChosen() { ColorTxt(); }
+void ControllerA::TextBgndColourChosen() { ColorTxtBgnd(); }
+void ControllerA::BoldOn() { NotAvailable("Bold"); }
+void ControllerA::BoldOff() { NotAvailable("Bold"); }
+void ControllerA::ItalicOn() { NotAvailable("Italic"); }
+void ControllerA::ItalicOff() { NotAvailable("Italic"); }
+void ControllerA::UnderlineOn() { NotAvailable("Underline"); }
+void ControllerA::UnderlineOff() { NotAvailable("Underline"); }
+void ControllerA::AlignmentChanged() { NotAvailable("Alignment"); }
+void ControllerA::FontFamilyChosen() { NotAvailable("Font"); }
+void ControllerA::FontHeightChosen() { NotAvailable("Font Size"); }
+void ControllerA::SoundZoomHorizChosen() { NotAvailable("Sound Zoom"); }
+void ControllerA::SoundZoomVertChosen() { NotAvailable("Sound Zoom"); }
+
+// ---- tables
+
+void ControllerA::TableInsertLeftCol() { NotAvailable("Insert a Column to the Left"); }
+void ControllerA::TableInsertRightCol() { NotAvailable("Insert a Column to the Right"); }
+void ControllerA::TableInsertRowAbove() { NotAvailable("Insert a Row Above"); }
+void ControllerA::TableInsertRowBelow() { NotAvailable("Insert a Row Below"); }
+void ControllerA::TableDeleteCol() { NotAvailable("Delete Column"); }
+void ControllerA::TableDeleteRow() { NotAvailable("Delete Row"); }
+void ControllerA::TableCombineSubtable() { NotAvailable("Combine the Cells"); }
+void ControllerA::TableSplitCell() { NotAvailable("Split the Cell"); }

@@ -1,0 +1,314 @@
+// The one controller of the editor. Every user action ends in one of its
+// operations: tool-bar buttons and menu items through its command
+// controllers, drop-down menu items through the two-stage menu codes, keys
+// through HandleKey, the context menu and dropped files through the main
+// window. It runs every change of the document as an undoable command under
+// documentLock, owns the player and the recorder and keeps the transport
+// state, and switches the devices that the buttons and menu items show.
+//
+// It is the command context of every command and the view model's host.
+// While it exists it is globalControllerA, globalController and
+// globalCrutialActivity.
+//
+// The transport: idle, playing or recording (IViewModelHost's kIdle,
+// kPlaying, kRecording). Playing and recording disable Undo and Redo and
+// give them back as they were when they end. Stopping waits for the audio
+// threads, which take documentLock to draw, so it never runs under the lock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CommandControllers.h"
+#include "app/RadioControllers.h"
+#include "audio/PauseDetector.h"
+#include "editing/ICommandContext.h"
+#include "editing/UndoStack.h"
+#include "widgets/ICrutialActivity.h"
+#include "widgets/IDeviceCIn2Stages.h"
+#include "widgets/Keyboard.h"
+
+class DataQK;
+class FileQK;
+class FrameVertLTalInfInfWithMouse;
+class IStatusBarServices;
+class PlaybackEndWindow;
+class PotentiometerLink;
+class Scroll;
+class ThreadWaveInDevice;
+class ThreadWaveOutDevice;
+class ViewList;
+class Window;
+
+// What the controller works on; the workbench owns all of it.
+struct ControllerParts {
+    // The main window: owner of the message boxes and dialogs, closed by
+    // File Exit.
+    Window* owner = nullptr;
+    // The document (the document file object in the editor).
+    DataQK* document = nullptr;
+    Scroll* model = nullptr;
+    // The views that Page Up/Down and Ctrl+Up/Down scroll.
+    ViewList* views = nullptr;
+    IStatusBarServices* statusBar = nullptr;
+    // The root frame, repainted after a document has been opened.
+    FrameVertLTalInfInfWithMouse* root = nullptr;
+};
+
+class ControllerA : public ICrutialActivity,
+                    public IKBFocusable,
+                    public ContrUndoRedo,
+                    public ContrFileSave,
+                    public ContrEditSelAll,
+                    public ContrEditCut,
+                    public ContrEditCopy,
+                    public ContrEditPast,
+                    public ContrBold,
+                    public ContrItalic,
+                    public ContrUnderline,
+                    public ContrAlign4,
+                    public ContrRecSt,
+                    public ContrPlSt,
+                    public ContrRew,
+                    public ContrStop,
+                    public ContrFF,
+                    public IDeviceCIn2Stages,
+                    public ContrFileNew,
+                    public ContrFileOpen,
+                    public ContrFileOpenPlus,
+                    public ContrFileSaveAs,
+                    public ContrFileExportHTML,
+                    public ContrFilePrint,
+                    public ContrFileSendEmail,
+                    public ContrFileExit,
+                    public ContrEditDelete,
+                    public ContrEditBackspace,
+                    public ContrColorTxt,
+                    public ContrColorTxtBgnd,
+                    public ContrTableTableInsert,
+                    public ContrTableInsertLeftCol,
+                    public ContrTableInsertRightCol,
+                    public ContrTableInsertRowAbove,
+                    public ContrTableInsertRowBelow,
+                    public ContrTableInsertCells,
+                    public ContrTableDeleteTable,
+                    public ContrTableDeleteCol,
+                    public ContrTableDeleteRow,
+                    public ContrTableCombineSubtable,
+                    public ContrTableSplitCell,
+                    public ContrTableTableProperties,
+                    public ContrHelpContents,
+                    public ContrHelpPelmOnWeb,
+                    public ContrHelpAboutPelm,
+                    public ContrFindRepl,
+                    public ICommandContext {
+public:
+    // Every device disabled and off, no alignment selected, the undo history
+    // empty; Record enabled; idle. The controller becomes the model's host.
+    explicit ControllerA(const ControllerParts& parts);
+    // Stops what still plays or records, then lets go of everything.
+    ~ControllerA() override;
+    ControllerA(const ControllerA&) = delete;
+    ControllerA& operator=(const ControllerA&) = delete;
+
+    // ---- the operations table (in slot order)
+    bool IsCrucialActivity() override;
+    void FileNew() override;
+    void FileOpen() override;
+    void FileOpenPlus() override;
+    void FileSave() override;
+    void FileSaveAs() override;
+    void ExportHTML() override;
+    void FilePrint() override;
+    void FileSendEmail() override;
+    // Asks the main window to close; its close path does the rest.
+    void FileExit() override;
+    void FindReplace() override;
+    void Backspace() override;
+    void ColorTxt() override;
+    void ColorTxtBgnd() override;
+    void BoldOn() override;
+    void BoldOff() override;
+    void ItalicOn() override;
+    void ItalicOff() override;
+    void UnderlineOn() override;
+    void UnderlineOff() override;
+    // The paragraph alignment chosen (GetSelected) goes to the selection.
+    virtual void AlignmentChanged();
+    void TableInsert() override;
+    void TableInsertLeftCol() override;
+    void TableInsertRightCol() override;
+    void TableInsertRowAbove() override;
+    void TableInsertRowBelow() override;
+    // Insert cells and Delete table are reachable but do nothing.
+    void TableInsertCells() override {}
+    void TableDeleteTable() override {}
+    void TableDeleteCol() override;
+    void TableDeleteRow() override;
+    void TableCombineSubtable() override;
+    void TableSplitCell() override;
+    void TableProperties() override;
+    void HelpContents() override;
+    void HelpOnWeb() override;
+    void About() override;
+    // Recording: stop it; playing: stop playback; idle: start recording.
+    void RecordOrStop() override;
+    // Playing: stop it; recording: stop the recording; idle: start playback.
+    void PlayOrStop() override;
+    // Stores the code as the pending menu code (a newer code replaces an
+    // older one).
+    void StageMenuCommand(u32 code) override;
+    // Takes the pending code, sets it to 0, then runs its operation.
+    void RunPendingMenuCommand() override;
+    // WM_CHAR and WM_KEYDOWN; the modifiers are read when the key is handled.
+    void HandleKey(const WinMsg& msg) override;
+    void OnFocusGained() override {}
+    void OnFocusLost() override {}
+    // Stop the transport, then undo / redo under documentLock, whatever the
+    // Undo and Redo devices show.
+    void Undo() override;
+    void Redo() override;
+    void SelectAll() override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void Delete() override;
+    void GoToStart() override;
+    void Stop() override;
+    void GoToEnd() override;
+
+    // ---- reached only through menu codes
+    virtual void ParagraphProperties();
+    virtual void FontFamilyChosen();
+    virtual void FontHeightChosen();
+    // The sound format list has no effect.
+    virtual void SoundFormatChosen() {}
+    virtual void SoundZoomHorizChosen();
+    virtual void SoundZoomVertChosen();
+    virtual void TextColourChosen();
+    virtual void TextBgndColourChosen();
+    virtual void InsertImageDialog();
+    // The zoom chosen on the tool bar changed.
+    virtual void DisplaySizeChanged();
+
+    // ---- typing and the caret
+    // Playing or recording: the transport stops and the character is
+    // dropped. Idle: the character is typed at the caret.
+    virtual void TypeCharacter(u32 character);
+    virtual void NewParagraph();
+    // The transport-aware caret step: playback stops, a recording stops
+    // for good, the caret moves, and playback that ran goes on from the
+    // caret's new place.
+    void StepCaret(const std::function<void()>& move);
+    virtual void MoveCaretVertically(i32 lines);
+    virtual void MoveCaretToLineStart();
+    virtual void MoveCaretToLineEnd();
+    virtual void MoveCaretBy(i32 positions);
+
+    // ---- the transport
+    i32 TransportState() override { return transportState; }
+    // Recording: stops it (the recording goes in), answers kRecording;
+    // playing: stops it, answers kPlaying; idle: answers kIdle. Reports
+    // "CAStTr" when called under documentLock.
+    i32 StopTransport() override;
+    // kRecording: starts recording; kPlaying: starts playback; else nothing.
+    void ResumeTransport(i32 state);
+    // From the caret; stays idle without a device, with nothing to play or
+    // when the device fails to open.
+    void StartPlayback() override;
+    void StartRecording();
+    void StopPlayback() override;
+    void StopRecording() override;
+    // Undo and Redo off for the transport, remembering which were on; and
+    // back on as they were.
+    void DisableUndoRedo();
+    void RestoreUndoRedo();
+    // The player's notice that playback ended by itself: the transport
+    // goes idle as Stop makes it. A notice of an earlier player is ignored.
+    void OnPlaybackEnded(WPARAM tag);
+    // The sliders lent to every recorder and player (the tool bar's; null:
+    // none).
+    void SetVolumeControls(PotentiometerLink* recordingLevel, PotentiometerLink* volume);
+
+    // ---- the command context
+    DataQK* GetDocument() override { return document; }
+    // The document file object, null when the document is not one.
+    FileQK* GetFile() const;
+    Scroll* GetViewModel() override { return model; }
+    UndoStack* GetUndoStack() override { return &undoStack; }
+    Dev_DisEn_andIndsList* UndoDevice() override { return static_cast<ContrUndo*>(this); }
+    Dev_DisEn_andIndsList* RedoDevice() override { return static_cast<ContrRedo*>(this); }
+    Dev_DisEn_andIndsList* SaveDevice() override { return static_cast<ContrFileSave*>(this); }
+    Dev_DisEn_andIndsList* CutDevice() override { return static_cast<ContrEditCut*>(this); }
+    Dev_DisEn_andIndsList* CopyDevice() override { return static_cast<ContrEditCopy*>(this); }
+    Dev_DisEn_andIndsList* PlayDevice() { return static_cast<ContrPlSt*>(this); }
+    Dev_DisEn_andIndsList* RecordDevice() { return static_cast<ContrRecSt*>(this); }
+    Dev_OffOn_andIndsList* PlayingDevice() { return static_cast<ContrPlSt*>(this); }
+    Dev_OffOn_andIndsList* RecordingDevice() { return static_cast<ContrRecSt*>(this); }
+    // The document's content size and whole seconds of play time.
+    void UpdateStatusBar() override;
+
+    // ---- queries and the rest
+    bool CaretInTableCell();
+    bool CaretCellIsCombined();
+    bool SelectionIsCellBlock();
+    // Disables Undo and Redo and enables Play, for the first document shown.
+    void ResetDeviceStates();
+    // The message for a document file object's read status.
+    void ShowReadError(i32 readStatus);
+
+    i32 PendingMenuCode() const { return pendingMenuCode; }
+    ThreadWaveOutDevice* Player() const { return player; }
+    ThreadWaveInDevice* Recorder() const { return recorder; }
+
+protected:
+    void OnAlignmentChanged() override { AlignmentChanged(); }
+
+private:
+    // Runs the operation of a menu code; false for a code that has none.
+    bool RunMenuCode(i32 code);
+    void OnCharacter(u32 character);
+    void OnKeyDown(u32 key);
+    // A command this version of the editor does not have yet: the user is
+    // told so in a message box over the main window, named as the menus
+    // name it.
+    void NotAvailable(const char* command);
+
+    // ---- the services outside the editor
+    HWND OwnerHandle() const;
+    // A message box over the main window.
+    void ShowServiceMessage(const std::string& text);
+    // The file to mail: the document's own when it is saved and not
+    // modified, else a copy in the private temporary folder; empty, having
+    // said why, when there is none.
+    std::string MailAttachment();
+    // The help document "help.pmt" in the installation folder; empty when
+    // the folder is not known.
+    static std::string HelpDocumentPath();
+
+    i32 transportState = kIdle;
+    Window* owner;
+    DataQK* document;
+    Scroll* model;
+    ViewList* views;
+    IStatusBarServices* statusBar;
+    FrameVertLTalInfInfWithMouse* root;
+    UndoStack undoStack;
+    i32 pendingMenuCode = 0;
+    u8 undoWasEnabled = 0;
+    u8 redoWasEnabled = 0;
+    ThreadWaveOutDevice* player = nullptr;
+    ThreadWaveInDevice* recorder = nullptr;
+    // Tells each player's notice apart from an earlier player's.
+    WPARAM playerSerial = 0;
+    PotentiometerLink* recordingLevel = nullptr;
+    PotentiometerLink* volume = nullptr;
+    PauseDetector pauseDetector;
+    std::unique_ptr<PlaybackEndWindow> notices;
+    // Set while a stopped recording is being taken into the document.
+    bool endingRecording = false;
+};
+
+// The controller while it exists; null before and after.
+extern ControllerA* globalControllerA;

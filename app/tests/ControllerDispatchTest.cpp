@@ -1,0 +1,609 @@
+// The controller's dispatch: menu codes, the character and key-down
+// tables with scripted modifiers, the caret step that keeps playback
+// running, the command controllers it combines, the table queries and the
+// read-status messages.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ControllerFixture.h"
+#include "document/BlQK.h"
+#include "document/BlQK_WordW.h"
+#include "editing/FindReplaceDialog.h"
+#include "foundation/ProcessObjects.h"
+#include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/Headless.h"
+#include "view/IScrLine.h"
+#include "view/Scroll.h"
+#include "view/ScrollViewA.h"
+#include "win/user.h"
+
+namespace {
+
+namespace hl = pel::headless;
+using Log = std::vector<std::string>;
+
+// Logs every operation the tables reach instead of running it, with the
+// pending menu code as it stands when the operation runs.
+class LoggingController : public ControllerA {
+public:
+    using ControllerA::ControllerA;
+
+#define LOGGED(Operation)          \
+    void Operation() override {    \
+        Note(#Operation);          \
+    }
+    LOGGED(FileNew)
+    LOGGED(FileOpen)
+    LOGGED(FileOpenPlus)
+    LOGGED(FileSave)
+    LOGGED(FileSaveAs)
+    LOGGED(ExportHTML)
+    LOGGED(FilePrint)
+    LOGGED(FileSendEmail)
+    LOGGED(FileExit)
+    LOGGED(FindReplace)
+    LOGGED(Backspace)
+    LOGGED(BoldOn)
+    LOGGED(BoldOff)
+    LOGGED(ItalicOn)
+    LOGGED(UnderlineOn)
+    LOGGED(AlignmentChanged)
+    LOGGED(TableInsert)
+    LOGGED(TableInsertLeftCol)
+    LOGGED(TableInsertRightCol)
+    LOGGED(TableInsertRowAbove)
+    LOGGED(TableInsertRowBelow)
+    LOGGED(TableInsertCells)
+    LOGGED(TableDeleteTable)
+    LOGGED(TableDeleteCol)
+    LOGGED(TableDeleteRow)
+    LOGGED(TableCombineSubtable)
+    LOGGED(TableSplitCell)
+    LOGGED(TableProperties)
+    LOGGED(HelpContents)
+    LOGGED(HelpOnWeb)
+    LOGGED(About)
+    LOGGED(RecordOrStop)
+    LOGGED(PlayOrStop)
+    LOGGED(Undo)
+    LOGGED(Redo)
+    LOGGED(SelectAll)
+    LOGGED(Cut)
+    LOGGED(Copy)
+    LOGGED(Paste)
+    LOGGED(Delete)
+    LOGGED(GoToStart)
+    LOGGED(Stop)
+    LOGGED(GoToEnd)
+    LOGGED(ParagraphProperties)
+    LOGGED(FontFamilyChosen)
+    LOGGED(FontHeightChosen)
+    LOGGED(SoundFormatChosen)
+    LOGGED(SoundZoomHorizChosen)
+    LOGGED(SoundZoomVertChosen)
+    LOGGED(TextColourChosen)
+    LOGGED(TextBgndColourChosen)
+    LOGGED(InsertImageDialog)
+    LOGGED(DisplaySizeChanged)
+    LOGGED(NewParagraph)
+    LOGGED(MoveCaretToLineStart)
+    LOGGED(MoveCaretToLineEnd)
+#undef LOGGED
+    void TypeCharacter(u32 c) override { Note("TypeCharacter " + std::to_string(c)); }
+    void MoveCaretBy(i32 n) override { Note("MoveCaretBy " + std::to_string(n)); }
+    void MoveCaretVertically(i32 n) override { Note("MoveCaretVertically " + std::to_string(n)); }
+
+    void Note(const std::string& what) {
+        log.push_back(what);
+        pendingWhenRun.push_back(PendingMenuCode());
+    }
+    Log log;
+    std::vector<i32> pendingWhenRun;
+};
+
+TEST_F(ControllerTest, EveryMenuCodeRunsItsOperationAfterItsStageAndOthersAreReported) {
+    Show();
+    auto& c = Build<LoggingController>();
+    // Every code the controller knows, with its operation ("" runs nothing).
+    struct Code {
+        u32 code;
+        const char* operation;
+    } const codes[] = {
+        {0, ""},
+        {1, "RecordOrStop"},
+        {2, "GoToStart"},
+        {3, "Stop"},
+        {4, "PlayOrStop"},
+        {5, "GoToEnd"},
+        {6, "ParagraphProperties"},
+        {7, ""},
+        {8, "FileNew"},
+        {9, "FileOpen"},
+        {10, "FileOpenPlus"},
+        {11, "FileSave"},
+        {12, "FileSaveAs"},
+        {13, "ExportHTML"},
+        {14, "FilePrint"},
+        {15, "FileSendEmail"},
+        {16, "FileExit"},
+        {17, "Undo"},
+        {18, "Redo"},
+        {19, "Cut"},
+        {20, "SelectAll"},
+        {21, "Copy"},
+        {22, "Paste"},
+        {23, "Delete"},
+        {24, "FindReplace"},
+        {25, "BoldOn"},
+        {27, "ItalicOn"},
+        {29, "UnderlineOn"},
+        {31, "AlignmentChanged"},
+        {100, ""},
+        {101, "DisplaySizeChanged"},
+        {102, "FontFamilyChosen"},
+        {103, "FontHeightChosen"},
+        {104, "SoundFormatChosen"},
+        {105, "SoundZoomHorizChosen"},
+        {106, "SoundZoomVertChosen"},
+        {107, "TextColourChosen"},
+        {108, "TextBgndColourChosen"},
+        {109, "TableInsert"},
+        {110, "TableInsertLeftCol"},
+        {111, "TableInsertRightCol"},
+        {112, "TableInsertRowAbove"},
+        {113, "TableInsertRowBelow"},
+        {114, "TableInsertCells"},
+        {115, "TableDeleteTable"},
+        {116, "TableDeleteCol"},
+        {117, "TableDeleteRow"},
+        {118, "TableCombineSubtable"},
+        {119, "TableSplitCell"},
+        {120, "TableProperties"},
+        {121, "InsertImageDialog"},
+        {122, "HelpContents"},
+        {123, "HelpOnWeb"},
+        {124, "About"},
+    };
+    for (const Code& k : codes) {
+        SCOPED_TRACE(k.code);
+        c.log.clear();
+        c.StageMenuCommand(k.code);
+        EXPECT_EQ(c.PendingMenuCode(), i32(k.code));
+        EXPECT_TRUE(c.log.empty());
+        c.RunPendingMenuCommand();
+        EXPECT_EQ(c.log, *k.operation ? Log{k.operation} : Log{});
+        EXPECT_EQ(c.PendingMenuCode(), 0);
+    }
+    EXPECT_TRUE(requirements.None());
+    // Only the newer of two staged codes runs; the code is 0 before its
+    // operation runs; a second run runs nothing.
+    c.log.clear();
+    c.pendingWhenRun.clear();
+    c.StageMenuCommand(8);
+    c.StageMenuCommand(9);
+    c.RunPendingMenuCommand();
+    c.RunPendingMenuCommand();
+    EXPECT_EQ(c.log, Log{"FileOpen"});
+    EXPECT_EQ(c.pendingWhenRun, std::vector<i32>{0});
+    // Codes outside the table run nothing and are reported.
+    for (u32 bad : {26u, 28u, 99u, 125u, 100000u}) {
+        SCOPED_TRACE(bad);
+        requirements.Clear();
+        c.StageMenuCommand(bad);
+        c.RunPendingMenuCommand();
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{"CACmnd"});
+        EXPECT_EQ(c.PendingMenuCode(), 0);
+    }
+    EXPECT_EQ(c.log, Log{"FileOpen"});
+}
+
+TEST_F(ControllerTest, KeysAndCharactersReachTheirOperationsUnderTheirModifiers) {
+    Show();
+    auto& c = Build<LoggingController>();
+    enum Mods { kNone = 0, kShift = 1, kCtrl = 2 };
+    struct Case {
+        UINT message;
+        u32 code;
+        int mods;
+        Log expected;
+    } const cases[] = {
+        {WM_CHAR, 0, kNone, {"PlayOrStop"}},
+        {WM_CHAR, 0, kShift, {"RecordOrStop"}},
+        {WM_CHAR, 1, kCtrl, {"SelectAll"}},
+        {WM_CHAR, 3, kCtrl, {"Copy"}},
+        {WM_CHAR, 5, kCtrl, {"FileSendEmail"}},
+        {WM_CHAR, 6, kCtrl, {"FindReplace"}},
+        {WM_CHAR, 8, kNone, {"Backspace"}},
+        {WM_CHAR, 13, kNone, {"NewParagraph"}},
+        {WM_CHAR, 14, kCtrl, {"FileNew"}},
+        {WM_CHAR, 15, kCtrl, {"FileOpen"}},
+        {WM_CHAR, 16, kCtrl, {"FilePrint"}},
+        {WM_CHAR, 19, kCtrl, {"FileSave"}},
+        {WM_CHAR, 20, kCtrl, {"TableInsert"}},
+        {WM_CHAR, 22, kCtrl, {"Paste"}},
+        {WM_CHAR, 24, kCtrl, {"Cut"}},
+        {WM_CHAR, 25, kCtrl, {"Redo"}},
+        {WM_CHAR, 26, kCtrl, {"Undo"}},
+        // Ctrl+Enter, Esc and the other control characters do nothing.
+        {WM_CHAR, 10, kCtrl, {}},
+        {WM_CHAR, 27, kNone, {}},
+        {WM_CHAR, 2, kCtrl, {}},
+        {WM_CHAR, 4, kCtrl, {}},
+        {WM_CHAR, 7, kCtrl, {}},
+        {WM_CHAR, 11, kCtrl, {}},
+        {WM_CHAR, 12, kCtrl, {}},
+        {WM_CHAR, 17, kCtrl, {}},
+        {WM_CHAR, 18, kCtrl, {}},
+        {WM_CHAR, 21, kCtrl, {}},
+        {WM_CHAR, 23, kCtrl, {}},
+        {WM_CHAR, 28, kCtrl, {}},
+        {WM_CHAR, 31, kCtrl, {}},
+        {WM_CHAR, 127, kCtrl, {}},
+        // Tab and printable characters are typed.
+        {WM_CHAR, 9, kNone, {"TypeCharacter 9"}},
+        {WM_CHAR, 'a', kNone, {"TypeCharacter 97"}},
+        {WM_CHAR, 'A', kShift, {"TypeCharacter 65"}},
+        {WM_CHAR, ' ', kNone, {"TypeCharacter 32"}},
+        {WM_CHAR, 0xE9, kNone, {"TypeCharacter 233"}},
+        // Key-downs.
+        {WM_KEYDOWN, VK_END, kNone, {"MoveCaretToLineEnd"}},
+        {WM_KEYDOWN, VK_END, kCtrl, {"GoToEnd"}},
+        {WM_KEYDOWN, VK_HOME, kNone, {"MoveCaretToLineStart"}},
+        {WM_KEYDOWN, VK_HOME, kCtrl, {"GoToStart"}},
+        {WM_KEYDOWN, VK_LEFT, kNone, {"MoveCaretBy -1"}},
+        {WM_KEYDOWN, VK_LEFT, kCtrl, {"MoveCaretBy -16"}},
+        {WM_KEYDOWN, VK_RIGHT, kNone, {"MoveCaretBy 1"}},
+        {WM_KEYDOWN, VK_RIGHT, kCtrl, {"MoveCaretBy 16"}},
+        {WM_KEYDOWN, VK_RIGHT, kShift, {"MoveCaretBy 1"}},
+        {WM_KEYDOWN, VK_UP, kNone, {"MoveCaretVertically -1"}},
+        {WM_KEYDOWN, VK_DOWN, kNone, {"MoveCaretVertically 1"}},
+        {WM_KEYDOWN, VK_DELETE, kNone, {"Delete"}},
+        {WM_KEYDOWN, VK_DELETE, kCtrl, {"Delete"}},
+        {WM_KEYDOWN, VK_BACK, kNone, {}},
+        {WM_KEYDOWN, VK_F8, kNone, {"RecordOrStop"}},
+        {WM_KEYDOWN, VK_F9, kCtrl, {"GoToStart"}},
+        {WM_KEYDOWN, VK_F10, kNone, {"Stop"}},
+        {WM_KEYDOWN, VK_F11, kNone, {"PlayOrStop"}},
+        {WM_KEYDOWN, VK_F12, kNone, {"GoToEnd"}},
+        {WM_KEYDOWN, 'A', kCtrl, {}},
+        {WM_KEYDOWN, VK_RETURN, kNone, {}},
+        {WM_KEYUP, VK_F11, kNone, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.message) + " " + std::to_string(k.code) + " mods " + std::to_string(k.mods));
+        hl::SetKeyState(VK_SHIFT, k.mods & kShift);
+        hl::SetKeyState(VK_CONTROL, k.mods & kCtrl);
+        c.log.clear();
+        c.HandleKey(WinMsg{k.code, k.message, 0});
+        EXPECT_EQ(c.log, k.expected);
+    }
+}
+
+TEST_F(ControllerTest, EscapeDropsTheSelectionAndPageAndCtrlArrowKeysScrollWithoutTheCaret) {
+    TestDocumentContent content;
+    content.paragraphs = 40;
+    Show(content);
+    ControllerA& c = Build();
+    ScrollViewA& view = *Doc().view;
+    Model().SelectOrdinalRange(3, 20);
+    Model().HideCaret();
+    ASSERT_TRUE(Model().SelectionExists());
+    c.HandleKey(WinMsg{VK_ESCAPE, WM_KEYDOWN, 0});
+    EXPECT_FALSE(Model().SelectionExists());
+    EXPECT_FALSE(Model().caret.Hidden());
+    c.HandleKey(WinMsg{27, WM_CHAR, 0});
+    EXPECT_FALSE(Model().SelectionExists());
+
+    const u32 caret = Model().caret.Ordinal();
+    const i32 page = view.PaneHeight() - 1;
+    struct Case {
+        u32 key;
+        bool ctrl;
+        i32 offset;
+    } const cases[] = {
+        {VK_NEXT, false, page},          {VK_NEXT, true, 2 * page},      {VK_PRIOR, false, page},
+        {VK_DOWN, true, page + 10},      {VK_DOWN, true, page + 20},     {VK_UP, true, page + 10},
+        {VK_PRIOR, true, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.key) + (k.ctrl ? " with Ctrl" : ""));
+        hl::SetKeyState(VK_CONTROL, k.ctrl);
+        c.HandleKey(WinMsg{k.key, WM_KEYDOWN, 0});
+        EXPECT_EQ(view.OffsetY(), k.offset);
+        EXPECT_EQ(Model().caret.Ordinal(), caret);
+    }
+}
+
+TEST_F(ControllerTest, TheCaretStepKeepsPlaybackGoingAndEndsARecordingForGood) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    BlQK* block = FirstSoundBlock();
+    ASSERT_NE(block, nullptr);
+    const u32 sound = block->position;
+    auto to = [&](u32 ordinal) { return [&, ordinal] { Model().caret.PlaceAtOrdinal(ordinal); }; };
+    Model().caret.PlaceAtOrdinal(sound);
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), IViewModelHost::kPlaying);
+    // Playing: the caret moves and playback goes on from there (a new
+    // player: the device is opened again).
+    c.StepCaret(to(sound + 3));
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kPlaying);
+    EXPECT_EQ(Model().caret.Ordinal(), sound + 3);
+    EXPECT_EQ(pel::fake::CountCalls("waveOutOpen"), 2u);
+    EXPECT_TRUE(c.PlayingDevice()->IsOn());
+    // Recording: it stops for good.
+    c.Stop();
+    c.RecordOrStop();
+    ASSERT_EQ(c.TransportState(), IViewModelHost::kRecording);
+    c.StepCaret(to(sound));
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(Model().caret.Ordinal(), sound);
+    EXPECT_FALSE(c.RecordingDevice()->IsOn());
+    EXPECT_EQ(pel::fake::CountCalls("waveInOpen"), 1u);
+    EXPECT_EQ(pel::fake::CountCalls("waveOutOpen"), 2u);
+    // Idle: the caret moves, nothing starts.
+    c.StepCaret(to(sound + 1));
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(Model().caret.Ordinal(), sound + 1);
+    // A letter while playing stops playback and is dropped.
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), IViewModelHost::kPlaying);
+    const u32 fingerprint = Doc().file.GetFingerprint();
+    c.HandleKey(WinMsg{'x', WM_CHAR, 0});
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    // Typing goes on: a letter and a tab are typed, Ctrl+R is not.
+    Model().caret.PlaceAtOrdinal(3);
+    for (u32 ch : {u32('y'), 18u, 9u})
+        c.HandleKey(WinMsg{ch, WM_CHAR, 0});
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 2u);
+    EXPECT_NE(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    c.HandleKey(WinMsg{26, WM_CHAR, 0});
+    c.HandleKey(WinMsg{26, WM_CHAR, 0});
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_TRUE(requirements.None());
+}
+
+// A word's text, its units taken as 8-bit characters.
+std::string WordText(BlQK* e) {
+    auto* w = static_cast<BlQK_WordW*>(e);
+    std::string s;
+    for (u32 i = 0; i < w->GetLength(); ++i)
+        s += char(w->Text()[i]);
+    return s;
+}
+
+struct BoldLoggingController : ControllerA {
+    using ControllerA::ControllerA;
+    void BoldOn() override { log.push_back("on"); }
+    void BoldOff() override { log.push_back("off"); }
+    void AlignmentChanged() override { log.push_back("align " + std::to_string(GetSelected())); }
+    void TableCombineSubtable() override { log.push_back("combine"); }
+    void TableSplitCell() override { log.push_back("split"); }
+    void Paste() override { log.push_back("paste"); }
+    Log log;
+};
+
+struct Indicator : Ind_OffOn, Ind_DisEn {
+    void Changed() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(ControllerTest, TheControllersItCombinesStartDisabledAndOffAndRunItsOperations) {
+    Show();
+    auto& c = Build<BoldLoggingController>();
+    // Record is the one device enabled at first; no alignment is selected.
+    EXPECT_TRUE(c.RecordDevice()->IsEnabled());
+    for (Dev_DisEn_andIndsList* d : {c.UndoDevice(), c.RedoDevice(), c.SaveDevice(), c.CutDevice(), c.CopyDevice(),
+                                     c.PlayDevice(), static_cast<Dev_DisEn_andIndsList*>(static_cast<ContrEditPast*>(&c))})
+        EXPECT_FALSE(d->IsEnabled());
+    EXPECT_EQ(c.GetSelected(), 0);
+    EXPECT_TRUE(c.Member(0)->IsOff());
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+
+    Indicator bold;
+    static_cast<ContrBold&>(c).Append(&bold);
+    static_cast<ContrBold&>(c).Kick();
+    static_cast<ContrBold&>(c).Kick();
+    static_cast<ContrEditPast&>(c).Kick();            // disabled: nothing
+    static_cast<ContrTableCombineSubtable&>(c).Kick();  // disabled, runs anyway
+    static_cast<ContrTableSplitCell&>(c).Kick();
+    c.Member(2)->Kick();
+    c.Member(2)->Kick();
+    c.Select(3);
+    EXPECT_EQ(c.log, (Log{"on", "off", "combine", "split", "align 2", "align 2"}));
+    EXPECT_EQ(bold.changes, 2);
+    EXPECT_EQ(bold.on, 0);
+    EXPECT_EQ(c.GetSelected(), 3);
+}
+
+TEST_F(ControllerTest, TheTableQueriesReadTheCaretsCell) {
+    TestDocumentContent content;
+    content.tableAndPicture = true;
+    content.combinedFirstRow = true;
+    Show(content);
+    ControllerA& c = Build();
+    struct Case {
+        const char* word;  // the caret goes to this word's start
+        bool inCell;
+        bool combined;
+    } const cases[] = {
+        {"word0x0", false, false},
+        {"cell00", true, true},
+        {"cell10", true, false},
+        {"cell11", true, false},
+        {"before", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.word);
+        BlQK* word = nullptr;
+        for (BlQK* e = Doc().file.first; e && !word; e = e->next)
+            if (e->GetTypeCode() == BlQKType::kWord && WordText(e) == k.word)
+                word = e;
+        ASSERT_NE(word, nullptr);
+        Model().caret.PlaceAtOrdinal(word->position + 1);
+        EXPECT_EQ(c.CaretInTableCell(), k.inCell);
+        EXPECT_EQ(c.CaretCellIsCombined(), k.combined);
+        EXPECT_FALSE(c.SelectionIsCellBlock());
+    }
+}
+
+TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
+    Show();
+    ControllerA& c = Build();
+    struct Case {
+        i32 status;
+        const char* message;  // null: none, and "CA_00" reported
+    } const cases[] = {
+        {2, "There are no such file"},
+        {3, "Wrong file"},
+        {4, "This format is not supported"},
+        {5, "To read this file you need new version of the Pelmaret Zadezezuda Editor."},
+        {9, "The file is corrupted."},
+        {7, "Wrong file"},
+        {0, nullptr},
+        {1, nullptr},
+        {6, nullptr},
+        {8, nullptr},
+        {42, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.status);
+        hl::ClearModal();
+        requirements.Clear();
+        c.ShowReadError(k.status);
+        if (k.message) {
+            ASSERT_EQ(hl::ModalLog().size(), 1u);
+            EXPECT_EQ(hl::ModalLog()[0].text, k.message);
+            EXPECT_EQ(hl::ModalLog()[0].caption, programTitle);
+            EXPECT_EQ(hl::ModalLog()[0].type, UINT(MB_OK));
+            EXPECT_TRUE(requirements.None());
+        } else {
+            EXPECT_TRUE(hl::ModalLog().empty());
+            EXPECT_EQ(requirements.Codes(), std::vector<std::string>{"CA_00"});
+        }
+    }
+}
+
+TEST_F(ControllerTest, FindReplaceOpensItsDialogOnceOverTheDocument) {
+    Show();
+    ControllerA& c = Build();
+    int nested = 0;
+    hl::PushAction([&](HWND dialog) {
+        // Asked again while it is open: nothing more opens.
+        c.HandleKey(WinMsg{6, WM_CHAR, 0});
+        ++nested;
+        EndDialog(dialog, 0);
+    });
+    c.HandleKey(WinMsg{6, WM_CHAR, 0});
+    EXPECT_EQ(nested, 1);
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_TRUE(hl::ModalLog()[0].dialog);
+    EXPECT_EQ(hl::ModalLog()[0].owner, Window());
+    // Closed, it opens again.
+    c.FindReplace();
+    EXPECT_EQ(hl::ModalLog().size(), 2u);
+}
+
+TEST_F(ControllerTest, TheMainWindowClosingOrTheControllerGoingEndsAnOpenFindReplaceDialog) {
+    const std::function<void()> ends[] = {
+        [this] { SendMessageA(Window(), WM_CLOSE, 0, 0); },
+        [this] { controller.reset(); },
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the main window closes" : "the controller goes");
+        Show();
+        ControllerA& c = Build();
+        bool wasOpen = false;
+        hl::PushAction([&](HWND dialog) {
+            wasOpen = findReplaceDialog == dialog && IsWindow(dialog);
+            ends[i]();
+        });
+        c.FindReplace();
+        EXPECT_TRUE(wasOpen);
+        EXPECT_EQ(findReplaceDialog, nullptr);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].result, IDCANCEL);
+        controller.reset();
+        main.reset();
+        hl::ClearModal();
+    }
+}
+
+// The commands this version does not have yet, as the menus name them.
+TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
+    Show();
+    ControllerA& c = Build();
+    using Operation = void (ControllerA::*)();
+    struct Case {
+        Operation operation;
+        const char* name;
+    } const cases[] = {
+        {&ControllerA::FileNew, "New"},
+        {&ControllerA::FileOpen, "Open"},
+        {&ControllerA::FileOpenPlus, "+Open"},
+        {&ControllerA::FileSave, "Save"},
+        {&ControllerA::FileSaveAs, "SaveAs"},
+        {&ControllerA::ExportHTML, "Export as HTML"},
+        {&ControllerA::TableInsert, "Insert Table"},
+        {&ControllerA::TableProperties, "Table Properties"},
+        {&ControllerA::ParagraphProperties, "Paragraph"},
+        {&ControllerA::InsertImageDialog, "Insert Image"},
+        {&ControllerA::SelectAll, "Select All"},
+        {&ControllerA::Cut, "Cut"},
+        {&ControllerA::Copy, "Copy"},
+        {&ControllerA::Paste, "Paste"},
+        {&ControllerA::Delete, "Delete"},
+        {&ControllerA::Backspace, "Backspace"},
+        {&ControllerA::NewParagraph, "Enter"},
+        {&ControllerA::BoldOn, "Bold"},
+        {&ControllerA::ItalicOff, "Italic"},
+        {&ControllerA::UnderlineOn, "Underline"},
+        {&ControllerA::ColorTxt, "Text Colour"},
+        {&ControllerA::ColorTxtBgnd, "Text Background Colour"},
+        {&ControllerA::AlignmentChanged, "Alignment"},
+        {&ControllerA::FontFamilyChosen, "Font"},
+        {&ControllerA::FontHeightChosen, "Font Size"},
+        {&ControllerA::SoundZoomHorizChosen, "Sound Zoom"},
+        {&ControllerA::TableInsertLeftCol, "Insert a Column to the Left"},
+        {&ControllerA::TableInsertRowBelow, "Insert a Row Below"},
+        {&ControllerA::TableDeleteCol, "Delete Column"},
+        {&ControllerA::TableDeleteRow, "Delete Row"},
+        {&ControllerA::TableCombineSubtable, "Combine the Cells"},
+        {&ControllerA::TableSplitCell, "Split the Cell"},
+        {&ControllerA::GoToEnd, "Caret keys"},
+    };
+    const u32 fingerprint = Doc().file.GetFingerprint();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hl::ClearModal();
+        (c.*k.operation)();
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        const hl::ModalRecord& box = hl::ModalLog()[0];
+        EXPECT_FALSE(box.dialog);
+        EXPECT_EQ(box.text, std::string("\"") + k.name + "\" is not available in this version of the editor.");
+        EXPECT_EQ(box.caption, programTitle);
+        EXPECT_EQ(box.owner, Window());
+    }
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, FileExitAsksTheMainWindowToClose) {
+    Show();
+    ControllerA& c = Build();
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, Window(), WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+    c.StageMenuCommand(16);
+    c.RunPendingMenuCommand();
+    // Posted, not sent: the window's close path runs after the command.
+    EXPECT_TRUE(IsWindow(Window()));
+    EXPECT_TRUE(PeekMessageA(&m, Window(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The services that reach outside the editor, with recording stand-ins for
+// the desktop's mail program and opener: the mailed file, the page to print,
+// the help document in a second editor, the maker's web page and the
+// command line's send mode.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "ControllerFixture.h"
+#include "app/FileUri.h"
+#include "document/BlQK.h"
+#include "document/FileQK.h"
+#include "foundation/testsupport/ScopedEnv.h"
+#include "foundation/testsupport/StandInPrograms.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/headless/Headless.h"
+#include "win/files.h"
+#include "win/kernel.h"
+#include "win/user.h"
+
+namespace {
+
+namespace hl = pel::headless;
+using Args = std::vector<std::string>;
+
+const char* const kNote =
+    "To listen this voice message you need Pelmaret Zadezezuda editor. If you do not have Pelmaret installed, "
+    "click here,\n https://www.kestrovale.com/pelmaret/ and get Pelmaret.";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return in ? s.str() : std::string("<unreadable>");
+}
+
+std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string ThisProgram() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::string(self, size_t(n)) : std::string();
+}
+
+// The message boxes shown so far, joined.
+std::string Shown() {
+    std::string all;
+    for (const hl::ModalRecord& r : hl::ModalLog())
+        all += r.text + "\n";
+    return all;
+}
+
+class ServicesTest : public ControllerTest {
+protected:
+    FileQK& File() { return *controller->GetFile(); }
+    void Modify() { controller->HandleKey(WinMsg{'x', WM_CHAR, 0}); }
+};
+
+TEST_F(ServicesTest, SendsTheDocumentOrItsCopyToTheMailProgram) {
+    enum class Mail { Takes, Fails, Missing };
+    struct Case {
+        const char* name;
+        bool modify;
+        bool saveFails;
+        Mail mail;
+        bool sendsCopy;    // else its own file, when anything is sent
+        const char* said;  // part of the message shown; null: none
+    };
+    const Case cases[] = {
+        {"modified: a copy", true, false, Mail::Takes, true, nullptr},
+        {"saved and unmodified: its own file", false, false, Mail::Takes, false, nullptr},
+        {"the copy cannot be saved", true, true, Mail::Takes, true, "Error writing to the file"},
+        {"the mail program fails", false, false, Mail::Fails, false, "the mail program (xdg-email) failed"},
+        {"no mail program", true, false, Mail::Missing, true, "no mail program could be started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(TestDocumentContent{.paragraphs = 3, .soundAfter = 1, .soundBlocks = 8});
+        Build();
+        StandInPrograms programs({"xdg-email"}, StandInPrograms::Path::Only);
+        if (c.mail == Mail::Fails)
+            programs.SetStatus("xdg-email", 4);
+        if (c.mail == Mail::Missing)
+            programs.Remove("xdg-email");
+        // Named as the open command names a document it opens.
+        const std::string own = dir.File("doc.pmt");
+        File().name.Assign(own.c_str());
+        const std::string before = ReadWhole(own);
+        if (c.modify)
+            Modify();
+        ASSERT_EQ(controller->GetUndoStack()->AtSavedPosition(), !c.modify);
+        const std::string copy = pel::PrivateTempFolder() + "/Pelmaret_file.pmt";
+        std::filesystem::remove(copy);
+
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (c.saveFails) {
+            // The file system takes no more than 64 bytes of a file.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        controller->FileSendEmail();
+        setrlimit(RLIMIT_FSIZE, &saved);
+
+        // The document keeps its name, its marker and its file.
+        EXPECT_STREQ(File().name.Text(), own.c_str());
+        EXPECT_EQ(controller->GetUndoStack()->AtSavedPosition(), !c.modify);
+        EXPECT_EQ(ReadWhole(own), before);
+        const std::string attached = c.sendsCopy ? copy : own;
+        if (c.sendsCopy && !c.saveFails) {
+            const std::string oracle = dir.File("oracle.pmt");
+            ASSERT_TRUE(File().Save(StringA(oracle.c_str())));
+            EXPECT_EQ(ReadWhole(copy), ReadWhole(oracle));
+            EXPECT_NE(ReadWhole(copy), before);
+        }
+        const std::vector<Args> expected =
+            c.saveFails || c.mail == Mail::Missing
+                ? std::vector<Args>{}
+                : std::vector<Args>{{"xdg-email", "--subject", "Pelmaret Voice Mail", "--body", kNote, "--attach",
+                                     attached}};
+        EXPECT_EQ(programs.Calls(), expected);
+        if (c.said) {
+            ASSERT_EQ(hl::ModalLog().size(), 1u) << Shown();
+            EXPECT_NE(hl::ModalLog()[0].text.find(c.said), std::string::npos) << Shown();
+            if (!c.saveFails) {
+                EXPECT_EQ(hl::ModalLog()[0].owner, Window());
+            }
+        } else {
+            EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+        }
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        hl::ClearModal();
+    }
+}
+
+// Every file of the oracle's folder but the document, with its contents.
+std::vector<std::pair<std::string, std::string>> PageFiles(const std::string& folder, const std::string& prefix) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            files.emplace_back(name, ReadWhole(entry.path().string()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(ServicesTest, PrintShowsTheDocumentsPageInTheBrowser) {
+    struct Case {
+        const char* name;
+        bool opener;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the browser opens the page", true, nullptr},
+        {"no opener", false, "no web browser could be started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(TestDocumentContent{.paragraphs = 2, .soundAfter = -1, .tableAndPicture = true});
+        Build();
+        StandInPrograms programs({"xdg-open"}, StandInPrograms::Path::Only);
+        if (!c.opener)
+            programs.Remove("xdg-open");
+        const std::string folder = pel::PrivateTempFolder();
+        for (const auto& [name, bytes] : PageFiles(folder, "pelmaret_print_file"))
+            std::filesystem::remove(folder + "/" + name);
+
+        controller->FilePrint();
+
+        // The same page, with the same side files, as the HTML writer makes
+        // under that name elsewhere.
+        TempDir oracle;
+        ASSERT_TRUE(File().WriteHtml(StringA(oracle.File("pelmaret_print_file.html").c_str())));
+        const auto expectedFiles = PageFiles(oracle.Path(), "pelmaret_print_file");
+        ASSERT_GE(expectedFiles.size(), 2u);  // the page and the picture
+        EXPECT_EQ(PageFiles(folder, "pelmaret_print_file"), expectedFiles);
+
+        struct stat st {};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, getuid());
+
+        const std::string page = folder + "/pelmaret_print_file.html";
+        ASSERT_EQ(page.find_first_of(" %#?"), std::string::npos);  // spelled as it is in the address
+        EXPECT_EQ(programs.Calls(), (c.opener ? std::vector<Args>{{"xdg-open", "file://" + page}} : std::vector<Args>{}));
+        if (c.said) {
+            ASSERT_EQ(hl::ModalLog().size(), 1u) << Shown();
+            EXPECT_NE(hl::ModalLog()[0].text.find(c.said), std::string::npos) << Shown();
+        } else {
+            EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+        }
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        hl::ClearModal();
+    }
+}
+
+TEST(FileUri, SpellsThePathAsAnAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/tmp/pelmaret-Ab3/pelmaret_print_file.html", "file:///tmp/pelmaret-Ab3/pelmaret_print_file.html"},
+        {"/home/a b/my page.html", "file:///home/a%20b/my%20page.html"},
+        {"/x/100%#1?.html", "file:///x/100%25%231%3F.html"},
+        {"/x/a+b&c;d~e", "file:///x/a%2Bb%26c%3Bd~e"},
+    };
+    for (const auto& [path, uri] : cases)
+        EXPECT_EQ(FileUriOf(path), uri) << path;
+}
+
+// The second editor that the help starts is this test program again: run
+// with only this test, it writes its command line to the log that the
+// environment names.
+TEST(HelpChild, DISABLED_WritesItsCommandLine) {
+    const char* log = std::getenv("PELMARET_HELP_CHILD_LOG");
+    ASSERT_NE(log, nullptr);
+    const std::string line = ReadWhole("/proc/self/cmdline");
+    std::ofstream(std::string(log) + ".part", std::ios::binary) << line;
+    std::filesystem::rename(std::string(log) + ".part", log);
+}
+
+// The arguments of a command line read from /proc, NUL-separated.
+Args SplitCommandLine(const std::string& line) {
+    Args args;
+    std::string one;
+    for (char ch : line) {
+        if (ch) {
+            one += ch;
+        } else {
+            args.push_back(one);
+            one.clear();
+        }
+    }
+    return args;
+}
+
+bool AwaitFile(const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST_F(ServicesTest, HelpStartsThisProgramOnTheHelpDocument) {
+    // An installation folder with a blank in its name.
+    TempDir install;
+    const std::string folder = install.File("Pel maret");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::ofstream(folder + "/help.pmt") << "help";
+    const std::string log = install.File("cmdline");
+    pel::SetInstallationFolder(folder);
+    ScopedEnv filter("GTEST_FILTER", "HelpChild.DISABLED_WritesItsCommandLine");
+    ScopedEnv disabled("GTEST_ALSO_RUN_DISABLED_TESTS", "1");
+    ScopedEnv logName("PELMARET_HELP_CHILD_LOG", log.c_str());
+    Show();
+    Build();
+
+    controller->HelpContents();
+    ASSERT_TRUE(AwaitFile(log));
+    EXPECT_EQ(SplitCommandLine(ReadWhole(log)), (Args{ThisProgram(), folder + "/help.pmt"}));
+    EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+
+    // Without the help document the person is told so and nothing starts.
+    std::filesystem::remove(log);
+    std::filesystem::remove(folder + "/help.pmt");
+    controller->HelpContents();
+    ASSERT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_NE(hl::ModalLog()[0].text.find(folder + "/help.pmt is missing"), std::string::npos) << Shown();
+    EXPECT_FALSE(std::filesystem::exists(log));
+    pel::SetInstallationFolder("");
+}
+
+class HelpNotingController : public ControllerA {
+public:
+    using ControllerA::ControllerA;
+    void HelpContents() override { ++helps; }
+    int helps = 0;
+};
+
+TEST_F(ServicesTest, F1AsksForTheHelpAndTheWebCommandOpensTheMakersPage) {
+    Show();
+    auto& c = Build<HelpNotingController>();
+    SetFocus(Window());
+    hl::KeyPress(VK_F1);
+    hl::Pump();
+    EXPECT_EQ(c.helps, 1);
+
+    struct Case {
+        const char* name;
+        bool opener;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"opened", true, nullptr},
+        {"no opener", false, "no web browser could be started"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hl::ClearModal();
+        StandInPrograms programs({"xdg-open"}, StandInPrograms::Path::Only);
+        if (!k.opener)
+            programs.Remove("xdg-open");
+        c.HelpOnWeb();
+        EXPECT_EQ(programs.Calls(),
+                  (k.opener ? std::vector<Args>{{"xdg-open", "https://www.kestrovale.com/"}} : std::vector<Args>{}));
+        ASSERT_EQ(hl::ModalLog().size(), k.said ? 1u : 0u) << Shown();
+        if (k.said) {
+            EXPECT_NE(hl::ModalLog()[0].text.find(k.said), std::string::npos) << Shown();
+        }
+    }
+}
+
+TEST_F(ServicesTest, TheHelpDocumentHoldsTextATableAndSpeech) {
+    const std::string help = Folder(ThisProgram()) + "/help.pmt";
+    ASSERT_TRUE(std::filesystem::exists(help)) << help;
+    WINDOWPLACEMENT wp = InitialPlacement();
+    main = std::make_unique<MainWindow>(MainWindowClass(), wp);
+    main->ShowDocument(help.c_str());
+    hl::Pump();
+    ASSERT_NE(main->Document(), nullptr);
+    EXPECT_EQ(Doc().file.state, Loaded);
+    int words = 0, sounds = 0, tables = 0;
+    for (BlQK* e = Doc().file.first; e; e = e->next) {
+        words += e->GetTypeCode() == BlQKType::kWord;
+        sounds += e->GetTypeCode() == BlQKType::kLp48;
+        tables += e->GetTypeCode() == BlQKType::kTable;
+    }
+    EXPECT_GT(words, 200);
+    EXPECT_GT(sounds, 30);  // about a second of speech
+    EXPECT_EQ(tables, 1);
+    EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+    if (const char* folder = std::getenv("PELMARET_APP_PNG")) {
+        EXPECT_TRUE(hl::WriteWindowPng(Window(), (std::string(folder) + "/help_document.png").c_str()));
+    }
+}
+
+// The command line's send mode, in the program itself: no window (there is
+// no display to open one on), the stand-in called with the file's full path.
+TEST(SendMode, MailsTheFileWithoutAWindowAndEndsWithItsCode) {
+    struct Case {
+        const char* name;
+        bool mail;
+        const char* file;  // in the folder; null: missing
+        DWORD code;
+        bool called;
+    };
+    const Case cases[] = {
+        {"sent", true, "voice.pmt", 0, true},
+        {"a name like an option", true, "-v.pmt", 0, true},
+        {"no mail program", false, "voice.pmt", 2, false},
+        {"no such file", true, nullptr, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.File(c.file ? c.file : "missing.pmt");
+        if (c.file)
+            std::ofstream(file) << "voice";
+        StandInPrograms programs({"xdg-email"}, StandInPrograms::Path::Only);
+        if (!c.mail)
+            programs.Remove("xdg-email");
+        ScopedEnv display("DISPLAY", nullptr);
+        ScopedEnv headless("PELMARET_DISPLAY", nullptr);
+        const std::string cwd = std::filesystem::current_path().string();
+        std::filesystem::current_path(dir.Path());
+        PROCESS_INFORMATION started{};
+        const BOOL ok = CreateProcessA((Folder(ThisProgram()) + "/pelmaret").c_str(),
+                                       {"-s", c.file ? c.file : "missing.pmt"}, &started);
+        std::filesystem::current_path(cwd);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(WaitForSingleObject(started.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(started.hProcess, &code);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        EXPECT_EQ(code, c.code);
+        const std::vector<Args> expected =
+            c.called ? std::vector<Args>{{"xdg-email", "--subject", "Pelmaret Voice Mail", "--body", kNote,
+                                          "--attach", file}}
+                     : std::vector<Args>{};
+        EXPECT_EQ(programs.Calls(), expected);
+    }
+}
+
+}  // namespace

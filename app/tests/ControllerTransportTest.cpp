@@ -1,0 +1,270 @@
+// The controller running commands under the document lock, its transport on
+// the fake and the file sound devices, and the controller as the host of a
+// real document view driven by the mouse.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ControllerFixture.h"
+#include "audio/Player.h"
+#include "document/BlQK.h"
+#include "platform/core/AudioBackend.h"
+#include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/Headless.h"
+#include "view/IScrLine.h"
+#include "view/Scroll.h"
+#include "win/user.h"
+
+namespace {
+
+namespace hl = pel::headless;
+using Runs = std::vector<std::string>;
+constexpr i32 kIdle = IViewModelHost::kIdle;
+constexpr i32 kPlaying = IViewModelHost::kPlaying;
+constexpr i32 kRecording = IViewModelHost::kRecording;
+
+TEST_F(ControllerTest, CommandsRunUnderTheLockARefusedOneIsDroppedAndCtrlZUndoesWhilePlaying) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    EXPECT_EQ(globalControllerA, &c);
+    EXPECT_EQ(globalController, &c);
+    EXPECT_TRUE(globalCrutialActivity == static_cast<ICrutialActivity*>(&c));
+    LockNotingCommand::Notes notes;
+    EXPECT_FALSE(c.ExecuteCommand(new LockNotingCommand(&notes, false)));
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    EXPECT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
+    EXPECT_FALSE(lock.HeldByCurrentThread());
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_EQ(notes.runs, (Runs{"do locked", "do locked"}));
+
+    // While playing the Undo button is off and does nothing; Ctrl+Z stops
+    // playback and undoes all the same.
+    CaretToFirstSound();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), kPlaying);
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    static_cast<ContrUndo&>(c).Kick();
+    EXPECT_EQ(notes.runs.size(), 2u);
+    c.HandleKey(WinMsg{26, WM_CHAR, 0});
+    EXPECT_EQ(c.TransportState(), kIdle);
+    EXPECT_FALSE(c.PlayingDevice()->IsOn());
+    EXPECT_EQ(notes.runs.back(), "undo locked");
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    EXPECT_TRUE(c.RedoDevice()->IsEnabled());
+    c.HandleKey(WinMsg{25, WM_CHAR, 0});
+    EXPECT_EQ(notes.runs.back(), "do locked");
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_FALSE(c.RedoDevice()->IsEnabled());
+    EXPECT_TRUE(requirements.None());
+
+    // Stopping under the lock is reported (and still stops).
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), kPlaying);
+    {
+        CriticalSectionGuard held(lock);
+        EXPECT_EQ(c.StopTransport(), kPlaying);
+    }
+    EXPECT_TRUE(requirements.Fired("CAStTr"));
+    EXPECT_EQ(c.TransportState(), kIdle);
+}
+
+// The states a transport step leaves: the transport, the Play and Record
+// indicators, Undo, Redo, and the devices opened so far.
+struct TransportView {
+    i32 state;
+    bool playOn;
+    bool recordOn;
+    bool undo;
+    bool redo;
+    size_t outOpens;
+    size_t inOpens;
+
+    bool operator==(const TransportView&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TransportView& v) {
+    return o << "{state " << v.state << ", play " << v.playOn << ", record " << v.recordOn << ", undo " << v.undo
+             << ", redo " << v.redo << ", out " << v.outOpens << ", in " << v.inOpens << "}";
+}
+
+TransportView ViewOf(ControllerA& c) {
+    return {c.TransportState(),         c.PlayingDevice()->IsOn(),           c.RecordingDevice()->IsOn(),
+            c.UndoDevice()->IsEnabled(), c.RedoDevice()->IsEnabled(),         pel::fake::CountCalls("waveOutOpen"),
+            pel::fake::CountCalls("waveInOpen")};
+}
+
+TEST_F(ControllerTest, TheTransportMovesBetweenItsStatesOnTheFakeDevice) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    EXPECT_TRUE(c.PlayDevice()->IsEnabled());
+    EXPECT_TRUE(c.RecordDevice()->IsEnabled());
+    // Undo and Redo both on: two commands, one undone.
+    LockNotingCommand::Notes notes;
+    c.ExecuteCommand(new LockNotingCommand(&notes, true));
+    c.ExecuteCommand(new LockNotingCommand(&notes, true));
+    c.Undo();
+    c.GetUndoStack();
+    CaretToFirstSound();
+    c.SaveDevice()->Disable();
+
+    struct Step {
+        const char* name;
+        std::function<void(ControllerA&)> act;
+        TransportView after;
+    } steps[] = {
+        {"play", [](ControllerA& k) { k.PlayOrStop(); }, {kPlaying, true, false, false, false, 1, 0}},
+        {"play again stops", [](ControllerA& k) { k.PlayOrStop(); }, {kIdle, false, false, true, true, 1, 0}},
+        {"record", [](ControllerA& k) { k.RecordOrStop(); }, {kRecording, false, true, false, false, 1, 1}},
+        {"play while recording only stops it", [](ControllerA& k) { k.PlayOrStop(); },
+         {kIdle, false, false, true, true, 1, 1}},
+        {"play again plays", [](ControllerA& k) { k.PlayOrStop(); }, {kPlaying, true, false, false, false, 2, 1}},
+        {"record while playing only stops playback", [](ControllerA& k) { k.RecordOrStop(); },
+         {kIdle, false, false, true, true, 2, 1}},
+        {"the record button", [](ControllerA& k) { static_cast<ContrRecSt&>(k).Kick(); },
+         {kRecording, false, true, false, false, 2, 2}},
+        {"stop", [](ControllerA& k) { static_cast<ContrStop&>(k).Kick(); }, {kIdle, false, false, true, true, 2, 2}},
+        {"stop when idle", [](ControllerA& k) { k.Stop(); }, {kIdle, false, false, true, true, 2, 2}},
+        {"F11 plays", [](ControllerA& k) { k.HandleKey(WinMsg{VK_F11, WM_KEYDOWN, 0}); },
+         {kPlaying, true, false, false, false, 3, 2}},
+        {"F10 stops", [](ControllerA& k) { k.HandleKey(WinMsg{VK_F10, WM_KEYDOWN, 0}); },
+         {kIdle, false, false, true, true, 3, 2}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act(c);
+        EXPECT_EQ(ViewOf(c), s.after);
+        EXPECT_EQ(c.IsCrucialActivity(), s.after.state != kIdle);
+    }
+    // A stopped recording enables Save.
+    EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, NoDeviceOrADeviceThatFailsToOpenLeavesTheTransportIdle) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    LockNotingCommand::Notes notes;
+    c.ExecuteCommand(new LockNotingCommand(&notes, true));
+    CaretToFirstSound();
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool record;
+    } cases[] = {
+        {"no wave-out device", [] { pel::fake::SetDeviceCounts(1, 0); }, false},
+        {"no wave-in device", [] { pel::fake::SetDeviceCounts(0, 1); }, true},
+        {"wave-out fails to open", [] { pel::fake::FailNext("waveOutOpen", MMSYSERR_ALLOCATED, 100); }, false},
+        {"wave-out fails to queue", [] { pel::fake::FailNext("waveOutWrite", MMSYSERR_NOMEM, 100); }, false},
+        {"wave-in fails to open", [] { pel::fake::FailNext("waveInOpen", MMSYSERR_ALLOCATED, 100); }, true},
+        {"wave-in fails to start", [] { pel::fake::FailNext("waveInStart", MMSYSERR_NOMEM, 100); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        pel::fake::Reset();
+        k.arrange();
+        if (k.record)
+            c.RecordOrStop();
+        else
+            c.PlayOrStop();
+        hl::Pump();
+        EXPECT_EQ(c.TransportState(), kIdle);
+        EXPECT_FALSE(c.PlayingDevice()->IsOn());
+        EXPECT_FALSE(c.RecordingDevice()->IsOn());
+        EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+        EXPECT_EQ(c.Player(), nullptr);
+        EXPECT_EQ(c.Recorder(), nullptr);
+    }
+    // With the device back, playback starts.
+    pel::fake::Reset();
+    c.PlayOrStop();
+    EXPECT_EQ(c.TransportState(), kPlaying);
+}
+
+TEST_F(ControllerTest, PlaybackThatReachesTheEndOfTheSoundGoesIdleAndAClickThenPlacesTheCaret) {
+    setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+    std::unique_ptr<pel::AudioBackend> fake = pel::ReplaceAudioBackend(pel::MakeFileAudioBackend());
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    LockNotingCommand::Notes notes;
+    c.ExecuteCommand(new LockNotingCommand(&notes, true));
+    CaretToFirstSound();
+    const u32 soundStart = Model().caret.Ordinal();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), kPlaying);
+    EXPECT_TRUE(c.PlayingDevice()->IsOn());
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    // Played out: idle as a Stop leaves it.
+    EXPECT_TRUE(PumpUntilIdle());
+    EXPECT_FALSE(c.PlayingDevice()->IsOn());
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_EQ(c.Player(), nullptr);
+    // A click on the first line places the caret there and plays nothing.
+    const POINT p = OnLine(0, 40);
+    Mouse(WM_MOUSEMOVE, 0, p.x, p.y);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, p.x, p.y);
+    Mouse(WM_LBUTTONUP, 0, p.x, p.y);
+    EXPECT_EQ(c.TransportState(), kIdle);
+    EXPECT_LT(Model().caret.Ordinal(), soundStart);
+    EXPECT_EQ(Model().caret.Line(), Model().lines.first);
+    EXPECT_FALSE(c.PlayingDevice()->IsOn());
+    controller.reset();
+    pel::ReplaceAudioBackend(std::move(fake));
+    unsetenv("PELMARET_AUDIO_OUT");
+}
+
+TEST_F(ControllerTest, AsTheViewsHostTheControllerLetsTheMousePlaceSelectAndPlay) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    LockNotingCommand::Notes notes;
+    c.ExecuteCommand(new LockNotingCommand(&notes, true));
+    ASSERT_EQ(c.TransportState(), kIdle);
+    // A press places the caret, a drag selects.
+    const POINT a = OnLine(1, 40), b = OnLine(1, 300);
+    Mouse(WM_MOUSEMOVE, 0, a.x, a.y);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, a.x, a.y);
+    Mouse(WM_LBUTTONUP, 0, a.x, a.y);
+    EXPECT_EQ(Model().caret.Line(), Model().lines.first->next);
+    EXPECT_FALSE(Model().SelectionExists());
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, a.x, a.y);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, b.x, b.y);
+    Mouse(WM_LBUTTONUP, 0, b.x, b.y);
+    EXPECT_TRUE(Model().SelectionExists());
+    EXPECT_TRUE(c.CutDevice()->IsEnabled());
+    EXPECT_TRUE(c.CopyDevice()->IsEnabled());
+    // Esc cancels it: Cut and Copy go off.
+    c.HandleKey(WinMsg{VK_ESCAPE, WM_KEYDOWN, 0});
+    EXPECT_FALSE(Model().SelectionExists());
+    EXPECT_FALSE(c.CutDevice()->IsEnabled());
+    EXPECT_FALSE(c.CopyDevice()->IsEnabled());
+    EXPECT_FALSE(Model().caret.Hidden());
+
+    // A double click on a sound block plays.
+    CaretToFirstSound();
+    Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, a.x, a.y);
+    EXPECT_EQ(c.TransportState(), kPlaying);
+    EXPECT_TRUE(c.PlayingDevice()->IsOn());
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    EXPECT_FALSE(c.RedoDevice()->IsEnabled());
+
+    // A click while recording stops it and plays from the click.
+    c.Stop();
+    c.RecordOrStop();
+    ASSERT_EQ(c.TransportState(), kRecording);
+    const POINT top = OnLine(0, 40);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, top.x, top.y);
+    Mouse(WM_LBUTTONUP, 0, top.x, top.y);
+    EXPECT_EQ(c.TransportState(), kPlaying);
+    EXPECT_FALSE(c.RecordingDevice()->IsOn());
+    EXPECT_TRUE(c.PlayingDevice()->IsOn());
+    EXPECT_EQ(Model().caret.Line(), Model().lines.first);
+    EXPECT_TRUE(requirements.None());
+}
+
+}  // namespace
