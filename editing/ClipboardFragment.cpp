@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/BlQK.h"
+#include "document/BlQKTagTable.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
 #include "editing/FormatEtc.h"
@@ -18,20 +19,24 @@ bool IsContentType(u32 t) {
 }
 
 // Walks a whole table from its tag; the element after its end tag, or null
-// (through *ok false) when the table is not complete and well built.
+// (through *ok false) when the table is not complete and well built: every
+// row its tag counts, and no other.
 const BlQK* SkipTable(const BlQK* e, bool* ok) {
     *ok = false;
+    const i32 rows = static_cast<const BlQKTagTable*>(e)->Rows();
+    i32 rowsSeen = 0;
     enum { kRows, kCells, kParagraphs, kInParagraph } at = kRows;
     for (e = e->next; e; e = e->next) {
         const u32 t = e->GetTypeCode();
         switch (at) {
         case kRows:
             if (t == kTableEnd) {
-                *ok = true;
-                return e->next;
+                *ok = rowsSeen == rows;
+                return *ok ? e->next : nullptr;
             }
             if (t != kRow)
                 return nullptr;
+            ++rowsSeen;
             at = kCells;
             break;
         case kCells:

@@ -14,6 +14,7 @@
 #include "document/WaveFormatTable.h"
 #include "editing/ClipboardFragment.h"
 #include "editing/FormatEtc.h"
+#include "foundation/testsupport/RequirementRecorder.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -184,6 +185,54 @@ TEST_F(ClipboardFragmentTest, OwnBlocksAreReadOnlyWhenWholeAndWellFormed) {
     ClipboardRead r = Paste({{kOwnClipboardFormat, damaged}, {CF_TEXT, Bytes(std::string("abc", 4))}});
     EXPECT_EQ(r.outcome, ClipboardRead::kRefused);
     EXPECT_EQ(r.fragment, nullptr);
+}
+
+TEST_F(ClipboardFragmentTest, DamagedTableRecordsRefuseTheBlockWithoutReport) {
+    // One table of one cell holding "a": the table record (its style indexes,
+    // columns, rows, flags, then one width of 60 and one height of 20), a
+    // row, a cell without spans, the paragraph, the closing tags.
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* cell;
+        bool read;
+    } cases[] = {
+        {"whole", "80 0000 0000 0000 0000 0100 0100 00 3C000000 14000000", "84 0000 0000", true},
+        {"a width beyond the limits", "80 0000 0000 0000 0000 0100 0100 00 3C00007F 14000000", "84 0000 0000", false},
+        {"a negative width", "80 0000 0000 0000 0000 0100 0100 00 3C0000F0 14000000", "84 0000 0000", false},
+        {"a height beyond the limits", "80 0000 0000 0000 0000 0100 0100 00 3C000000 14000040", "84 0000 0000",
+         false},
+        {"two rows counted, one given", "80 0000 0000 0000 0000 0100 0200 00 3C000000 14000000 14000000",
+         "84 0000 0000", false},
+        {"no columns", "80 0000 0000 0000 0000 0000 0100 00 14000000", "84 0000 0000", false},
+        {"a cell spanning past the last column", "80 0000 0000 0000 0000 0100 0100 00 3C000000 14000000",
+         "84 0100 0000", false},
+        {"a cell spanning past the last row", "80 0000 0000 0000 0000 0100 0100 00 3C000000 14000000",
+         "84 0000 0100", false},
+        {"a negative span", "80 0000 0000 0000 0000 0100 0100 00 3C000000 14000000", "84 FFFF 0000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<u8> block =
+            OwnBlock(std::string(c.table) + " 82 " + c.cell + " 52 0000 20 01 61 00 53 85 83 81");
+        RequirementRecorder requirements;
+        DataQK fragment;
+        bool cells = false;
+        EXPECT_EQ(ReadOwnBlock(block.data(), block.size(), fragment, &cells), c.read);
+        EXPECT_EQ(cells, c.read);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+        if (c.read) {
+            EXPECT_TRUE(FragmentIsWholeTable(fragment));
+            const auto* t = static_cast<const BlQKTagTable*>(fragment.first);
+            EXPECT_EQ(t->widths, std::vector<i32>{60});
+            EXPECT_EQ(t->heights, std::vector<i32>{20});
+        }
+        // Through a data object the block is refused, its text never read
+        // in its place.
+        ClipboardRead r = Paste({{kOwnClipboardFormat, block}, {CF_TEXT, Bytes(std::string("abc", 4))}});
+        EXPECT_EQ(r.outcome, c.read ? ClipboardRead::kFragment : ClipboardRead::kRefused);
+        EXPECT_EQ(r.fragment != nullptr, c.read);
+    }
 }
 
 TEST_F(ClipboardFragmentTest, FragmentsFitTogetherOnlyInTheirOneShape) {

@@ -147,6 +147,17 @@ TEST_F(PasteAndDropTest, TextOfOtherProgramsPastesAtTheCaretAsOneCommand) {
 TEST_F(PasteAndDropTest, NothingToPasteOrADamagedBlockLeavesDocumentAndHistory) {
     std::vector<u8> damaged = Bytes(std::string("\x11\x11\x22\x22\x04\x12\x00\x00\x00", 9));
     damaged.insert(damaged.end(), {0x20, 0x03, 0x61, 0x00, 0x62, 0x00, 0x00, 0x00, 0x00});
+    // Another editor's table of one cell with the top byte of its column
+    // width changed: the width record follows the tables, the table's type
+    // byte and its 13 bytes of properties.
+    DataQK table;
+    DocumentBuilder b(table, world.TestFace());
+    b.Table({40}, {{"x"}});
+    DataQK none;
+    const size_t tablesEnd = OwnBlockOf(none).size();
+    std::vector<u8> wideTable = OwnBlockOf(table);
+    ASSERT_EQ(wideTable[tablesEnd], 0x80);
+    wideTable[tablesEnd + 14 + 3] = 0x7F;
     struct Case {
         const char* what;
         std::vector<hl::ClipBlock> blocks;
@@ -156,6 +167,7 @@ TEST_F(PasteAndDropTest, NothingToPasteOrADamagedBlockLeavesDocumentAndHistory) 
         {"empty text", {{CF_TEXT, {0}}}},
         {"a damaged own block beside its text", {{kOwnClipboardFormat, damaged}, {CF_TEXT, Bytes("abc")}}},
         {"an own block of another version", {{kOwnClipboardFormat, {0x11, 0x11, 0x22, 0x22, 3, 9, 0, 0, 0}}}},
+        {"an own table block with a width out of bounds", {{kOwnClipboardFormat, wideTable}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +178,7 @@ TEST_F(PasteAndDropTest, NothingToPasteOrADamagedBlockLeavesDocumentAndHistory) 
         EXPECT_EQ(Records(), before);
         EXPECT_EQ(Done(), 0u);
         EXPECT_FALSE(Model().caret.Hidden());
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
     }
 }
 
