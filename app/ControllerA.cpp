@@ -8,6 +8,7 @@
 #include "app/ReadStatusMessages.h"
 #include "document/FileQK.h"
 #include "document/IStatusBarServices.h"
+#include "editing/CommandTableInsertColRow.h"
 #include "editing/FindReplaceDialog.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
@@ -116,13 +117,6 @@ void ControllerA::DisplaySizeChanged() {
 
 // ---- file, window and dialog operations
 
-void ControllerA::FileNew() { NotAvailable("New"); }
-void ControllerA::FileOpen() { NotAvailable("Open"); }
-void ControllerA::FileOpenPlus() { NotAvailable("+Open"); }
-void ControllerA::FileSave() { NotAvailable("Save"); }
-void ControllerA::FileSaveAs() { NotAvailable("SaveAs"); }
-void ControllerA::ExportHTML() { NotAvailable("Export as HTML"); }
-
 void ControllerA::FileExit() {
     if (owner)
         owner->PostClose();
@@ -137,7 +131,6 @@ void ControllerA::FindReplace() {
 void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
 void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
 void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
-void ControllerA::InsertImageDialog() { NotAvailable("Insert Image"); }
 
 // ---- edit operations
 
@@ -168,10 +161,17 @@ void ControllerA::SoundZoomVertChosen() { NotAvailable("Sound Zoom"); }
 
 // ---- tables
 
-void ControllerA::TableInsertLeftCol() { NotAvailable("Insert a Column to the Left"); }
-void ControllerA::TableInsertRightCol() { NotAvailable("Insert a Column to the Right"); }
-void ControllerA::TableInsertRowAbove() { NotAvailable("Insert a Row Above"); }
-void ControllerA::TableInsertRowBelow() { NotAvailable("Insert a Row Below"); }
+void ControllerA::InsertColumnsAndRows(u16 left, u16 right, u16 above, u16 below) {
+    // The document's structure changes: what plays or records stops first.
+    StopTransport();
+    const u32 caret = model && model->caret.IsSeated() ? model->caret.Ordinal() : 0;
+    ExecuteCommand(new CommandTableInsertColRow(caret, left, right, above, below));
+}
+
+void ControllerA::TableInsertLeftCol() { InsertColumnsAndRows(1, 0, 0, 0); }
+void ControllerA::TableInsertRightCol() { InsertColumnsAndRows(0, 1, 0, 0); }
+void ControllerA::TableInsertRowAbove() { InsertColumnsAndRows(0, 0, 1, 0); }
+void ControllerA::TableInsertRowBelow() { InsertColumnsAndRows(0, 0, 0, 1); }
 void ControllerA::TableDeleteCol() { NotAvailable("Delete Column"); }
 void ControllerA::TableDeleteRow() { NotAvailable("Delete Row"); }
 void ControllerA::TableCombineSubtable() { NotAvailable("Combine the Cells"); }

@@ -18,11 +18,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "app/CommandControllers.h"
 #include "app/RadioControllers.h"
 #include "audio/PauseDetector.h"
+#include "document/FileDialogs.h"
 #include "editing/ICommandContext.h"
 #include "editing/UndoStack.h"
 #include "widgets/ICrutialActivity.h"
@@ -274,6 +276,8 @@ private:
     // told so in a message box over the main window, named as the menus
     // name it.
     void NotAvailable(const char* command);
+    // Columns and rows around the caret's cell, as one command.
+    void InsertColumnsAndRows(u16 left, u16 right, u16 above, u16 below);
 
     // ---- the services outside the editor
     HWND OwnerHandle() const;
@@ -308,6 +312,56 @@ private:
     std::unique_ptr<PlaybackEndWindow> notices;
     // Set while a stopped recording is being taken into the document.
     bool endingRecording = false;
+
+    // ---- the file commands (ControllerFiles.cpp)
+public:
+    // AskSaveChanges' answers.
+    static constexpr i32 kSavedOrUnchanged = 0;
+    static constexpr i32 kNotSaved = 1;
+    static constexpr i32 kCancelled = 2;
+
+    // "Save changes?" when the document differs from its saved file: No
+    // answers kNotSaved (the caller goes on and drops the changes); Yes
+    // saves (Save As for an untitled document) and answers kSavedOrUnchanged,
+    // or kCancelled when the save failed or its dialog was cancelled;
+    // Cancel answers kCancelled. Callers abandon their command on
+    // kCancelled. Asks nothing of an unchanged document.
+    i32 AskSaveChanges();
+    // Runs the open-document dialog and opens the chosen file, replacing
+    // the document or inserting into it. A picture chosen there is inserted
+    // at the caret, and the dialog goes on proposing the last document.
+    void OpenDocumentDialog(bool insert);
+    // Opens the file by its extension: a picture (".bmp", ".jpg", ".jpeg",
+    // ".gif", ".png", ".ico", ".wmf", any case) is inserted at the caret
+    // (false); anything else is read as a document (true), replacing the
+    // current one with an empty history, or, inserting, added before the
+    // document's final frame end with the history kept. A document that
+    // cannot be read is reported; replacing, an empty untitled document is
+    // left, while a failed insert leaves the document as it was. The
+    // transport stops first; with play, playback then starts at the caret.
+    bool OpenFile(const StringA& path, bool insert, bool play);
+    // Save, Save As and the HTML export with their results; a save marks
+    // the history saved.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    bool ExportDocumentHtml();
+    // The extensions inserted as pictures; any case.
+    static bool IsPictureExtension(const char* extension);
+    WinS::FileOpenName& DocumentDialog() { return openDocumentDialog; }
+    WinS::ImageOpenName& PictureDialog() { return openPictureDialog; }
+
+private:
+    // A picture file's bytes; "There are no such file" when it cannot be
+    // read.
+    bool ReadPictureFile(const StringA& path, std::vector<u8>& bytes);
+    // The picture inserted at the caret as one command.
+    void InsertPicture(const std::vector<u8>& bytes, const char* extension);
+    // The preferences' home folder (empty without preferences).
+    static StringA HomeFolder();
+
+    // The open dialogs keep their last path; they start in the home folder.
+    WinS::FileOpenName openDocumentDialog{OwnerHandle(), HomeFolder()};
+    WinS::ImageOpenName openPictureDialog{OwnerHandle(), HomeFolder()};
 };
 
 // The controller while it exists; null before and after.

@@ -1,5 +1,6 @@
 #include "app/DocumentInWindow.h"
 
+#include "app/Preferences.h"
 #include "document/BlQK.h"
 #include "document/WaveFormatTable.h"
 #include "audio/Player.h"
@@ -65,7 +66,7 @@ DocumentInWindow::DocumentInWindow(Window& window, const char* fileName)
       backgrounds(gc, look),
       trough(&gc, true, look.lightFaceBrush, nullptr),
       timers(window.Handle()),
-      file(window.Handle(), nullptr, ""),
+      file(window.Handle(), nullptr, preferences ? preferences->homeFolder.Text() : ""),
       model(&file, BlQKType::kFrameEnd, &gc, &views),
       root(&cursors, &window, ClientRect(window)) {
     sharedPixmap = &pixmap;

@@ -1,30 +1,8 @@
 // The view model's caret members that the commands use to put the caret
 // back after Do and Undo.
-#include "document/BlQK.h"
 #include "document/ElementPainting.h"
-#include "view/IViewModelHost.h"
+#include "editing/StyleDisplay.h"
 #include "view/Scroll.h"
-
-namespace {
-
-// The tool bar shows the style at the caret, or, with a selection, at its
-// begin stepped forward to the first content element.
-void ShowStyleAtCaretOrSelection(Scroll& model) {
-    if (!model.host || !model.caret.IsSeated())
-        return;
-    const IScrSel* current = model.selection.selection.Current();
-    if (!model.selection.IsActive() || !current) {
-        model.host->ShowStyle(model.caret.Element(), model.caret.CurrentStyle(), model.caret.CurrentParagraphStyle());
-        return;
-    }
-    Scroll_Iter at(current->Begin());
-    while (at.Element() && !at.Element()->IsContent())
-        if (!at.NextElement())
-            break;
-    model.host->ShowStyle(at.Element(), at.CurrentStyle(), at.CurrentParagraphStyle());
-}
-
-}  // namespace
 
 void Scroll::ReseatCaretAtStart() {
     DocumentLockScope lock;
@@ -42,7 +20,7 @@ void Scroll::SetCaretToOrdinal(u32 ordinal) {
         caret.SetToDocumentStart(this);
     caret.SetToOrdinal(ordinal);
     caret.DropPendingMoves();
-    ShowStyleAtCaretOrSelection(*this);
+    ShowStyleOfCaretOrSelection(*this);
 }
 
 void Scroll::SetCaretToOrdinalNormalized(u32 ordinal) {
@@ -52,5 +30,5 @@ void Scroll::SetCaretToOrdinalNormalized(u32 ordinal) {
     caret.SetToOrdinal(ordinal);
     caret.NormalizeCaretPosition();
     caret.DropPendingMoves();
-    ShowStyleAtCaretOrSelection(*this);
+    ShowStyleOfCaretOrSelection(*this);
 }

@@ -1,8 +1,10 @@
-// The view model's typing entry point: a typed byte in the ANSI code page
+// The view model's typing entry points: a typed byte in the ANSI code page
 // becomes one UTF-16 unit, inserted at the caret as one command, in the
-// tool bar's style when a character style was chosen without a selection.
+// tool bar's style when a character style was chosen without a selection;
+// Enter breaks the paragraph at the caret.
 #include "editing/CommandPutUChar.h"
 #include "editing/CommandPutUCharNewFont.h"
+#include "editing/CommandPutaParagr.h"
 #include "editing/ICommandContext.h"
 #include "view/Scroll.h"
 #include "win/kernel.h"
@@ -24,4 +26,12 @@ void Scroll::TypeCharacter(u8 character) {
     } else {
         context->ExecuteCommand(new CommandPutUChar(unit, ordinal));
     }
+}
+
+bool Scroll::InsertParagraphBreak() {
+    StopTransport();
+    ICommandContext* context = globalController;
+    if (!context || !caret.IsSeated())
+        return false;
+    return context->ExecuteCommand(new CommandPutaParagr(caret.Ordinal()));
 }

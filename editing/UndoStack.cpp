@@ -121,6 +121,12 @@ void UndoStack::MarkSaved() {
     save_.Disable();
 }
 
+void UndoStack::MarkUnsaved() {
+    // Serials start at 1 and only grow: no node will ever carry this one.
+    savedSerial_ = ~u64{0};
+    save_.Enable();
+}
+
 void UndoStack::Clear() {
     // A new document replaces the current one.
     ForgetContentFingerprint();

@@ -48,6 +48,10 @@ public:
     bool Redo(ICommandContext* context);
     // The document was saved: the current position becomes the saved one.
     void MarkSaved();
+    // The document changed outside the history (content that no command
+    // holds was added): no position is the saved one any more, and Save is
+    // enabled.
+    void MarkUnsaved();
     // Deletes the whole history (a new document replaces the current one).
     void Clear();
 

@@ -26,6 +26,7 @@ class PlayFeeder;
 class IScrollView;
 class IViewModelHost;
 class RecordingInsertState;
+class TableProps;
 class ViewList;
 struct WinMsg;
 
@@ -189,6 +190,71 @@ public:
     // pending-style flag is set (the flag is cleared). Stops the transport
     // first.
     void TypeCharacter(u8 character);
+
+    // ---- editing entry points (defined with the editing commands): each
+    // reads the caret and the selection, builds one command and runs it
+    // through the controller (globalController), which keeps it when its
+    // Do succeeds. Those answering a user action stop playback or
+    // recording first. Each answers whether a command was kept.
+    // Enter: a paragraph break at the caret.
+    bool InsertParagraphBreak();
+    // A picture from a file's bytes; one that does not load is reported
+    // in a message box and adds nothing.
+    bool InsertImage(const u8* bytes, u32 length, const char* extension);
+    // A new table at the caret, after the caret's paragraph when nothing
+    // follows the caret in it; the caret goes into its first cell. Nothing
+    // in a table.
+    bool InsertNewTable(const TableProps& props);
+    // Combine the selected block of cells; split the caret's combined cell.
+    bool CombineCells();
+    bool SplitCell();
+    // Backspace and Delete: the selection when there is one, else what
+    // stands before / after the caret; the style display follows.
+    bool DeleteBackward();
+    bool DeleteForward();
+    // The selection, by the command its kind and ends choose.
+    bool DeleteSelection();
+    // The columns or rows of the selected block of cells, or of the caret's
+    // cell; all of them delete the whole table.
+    bool DeleteTableColumns();
+    bool DeleteTableRows();
+    // The caret's table with the paragraph end before it and the paragraph
+    // tag after it, joining the paragraphs around it.
+    bool DeleteTableAtCaret();
+    // A copy of the selected block of cells as a new table at the drop
+    // point.
+    bool DropCellBlockAsTable();
+
+    // ---- runs of screen lines (for the moves that carry lines along)
+    // Takes first..last out of the line list; the run keeps its inner links,
+    // its outer ones are cleared.
+    void UnlinkLineRun(IScrLine* first, IScrLine* last);
+    // Links a detached run before `before` (null: at the end), after
+    // `after` (null: at the start).
+    void LinkLineRunBefore(IScrLine* before, IScrLine* first, IScrLine* last);
+    void LinkLineRunAfter(IScrLine* after, IScrLine* first, IScrLine* last);
+    void MoveLineRunBefore(IScrLine* before, IScrLine* first, IScrLine* last);
+    void MoveLineRunAfter(IScrLine* after, IScrLine* first, IScrLine* last);
+    // The heights of first through last (to the list's end when last is
+    // never met).
+    i32 SumLineHeights(const IScrLine* first, const IScrLine* last) const;
+    // Whether every line ends where the next one starts; an empty list or
+    // the first pair that does not meet is reported ("ScSL").
+    bool CheckLineList() const;
+
+    // ---- the caret keys (defined with the editing commands): the caret
+    // moves under documentLock; with Shift held the selection extends to
+    // it, without it any selection is cancelled.
+    // Left and Right by n positions (negative: left), stopping at the ends.
+    void MoveCaretBy(i32 n);
+    // Up and Down by n lines, to the start of the line reached.
+    void MoveCaretVertically(i32 n);
+    // Home and End of the caret's line.
+    void MoveCaretToLineStart();
+    void MoveCaretToLineEnd();
+    // The first and the last place of the document.
+    void MoveCaretToDocumentStart();
+    void MoveCaretToDocumentEnd();
 
     i32 WrapWidth() const { return width; }
     i32 ContentWidthOfLines() const { return secondWidth; }

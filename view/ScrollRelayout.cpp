@@ -102,6 +102,10 @@ void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
 
 void Scroll::RelayoutAll() {
     DocumentLockScope lock;
+    // A selection ends here: its highlight is taken off while its ends can
+    // still walk the old lines.
+    if (selection.IsActive() && caret.position.IsSeated())
+        selection.Cancel(caret.position);
     UnseatPositionsOn(lines.first, nullptr);
     while (lines.DeleteLast()) {
     }
@@ -137,6 +141,8 @@ void Scroll::RelayoutAll() {
     caret.position.SetToDocumentStart(this);
     caret.position.NextElement();
     caret.DropPendingMoves();
+    // The selection starts afresh at the caret, as after a click there.
+    selection.Reset(caret.position);
     ActivateCaret();
     ShowCaret();
     UpdateStyleIndicator();

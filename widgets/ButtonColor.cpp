@@ -18,16 +18,18 @@ void ButtonColor::PaintContents() {
     DeleteObject(swatch.brush);
 }
 
-COLORREF ButtonColorAskDialog::AskColor(ButtonColor* button) {
+COLORREF ButtonColorAskDialog::AskColor(ButtonColor* button) { return AskColor(button->ownerWindow, button->colour); }
+
+COLORREF ButtonColorAskDialog::AskColor(Window* owner, COLORREF& colour) {
     CHOOSECOLORA request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = button->ownerWindow ? button->ownerWindow->Handle() : nullptr;
-    request.rgbResult = button->colour;
+    request.hwndOwner = owner ? owner->Handle() : nullptr;
+    request.rgbResult = colour;
     request.lpCustColors = customColours;
     request.Flags = CC_RGBINIT | CC_FULLOPEN;
     if (ChooseColorA(&request) == TRUE)
-        button->colour = request.rgbResult;
-    return button->colour;
+        colour = request.rgbResult;
+    return colour;
 }
 
 void ButtonColorAskDialog::Kick() { AskColor(this); }

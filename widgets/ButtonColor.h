@@ -41,4 +41,8 @@ public:
     // colour is stored in the button and returned; a cancel returns the
     // colour unchanged.
     static COLORREF AskColor(ButtonColor* button);
+    // The question for any colour field: the dialog is owned by the owner's
+    // window and starts from colour, which a chosen colour replaces; the
+    // result is colour in either case.
+    static COLORREF AskColor(Window* owner, COLORREF& colour);
 };

@@ -9,6 +9,7 @@
 #include "ControllerFixture.h"
 #include "document/BlQK.h"
 #include "document/BlQK_WordW.h"
+#include "document/BlQKTagTable.h"
 #include "editing/FindReplaceDialog.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
@@ -16,6 +17,7 @@
 #include "view/IScrLine.h"
 #include "view/Scroll.h"
 #include "view/ScrollViewA.h"
+#include "view/Table_Iter.h"
 #include "win/user.h"
 
 namespace {
@@ -534,6 +536,85 @@ TEST_F(ControllerTest, TheMainWindowClosingOrTheControllerGoingEndsAnOpenFindRep
     }
 }
 
+BlQK* WordNamed(DataQK& document, const std::string& text) {
+    for (BlQK* e = document.first; e; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kWord && WordText(e) == text)
+            return e;
+    return nullptr;
+}
+
+TEST_F(ControllerTest, TheTableMenuInsertsColumnsAndRowsAroundTheCaretsCellAsOneStep) {
+    TestDocumentContent content;
+    content.tableAndPicture = true;
+    Show(content);
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    BlQKTagTable* table = nullptr;
+    for (BlQK* e = Doc().file.first; e && !table; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kTable)
+            table = static_cast<BlQKTagTable*>(e);
+    ASSERT_NE(table, nullptr);
+    const u32 fingerprint = Doc().file.GetFingerprint();
+    struct Case {
+        u32 code;
+        const char* word;  // the caret stands in this word
+        i16 columns, rows;  // of the 2 x 2 table after the command
+        i16 column, row;    // of the caret's cell after it (-1: none)
+    } const cases[] = {
+        {110, "cell00", 3, 2, 1, 0},
+        {111, "cell11", 3, 2, 1, 1},
+        {112, "cell10", 2, 3, 0, 2},
+        {113, "cell01", 2, 3, 1, 0},
+        // Outside the table (where the menu disables these items): refused
+        // and reported, nothing kept.
+        {110, "before", 2, 2, -1, -1},
+        {113, "word0x0", 2, 2, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.code) + " in " + k.word);
+        BlQK* word = WordNamed(Doc().file, k.word);
+        ASSERT_NE(word, nullptr);
+        Model().caret.PlaceAtOrdinal(word->position + 1);
+        const bool grows = k.columns * k.rows != 4;
+        requirements.Clear();
+        c.StageMenuCommand(k.code);
+        c.RunPendingMenuCommand();
+        EXPECT_EQ(requirements.Codes(), grows ? std::vector<std::string>{} : std::vector<std::string>{"CTICRr0"});
+        EXPECT_EQ(table->Columns(), k.columns);
+        EXPECT_EQ(table->Rows(), k.rows);
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), grows ? 1u : 0u);
+        // The caret stays in its word, in its cell's new place.
+        EXPECT_EQ(Model().caret.Ordinal(), word->position + 1);
+        if (k.column >= 0) {
+            Model().caret.PlaceAtOrdinal(word->position + 1);
+            const Table_Iter* cell = Model().caret.TableIter();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->Column(), k.column);
+            EXPECT_EQ(cell->Row(), k.row);
+        }
+        if (grows) {
+            c.Undo();
+            EXPECT_EQ(table->Columns(), 2);
+            EXPECT_EQ(table->Rows(), 2);
+            EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+            c.GetUndoStack()->Clear();
+        }
+    }
+    // While playing, playback stops before the table changes.
+    requirements.Clear();
+    BlQK* word = WordNamed(Doc().file, "cell00");
+    CaretToFirstSound();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), IViewModelHost::kPlaying);
+    Model().caret.PlaceAtOrdinal(word->position + 1);
+    c.TableInsertRightCol();
+    EXPECT_EQ(c.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(table->Columns(), 3);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_TRUE(requirements.None());
+}
+
 // The commands this version does not have yet, as the menus name them.
 TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
     Show();
@@ -543,16 +624,9 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         Operation operation;
         const char* name;
     } const cases[] = {
-        {&ControllerA::FileNew, "New"},
-        {&ControllerA::FileOpen, "Open"},
-        {&ControllerA::FileOpenPlus, "+Open"},
-        {&ControllerA::FileSave, "Save"},
-        {&ControllerA::FileSaveAs, "SaveAs"},
-        {&ControllerA::ExportHTML, "Export as HTML"},
         {&ControllerA::TableInsert, "Insert Table"},
         {&ControllerA::TableProperties, "Table Properties"},
         {&ControllerA::ParagraphProperties, "Paragraph"},
-        {&ControllerA::InsertImageDialog, "Insert Image"},
         {&ControllerA::SelectAll, "Select All"},
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},
@@ -569,8 +643,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         {&ControllerA::FontFamilyChosen, "Font"},
         {&ControllerA::FontHeightChosen, "Font Size"},
         {&ControllerA::SoundZoomHorizChosen, "Sound Zoom"},
-        {&ControllerA::TableInsertLeftCol, "Insert a Column to the Left"},
-        {&ControllerA::TableInsertRowBelow, "Insert a Row Below"},
         {&ControllerA::TableDeleteCol, "Delete Column"},
         {&ControllerA::TableDeleteRow, "Delete Row"},
         {&ControllerA::TableCombineSubtable, "Combine the Cells"},

@@ -287,6 +287,8 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
     why = CheckLayout();
     if (!why.empty())
         return Fail(what, why);
+    if (!Model().CheckLineList())
+        return Fail(what, "the screen lines do not follow each other");
     StyleTables& t = *world_.tables;
     const u16 counts[5] = {t.names.Count(), t.fonts.Count(), t.colours.Count(), t.charStyles.Count(),
                            t.styleRefs.Count()};

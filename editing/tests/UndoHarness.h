@@ -9,7 +9,8 @@
 //   - the chain is well formed: frame, then closed paragraphs and tables of
 //     rows of cells of closed paragraphs; no two words touch;
 //   - the view model's lines equal those of a fresh full layout (signature,
-//     extents, height) and the caret is seated;
+//     extents, height), each ends where the next starts, and the caret is
+//     seated;
 //   - the style tables only grow; after an Undo no selection exists and Cut
 //     and Copy are off; Undo and Redo are enabled exactly when possible;
 //   - no Requirement fired.

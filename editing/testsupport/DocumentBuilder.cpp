@@ -61,9 +61,6 @@ void DocumentBuilder::Sound(int blocks) {
         Append(first->Clone());
 }
 
-namespace {
-
-// A 2 x 2 24-bit BMP file.
 std::string TinyBmp() {
     std::string b;
     auto u16le = [&](u32 v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
@@ -87,8 +84,6 @@ std::string TinyBmp() {
     b += std::string(2 * row, '\x40');
     return b;
 }
-
-}  // namespace
 
 void DocumentBuilder::Picture(GrCont& gc) {
     static const std::string bmp = TinyBmp();

@@ -48,6 +48,9 @@ public:
     std::vector<BlQKTagTableCell*> cells;
 };
 
+// The bytes of a 2 x 2 pixel 24-bit BMP file.
+std::string TinyBmp();
+
 // The records of every element between the frame tags (type byte and
 // payload, as stored), as bytes.
 std::string RecordsBetweenFrameTags(const DataQK& document);

@@ -165,11 +165,14 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     pel::RegistryValue supplied;
     if (pel::SuppliedValue(hive, path, valueName, &supplied))
         return ERROR_ACCESS_DENIED;
-    return pel::ModifyHive(hive, [&](pel::RegistryHive& h) {
+    LONG rc = pel::ModifyHive(hive, [&](pel::RegistryHive& h) {
         if (!path.empty())
             h.CreateKey(path);  // an opened key that another process's store lacks
         return h.SetValue(path, valueName, type, data, size);
     });
+    if (rc == ERROR_SUCCESS)
+        pel::NoteRegistryWrite(valueName);
+    return rc;
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {

@@ -312,6 +312,22 @@ bool IsSuppliedKey(int hive, const std::string& path) {
     return false;
 }
 
+namespace {
+std::mutex writeObserverMutex;
+std::function<void(const std::string&)> writeObserver;
+}  // namespace
+
+void SetRegistryWriteObserver(std::function<void(const std::string& name)> observer) {
+    std::lock_guard<std::mutex> lock(writeObserverMutex);
+    writeObserver = std::move(observer);
+}
+
+void NoteRegistryWrite(const std::string& name) {
+    std::lock_guard<std::mutex> lock(writeObserverMutex);
+    if (writeObserver)
+        writeObserver(name);
+}
+
 void UseMemoryRegistry() { UseRegistryFolder(std::string()); }
 
 void UseRegistryFolder(const std::string& folder) {

@@ -55,6 +55,10 @@ std::string InstallationFolder();
 // in the configuration folder ($XDG_CONFIG_HOME, default ~/.config), else
 // ~/Documents. Read afresh on every call.
 std::string DocumentsFolder();
+// Told the name of each value RegSetValueExA has stored, in the order of the
+// writes; an empty function stops it.
+void SetRegistryWriteObserver(std::function<void(const std::string& name)> observer);
+void NoteRegistryWrite(const std::string& name);
 // Stands for a crash between writing a hive's temporary file and renaming it
 // into place: the process ends there (used in a forked child by tests).
 void SetRegistryCrashBeforeRename(bool crash);

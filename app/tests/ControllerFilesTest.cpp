@@ -1,0 +1,459 @@
+// The file commands of the controller: "Save changes?" and its answers, New,
+// Open and Open Plus by the dialog and by path, Save and Save As, and the
+// picture paths, on a document shown in the headless main window with the
+// file and message dialogs scripted.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ControllerFixture.h"
+#include "document/BlQK.h"
+#include "document/FileQK.h"
+#include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/FileDialogScript.h"
+#include "platform/headless/Headless.h"
+#include "view/Scroll.h"
+#include "win/user.h"
+
+namespace {
+
+namespace hl = pel::headless;
+constexpr i32 kIdle = IViewModelHost::kIdle;
+constexpr i32 kPlaying = IViewModelHost::kPlaying;
+
+class ControllerFilesTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        hl::ClearFileDialogs();
+    }
+    void TearDown() override {
+        hl::ClearFileDialogs();
+        ControllerTest::TearDown();
+    }
+
+    // The shown test document under its controller, with the devices as
+    // the first document shown leaves them.
+    ControllerA& Start(const TestDocumentContent& content = TestDocumentContent()) {
+        Show(content);
+        ControllerA& c = Build();
+        c.ResetDeviceStates();
+        return c;
+    }
+    FileQK& File() { return Doc().file; }
+    std::vector<BlQK*> Chain() {
+        std::vector<BlQK*> chain;
+        for (BlQK* e = File().first; e; e = e->next)
+            chain.push_back(e);
+        return chain;
+    }
+    // One command kept in the history: the document differs from its file.
+    void Modify(ControllerA& c) {
+        ASSERT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
+        ASSERT_FALSE(c.GetUndoStack()->AtSavedPosition());
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.File(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> texts;
+        for (const hl::ModalRecord& r : hl::ModalLog())
+            if (!r.dialog)
+                texts.push_back(r.text);
+        return texts;
+    }
+    std::string Name() { return File().name.Text(); }
+
+    LockNotingCommand::Notes notes;
+};
+
+// A 2 x 2 24-bit BMP, all white: file header, info header, two rows of six
+// bytes padded to eight.
+std::string WhiteBmp() {
+    std::string b = "BM";
+    auto u32le = [&](u32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16le = [&](u16 v) {
+        b.push_back(char(v & 0xFF));
+        b.push_back(char(v >> 8));
+    };
+    u32le(14 + 40 + 16);
+    u32le(0);
+    u32le(14 + 40);
+    u32le(40);
+    u32le(2);
+    u32le(2);
+    u16le(1);
+    u16le(24);
+    for (int i = 0; i < 6; ++i)
+        u32le(0);
+    for (int row = 0; row < 2; ++row)
+        b += std::string(6, '\xFF') + std::string(2, '\0');
+    return b;
+}
+
+// A short MP3 recording of a sine tone.
+std::string Mp3File() {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../audio/tests/data/sine440-22k-mono.mp3",
+                     std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ControllerFilesTest, SaveChangesAsksOnlyForAChangedDocumentAndNothingIsLostUnlessTheUserSaysNo) {
+    struct Case {
+        const char* name;
+        bool modify;
+        bool titled;  // the document has a name whose folder does not exist
+        INT_PTR answer;
+        const char* saveAs;  // the Save As dialog's answer; null: cancelled
+        i32 result;
+        std::vector<std::string> messages;
+        bool savedAfter;  // the history then stands at the saved position
+        bool fileWritten;
+    } cases[] = {
+        {"unchanged", false, false, 0, nullptr, ControllerA::kSavedOrUnchanged, {}, true, false},
+        {"cancel", true, false, IDCANCEL, nullptr, ControllerA::kCancelled, {"Save changes?"}, false, false},
+        {"no", true, false, IDNO, nullptr, ControllerA::kNotSaved, {"Save changes?"}, false, false},
+        {"yes, Save As cancelled", true, false, IDYES, nullptr, ControllerA::kCancelled, {"Save changes?"}, false,
+         false},
+        {"yes, saved as", true, false, IDYES, "kept", ControllerA::kSavedOrUnchanged, {"Save changes?"}, true, true},
+        {"yes, the save fails",
+         true,
+         true,
+         IDYES,
+         nullptr,
+         ControllerA::kCancelled,
+         {"Save changes?", "Error creating the file"},
+         false,
+         false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        ControllerA& c = Start();
+        if (t.titled)
+            File().name.Assign(dir.File("gone/doc.pmt").c_str());
+        if (t.modify)
+            Modify(c);
+        hl::ClearModal();
+        hl::ClearFileDialogs();
+        if (t.answer)
+            hl::PushAnswer(t.answer);
+        if (t.saveAs)
+            hl::PushFileDialogAnswer(dir.File(t.saveAs));
+        else
+            hl::PushFileDialogCancel();
+        EXPECT_EQ(c.AskSaveChanges(), t.result);
+        EXPECT_EQ(Messages(), t.messages);
+        EXPECT_EQ(c.GetUndoStack()->AtSavedPosition(), t.savedAfter);
+        EXPECT_EQ(c.SaveDevice()->IsEnabled(), !t.savedAfter);
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), t.modify ? 1u : 0u);
+        EXPECT_EQ(FileExists(StringA(dir.File("kept.pmt").c_str())), t.fileWritten);
+        if (t.fileWritten) {
+            EXPECT_EQ(Name(), dir.File("kept.pmt"));
+        }
+        std::remove(dir.File("kept.pmt").c_str());
+        controller.reset();
+        main.reset();
+        hl::Pump();
+    }
+}
+
+TEST_F(ControllerFilesTest, SaveMarksTheHistorySavedExportDoesNotAndAFailedSaveKeepsTheChangesMarked) {
+    ControllerA& c = Start();
+    Modify(c);
+    hl::ClearModal();
+    hl::PushFileDialogAnswer(dir.File("page"));
+    c.ExportHTML();
+    EXPECT_TRUE(FileExists(StringA(dir.File("page.html").c_str())));
+    EXPECT_FALSE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+    EXPECT_EQ(Name(), "");
+
+    hl::PushFileDialogAnswer(dir.File("saved"));
+    c.FileSaveAs();
+    EXPECT_TRUE(FileExists(StringA(dir.File("saved.pmt").c_str())));
+    EXPECT_EQ(Name(), dir.File("saved.pmt"));
+    EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_FALSE(c.SaveDevice()->IsEnabled());
+
+    // A named document saves without asking.
+    Modify(c);
+    c.FileSave();
+    EXPECT_EQ(hl::FileDialogLog().size(), 2u);
+    EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+
+    // A save that cannot write says so and the document stays changed.
+    File().name.Assign(dir.File("gone/saved.pmt").c_str());
+    Modify(c);
+    c.FileSave();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error creating the file"});
+    EXPECT_FALSE(c.GetUndoStack()->AtSavedPosition());
+    EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+}
+
+TEST_F(ControllerFilesTest, NewAndOpenStopTheTransportAndLeaveAFreshIdleDocument) {
+    const std::string other = dir.File("other.pmt");
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(other, small));
+
+    struct Case {
+        const char* name;
+        bool open;  // Open (the dialog answers other.pmt), else New
+        INT_PTR answer;
+        size_t elements;  // the chain afterwards; 0: as before
+        bool replaced;
+    } cases[] = {
+        // The empty document: frame, paragraph, paragraph end, frame end.
+        {"New, changes dropped", false, IDNO, 4, true},
+        {"New cancelled", false, IDCANCEL, 0, false},
+        // other.pmt: frame, paragraph tag, 30 words each with its space,
+        // paragraph end, frame end.
+        {"Open, changes dropped", true, IDNO, 64, true},
+        {"Open cancelled", true, IDCANCEL, 0, false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        ControllerA& c = Start();
+        Modify(c);
+        const std::vector<BlQK*> before = Chain();
+        CaretToFirstSound();
+        c.PlayOrStop();
+        ASSERT_EQ(c.TransportState(), kPlaying);
+        hl::ClearModal();
+        hl::PushAnswer(t.answer);
+        hl::PushFileDialogAnswer(other);
+        if (t.open)
+            c.FileOpen();
+        else
+            c.FileNew();
+        EXPECT_EQ(c.TransportState(), kIdle);
+        EXPECT_FALSE(c.PlayingDevice()->IsOn());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Save changes?"});
+        if (t.replaced) {
+            EXPECT_EQ(Chain().size(), t.elements);
+            EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+            EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+            EXPECT_FALSE(c.SaveDevice()->IsEnabled());
+            EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+            EXPECT_FALSE(c.RedoDevice()->IsEnabled());
+            EXPECT_TRUE(c.PlayDevice()->IsEnabled());
+            EXPECT_EQ(Name(), t.open ? other : "");
+        } else {
+            EXPECT_EQ(Chain(), before);
+            EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+            EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+            EXPECT_TRUE(hl::FileDialogLog().empty());
+        }
+        EXPECT_FALSE(requirements.Fired("CAStTr"));
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        hl::ClearFileDialogs();
+    }
+}
+
+TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatCannotBeRead) {
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(dir.File("x.PMT"), small));
+    ASSERT_TRUE(WriteTestDocument(dir.File("older.pmw"), small));
+    Write("notes.txt", "one");
+    ASSERT_GT(Mp3File().size(), 1000u);
+    Write("talk.mp3", Mp3File());
+    Write("noise.wav", "RIFF\x04\0\0\0WAVE");
+    Write("bad.pmt", "QK\x03");
+
+    struct Case {
+        const char* file;
+        bool named;
+        const char* message;  // null: none
+        size_t elements;      // 4: the empty document
+    } cases[] = {
+        {"x.PMT", true, nullptr, 64},
+        {"older.pmw", false, nullptr, 64},
+        // A paragraph of one word inside the frame.
+        {"notes.txt", false, nullptr, 5},
+        {"talk.mp3", false, nullptr, 0},
+        {"noise.wav", false, "Wrong file", 4},
+        {"bad.pmt", false, "Wrong file", 4},
+        {"missing.pmt", false, "There are no such file", 4},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.file);
+        ControllerA& c = Start();
+        File().name.Assign(dir.File("doc.pmt").c_str());
+        Modify(c);
+        hl::ClearModal();
+        EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), false, false));
+        EXPECT_EQ(Name(), t.named ? dir.File(t.file) : "");
+        EXPECT_EQ(Messages(), t.message ? std::vector<std::string>{t.message} : std::vector<std::string>{});
+        if (t.elements) {
+            EXPECT_EQ(Chain().size(), t.elements);
+        } else {
+            EXPECT_GT(Chain().size(), 4u);
+        }
+        EXPECT_EQ(File().HasFile(), t.message == nullptr);
+        EXPECT_EQ(Chain().back()->GetTypeCode(), BlQKType::kFrameEnd);
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+        EXPECT_FALSE(c.SaveDevice()->IsEnabled());
+        EXPECT_EQ(c.TransportState(), kIdle);
+        controller.reset();
+        main.reset();
+        hl::Pump();
+    }
+}
+
+TEST_F(ControllerFilesTest, OpenPlusAddsTheFileBeforeTheFrameEndKeepingHistoryAndNameAndAFailedOneChangesNothing) {
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(dir.File("more.pmt"), small));
+    Write("notes.txt", "one");
+    Write("bad.pmt", "QK\x03");
+
+    struct Case {
+        const char* file;
+        size_t added;  // elements added to the chain
+        const char* message;
+        bool dropped;  // handed over by path (a dropped file), not chosen in the dialog
+    } cases[] = {
+        // A paragraph tag, 30 words each with its space and a paragraph end.
+        {"more.pmt", 62, nullptr, false},
+        {"notes.txt", 3, nullptr, false},
+        {"bad.pmt", 0, "Wrong file", false},
+        {"bad.pmt", 0, "Wrong file", true},
+        {"missing.pmt", 0, "There are no such file", true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.file);
+        ControllerA& c = Start();
+        const std::string mine = dir.File("doc.pmt");
+        File().name.Assign(mine.c_str());
+        File().state = Loaded;
+        Modify(c);
+        const std::vector<BlQK*> before = Chain();
+        hl::ClearModal();
+        std::vector<std::string> expected;
+        if (t.dropped) {
+            EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), true, false));
+        } else {
+            hl::PushAnswer(IDNO);
+            hl::PushFileDialogAnswer(dir.File(t.file));
+            c.FileOpenPlus();
+            expected.push_back("Save changes?");
+        }
+        const std::vector<BlQK*> after = Chain();
+        ASSERT_EQ(after.size(), before.size() + t.added);
+        // Everything that was there stays, in order, the frame end last.
+        EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
+        EXPECT_EQ(after.back(), before.back());
+        if (t.message)
+            expected.push_back(t.message);
+        EXPECT_EQ(Messages(), expected);
+        EXPECT_EQ(Name(), mine);
+        EXPECT_EQ(File().state, Loaded);
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+        EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+        // What came in is in no saved file: closing would ask.
+        EXPECT_EQ(c.GetUndoStack()->AtSavedPosition(), false);
+        controller.reset();
+        main.reset();
+        hl::Pump();
+    }
+}
+
+TEST_F(ControllerFilesTest, PicturesAreRecognisedByEveryExtensionThePictureDialogOffersInAnyCase) {
+    for (const char* e : {".bmp", ".JPG", ".jpeg", ".Gif", ".png", ".ICO", ".wmf"})
+        EXPECT_TRUE(ControllerA::IsPictureExtension(e)) << e;
+    for (const char* e : {".pmt", ".txt", ".mp3", ".wav", "", ".jpgx", ".pn"})
+        EXPECT_FALSE(ControllerA::IsPictureExtension(e)) << e;
+
+    // A dropped picture never replaces the document, a missing one is
+    // reported.
+    ControllerA& c = Start();
+    const std::vector<BlQK*> before = Chain();
+    hl::ClearModal();
+    EXPECT_FALSE(c.OpenFile(StringA(dir.File("gone.PNG").c_str()), false, false));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"There are no such file"});
+    EXPECT_EQ(Chain(), before);
+}
+
+TEST_F(ControllerFilesTest, APictureChosenInOpenLeavesTheDialogProposingTheLastDocument) {
+    const std::string picture = Write("white.bmp", WhiteBmp());
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    const std::string other = dir.File("other.pmt");
+    ASSERT_TRUE(WriteTestDocument(other, small));
+    ControllerA& c = Start();
+    hl::PushFileDialogAnswer(other);
+    c.FileOpen();
+    ASSERT_EQ(Name(), other);
+    hl::PushFileDialogAnswer(picture);
+    c.FileOpen();
+    EXPECT_EQ(Name(), other);
+    EXPECT_EQ(std::string(c.DocumentDialog().Text()), other);
+    hl::PushFileDialogCancel();
+    c.FileOpen();
+    ASSERT_EQ(hl::FileDialogLog().size(), 3u);
+    EXPECT_EQ(hl::FileDialogLog()[2].initialName, other);
+}
+
+TEST_F(ControllerFilesTest, InsertPictureWhilePlayingOnlyStops) {
+    const std::string picture = Write("white.bmp", WhiteBmp());
+    ControllerA& c = Start();
+    const std::vector<BlQK*> before = Chain();
+    CaretToFirstSound();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), kPlaying);
+    hl::ClearModal();
+    hl::PushFileDialogAnswer(picture);
+    c.InsertImageDialog();
+    EXPECT_EQ(c.TransportState(), kIdle);
+    EXPECT_EQ(Chain(), before);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ControllerFilesTest, OpeningWhilePlayingStopsBeforeTakingTheLockAndARepairedDocumentIsReportedOnceShown) {
+    // A document whose last record is cut short: read, then closed up.
+    const std::string whole = dir.File("whole.pmt");
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(whole, small));
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = Write("cut.pmt", bytes.substr(0, bytes.size() - 12));
+
+    ControllerA& c = Start();
+    CaretToFirstSound();
+    c.PlayOrStop();
+    ASSERT_EQ(c.TransportState(), kPlaying);
+    hl::ClearModal();
+    size_t shownElements = 0;
+    bool laidOut = false;
+    hl::PushAction([&](HWND modal) {
+        shownElements = Chain().size();
+        laidOut = Model().LaidOut();
+        SendMessageA(modal, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(c.OpenFile(StringA(cut.c_str()), false, false));
+    EXPECT_FALSE(requirements.Fired("CAStTr"));
+    EXPECT_EQ(c.TransportState(), kIdle);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file is corrupted"});
+    // The box came up over the document read so far, not the empty one.
+    EXPECT_GT(shownElements, 4u);
+    EXPECT_TRUE(laidOut);
+    EXPECT_EQ(Name(), cut);
+}
+
+}  // namespace

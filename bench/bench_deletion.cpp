@@ -1,0 +1,144 @@
+// Deleting in the one-hour recording (120 000 CELP blocks, 100 per
+// paragraph after a sentence) shown in one 1920 x 1200 headless view:
+// deleting half of it as one selection and the Undo of that, each to be
+// within three times the bare work of moving the same run into a fragment
+// and laying the whole document out again; and Backspace at the start of
+// the document.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "document/BlQK.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "editing/CommandCaretDeletion.h"
+#include "editing/CommandDeleteInterv.h"
+#include "editing/testsupport/DocumentBuilder.h"
+#include "editing/testsupport/EditTestBed.h"
+#include "view/Scroll.h"
+
+namespace {
+
+constexpr i32 kPaneW = 1920;
+constexpr i32 kPaneH = 1200;
+constexpr int kBlocks = 120000;
+constexpr int kBlocksPerParagraph = 100;
+const char* const kSentence = "The speaker now talks about the next point of the agenda";
+
+struct HourDocument {
+    EditTestWorld world{kPaneW, kPaneH};
+    DataQK doc;
+    std::unique_ptr<TestCommandContext> context;
+
+    HourDocument() {
+        setenv("PELMARET_DISPLAY", "headless", 0);
+        DocumentBuilder b(doc, defaultStyles->styleRef.GetCharStyle());
+        b.Frame();
+        DataQK prototypes;
+        DocumentBuilder(prototypes, b.face).Sound(1);
+        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
+            b.DefaultParagraph();
+            b.Text(kSentence);
+            b.Text(" ");
+            for (int i = 0; i < kBlocksPerParagraph; ++i)
+                b.Append(prototypes.first->Clone());
+            b.ParagraphEnd();
+        }
+        b.FrameEnd();
+        context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
+        context->LayOut();
+    }
+    // The second letter of the n-th paragraph's first word.
+    u32 InSentence(int paragraph) const {
+        BlQK* e = doc.first;
+        for (int n = -1; e; e = e->next)
+            if (e->GetTypeCode() == BlQKType::kParagr && ++n == paragraph)
+                break;
+        return e->position + 2;
+    }
+    // From the first paragraph to the middle one: half of the document.
+    u32 HalfBegin() const { return InSentence(0); }
+    u32 HalfEnd() const { return InSentence(kBlocks / kBlocksPerParagraph / 2); }
+};
+
+HourDocument& TheHour() {
+    static HourDocument d;
+    return d;
+}
+
+void BM_DeleteHalfAsOneSelection(benchmark::State& state) {
+    HourDocument& d = TheHour();
+    for (auto _ : state) {
+        d.context->ExecuteCommand(new CommandDeleteCompoundTopTopOrSimpleInterv(d.HalfBegin(), d.HalfEnd()));
+        state.PauseTiming();
+        d.context->Undo();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = double(d.doc.last->position);
+}
+BENCHMARK(BM_DeleteHalfAsOneSelection)->Unit(benchmark::kMillisecond);
+
+void BM_UndoDeleteHalf(benchmark::State& state) {
+    HourDocument& d = TheHour();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.context->ExecuteCommand(new CommandDeleteCompoundTopTopOrSimpleInterv(d.HalfBegin(), d.HalfEnd()));
+        state.ResumeTiming();
+        d.context->Undo();
+    }
+}
+BENCHMARK(BM_UndoDeleteHalf)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same run moved into a fragment by the document alone,
+// the positions renumbered and the whole document laid out again.
+void BM_MoveHalfToFragmentAndRelayoutAll(benchmark::State& state) {
+    HourDocument& d = TheHour();
+    const ElemPos from = d.doc.Locate(d.HalfBegin());
+    const ElemPos to = d.doc.Locate(d.HalfEnd());
+    BlQK* first = from.element->next;  // whole elements from the word after the first one
+    BlQK* end = to.element;
+    for (auto _ : state) {
+        DataQK fragment;
+        d.doc.MoveRunTo(fragment, first, end);
+        end->UpdatePositionsFrom();
+        d.context->model.RelayoutAll();
+        state.PauseTiming();
+        d.doc.TakeOver(fragment, end);
+        d.doc.first->UpdatePositionsFrom();
+        d.context->model.RelayoutAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveHalfToFragmentAndRelayoutAll)->Unit(benchmark::kMillisecond);
+
+// Backspace after the first letter of the document, and its Undo.
+void BM_BackspaceAtTheStart(benchmark::State& state) {
+    HourDocument& d = TheHour();
+    const u32 at = d.InSentence(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.context->model.SetCaretToOrdinal(at);
+        state.ResumeTiming();
+        d.context->model.DeleteBackward();
+        state.PauseTiming();
+        d.context->Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BackspaceAtTheStart)->Unit(benchmark::kMillisecond);
+
+void BM_UndoBackspaceAtTheStart(benchmark::State& state) {
+    HourDocument& d = TheHour();
+    const u32 at = d.InSentence(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.context->model.SetCaretToOrdinal(at);
+        d.context->model.DeleteBackward();
+        state.ResumeTiming();
+        d.context->Undo();
+    }
+}
+BENCHMARK(BM_UndoBackspaceAtTheStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace

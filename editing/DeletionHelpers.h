@@ -1,0 +1,36 @@
+// Small questions and steps the deletion commands share: element kinds,
+// the character style in force before an element, renumbering after a
+// change, and the element a position stands on.
+#pragma once
+
+#include "document/BlQK.h"
+#include "win/types.h"
+
+class DataQK;
+class IScrLine;
+class Scroll_Iter;
+
+namespace DeletionHelpers {
+
+inline u32 TypeOf(const BlQK* e) { return e ? e->GetTypeCode() : 0; }
+bool IsTableTagType(const BlQK* e);
+
+// The index of the character style in force just before e: that of the
+// nearest style tag (style post or paragraph tag) before it.
+u16 StyleIndexBefore(const BlQK* e);
+// Whether two character style indices name equal styles.
+bool SameStyle(u16 a, u16 b);
+
+// Splits the word e when offset lies strictly inside it; the element the
+// place now starts (e itself at offset 0).
+BlQK* SplitAt(DataQK& document, BlQK* e, u32 offset);
+
+// The number of lines after `from` up to and including `to` (both lines of
+// the same list) that start a paragraph or a table: how many paragraphs a
+// window noted at `from` must reach past to end after `to`'s paragraph.
+int ParagraphStartsBetween(const IScrLine* from, const IScrLine* to);
+// The line a position stands on: its cell's line inside a cell, else its
+// screen line (a table line on a table).
+IScrLine* LineOf(const Scroll_Iter& at);
+
+}  // namespace DeletionHelpers

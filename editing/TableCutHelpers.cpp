@@ -1,0 +1,33 @@
+#include "editing/TableCutHelpers.h"
+
+#include "document/BlQKTagTable.h"
+#include "document/BlQKTagTableRow.h"
+#include "document/DataQK.h"
+#include "editing/CommandFrame.h"
+#include "view/ScrTable.h"
+#include "view/Scroll_Iter.h"
+
+namespace TableCutHelpers {
+
+BlQKTagTable* TableAt(const Scroll_Iter& at) {
+    const Table_Iter* t = at.TableIter();
+    return t && t->TableLine() ? t->TableLine()->Table() : nullptr;
+}
+
+BlQKTagTableRow* RowTagAfterRowEnd(const Scroll_Iter& at) {
+    if (!at.InTable())
+        return nullptr;
+    BlQK* e = CommandFrame::ElementAt(at, nullptr);
+    if (!e || e->GetTypeCode() != BlQKType::kRow || !e->prev || e->prev->GetTypeCode() != BlQKType::kRowEnd)
+        return nullptr;
+    return static_cast<BlQKTagTableRow*>(e);
+}
+
+IScrLine* TableLineFrom(IScrLine* from, const BlQKTagTable* table) {
+    for (IScrLine* l = from; l; l = l->next)
+        if (l->IsTable() && static_cast<ScrTable*>(l)->Table() == table)
+            return l;
+    return nullptr;
+}
+
+}  // namespace TableCutHelpers

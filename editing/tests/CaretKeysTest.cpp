@@ -1,0 +1,150 @@
+// The caret keys: Left and Right at the ends, a long step near the end,
+// Up and Down across lines and into tables, Home and End, Shift extending
+// the selection, the document's ends, and a move that the caret mover must
+// not undo after playback stopped.
+#include <functional>
+
+#include "DeletionFixture.h"
+#include "platform/headless/Headless.h"
+#include "view/ThreadCaretMover.h"
+#include "win/user.h"
+
+namespace {
+
+class CaretKeysTest : public DeletionFixture {
+public:
+    ~CaretKeysTest() override { pel::headless::SetKeyState(VK_SHIFT, false); }
+    void Shift(bool down) { pel::headless::SetKeyState(VK_SHIFT, down); }
+    u32 LineStart(int n) const {
+        const IScrLine* l = context->model.lines.first;
+        while (n-- > 0 && l)
+            l = l->next;
+        return l ? l->StartOrdinal() : 0;
+    }
+};
+
+TEST_F(CaretKeysTest, KeysMoveTheCaretWhereAnEditorsUserExpectsIt) {
+    // P 1, "one two three ... twenty" wrapping over several lines, /P;
+    // then a table of "cd" and "gh"; then P "ef" /P.
+    build.Frame();
+    build.Paragraph();
+    build.Text(
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+        "seventeen eighteen nineteen twenty");
+    build.ParagraphEnd();
+    build.Table({60, 60}, {{"cd", "gh"}});
+    build.Paragraph(), build.Text("ef"), build.ParagraphEnd();
+    Show();
+    ASSERT_GE(Model().lines.first->next->StartOrdinal(), Word("four"));
+    const u32 end = Word("ef", 2);
+    struct Case {
+        const char* name;
+        std::function<u32(CaretKeysTest&)> from;
+        std::function<void(Scroll&)> keys;
+        std::function<u32(CaretKeysTest&)> to;
+        bool inCell;
+    };
+    const std::vector<Case> cases = {
+        {"Left at the document's start stays", [](auto& t) { return t.Word("one"); },
+         [](Scroll& m) { m.MoveCaretBy(-1); }, [](auto& t) { return t.Word("one"); }, false},
+        {"Right at the document's end stays", [end](auto&) { return end; }, [](Scroll& m) { m.MoveCaretBy(1); },
+         [end](auto&) { return end; }, false},
+        {"a 16-step move near the end stops there", [](auto& t) { return t.Word("ef"); },
+         [](Scroll& m) { m.MoveCaretBy(16); }, [end](auto&) { return end; }, false},
+        {"Right inside a word moves one letter", [](auto& t) { return t.Word("three", 1); },
+         [](Scroll& m) { m.MoveCaretBy(1); }, [](auto& t) { return t.Word("three", 2); }, false},
+        {"Left from a cell's start goes before the paragraph end of the cell before",
+         [](auto& t) { return t.Word("gh"); }, [](Scroll& m) { m.MoveCaretBy(-1); },
+         [](auto& t) { return t.Word("cd", 2); }, true},
+        {"Down from mid-line goes to the next line's start", [](auto& t) { return t.Word("two", 1); },
+         [](Scroll& m) { m.MoveCaretVertically(1); }, [](auto& t) { return t.LineStart(1); }, false},
+        {"Up from the line after a table enters its last cell", [](auto& t) { return t.Word("ef", 1); },
+         [](Scroll& m) { m.MoveCaretVertically(-1); }, [](auto& t) { return t.Word("gh", 2); }, true},
+        {"Down into a table enters its first cell", [](auto& t) { return t.Word("twenty", 2); },
+         [](Scroll& m) { m.MoveCaretVertically(1); }, [](auto& t) { return t.Word("cd"); }, true},
+        {"Home steps over the paragraph tag", [](auto& t) { return t.Word("two", 2); },
+         [](Scroll& m) { m.MoveCaretToLineStart(); }, [](auto& t) { return t.Word("one"); }, false},
+        {"End stops before the paragraph end", [](auto& t) { return t.Word("ef", 1); },
+         [](Scroll& m) { m.MoveCaretToLineEnd(); }, [](auto& t) { return t.Word("ef", 2); }, false},
+        {"Home in a cell goes to the cell line's start", [](auto& t) { return t.Word("gh", 1); },
+         [](Scroll& m) { m.MoveCaretToLineStart(); }, [](auto& t) { return t.Word("gh"); }, true},
+        {"the document's start", [](auto& t) { return t.Word("ef", 1); },
+         [](Scroll& m) { m.MoveCaretToDocumentStart(); }, [](auto& t) { return t.Word("one"); }, false},
+        {"the document's end", [](auto& t) { return t.Word("two"); }, [](Scroll& m) { m.MoveCaretToDocumentEnd(); },
+         [end](auto&) { return end; }, false},
+    };
+    const std::string records = Records();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceCaret(c.from(*this));
+        c.keys(Model());
+        EXPECT_EQ(CaretOrdinal(), c.to(*this));
+        EXPECT_EQ(Model().caret.InCell(), c.inCell);
+        EXPECT_FALSE(Model().caret.Hidden());
+        EXPECT_FALSE(Model().selection.IsActive());
+    }
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(DoneCount(), 0u);
+    EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+}
+
+TEST_F(CaretKeysTest, ShiftExtendsTheSelectionAndAPlainMoveCancelsIt) {
+    build.OneParagraphDocument("abcdef gh");
+    Show();
+    u32 begin = 0, end = 0;
+    // Right after the document was laid out, the selection starts at the
+    // caret.
+    Shift(true);
+    Model().MoveCaretBy(1);
+    ASSERT_TRUE(Model().selection.IsActive());
+    Model().selection.selection.RangeOrdinals(begin, end);
+    EXPECT_EQ(begin, Word("abcdef"));
+    EXPECT_EQ(end, Word("abcdef", 1));
+    Shift(false);
+    Model().ClearSelection();
+
+    const u32 start = Word("abcdef", 1);
+    PlaceCaret(start);
+    Shift(true);
+    for (int i = 0; i < 3; ++i)
+        Model().MoveCaretBy(1);
+    ASSERT_TRUE(Model().selection.IsActive());
+    Model().selection.selection.RangeOrdinals(begin, end);
+    EXPECT_EQ(begin, start);
+    EXPECT_EQ(end, start + 3);
+    EXPECT_TRUE(Model().caret.Hidden());
+    EXPECT_TRUE(context->cutDevice.IsEnabled());
+    Shift(false);
+    Model().MoveCaretBy(-1);
+    EXPECT_FALSE(Model().selection.IsActive());
+    EXPECT_FALSE(context->cutDevice.IsEnabled());
+    EXPECT_EQ(CaretOrdinal(), start + 2);
+    EXPECT_FALSE(Model().caret.Hidden());
+
+    // Shift with the document's end selects from the caret to the end.
+    Shift(true);
+    Model().MoveCaretToDocumentEnd();
+    ASSERT_TRUE(Model().selection.IsActive());
+    Model().selection.selection.RangeOrdinals(begin, end);
+    EXPECT_EQ(begin, start + 2);
+    EXPECT_EQ(end, Word("gh", 2));
+    EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+}
+
+TEST_F(CaretKeysTest, AMoveAfterAStoppedPlaybackIsNotUndoneByTheMover) {
+    build.Frame();
+    build.Paragraph(), build.Text("ab"), build.Sound(6), build.ParagraphEnd();
+    Show();
+    ThreadCaretMover mover(&Model().caret);
+    const u32 at = Word("ab", 2);
+    PlaceCaret(at);
+    // The player reported two blocks, then playback stopped; Right comes
+    // before the mover's last pass.
+    mover.AddPlayedSamples(480);
+    Model().MoveCaretBy(1);
+    mover.Pass();
+    EXPECT_EQ(CaretOrdinal(), at + 1);
+    EXPECT_TRUE(requirements.None());
+}
+
+}  // namespace
