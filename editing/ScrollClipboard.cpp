@@ -27,6 +27,13 @@ void Scroll::SelectAll() {
     ShowCaret();
 }
 
+bool Scroll::CutSelection() {
+    StopTransport();
+    if (!CopySelectionToClipboard())
+        return false;
+    return DeleteForward();
+}
+
 bool Scroll::CopySelectionToClipboard() {
     if (!selection.IsActive())
         return false;

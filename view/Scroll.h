@@ -162,6 +162,9 @@ public:
     // clipboard unchanged) without a selection or when it could not be
     // rendered or offered.
     bool CopySelectionToClipboard();
+    // Copies the active selection, then deletes it as one undoable command;
+    // nothing is deleted when the copy fails. Stops the transport first.
+    bool CutSelection();
     // Inserts the clipboard's content at the caret as one undoable command;
     // whether one was kept. Stops the transport first.
     bool PasteFromClipboard();

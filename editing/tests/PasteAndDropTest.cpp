@@ -297,4 +297,55 @@ TEST_F(PasteAndDropTest, DropsInsertAtThePointOrMarkTheDraggedSelection) {
     dragged->Release();
 }
 
+TEST_F(PasteAndDropTest, CutAndAMoveElsewhereDeleteTheSelectionAsOneCommand) {
+    // Selects "bc" of "abcd", as a mouse drag does.
+    auto selectBc = [this] {
+        Abcd();
+        PlaceCaret(At(2)->position + 1);
+        Scroll& m = Model();
+        m.HideCaret();
+        m.selection.Reset(m.caret);
+        m.selection.Begin();
+        Scroll_Iter end(m.caret);
+        end.SetToOrdinal(At(2)->position + 3);
+        m.selection.selection.ExtendTo(end);
+        m.ShowCaret();
+        ASSERT_TRUE(m.selection.IsActive());
+    };
+    struct Case {
+        const char* what;
+        bool select;
+        std::function<bool(Scroll&)> act;
+        bool changed;
+        const char* clipboard;  // the text the clipboard then holds
+    } cases[] = {
+        {"Cut", true, [](Scroll& m) { return m.CutSelection(); }, true, "bc"},
+        {"Cut without a selection", false, [](Scroll& m) { return m.CutSelection(); }, false, "zz"},
+        {"a move to another program", true, [](Scroll& m) { return DeleteDraggedSelection(m); }, true, "zz"},
+        {"a move elsewhere without a selection", false, [](Scroll& m) { return DeleteDraggedSelection(m); },
+         false, "zz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::SetForeignClipboard({{CF_TEXT, Bytes("zz")}});
+        if (c.select)
+            selectBc();
+        else
+            Abcd();
+        const std::string before = Records();
+        EXPECT_EQ(c.act(Model()), c.changed);
+        EXPECT_EQ(Shape(doc), c.changed ? "P ad |" : "P abcd |");
+        EXPECT_EQ(Done(), c.changed ? 1u : 0u);
+        if (c.changed)
+            ExpectOneUndo(before);
+        IDataObject* clip = nullptr;
+        ASSERT_EQ(OleGetClipboard(&clip), S_OK);
+        ClipboardRead r = ReadDataObjectFragment(clip);
+        clip->Release();
+        ASSERT_NE(r.fragment, nullptr);
+        EXPECT_EQ(Shape(*r.fragment), c.clipboard);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+    }
+}
+
 }  // namespace
