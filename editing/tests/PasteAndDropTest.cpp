@@ -317,9 +317,9 @@ TEST_F(PasteAndDropTest, CutAndAMoveElsewhereDeleteTheSelectionAsOneCommand) {
         bool select;
         std::function<bool(Scroll&)> act;
         bool changed;
-        const char* clipboard;  // the text the clipboard then holds
+        const char* clipboard;  // the clipboard block's shape: a copy starts with the style post of its begin
     } cases[] = {
-        {"Cut", true, [](Scroll& m) { return m.CutSelection(); }, true, "bc"},
+        {"Cut", true, [](Scroll& m) { return m.CutSelection(); }, true, "S bc"},
         {"Cut without a selection", false, [](Scroll& m) { return m.CutSelection(); }, false, "zz"},
         {"a move to another program", true, [](Scroll& m) { return DeleteDraggedSelection(m); }, true, "zz"},
         {"a move elsewhere without a selection", false, [](Scroll& m) { return DeleteDraggedSelection(m); },
