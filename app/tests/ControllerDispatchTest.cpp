@@ -847,8 +847,12 @@ BlQKTagTable* FirstTable(DataQK& document) {
 }
 
 TEST_F(ControllerTest, TheEditingKeysAndTableItemsRunTheirCommandAsOneUndoableStep) {
+    // Absolute: the picture dialog reads a relative name from its own
+    // folder, not from the test's working folder.
     const std::string jpeg =
-        (std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg").string();
+        std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg")
+            .lexically_normal()
+            .string();
     struct Case {
         const char* name;
         Input input;
