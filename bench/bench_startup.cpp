@@ -128,7 +128,10 @@ void BM_OpenFileOfAnHourAgainstReadAndLayout(benchmark::State& state) {
         const auto t0 = Clock::now();
         b.controller.OpenFile(path, false, false);
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(b.model.height);
+        if (!b.file.HasFile() || b.file.Size() < hour_edit::kBlocks) {
+            state.SkipWithError("the one-hour document was not read");
+            return;
+        }
         hour.Empty();
         const auto t2 = Clock::now();
         {
@@ -139,7 +142,10 @@ void BM_OpenFileOfAnHourAgainstReadAndLayout(benchmark::State& state) {
             b.model.RelayoutAll();
         }
         const auto t3 = Clock::now();
-        benchmark::DoNotOptimize(b.model.height);
+        if (!b.file.HasFile() || b.file.Size() < hour_edit::kBlocks) {
+            state.SkipWithError("the one-hour document was not read");
+            return;
+        }
         openFile += Ms(t1 - t0);
         readAndLayout += Ms(t3 - t2);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
