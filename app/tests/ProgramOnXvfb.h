@@ -1,7 +1,7 @@
-// The real program started on an X server of the test's own, and the
-// test's side of it: its windows found by name, input as a person makes it
-// (XTest), the idle probe, and the screen read back. Include it after the
-// editor's headers: Xlib's macros would clash with their names.
+// The editor started on an Xvfb display of the test's own and driven as a
+// person drives it: XTest clicks and keys, and the idle probe that the
+// program answers once its message loop has nothing left to do and
+// everything is presented. Include it after XvfbClient.h (Xlib last).
 #pragma once
 
 #include <fcntl.h>
@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Surface.h"
+#include "ShellTestSupport.h"
+#include "win/user.h"
 
-#include "foundation/testsupport/XvfbClient.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -30,66 +28,9 @@ namespace xvfbprogram {
 
 using Clock = std::chrono::steady_clock;
 
-inline int MsLeft(Clock::time_point end) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits for the connection's next event, at most `ms` and never past the
-// deadline.
-inline void AwaitEvent(Display* d, Clock::time_point end, int ms = 100) {
-    if (XPending(d))
-        return;
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, std::min(MsLeft(end), ms));
-}
-
-inline void DrainEvents(Display* d) {
-    while (XPending(d)) {
-        XEvent e;
-        XNextEvent(d, &e);
-    }
-}
-
-// The program built beside the test executable.
-inline std::string ProgramPath() {
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "";
-    std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/')) + "/pelmaret";
-}
-
-// Starts a program with the environment given; PATH and the sanitizers'
-// options come from the test's own environment unless given.
-inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env) {
-    std::vector<std::string> argStore = args;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = env;
-    auto given = [&](const std::string& name) {
-        return std::any_of(env.begin(), env.end(), [&](const std::string& v) { return v.rfind(name, 0) == 0; });
-    };
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
-            if (v.rfind(keep, 0) == 0 && !given(keep))
-                envStore.push_back(v);
-    }
-    std::vector<char*> envp;
-    for (std::string& s : envStore)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) ? -1 : pid;
-}
-
-// The viewable window of that WM_NAME anywhere below w, or 0.
-inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth = 3) {
+// The viewable window of that WM_NAME anywhere below the root (a window
+// manager puts it in a frame of its own), or 0.
+inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count))
@@ -107,90 +48,139 @@ inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int
     return found;
 }
 
-// Waits until a window of that name is viewable; 0 when none was in time.
-inline Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_point end) {
+inline int MsLeft(Clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for the connection's next event or the deadline.
+inline void AwaitEvent(Display* d, Clock::time_point end) {
+    if (XPending(d))
+        return;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, std::min(MsLeft(end), 100));
+}
+
+inline std::string ProgramPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/')) + "/pelmaret";
+}
+
+// The first program of that name on PATH, or "".
+inline std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string candidate = all.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// Starts a program with the environment given plus PATH and the sanitizers'
+// options; its standard error goes to errorFile when one is named.
+inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& errorFile = "") {
+    std::vector<std::string> argStore = args;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
+            if (v.rfind(keep, 0) == 0)
+                envStore.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Waits for the program's main window to be viewable; 0 when it was not in
+// time.
+inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
     Window win = 0;
     while (!win && MsLeft(end) > 0) {
-        win = FindNamedWindow(d, DefaultRootWindow(d), name);
+        win = FindNamedWindow(d, DefaultRootWindow(d), kEditorTitle, 3);
         if (!win) {
-            DrainEvents(d);
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
             AwaitEvent(d, end);
         }
     }
     return win;
 }
 
-// Waits until no window of that name is viewable.
-inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
-    while (MsLeft(end) > 0) {
-        if (!FindNamedWindow(d, DefaultRootWindow(d), name))
-            return true;
-        DrainEvents(d);
-        AwaitEvent(d, end);
-    }
-    return false;
-}
-
-inline pel::Surface ScreenImage(Display* d, Window w) {
-    pel::Surface s;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a))
-        return s;
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!img)
-        return s;
-    s.Resize(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
-    XDestroyImage(img);
-    return s;
-}
-
-// Keys as a person presses them, to whatever window has the keyboard.
-inline void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L), ctrlKey = XKeysymToKeycode(d, XK_Control_L);
-    if (shift)
-        XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(d, ctrlKey, True, CurrentTime);
-    const KeyCode k = XKeysymToKeycode(d, sym);
-    XTestFakeKeyEvent(d, k, True, CurrentTime);
-    XTestFakeKeyEvent(d, k, False, CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(d, ctrlKey, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
-    XFlush(d);
-}
-
-// Letters, digits and blanks typed one key after another.
-inline void TypeText(Display* d, const std::string& text) {
-    for (char c : text) {
-        if (c == ' ')
-            PressKey(d, XK_space);
-        else if (c >= 'A' && c <= 'Z')
-            PressKey(d, XK_a + (c - 'A'), true);
-        else if (c >= 'a' && c <= 'z')
-            PressKey(d, XK_a + (c - 'a'));
-        else if (c >= '0' && c <= '9')
-            PressKey(d, XK_0 + (c - '0'));
-    }
-}
-
-// The program's main window: the idle probe, which it answers only once its
-// message loop has nothing left to do and everything is presented.
-class IdleProbe {
+// The program under test on the X display: input as a person makes it, and
+// the idle probe.
+class Program {
 public:
-    IdleProbe(Display* d, Window w) : d_(d), w_(w) {
+    Program(Display* d, Window w) : d_(d), w_(w) {
         probe_ = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
         answer_ = XInternAtom(d, "_PELMARET_IDLE", False);
         XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
         XSync(d, False);
     }
+    Window Handle() const { return w_; }
 
-    // Sends the probe after everything sent so far and waits for its answer.
+    POINT Origin() {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d_, w_, DefaultRootWindow(d_), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    }
+    void Move(int x, int y) {
+        POINT o = Origin();
+        XTestFakeMotionEvent(d_, -1, o.x + x, o.y + y, CurrentTime);
+    }
+    void Button(bool down) { XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime); }
+    void Key(KeySym sym) {
+        KeyCode k = XKeysymToKeycode(d_, sym);
+        XTestFakeKeyEvent(d_, k, True, CurrentTime);
+        XTestFakeKeyEvent(d_, k, False, CurrentTime);
+    }
+
+    // Sends the idle probe after everything sent so far and waits for its
+    // answer: the program has handled that input and presented the result.
     bool WaitIdle(Clock::time_point end) {
+        // A window manager may hold pointer events back (a click-to-focus
+        // grab) until it has looked at them: the probe goes once no client
+        // holds the pointer, so that the program has every event before it.
+        for (;;) {
+            const int grab = XGrabPointer(d_, DefaultRootWindow(d_), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                          None, CurrentTime);
+            if (grab == GrabSuccess) {
+                XUngrabPointer(d_, CurrentTime);
+                break;
+            }
+            if (MsLeft(end) == 0)
+                return false;
+            pollfd p{ConnectionNumber(d_), POLLIN, 0};
+            poll(&p, 1, 2);
+        }
         XSync(d_, False);
         const long number = ++serial_;
         XEvent probe{};

@@ -1,5 +1,6 @@
 // A person's first session with the editor, on an X server of the test's
-// own: a fresh home folder, no desktop chooser program, WAVE files for the
+// own: a fresh home folder, no desktop chooser program on PATH (the first
+// PATH given is the one the program sees), WAVE files for the
 // microphone and the speaker. The program asks for the home folder (Enter
 // takes the proposal), the person types two words, records the microphone's
 // speech at the caret, plays it from the start, saves the document under a
@@ -28,11 +29,90 @@
 #include "platform/headless/Headless.h"
 
 // Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
 #include "ProgramOnXvfb.h"
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
 using namespace xvfbprogram;
+
+void DrainEvents(Display* d) {
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+// Waits until a window of that name is viewable; 0 when none was in time.
+Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_point end) {
+    Window win = 0;
+    while (!win && MsLeft(end) > 0) {
+        win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
+        if (!win) {
+            DrainEvents(d);
+            AwaitEvent(d, end);
+        }
+    }
+    return win;
+}
+
+bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (!FindNamedWindow(d, DefaultRootWindow(d), name, 3))
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, end);
+    }
+    return false;
+}
+
+pel::Surface ScreenImage(Display* d, Window w) {
+    pel::Surface s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.Resize(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+// A key as a person presses it, with Shift or Ctrl held, to whatever
+// window has the keyboard.
+void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {
+    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L), ctrlKey = XKeysymToKeycode(d, XK_Control_L);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, True, CurrentTime);
+    const KeyCode k = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XTestFakeKeyEvent(d, k, False, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
+    XFlush(d);
+}
+
+// Letters and blanks typed one key after another.
+void TypeText(Display* d, const std::string& text) {
+    for (char c : text) {
+        if (c == ' ')
+            PressKey(d, XK_space);
+        else if (c >= 'A' && c <= 'Z')
+            PressKey(d, XK_a + (c - 'A'), true);
+        else if (c >= 'a' && c <= 'z')
+            PressKey(d, XK_a + (c - 'a'));
+    }
+}
 
 constexpr int kDeadlineMs = 30000;
 constexpr size_t kFrame = 240;
@@ -232,9 +312,9 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         // No home folder yet: the dialog proposes one, Enter takes it.
         ASSERT_NE(AwaitNamedWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog";
         PressKey(d, XK_Return);
-        const Window win = AwaitNamedWindow(d, kEditorTitle, end);
+        const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
-        IdleProbe program(d, win);
+        Program program(d, win);
         ASSERT_TRUE(program.WaitIdle(end));
         EXPECT_TRUE(std::filesystem::is_directory(home + "/Documents/Pelmaret"));
 
@@ -278,9 +358,9 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         std::filesystem::remove(speaker);
         ProgramRun run(d, {saved}, env);
         ASSERT_TRUE(run.Started());
-        const Window win = AwaitNamedWindow(d, kEditorTitle, end);
+        const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
-        IdleProbe program(d, win);
+        Program program(d, win);
         ASSERT_TRUE(program.WaitIdle(end));
         SaveScreen(d, win, "reopened");
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
