@@ -140,7 +140,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
     return saved;
 }
 
-StoredDocumentContent ReadTestDocument(const std::string& path) {
+StoredDocumentContent ReadWordsAndFrames(const std::string& path) {
     GrCont gc(nullptr);
     SetSharedGrCont(&gc);
     StyleTables tables;

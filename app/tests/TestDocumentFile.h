@@ -30,4 +30,4 @@ struct StoredDocumentContent {
     std::vector<std::string> words;
     std::vector<std::vector<std::uint16_t>> frames;
 };
-StoredDocumentContent ReadTestDocument(const std::string& path);
+StoredDocumentContent ReadWordsAndFrames(const std::string& path);
