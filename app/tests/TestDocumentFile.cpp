@@ -139,3 +139,32 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
     SetSharedGrCont(nullptr);
     return saved;
 }
+
+TestDocumentFacts ReadTestDocument(const std::string& path) {
+    GrCont gc(nullptr);
+    SetSharedGrCont(&gc);
+    StyleTables tables;
+    globalStyleTables = &tables;
+    DefaultStyles defaults;
+    defaultStyles = &defaults;
+    EnsureWaveFormatTable()->Reset();
+    TestDocumentFacts facts;
+    {
+        FileQK doc(nullptr, nullptr, "");
+        doc.BuildEmptyDocument();
+        doc.Open(StringA(path.c_str()));
+        facts.read = doc.HasFile();
+        for (BlQK* e = doc.first; e; e = e->next) {
+            if (e->GetTypeCode() == BlQKType::kParagr)
+                ++facts.paragraphs;
+            if (e->GetTypeCode() == BlQKType::kTable) {
+                auto* t = static_cast<BlQKTagTable*>(e);
+                facts.tables.emplace_back(t->Columns(), t->Rows());
+            }
+        }
+    }
+    defaultStyles = nullptr;
+    globalStyleTables = nullptr;
+    SetSharedGrCont(nullptr);
+    return facts;
+}

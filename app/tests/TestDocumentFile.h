@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct TestDocumentContent {
     // Paragraphs of 30 words each.
@@ -20,3 +22,12 @@ struct TestDocumentContent {
 
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
+
+// What a saved document holds, read back with process objects of its own:
+// its paragraphs, and the column and row counts of each table in order.
+struct TestDocumentFacts {
+    bool read = false;
+    int paragraphs = 0;
+    std::vector<std::pair<int, int>> tables;
+};
+TestDocumentFacts ReadTestDocument(const std::string& path);
