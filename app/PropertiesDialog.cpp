@@ -89,9 +89,13 @@ ButtonToggle5st_EnAttPrWrAtw_Lal* PropertiesDialog::AddToggle(POINT p, i32 h, Pi
 
 void PropertiesDialog::RunLoop() {
     const HWND h = Handle();
+    // The keys go to the dialog while it runs (Enter is OK, Esc Cancel),
+    // and back where they went before afterwards.
+    const HWND focusBefore = GetFocus();
     ready = true;
     ShowWindow(h, SW_SHOW);
     UpdateWindow(h);
+    ::SetFocus(h);
     const bool ownerWasEnabled = ownerHandle && IsWindow(ownerHandle) && IsWindowEnabled(ownerHandle);
     if (ownerWasEnabled)
         EnableWindow(ownerHandle, FALSE);
@@ -133,8 +137,10 @@ void PropertiesDialog::RunLoop() {
         ShowWindow(h, SW_HIDE);
     if (ownerWasEnabled && IsWindow(ownerHandle))
         EnableWindow(ownerHandle, TRUE);
-    if (ownerHandle && IsWindow(ownerHandle))
+    if (ownerHandle && IsWindow(ownerHandle)) {
         SetForegroundWindow(ownerHandle);
+        ::SetFocus(focusBefore && focusBefore != h && IsWindow(focusBefore) ? focusBefore : ownerHandle);
+    }
 }
 
 LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool& leftDown) {
@@ -185,6 +191,17 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
         break;
     case WM_MOUSEWHEEL:
         return 0;
+    case WM_COMMAND:
+        // Enter and Esc, as the dialog keys send them.
+        if (LOWORD(w) == IDOK) {
+            static_cast<ContrButtonOK*>(d)->OnOK();
+            return 0;
+        }
+        if (LOWORD(w) == IDCANCEL) {
+            static_cast<ContrButtonCancel*>(d)->OnCancel();
+            return 0;
+        }
+        break;
     default:
         break;
     }

@@ -128,7 +128,7 @@ std::vector<AgentSeen> AgentsOf(ICommand* command) {
 TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAsOneStep) {
     // Paragraphs 0 and 1 are selected, each with a right margin of its own;
     // every paragraph starts with margins 0 and left alignment.
-    enum Close { kOk, kCancel, kCloseBox, kNothing };
+    enum Close { kOk, kCancel, kCloseBox, kNothing, kEnter, kEscape };
     struct Case {
         const char* what;
         std::vector<POINT> clicks;
@@ -152,6 +152,8 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         {"Cancel", {Up(kLeftSpin)}, kCancel, 20, {}, 0},
         {"the close box", {Up(kLeftSpin)}, kCloseBox, 16, {}, 0},
         {"nothing more comes", {Up(kLeftSpin)}, kNothing, 16, {}, 0},
+        {"Enter is OK", {Up(kLeftSpin)}, kEnter, 21, {{"left", 1}}, 1},
+        {"Esc is Cancel", {Up(kLeftSpin)}, kEscape, 20, {}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -186,8 +188,16 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
                 break;
             case kNothing:
                 break;
+            case kEnter:
+                hl::KeyPress(VK_RETURN, '\r');
+                break;
+            case kEscape:
+                hl::KeyPress(VK_ESCAPE, 27);
+                break;
             }
         });
+        SetFocus(Window());
+        ASSERT_EQ(GetFocus(), Window());
         c.StageMenuCommand(6);
         c.RunPendingMenuCommand();
 
@@ -211,6 +221,7 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
             c.Undo();
             EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
         }
+        EXPECT_EQ(GetFocus(), Window()) << "the keys go to the main window again";
         EXPECT_TRUE(requirements.None());
     }
 }
