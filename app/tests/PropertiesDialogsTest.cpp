@@ -594,8 +594,47 @@ TEST_F(PropertiesDialogsTest, TheTableDialogsTogglesShowOneVerticalAlignmentAndT
     }
 }
 
-// Every spin field of both dialogs stops at its value's largest number.
-TEST_F(PropertiesDialogsTest, EverySpinStopsAtTheLargestValueOfWhatItEdits) {
+// A clipped repaint of a spin field, as the frames repaint a part of the
+// window, gives the field's full-paint pixels inside the clip and touches
+// nothing outside it, in both dialogs' own look.
+void CheckClippedFieldRepaints(GrCont& gc, ControlEditNumber& field) {
+    field.SetValue(47);
+    const Rectl r(field.left, field.top, field.right, field.bottom);
+    std::vector<COLORREF> full;
+    for (i32 y = r.top; y < r.bottom; ++y)
+        for (i32 x = r.left; x < r.right; ++x)
+            full.push_back(GetPixel(gc.DC(), x, y));
+    const i32 midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const Rectl clips[] = {
+        Rectl(r.left, r.top, midX, r.bottom), Rectl(midX, r.top, r.right, r.bottom),
+        Rectl(r.left, midY, r.right, midY + 1), Rectl(midX - 3, midY - 3, midX + 20, midY + 40),
+        Rectl(r.left - 5, r.top - 5, r.left + 3, r.top + 3),
+    };
+    SolidBrush stale{0x123456};
+    for (const Rectl& clip : clips) {
+        SCOPED_TRACE(::testing::Message() << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        gc.FillRect(Rectl(r.left - 10, r.top - 10, r.right + 10, r.bottom + 10), stale);
+        field.PaintRect(clip);
+        int differing = 0, outside = 0;
+        for (i32 y = r.top - 10; y < r.bottom + 10; ++y)
+            for (i32 x = r.left - 10; x < r.right + 10; ++x) {
+                const bool inField = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                const bool inClip = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                const COLORREF c = GetPixel(gc.DC(), x, y);
+                if (inField && inClip)
+                    differing += c != full[size_t((y - r.top) * r.Width() + (x - r.left))];
+                else
+                    outside += c != 0x123456;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+    }
+    DeleteObject(stale.brush);
+}
+
+// Every spin field of both dialogs stops at its value's largest number, and
+// repaints a part of itself as it paints the whole.
+TEST_F(PropertiesDialogsTest, EverySpinStopsAtTheLargestValueOfWhatItEditsAndRepaintsInParts) {
     Show();
     Build();
     hl::PushAction([](HWND modal) {
@@ -603,6 +642,7 @@ TEST_F(PropertiesDialogsTest, EverySpinStopsAtTheLargestValueOfWhatItEdits) {
         ASSERT_NE(d, nullptr);
         for (int f = 0; f < DialogParagrPropert::kFieldCount; ++f)
             EXPECT_EQ(d->Spin(DialogParagrPropert::Field(f)).field.Largest(), 65535u) << f;
+        CheckClippedFieldRepaints(*d, d->Spin(DialogParagrPropert::kLeft).field);
         ClickAt(modal, kParagraphCancel);
     });
     StyleParagr style;
@@ -612,6 +652,7 @@ TEST_F(PropertiesDialogsTest, EverySpinStopsAtTheLargestValueOfWhatItEdits) {
         ASSERT_NE(d, nullptr);
         for (int f = 0; f < DialogTablePropert::kFieldCount; ++f)
             EXPECT_EQ(d->Spin(DialogTablePropert::Field(f)).field.Largest(), f <= 1 ? 32767u : 65535u) << f;
+        CheckClippedFieldRepaints(*d, d->Spin(DialogTablePropert::kWidth).field);
         ClickAt(modal, kTableCancel);
     });
     TableProps props;
