@@ -370,7 +370,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
     }
 
     // The file read back: the two words and the recorded frames, in order.
-    const StoredDocumentContent stored = ReadWordsAndFrames(saved);
+    const StoredDocumentContent stored = ReadStoredDocument(saved);
     ASSERT_TRUE(stored.read);
     EXPECT_EQ(stored.words, (std::vector<std::string>{"Hello", "world"}));
     EXPECT_EQ(stored.frames.size(), frames.size());

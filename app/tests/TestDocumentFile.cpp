@@ -140,7 +140,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
     return saved;
 }
 
-StoredDocumentContent ReadWordsAndFrames(const std::string& path) {
+StoredDocumentContent ReadStoredDocument(const std::string& path) {
     GrCont gc(nullptr);
     SetSharedGrCont(&gc);
     StyleTables tables;
@@ -165,6 +165,11 @@ StoredDocumentContent ReadWordsAndFrames(const std::string& path) {
             } else if (e->GetTypeCode() == BlQKType::kLp48) {
                 auto* b = static_cast<BlQK_LP48*>(e);
                 content.frames.emplace_back(b->frame, b->frame + BlQK_LP48::kFrameWords);
+            } else if (e->GetTypeCode() == BlQKType::kParagr) {
+                ++content.paragraphs;
+            } else if (e->GetTypeCode() == BlQKType::kTable) {
+                auto* t = static_cast<BlQKTagTable*>(e);
+                content.tables.emplace_back(t->Columns(), t->Rows());
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TestDocumentContent {
@@ -23,11 +24,14 @@ struct TestDocumentContent {
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
 
-// What a stored document holds, read back without a window: its words in
-// order as 8-bit text and the nine words of each CELP block's frame.
+// What a stored document holds, read back with process objects of its own:
+// its words in order as 8-bit text, the nine words of each CELP block's
+// frame, its paragraphs, and the column and row counts of each table.
 struct StoredDocumentContent {
     bool read = false;
     std::vector<std::string> words;
     std::vector<std::vector<std::uint16_t>> frames;
+    int paragraphs = 0;
+    std::vector<std::pair<int, int>> tables;
 };
-StoredDocumentContent ReadWordsAndFrames(const std::string& path);
+StoredDocumentContent ReadStoredDocument(const std::string& path);
