@@ -163,8 +163,10 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
         return 0;
     case WM_MOUSEMOVE: {
         // A press or release the window never saw (it happened outside)
-        // reaches the frames before the move.
-        const bool down = GetAsyncKeyState(VK_LBUTTON) < 0;
+        // reaches the frames before the move. The button's state is the one
+        // the move was made with: the state of the moment would make up a
+        // press for a move still queued before its own press.
+        const bool down = (w & MK_LBUTTON) != 0;
         if (down != leftDown) {
             leftDown = down;
             d->Route(WinMsg{down ? WPARAM{MK_LBUTTON} : WPARAM{0}, down ? UINT{WM_LBUTTONDOWN} : UINT{WM_LBUTTONUP}, l});

@@ -3,10 +3,30 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+// Xlib's own handler ends the process on any error, which leaves the test's
+// children running with its output pipe open (ctest then waits for ever). A
+// window the test asks about can vanish between two requests: the error is
+// said and the request's answer is empty, so the test fails on what it
+// checks instead.
+int SayXError(::Display* d, XErrorEvent* e) {
+    char text[128];
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error in the test's requests: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
+
+}  // namespace
 
 long long SteadyNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -24,8 +44,14 @@ bool XvfbServer::Start(int width, int height, int timeoutMs, std::string& why) {
         why = "no pipe";
         return false;
     }
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        // The server goes with the test, however the test ends; the
+        // programs on it then lose their display and end too.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != test)
+            _exit(127);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
         std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -58,6 +84,7 @@ bool XvfbServer::Start(int width, int height, int timeoutMs, std::string& why) {
         return false;
     }
     display_ = ":" + number;
+    XSetErrorHandler(SayXError);
     return true;
 }
 
