@@ -156,10 +156,16 @@ TEST_F(TwoProgramsOnTheDisplay, CopyPasteTextAndDragsBetweenThem) {
     std::string text = XclipOut(server.Display());
     EXPECT_EQ(HexBytes(text), textHex);
     EXPECT_NE(text.find("one two"), std::string::npos);
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    const Window ownerBefore = XGetSelectionOwner(d, clipboard);
     FILE* in = popen(("DISPLAY=" + server.Display() + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
     ASSERT_NE(in, nullptr);
     std::fputs("x\r\ny\n\nz\tw", in);
     pclose(in);
+    // xclip takes the clipboard in the background after it has returned.
+    while (XGetSelectionOwner(d, clipboard) == ownerBefore && SteadyNowMs() < end)
+        usleep(10000);
+    ASSERT_NE(XGetSelectionOwner(d, clipboard), ownerBefore) << "xclip did not take the clipboard";
     pasted = Ask(target, toTarget, "paste");
     EXPECT_EQ(pasted.substr(pasted.find(' ', 7) + 1), "x | P y | P | P z _ _ _ _ w") << pasted;
 
