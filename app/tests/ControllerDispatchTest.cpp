@@ -638,10 +638,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         {&ControllerA::TableInsert, "Insert Table"},
         {&ControllerA::TableProperties, "Table Properties"},
         {&ControllerA::ParagraphProperties, "Paragraph"},
-        {&ControllerA::SelectAll, "Select All"},
-        {&ControllerA::Cut, "Cut"},
-        {&ControllerA::Copy, "Copy"},
-        {&ControllerA::Paste, "Paste"},
     };
     const u32 fingerprint = Doc().file.GetFingerprint();
     for (const Case& k : cases) {

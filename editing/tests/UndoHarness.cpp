@@ -14,6 +14,7 @@
 #include "view/CaretA.h"
 #include "view/FindState.h"
 #include "view/IScrLine.h"
+#include "win/ole.h"
 #include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "widgets/IActivated.h"
@@ -63,6 +64,9 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
 
 UndoHarness::UndoHarness(u32 seedIn)
     : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(TraceLevel()) {
+    // The clipboard actions need OLE; it ends with the harness, and the
+    // clipboard's content with it.
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     styles_ = {world_.TestFace(), world_.TestFace(12, 1), world_.TestFace(16), world_.TestFace(9)};
     BuildRandomDocument();
     const i32 paneWidth = 120 + i32(Uniform(260));
@@ -77,7 +81,10 @@ UndoHarness::UndoHarness(u32 seedIn)
         styleCounts_[i] = counts[i];
 }
 
-UndoHarness::~UndoHarness() = default;
+UndoHarness::~UndoHarness() {
+    if (oleStarted_)
+        OleUninitialize();
+}
 
 u32 UndoHarness::Uniform(u32 n) { return n == 0 ? 0 : u32(rng_() % n); }
 
