@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -58,14 +59,6 @@ std::string WithoutLastLineEnd(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
         s.pop_back();
     return s;
-}
-
-void Chord(Display* d, KeySym modifier, KeySym key) {
-    const KeyCode m = XKeysymToKeycode(d, modifier), k = XKeysymToKeycode(d, key);
-    XTestFakeKeyEvent(d, m, True, CurrentTime);
-    XTestFakeKeyEvent(d, k, True, CurrentTime);
-    XTestFakeKeyEvent(d, k, False, CurrentTime);
-    XTestFakeKeyEvent(d, m, False, CurrentTime);
 }
 
 void Type(Program& p, const std::string& text) {
@@ -132,11 +125,21 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
         XSync(d, False);
         return x.WaitIdle(end);
     };
+    // Keys pressed while a modifier is held: the program reads the
+    // modifier as it handles each key, so it is let go only once they are
+    // handled.
+    auto holding = [&](KeySym modifier, std::initializer_list<KeySym> keys) {
+        const KeyCode m = XKeysymToKeycode(d, modifier);
+        XTestFakeKeyEvent(d, m, True, CurrentTime);
+        for (KeySym k : keys)
+            x.Key(k);
+        EXPECT_TRUE(idle());
+        XTestFakeKeyEvent(d, m, False, CurrentTime);
+        EXPECT_TRUE(idle());
+    };
     // The document as another program reads it after Ctrl+A and Ctrl+C.
     auto document = [&] {
-        Chord(d, XK_Control_L, XK_a);
-        Chord(d, XK_Control_L, XK_c);
-        EXPECT_TRUE(idle());
+        holding(XK_Control_L, {XK_a, XK_c});
         return WithoutLastLineEnd(XclipOut(server.Display()));
     };
     // A right click on the first line of the text; the menu that opens,
@@ -158,13 +161,24 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
         Window child;
         XTranslateCoordinates(d, popup, DefaultRootWindow(d), 0, 0, &px, &py, &child);
         const POINT origin = x.Origin();
-        // 15 pixels below the click.
-        EXPECT_EQ(px, origin.x + 40);
-        EXPECT_EQ(py, origin.y + lineY + 15);
+        // Its corner (outside its one-pixel border) 15 pixels below the
+        // click.
+        EXPECT_EQ(a.x, origin.x + 40);
+        EXPECT_EQ(a.y, origin.y + lineY + 15);
         const int itemHeight = (a.height - 6 - 2 * 9) / 11;
         ASSERT_GT(itemHeight, 8);
         EXPECT_EQ(a.height, 6 + 2 * 9 + 11 * itemHeight);
-        ASSERT_TRUE(idle());
+        // The pointer is the menu's until it closes: no idle probe; the
+        // menu is drawn once its frame's grey shows at its corner.
+        for (int tries = 0; tries < 500; ++tries) {
+            XImage* img = XGetImage(d, popup, 0, 0, 4, 4, AllPlanes, ZPixmap);
+            const unsigned long corner = img ? XGetPixel(img, 2, 2) & 0xFFFFFF : 0;
+            if (img)
+                XDestroyImage(img);
+            if (corner == 0xD4D0C8)
+                break;
+            usleep(10000);
+        }
         if (shot && std::getenv("PELMARET_APP_PNG"))
             pel::headless::WritePng(ScreenShot(d), (std::string(std::getenv("PELMARET_APP_PNG")) + "/" + shot).c_str());
         XTestFakeMotionEvent(d, -1, px + a.width / 2, py + 3 + item * itemHeight + itemHeight / 2, CurrentTime);
@@ -178,37 +192,31 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def");
     x.Key(XK_End);
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), True, CurrentTime);
-    for (int i = 0; i < 3; ++i)
-        x.Key(XK_Left);
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), False, CurrentTime);
-    Chord(d, XK_Control_L, XK_c);
+    holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
+    holding(XK_Control_L, {XK_c});
     ASSERT_TRUE(idle());
     EXPECT_EQ(XclipOut(server.Display()), "def");
 
     // Pasted at the start of the line, and the paste undone.
     x.Key(XK_Home);
-    Chord(d, XK_Control_L, XK_v);
+    holding(XK_Control_L, {XK_v});
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "defabc def");
-    Chord(d, XK_Control_L, XK_z);
+    holding(XK_Control_L, {XK_z});
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def");
 
     // Another program's text, pasted at the end of the line.
     ASSERT_TRUE(XclipIn(server.Display(), " xyz"));
     x.Key(XK_End);
-    Chord(d, XK_Control_L, XK_v);
+    holding(XK_Control_L, {XK_v});
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def xyz");
 
     // "xyz" selected and copied in the right-click menu, then pasted at
     // the start of the line from it.
     x.Key(XK_End);
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), True, CurrentTime);
-    for (int i = 0; i < 3; ++i)
-        x.Key(XK_Left);
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), False, CurrentTime);
+    holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
     ASSERT_TRUE(idle());
     menuChoose(1, "clipboard_menu.png");
     EXPECT_EQ(XclipOut(server.Display()), "xyz");
