@@ -136,4 +136,5 @@ private:
     std::vector<CharStyle> styles_;
     u32 styleCounts_[5] = {};
     bool oleStarted_ = false;
+    bool ownsFormatTable_ = false;
 };

@@ -4,6 +4,8 @@
 // program's clipboard is the headless display's, filled in place; the
 // block of the editor's own format is kept from the last copy, so no step
 // renders more than its own selection.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,6 +94,7 @@ bool PasteForeignText(UndoHarness& h) {
     if (!pel::BackendIsHeadless())
         return false;
     OfferForeignText(h);
+    h.Model().ClearSelection();
     PlaceAtRandomForEditing(h);
     h.Model().PasteFromClipboard();
     return true;
@@ -102,9 +105,14 @@ bool PasteOtherEditorsCopy(UndoHarness& h) {
     if (!pel::BackendIsHeadless() || keptOwnBlock.empty())
         return false;
     std::vector<u8> block = keptOwnBlock;
-    if (h.Chance(20))
-        block[h.Uniform(u32(block.size()))] ^= u8(1 + h.Uniform(255));
+    if (h.Chance(20)) {
+        const u32 at = h.Uniform(u32(block.size()));
+        block[at] ^= u8(1 + h.Uniform(255));
+        if (std::getenv("PELMARET_HARNESS_TRACE"))
+            std::fprintf(stderr, "  byte %u of %zu damaged\n", at, block.size());
+    }
     hl::SetForeignClipboard({{kOwnClipboardFormat, block}});
+    h.Model().ClearSelection();
     PlaceAtRandomForEditing(h);
     h.Model().PasteFromClipboard();
     return true;
