@@ -100,16 +100,23 @@ bool PasteForeignText(UndoHarness& h) {
     return true;
 }
 
-// Another editor's copy, now and then damaged at a random byte.
+// Another editor's copy, now and then damaged: cut short, or a byte of its
+// header changed. (A changed byte of recorded sound is sound still, and its
+// level display is worked out again when its style changes: no harness can
+// tell that from a fault.)
 bool PasteOtherEditorsCopy(UndoHarness& h) {
     if (!pel::BackendIsHeadless() || keptOwnBlock.empty())
         return false;
     std::vector<u8> block = keptOwnBlock;
     if (h.Chance(20)) {
-        const u32 at = h.Uniform(u32(block.size()));
-        block[at] ^= u8(1 + h.Uniform(255));
+        if (h.Chance(50)) {
+            block.resize(h.Uniform(u32(block.size())));
+        } else {
+            const u32 at = h.Uniform(9);
+            block[at] ^= u8(1 + h.Uniform(255));
+        }
         if (std::getenv("PELMARET_HARNESS_TRACE"))
-            std::fprintf(stderr, "  byte %u of %zu damaged\n", at, block.size());
+            std::fprintf(stderr, "  damaged: %zu of %zu bytes\n", block.size(), keptOwnBlock.size());
     }
     hl::SetForeignClipboard({{kOwnClipboardFormat, block}});
     h.Model().ClearSelection();
