@@ -126,9 +126,10 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
         return x.WaitIdle(end);
     };
     // Keys pressed while a modifier is held: the program reads the
-    // modifier as it handles each key, so it is let go only once they are
-    // handled.
+    // modifier as it handles each key, so it is pressed only once the keys
+    // before are handled and let go only once these are.
     auto holding = [&](KeySym modifier, std::initializer_list<KeySym> keys) {
+        EXPECT_TRUE(idle());
         const KeyCode m = XKeysymToKeycode(d, modifier);
         XTestFakeKeyEvent(d, m, True, CurrentTime);
         for (KeySym k : keys)
