@@ -131,10 +131,28 @@ void ControllerA::FindReplace() {
 
 // ---- edit operations
 
-void ControllerA::SelectAll() { NotAvailable("Select All"); }
-void ControllerA::Cut() { NotAvailable("Cut"); }
-void ControllerA::Copy() { NotAvailable("Copy"); }
-void ControllerA::Paste() { NotAvailable("Paste"); }
+// The clipboard operations of the view model: Select All, Cut and Paste
+// stop what plays or records themselves; Copy leaves it running.
+void ControllerA::SelectAll() {
+    if (model)
+        model->SelectAll();
+}
+
+void ControllerA::Cut() {
+    if (model)
+        model->CutSelection();
+}
+
+void ControllerA::Copy() {
+    if (model)
+        model->CopySelectionToClipboard();
+}
+
+void ControllerA::Paste() {
+    if (model)
+        model->PasteFromClipboard();
+}
+
 // Each editing entry point stops what plays or records before it reads
 // the caret.
 void ControllerA::Delete() {

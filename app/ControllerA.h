@@ -171,6 +171,10 @@ public:
     // Undo and Redo devices show.
     void Undo() override;
     void Redo() override;
+    // The view model's clipboard operations: the whole document selected,
+    // the selection cut (deleted as one step only once the clipboard took
+    // it) or copied, and the clipboard's content pasted at the caret as one
+    // step.
     void SelectAll() override;
     void Cut() override;
     void Copy() override;

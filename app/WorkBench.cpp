@@ -58,6 +58,7 @@ WorkBench::WorkBench(Window& owner)
       backgrounds(gc, look),
       trough(&gc, true, look.lightFaceBrush, nullptr),
       root(cursorSet, &owner, kRootStart),
+      contextMenu(owner.Handle()),
       statusBar(&gc, Rectl(kRootStart.left, kRootStart.bottom - kStatusBarHeight, kRootStart.right, kRootStart.bottom),
                 &backgrounds.panel, look.normalFont, look.plainColour, &look.lightFaceBrush->colour),
       file(owner.Handle(), &statusBar, HomeFolder()),
@@ -84,6 +85,7 @@ WorkBench::WorkBench(Window& owner)
     root.AddChild(view.get());
     root.AddChild(&statusBar);
     model.ActivateCaret();
+    drops = std::make_unique<MainWindowDropTarget>(owner.Handle(), this);
     workBench = this;
 }
 
@@ -96,6 +98,7 @@ WorkBench::~WorkBench() {
     }
     view.reset();
     ReleaseCapture();
+    drops.reset();
     focus.reset();
     // The controller stops what still sounds (the recording goes in) and
     // gives the view model back its host.

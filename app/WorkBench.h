@@ -15,8 +15,10 @@
 #include <string>
 
 #include "app/ControllerA.h"
+#include "app/MainWindowDropTarget.h"
 #include "document/DefaultStyles.h"
 #include "document/FileQK.h"
+#include "editing/DocContextMenu.h"
 #include "foundation/TimerServer.h"
 #include "graphics/Backgrounds.h"
 #include "graphics/GrCont.h"
@@ -110,6 +112,7 @@ public:
     BackgroundSet backgrounds;
     Background trough;
     FrameVertLTalInfInfWithMouse root;
+    DocContextMenu contextMenu;
     StatusBarA statusBar;
     FileQK file;
     ViewList views;
@@ -118,6 +121,9 @@ public:
     ToolBarBand band;
     std::unique_ptr<KBFocusHolder> focus;
     std::unique_ptr<ScrollViewA> view;
+    // OLE with the window's drop target; gone before the view model and
+    // the controller.
+    std::unique_ptr<MainWindowDropTarget> drops;
 
 private:
     // Opens the file as the document or into it, and plays it when asked;

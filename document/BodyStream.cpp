@@ -103,6 +103,9 @@ bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
     WaveFormatIndexMap formatMap(*EnsureWaveFormatTable(), localFormats);
     if (!formatMap.Complete()) return false;
     StyleTablesMerge merge(localStyles, *globalStyleTables, defaultStyles);
+    // A fragment comes from outside (the clipboard, a drop): one that names
+    // styles it does not hold is refused whole, as a damaged table is.
+    merge.refuseBadIndices = readState.fragment;
 
     BlQK* firstInserted = nullptr;
     // The size shown grows with the body, refreshed every few hundred
@@ -113,8 +116,8 @@ bool DataQK::ReadBody(IRdStream& s, bool* sawCell) {
         if (sawCell && e->GetTypeCode() == BlQKType::kCell) *sawCell = true;
         if (!RemapStyles(merge, e)) formatMap.RemapElement(e);
         if (merge.Refused()) {
-            // The global tables cannot take the styles this body needs: the
-            // body is refused whole.
+            // The global tables cannot take the styles this body needs, or a
+            // fragment names styles it lacks: the body is refused whole.
             delete e;
             if (firstInserted) DeleteRange(firstInserted, insertBefore);
             readState = ElementReadState();

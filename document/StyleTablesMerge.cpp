@@ -39,7 +39,10 @@ u16 StyleTablesMerge::Map(StylePoolMerge<T>& part, u16 localIndex, u16 fallbackI
     u16 mapped = part.map.Get(localIndex);
     if (mapped != kNoStyle) return mapped;
     if (!part.local.Holds(localIndex)) {
-        Requirement(false, "DBFF_0");
+        if (refuseBadIndices)
+            refused = true;
+        else
+            Requirement(false, "DBFF_0");
         return fallbackIndex;
     }
     T copy(part.local.Get(localIndex));
@@ -75,7 +78,10 @@ u16 StyleTablesMerge::MapCharStyleIndex(u16 localIndex) {
 // A style reference's character style is entered afresh, without the map.
 u16 StyleTablesMerge::EnterCharStyleOf(u16 localIndex) {
     if (!local.charStyles.Holds(localIndex)) {
-        Requirement(false, "DBFF_0");
+        if (refuseBadIndices)
+            refused = true;
+        else
+            Requirement(false, "DBFF_0");
         return fallback.charStyle;
     }
     CharStyle copy(local.charStyles.Get(localIndex));

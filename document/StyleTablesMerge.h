@@ -2,7 +2,8 @@
 // a local record enters the global tables only when an element read from the
 // body refers to it, and each mapping is remembered, so a local index is
 // searched for once. Indices beyond the body's own tables are reported
-// ("DBFF_0") and mapped to the default styles; nothing outside a pool is
+// ("DBFF_0") and mapped to the default styles, unless the merge refuses bad
+// indices (a fragment from another program); nothing outside a pool is
 // read. A global pool that would overflow refuses the record and marks the
 // merge refused: the body reader must then reject the body.
 #pragma once
@@ -44,8 +45,12 @@ public:
     void MapFamily(FontDescr& font);
     void MapStyleRef(StyleRef& ref);
 
-    // True once a global pool was too full to take a record the body needs.
+    // True once a global pool was too full to take a record the body needs,
+    // or, while bad indices are refused, once one was met.
     bool Refused() const { return refused; }
+    // An index beyond the body's own tables refuses the merge instead of
+    // being reported and mapped to a default.
+    bool refuseBadIndices = false;
 
     StylePoolMerge<StringA> names;
     StylePoolMerge<FontDescr> fonts;

@@ -627,36 +627,6 @@ TEST_F(ControllerTest, TheTableMenuInsertsColumnsAndRowsAroundTheCaretsCellAsOne
 }
 
 // The commands this version does not have yet, as the menus name them.
-TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
-    Show();
-    ControllerA& c = Build();
-    using Operation = void (ControllerA::*)();
-    struct Case {
-        Operation operation;
-        const char* name;
-    } const cases[] = {
-        {&ControllerA::SelectAll, "Select All"},
-        {&ControllerA::Cut, "Cut"},
-        {&ControllerA::Copy, "Copy"},
-        {&ControllerA::Paste, "Paste"},
-    };
-    const u32 fingerprint = Doc().file.GetFingerprint();
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        hl::ClearModal();
-        (c.*k.operation)();
-        ASSERT_EQ(hl::ModalLog().size(), 1u);
-        const hl::ModalRecord& box = hl::ModalLog()[0];
-        EXPECT_FALSE(box.dialog);
-        EXPECT_EQ(box.text, std::string("\"") + k.name + "\" is not available in this version of the editor.");
-        EXPECT_EQ(box.caption, programTitle);
-        EXPECT_EQ(box.owner, Window());
-    }
-    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
-    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
-    EXPECT_TRUE(requirements.None());
-}
-
 // How a case reaches the controller: a menu code, a character or a key-down.
 struct Input {
     UINT message;  // 0: the menu code

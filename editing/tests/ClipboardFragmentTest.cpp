@@ -235,6 +235,45 @@ TEST_F(ClipboardFragmentTest, DamagedTableRecordsRefuseTheBlockWithoutReport) {
     }
 }
 
+// A block whose records name styles beyond the block's own tables (the
+// default ones here, far fewer than 48 of each) is refused before any
+// change, with no internal report; the global tables take nothing of it.
+TEST_F(ClipboardFragmentTest, RecordsNamingStylesTheBlockLacksRefuseItWithoutReport) {
+    const std::string table = "82 84 0000 0000 52 0000 20 01 61 00 53 85 83 81";
+    struct Case {
+        const char* what;
+        const char* records;
+        bool read;
+    } cases[] = {
+        {"text in its own styles", "54 0000 20 01 61 00 53 52 0000 20 01 62 00", true},
+        {"a style post beyond the character styles", "54 3000 20 01 61 00", false},
+        {"a paragraph beyond the style references", "53 52 3000 20 01 62 00", false},
+        {"a table whose margins lie beyond the margins", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string records = *c.records
+                                        ? std::string(c.records)
+                                        : "80 3000 0000 0000 0000 0100 0100 00 3C000000 14000000 " + table;
+        const std::vector<u8> block = OwnBlock(records);
+        const StyleTables& g = *globalStyleTables;
+        const u16 before[3] = {g.charStyles.Count(), g.styleRefs.Count(), g.margins.Count()};
+        RequirementRecorder requirements;
+        DataQK fragment;
+        bool cells = false;
+        EXPECT_EQ(ReadOwnBlock(block.data(), block.size(), fragment, &cells), c.read);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+        if (!c.read) {
+            EXPECT_EQ(fragment.first, nullptr);
+            EXPECT_EQ(g.charStyles.Count(), before[0]);
+            EXPECT_EQ(g.styleRefs.Count(), before[1]);
+            EXPECT_EQ(g.margins.Count(), before[2]);
+        }
+        ClipboardRead r = Paste({{kOwnClipboardFormat, block}, {CF_TEXT, Bytes(std::string("abc", 4))}});
+        EXPECT_EQ(r.outcome, c.read ? ClipboardRead::kFragment : ClipboardRead::kRefused);
+    }
+}
+
 TEST_F(ClipboardFragmentTest, FragmentsFitTogetherOnlyInTheirOneShape) {
     // w a word, _ a space, | a paragraph end, P a paragraph tag, T a whole
     // table of one cell, t a table without its end, c a table whose cell

@@ -9,11 +9,13 @@
 #include "document/BlQKTagTableCell.h"
 #include "document/ElementPainting.h"
 #include "document/Rat.h"
+#include "document/WaveFormatTable.h"
 #include "editing/ICommand.h"
 #include "editing/UndoStack.h"
 #include "view/CaretA.h"
 #include "view/FindState.h"
 #include "view/IScrLine.h"
+#include "win/ole.h"
 #include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "widgets/IActivated.h"
@@ -63,6 +65,12 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
 
 UndoHarness::UndoHarness(u32 seedIn)
     : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(TraceLevel()) {
+    // The clipboard actions need OLE; it ends with the harness, and the
+    // clipboard's content with it. Copies carry the wave-format table, as
+    // in the program.
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    ownsFormatTable_ = waveFormatTable == nullptr;
+    EnsureWaveFormatTable();
     styles_ = {world_.TestFace(), world_.TestFace(12, 1), world_.TestFace(16), world_.TestFace(9)};
     BuildRandomDocument();
     const i32 paneWidth = 120 + i32(Uniform(260));
@@ -77,7 +85,15 @@ UndoHarness::UndoHarness(u32 seedIn)
         styleCounts_[i] = counts[i];
 }
 
-UndoHarness::~UndoHarness() = default;
+UndoHarness::~UndoHarness() {
+    if (oleStarted_)
+        OleUninitialize();
+    if (ownsFormatTable_) {
+        DataQK::SetWaveFormatReset(nullptr);
+        delete waveFormatTable;
+        waveFormatTable = nullptr;
+    }
+}
 
 u32 UndoHarness::Uniform(u32 n) { return n == 0 ? 0 : u32(rng_() % n); }
 
@@ -187,9 +203,10 @@ bool UndoHarness::RunAction(const HarnessAction& action) {
         std::fprintf(stderr, "lines before: %s\n", Extents(Model()).c_str());
     if (!action.run(*this))
         return true;
-    if (trace_)
-        std::fprintf(stderr, "step %d: %s, caret now %u\n", step_, action.name.c_str(), Model().caret.Ordinal());
     const u32 after = stack.DoneCount();
+    if (trace_)
+        std::fprintf(stderr, "step %d: %s, caret now %u, %d kept\n", step_, action.name.c_str(),
+                     Model().caret.Ordinal(), int(after) - int(before));
     const std::string now = RecordsBetweenFrameTags(document_);
     if (after < before)
         return Fail(action.name, "an action undid commands");

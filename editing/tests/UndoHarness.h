@@ -135,4 +135,6 @@ private:
     std::vector<std::optional<std::string>> records_;
     std::vector<CharStyle> styles_;
     u32 styleCounts_[5] = {};
+    bool oleStarted_ = false;
+    bool ownsFormatTable_ = false;
 };

@@ -147,9 +147,9 @@ bool Delete(UndoHarness& h) {
     return true;
 }
 
-// A selection between two random places of a kind chosen at random, or
-// grown from one with Shift and the caret keys; then Backspace or Delete.
-bool DeleteSelection(UndoHarness& h) {
+}  // namespace
+
+bool SelectAtRandom(UndoHarness& h) {
     Scroll& m = h.Model();
     m.ClearSelection();
     if (h.Chance(70)) {
@@ -174,7 +174,6 @@ bool DeleteSelection(UndoHarness& h) {
     }
     if (!m.selection.IsActive())
         return false;
-    ++selectionCases[std::min<size_t>(size_t(ChooseSelectionCase(m)), selectionCases.size() - 1)];
     if (std::getenv("PELMARET_HARNESS_TRACE")) {
         u32 begin = 0, end = 0;
         m.selection.selection.RangeOrdinals(begin, end);
@@ -182,6 +181,19 @@ bool DeleteSelection(UndoHarness& h) {
                      m.selection.selection.Current() ? m.selection.selection.Current()->Kind() : -1,
                      int(ChooseSelectionCase(m)));
     }
+    return true;
+}
+
+u32 PlaceAtRandomForEditing(UndoHarness& h) { return RandomPlace(h); }
+
+namespace {
+
+// A selection made at random, then Backspace or Delete.
+bool DeleteSelection(UndoHarness& h) {
+    Scroll& m = h.Model();
+    if (!SelectAtRandom(h))
+        return false;
+    ++selectionCases[std::min<size_t>(size_t(ChooseSelectionCase(m)), selectionCases.size() - 1)];
     if (h.Chance(50))
         m.DeleteBackward();
     else

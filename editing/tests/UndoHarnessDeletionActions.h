@@ -10,3 +10,12 @@
 
 const std::vector<HarnessAction>& DeletionHarnessActions();
 const std::array<int, 7>& DeletedSelectionCases();
+
+// A selection between two random places of a kind chosen at random (in one
+// cell, across cells and tables, body text), or grown from one with Shift
+// and the caret keys; false when none came of it.
+bool SelectAtRandom(UndoHarness& h);
+// A random place the caret may take, inside a random cell half of the time
+// when the document has tables; the selection restarts there. The caret's
+// ordinal.
+u32 PlaceAtRandomForEditing(UndoHarness& h);

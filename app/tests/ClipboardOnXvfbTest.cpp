@@ -1,0 +1,234 @@
+// The clipboard in the real program on a real X server, driven by keys and
+// clicks as a person drives it: text typed, selected with Shift and the
+// arrows, copied with Ctrl+C and pasted elsewhere with Ctrl+V, the paste
+// undone with Ctrl+Z, text that another program (xclip) put on the
+// clipboard pasted, and Copy and Paste chosen in the right-click menu. The
+// document is read back as another program sees it: Ctrl+A, Ctrl+C and
+// xclip. Set PELMARET_APP_PNG to a folder to get the screen with the menu
+// open there (clipboard_menu.png). Skips when Xvfb cannot start or xclip is
+// missing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
+#include "platform/headless/Headless.h"
+
+// Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
+#include "ProgramOnXvfb.h"
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace xvfbprogram;
+
+constexpr int kDeadlineMs = 30000;
+
+std::string XclipOut(const std::string& display) {
+    const std::string cmd = "DISPLAY=" + display + " timeout 20 xclip -selection clipboard -o -t UTF8_STRING";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
+    if (p)
+        pclose(p);
+    return out;
+}
+
+bool XclipIn(const std::string& display, const std::string& text) {
+    FILE* in = popen(("DISPLAY=" + display + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
+    if (!in)
+        return false;
+    std::fputs(text.c_str(), in);
+    return pclose(in) == 0;
+}
+
+// The text without the line end that closes the document's last paragraph.
+std::string WithoutLastLineEnd(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+void Type(Program& p, const std::string& text) {
+    for (char c : text)
+        p.Key(c == ' ' ? XK_space : KeySym(c));
+}
+
+void RightClick(Display* d, Program& p, int x, int y) {
+    p.Move(x, y);
+    XTestFakeButtonEvent(d, 3, True, CurrentTime);
+    XTestFakeButtonEvent(d, 3, False, CurrentTime);
+    XSync(d, False);
+}
+
+pel::Surface ScreenShot(Display* d) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+    pel::Surface s;
+    XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.Resize(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
+    if (std::system("command -v xclip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xclip is not installed (tools/install-deps.sh installs it)";
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(1024, 768, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+
+    TempDir dir;
+    const std::string state = dir.File("state");
+    mkdir(state.c_str(), 0700);
+    StoreHomeFolderFor(dir.File("config"));
+    const pid_t pid = Spawn(ProgramPath(), {},
+                            {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
+                             "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),
+                             "PELMARET_AUDIO=file", "PELMARET_AUDIO_OUT=" + dir.File("out.wav")});
+    ASSERT_GT(pid, 0);
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    const Window win = AwaitProgramWindow(d, end);
+    int status = -1;
+    if (!win) {
+        ChildEndedWithin(pid, pidfd, 0, &status);
+        FAIL() << "no window named with the program title";
+    }
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end)) << "the program never became idle";
+    auto idle = [&] {
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        XSync(d, False);
+        return x.WaitIdle(end);
+    };
+    // Keys pressed while a modifier is held: the program reads the
+    // modifier as it handles each key, so it is pressed only once the keys
+    // before are handled and let go only once these are.
+    auto holding = [&](KeySym modifier, std::initializer_list<KeySym> keys) {
+        EXPECT_TRUE(idle());
+        const KeyCode m = XKeysymToKeycode(d, modifier);
+        XTestFakeKeyEvent(d, m, True, CurrentTime);
+        for (KeySym k : keys)
+            x.Key(k);
+        EXPECT_TRUE(idle());
+        XTestFakeKeyEvent(d, m, False, CurrentTime);
+        EXPECT_TRUE(idle());
+    };
+    // The document as another program reads it after Ctrl+A and Ctrl+C.
+    auto document = [&] {
+        holding(XK_Control_L, {XK_a, XK_c});
+        return WithoutLastLineEnd(XclipOut(server.Display()));
+    };
+    // A right click on the first line of the text; the menu that opens,
+    // its item under the pointer clicked. Items: Cut, Copy, Paste,
+    // Delete, a separator, Undo, Redo, a separator and five more, each
+    // of one height; separators of 9 pixels, 3 pixels of frame above and
+    // below.
+    const int lineY = 93 + 8;
+    auto menuChoose = [&](int item, const char* shot) {
+        RightClick(d, x, 40, lineY);
+        const Window popup = WaitForMappedWindow(d, end, [d](Window w) {
+            XWindowAttributes a;
+            return XGetWindowAttributes(d, w, &a) && a.override_redirect;
+        });
+        ASSERT_NE(popup, 0u) << "no menu opened";
+        XWindowAttributes a;
+        ASSERT_TRUE(XGetWindowAttributes(d, popup, &a));
+        int px = 0, py = 0;
+        Window child;
+        XTranslateCoordinates(d, popup, DefaultRootWindow(d), 0, 0, &px, &py, &child);
+        const POINT origin = x.Origin();
+        // Its corner (outside its one-pixel border) 15 pixels below the
+        // click.
+        EXPECT_EQ(a.x, origin.x + 40);
+        EXPECT_EQ(a.y, origin.y + lineY + 15);
+        const int itemHeight = (a.height - 6 - 2 * 9) / 11;
+        ASSERT_GT(itemHeight, 8);
+        EXPECT_EQ(a.height, 6 + 2 * 9 + 11 * itemHeight);
+        // The pointer is the menu's until it closes: no idle probe; the
+        // menu is drawn once its frame's grey shows at its corner.
+        for (int tries = 0; tries < 500; ++tries) {
+            XImage* img = XGetImage(d, popup, 0, 0, 4, 4, AllPlanes, ZPixmap);
+            const unsigned long corner = img ? XGetPixel(img, 2, 2) & 0xFFFFFF : 0;
+            if (img)
+                XDestroyImage(img);
+            if (corner == 0xD4D0C8)
+                break;
+            usleep(10000);
+        }
+        if (shot && std::getenv("PELMARET_APP_PNG"))
+            pel::headless::WritePng(ScreenShot(d), (std::string(std::getenv("PELMARET_APP_PNG")) + "/" + shot).c_str());
+        XTestFakeMotionEvent(d, -1, px + a.width / 2, py + 3 + item * itemHeight + itemHeight / 2, CurrentTime);
+        x.Button(true);
+        x.Button(false);
+        ASSERT_TRUE(idle());
+    };
+
+    // Typed, then "def" selected with Shift and Left and copied.
+    Type(x, "abc def");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(document(), "abc def");
+    x.Key(XK_End);
+    holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
+    holding(XK_Control_L, {XK_c});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(XclipOut(server.Display()), "def");
+
+    // Pasted at the start of the line, and the paste undone.
+    x.Key(XK_Home);
+    holding(XK_Control_L, {XK_v});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(document(), "defabc def");
+    holding(XK_Control_L, {XK_z});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(document(), "abc def");
+
+    // Another program's text, pasted at the end of the line.
+    ASSERT_TRUE(XclipIn(server.Display(), " xyz"));
+    x.Key(XK_End);
+    holding(XK_Control_L, {XK_v});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(document(), "abc def xyz");
+
+    // "xyz" selected and copied in the right-click menu, then pasted at
+    // the start of the line from it.
+    x.Key(XK_End);
+    holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
+    ASSERT_TRUE(idle());
+    menuChoose(1, "clipboard_menu.png");
+    EXPECT_EQ(XclipOut(server.Display()), "xyz");
+    x.Key(XK_Home);
+    ASSERT_TRUE(idle());
+    menuChoose(2, nullptr);
+    EXPECT_EQ(document(), "xyzabc def xyz");
+
+    // The document is changed: the program would ask to save it; it is
+    // ended here instead.
+    ChildEndedWithin(pid, pidfd, 0, &status);
+}
+
+}  // namespace
