@@ -728,6 +728,10 @@ TEST_F(MenusTest, ItemFramesFollowTheirIndicatorsAndThePointerInvertsExactlyTheI
             differing += in[i] != (out[i] ^ 0xFFFFFF);
         EXPECT_EQ(differing, 0u);
         EXPECT_EQ(Pixels(table, neighbour), next);
+        std::string name = k.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace(name.begin(), name.end(), ',', '_');
+        DumpPopup(table, "pointed_" + name);
 
         // Onto the neighbour: the item is as it was.
         PointInto(table, neighbour);
