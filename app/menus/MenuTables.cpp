@@ -1,5 +1,7 @@
 #include "app/menus/MenuTables.h"
 
+#include <initializer_list>
+
 #include "app/ControllerA.h"
 #include "editing/DocContextMenu.h"
 #include "view/CaretA.h"
@@ -35,6 +37,11 @@ bool ClipboardCanBePasted() {
     return can;
 }
 
+void AddRows(FrameVertLTalWithMouse& column, std::initializer_list<Frame*> rows) {
+    for (Frame* row : rows)
+        column.AddChild(row);
+}
+
 // Whether the caret stands on a line of a table, in a cell or not.
 bool CaretOnTable() { return globalCaret && globalCaret->InTable(); }
 
@@ -54,12 +61,8 @@ MenuTableAFile::MenuTableAFile(const POINT& at, Window& owner, ColourPair* colou
       filePrint(&gc, colours, 107, "Print", "Ctrl-P", device, 14, destroyer),
       fileSendEmail(&gc, colours, 108, "SendEmail", "Ctrl-E", device, 15, destroyer),
       fileExit(&gc, colours, 109, "Exit", "Alt+F4", device, 16, destroyer) {
-    for (Frame* row : {static_cast<Frame*>(&fileNew), static_cast<Frame*>(&fileOpen),
-                       static_cast<Frame*>(&fileOpenPlus), static_cast<Frame*>(&fileSave),
-                       static_cast<Frame*>(&fileSaveAs), static_cast<Frame*>(&fileExportHtml),
-                       static_cast<Frame*>(&filePrint), static_cast<Frame*>(&fileSendEmail),
-                       static_cast<Frame*>(&fileExit)})
-        column.AddChild(row);
+    AddRows(column, {&fileNew, &fileOpen, &fileOpenPlus, &fileSave, &fileSaveAs, &fileExportHtml, &filePrint,
+                     &fileSendEmail, &fileExit});
     FitToItems();
     if (ControllerA* c = ControllerOf(device))
         SetEnabled(fileSave, c->SaveDevice()->state != 0);
@@ -78,10 +81,7 @@ MenuTableAEdit::MenuTableAEdit(const POINT& at, Window& owner, ColourPair* colou
       paste(&gc, colours, 125, "Past", "Ctrl-V", device, 22, destroyer),
       erase(&gc, colours, 126, "Delete", "Del", device, 23, destroyer),
       findReplace(&gc, colours, 0, "Find/Replace", "Ctrl-F", device, 24, destroyer) {
-    for (Frame* row : {static_cast<Frame*>(&undo), static_cast<Frame*>(&redo), static_cast<Frame*>(&cut),
-                       static_cast<Frame*>(&copy), static_cast<Frame*>(&paste), static_cast<Frame*>(&erase),
-                       static_cast<Frame*>(&findReplace)})
-        column.AddChild(row);
+    AddRows(column, {&undo, &redo, &cut, &copy, &paste, &erase, &findReplace});
     FitToItems();
     if (ControllerA* c = ControllerOf(device)) {
         SetEnabled(undo, c->UndoDevice()->state != 0);
@@ -103,9 +103,7 @@ MenuTableASound::MenuTableASound(const POINT& at, Window& owner, ColourPair* col
       stop(&gc, colours, 722, "Stop", "F11, Ctrl-Space", device, 3, destroyer),
       play(&gc, colours, 723, "Play", "F11, Ctrl-P", device, 4, destroyer),
       goToEnd(&gc, colours, 725, "Go to End", "F12, Ctrl-End", device, 5, destroyer) {
-    for (Frame* row : {static_cast<Frame*>(&record), static_cast<Frame*>(&goToStart), static_cast<Frame*>(&stop),
-                       static_cast<Frame*>(&play), static_cast<Frame*>(&goToEnd)})
-        column.AddChild(row);
+    AddRows(column, {&record, &goToStart, &stop, &play, &goToEnd});
     FitToItems();
     if (ControllerA* c = ControllerOf(device)) {
         SetOn(play, c->PlayingDevice()->IsOn());
@@ -141,23 +139,16 @@ MenuTableATable::MenuTableATable(const POINT& at, Window& owner, ColourPair* col
       split(&gc, colours, 742, "Split the Cell", nullptr, device, 119, destroyer),
       tableProperties(&gc, colours, 769, "Table Properties", nullptr, device, 120, destroyer) {
     Frame* first = CaretOnTable() ? static_cast<Frame*>(&tableProperties) : static_cast<Frame*>(&tableInsert);
-    for (Frame* row : {first, static_cast<Frame*>(&insertRowAbove), static_cast<Frame*>(&insertColumns),
-                       static_cast<Frame*>(&insertRowBelow), static_cast<Frame*>(&deleteCol),
-                       static_cast<Frame*>(&deleteRow), static_cast<Frame*>(&combine), static_cast<Frame*>(&split)})
-        column.AddChild(row);
+    AddRows(column,
+            {first, &insertRowAbove, &insertColumns, &insertRowBelow, &deleteCol, &deleteRow, &combine, &split});
     FitToItems();
     // The first-row alternative that is not shown takes the same width.
     Button& hidden = first == &tableInsert ? static_cast<Button&>(tableProperties) : static_cast<Button&>(tableInsert);
     hidden.SetWidth(column.right - column.left);
     ControllerA* c = ControllerOf(device);
     const bool inCell = c && c->CaretInTableCell();
-    for (ButtonMenuItemA4St_DisEnAttdAtte* item :
-         {static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&insertRowAbove),
-          static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&insertRowBelow),
-          static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&insertLeftCol),
-          static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&insertRightCol),
-          static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&deleteCol),
-          static_cast<ButtonMenuItemA4St_DisEnAttdAtte*>(&deleteRow)})
+    for (ButtonMenuItemA4St_DisEnAttdAtte* item : std::initializer_list<ButtonMenuItemA4St_DisEnAttdAtte*>{
+             &insertRowAbove, &insertRowBelow, &insertLeftCol, &insertRightCol, &deleteCol, &deleteRow})
         SetEnabled(*item, inCell);
     SetEnabled(split, c && c->CaretCellIsCombined());
     SetEnabled(combine, c && c->SelectionIsCellBlock());
@@ -183,8 +174,7 @@ MenuTableAHelp::MenuTableAHelp(const POINT& at, Window& owner, ColourPair* colou
       contents(&gc, colours, 753, "Contents", nullptr, device, 122, destroyer),
       onTheWeb(&gc, colours, 0, "Pelmaret on the Web", nullptr, device, 123, destroyer),
       about(&gc, colours, 0, "About Pelmaret", nullptr, device, 124, destroyer) {
-    for (Frame* row : {static_cast<Frame*>(&contents), static_cast<Frame*>(&onTheWeb), static_cast<Frame*>(&about)})
-        column.AddChild(row);
+    AddRows(column, {&contents, &onTheWeb, &about});
     FitToItems();
     ShowReady();
 }
