@@ -31,6 +31,11 @@ LRESULT ToolBarTest::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             t->root->Dispatch(WinMsg{w, m, l});
             return 0;
         }
+        if (m == WM_RUN_PENDING_MENU_COMMAND && t->bar) {
+            ++t->menuPosts;
+            t->bar->RunPendingMenuCommand();
+            return 0;
+        }
         if ((m == WM_KEYDOWN || m == WM_CHAR) && t->keyboard) {
             t->keyboard->HandleKey(WinMsg{w, m, l});
             return 0;

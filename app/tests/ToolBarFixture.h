@@ -3,6 +3,8 @@
 // over a real controller of a document shown in the main window. The
 // controller notes every operation the tool bar reaches, and whether the
 // document lock was held; the transport ones also run for real when asked.
+// The window runs the pending menu code when a menu's close is posted to
+// it, as the main window does.
 #pragma once
 
 #include <memory>
@@ -112,4 +114,7 @@ protected:
     std::unique_ptr<FrameVertLTalInfInfWithMouse> root;
     std::unique_ptr<KBFocusHolder> keyboard;
     std::unique_ptr<ButtonsPanel> panel;
+    // The menus' posts the window has handled, each running the pending
+    // menu code.
+    int menuPosts = 0;
 };

@@ -1,21 +1,13 @@
 #include "app/toolbar/ToolBarMenuTitles.h"
 
+#include "app/menus/MenuTitles.h"
+
 namespace {
 
 constexpr i32 kFirstMinHeight = 31;
 constexpr i32 kFirstMaxHeight = 100;
 constexpr i32 kCaptionX = 0;
 constexpr i32 kCaptionY = 1;
-// The first letter of every title is underlined.
-constexpr u8 kUnderline = 0;
-
-// A title that shows itself and opens no drop-down: it holds the title's
-// place and size in the row until the menus build their own classes here.
-class TitleWithoutMenu final : public ButtonTopMenuA {
-public:
-    using ButtonTopMenuA::ButtonTopMenuA;
-    void CreateTable() override {}
-};
 
 }  // namespace
 
@@ -27,8 +19,27 @@ const char* MenuTitleText(MenuTitle which) {
 std::unique_ptr<ButtonTopMenuA> MakeMenuTitle(MenuTitle which, i32 minHeight, i32 maxHeight, i32 xOffset, i32 yOffset,
                                               IDeviceCIn2Stages* device, Window* owner, GrCont* gc,
                                               ColourPair* colours) {
-    return std::make_unique<TitleWithoutMenu>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours,
-                                              MenuTitleText(which), kUnderline);
+    switch (which) {
+    case MenuTitle::File:
+        return std::make_unique<ButtonTopMenuAFile>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
+    case MenuTitle::Edit:
+        return std::make_unique<ButtonTopMenuAEdit>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
+    case MenuTitle::Sound:
+        return std::make_unique<ButtonTopMenuASound>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
+                                                     colours);
+    case MenuTitle::Document:
+        return std::make_unique<ButtonTopMenuADocument>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
+                                                        colours);
+    case MenuTitle::Table:
+        return std::make_unique<ButtonTopMenuATable>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
+                                                     colours);
+    case MenuTitle::Image:
+        return std::make_unique<ButtonTopMenuAImage>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
+                                                     colours);
+    case MenuTitle::Help:
+        return std::make_unique<ButtonTopMenuAHelp>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
+    }
+    return nullptr;
 }
 
 ToolBarMenuTitles::ToolBarMenuTitles(IDeviceCIn2Stages* device, Window* owner, GrCont* gc, ColourPair* colours) {

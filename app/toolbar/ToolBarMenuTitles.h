@@ -4,8 +4,8 @@
 // bounds, all with caption offsets 0 and 1; the first row takes its height
 // from the File title.
 //
-// MakeMenuTitle is where the drop-down menus come in: it builds each
-// menu's own title class, whose CreateTable opens that menu.
+// MakeMenuTitle builds each menu's own title class, whose CreateTable opens
+// that menu.
 #pragma once
 
 #include <array>
