@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_LP48.h"
-#include "document/BlQK_WordW.h"
 #include "document/FontDescr.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/headless/Headless.h"
+#include "view/testsupport/TestElements.h"
 
 bool TestView::UpdateHorizontalBar() {
     ++horizontalUpdates;
@@ -127,21 +126,8 @@ void ViewTest::Paragraph(const Para& p, const CharStyle* f) {
 }
 
 void ViewTest::Text(const std::string& text) {
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty())
-            Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            flush();
-            Append(new BlQKTagSpace);
-        } else {
-            word += c;
-        }
-    }
-    flush();
+    for (BlQK* e : WordsAndSpaces(text))
+        Append(e);
 }
 
 void ViewTest::StylePost(const CharStyle& s) { Append(new BlQKTagStylePostA(s)); }
