@@ -1,5 +1,5 @@
 // The main window showing a document named on the command line: it is read,
-// laid out into the view between the tool bar's band and the status bar,
+// laid out into the view between the tool bar and the status bar,
 // scrolled by the keys, and a click places the caret; a file that cannot be
 // read is reported and the empty document shown. Set PELMARET_APP_PNG to a folder to get the window
 // as document_window.png there, with the document as doc.pmt.
@@ -80,7 +80,7 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     RECT client;
     GetClientRect(main.Handle(), &client);
     ScrollViewA& view = *doc->view;
-    // Between the band (93 high) and the status bar (16), less the bars.
+    // Between the tool bar (93 high) and the status bar (16), less the bars.
     EXPECT_EQ(view.PaneRect().top, 93);
     EXPECT_EQ(view.PaneRect().right, client.right - 16);
     EXPECT_EQ(view.PaneRect().bottom, client.bottom - 16 - 16);
@@ -273,7 +273,7 @@ TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindow
         hl::Pump();
         RECT client;
         GetClientRect(main.Handle(), &client);
-        // The view stands between the band and the status bar.
+        // The view stands between the tool bar and the status bar.
         const std::vector<Edges> places = FreshPlaces(93, client.right, client.bottom - 16);
         EXPECT_EQ(Places(view), places);
         // On the picture: the corner box is one plain colour, and each
