@@ -154,21 +154,37 @@ void ControllerA::Backspace() {
 
 // ---- formatting
 
-void ControllerA::ColorTxt() { NotAvailable("Text Colour"); }
-void ControllerA::ColorTxtBgnd() { NotAvailable("Text Background Colour"); }
+// The view model reads the values from the tool bar; what plays or
+// records stops first, as for every other edit.
+void ControllerA::Format(void (Scroll::*operation)()) {
+    StopTransport();
+    if (model)
+        (model->*operation)();
+}
+
+bool ControllerA::ChosenParagraphAlignment(u8* alignment) {
+    if (!changed)
+        return false;
+    *alignment = u8(GetSelected());
+    return true;
+}
+
+
+void ControllerA::ColorTxt() { Format(&Scroll::SetTextColour); }
+void ControllerA::ColorTxtBgnd() { Format(&Scroll::SetTextBackgroundColour); }
 void ControllerA::TextColourChosen() { ColorTxt(); }
 void ControllerA::TextBgndColourChosen() { ColorTxtBgnd(); }
-void ControllerA::BoldOn() { NotAvailable("Bold"); }
-void ControllerA::BoldOff() { NotAvailable("Bold"); }
-void ControllerA::ItalicOn() { NotAvailable("Italic"); }
-void ControllerA::ItalicOff() { NotAvailable("Italic"); }
-void ControllerA::UnderlineOn() { NotAvailable("Underline"); }
-void ControllerA::UnderlineOff() { NotAvailable("Underline"); }
-void ControllerA::AlignmentChanged() { NotAvailable("Alignment"); }
-void ControllerA::FontFamilyChosen() { NotAvailable("Font"); }
-void ControllerA::FontHeightChosen() { NotAvailable("Font Size"); }
-void ControllerA::SoundZoomHorizChosen() { NotAvailable("Sound Zoom"); }
-void ControllerA::SoundZoomVertChosen() { NotAvailable("Sound Zoom"); }
+void ControllerA::BoldOn() { Format(&Scroll::SetBoldOn); }
+void ControllerA::BoldOff() { Format(&Scroll::SetBoldOff); }
+void ControllerA::ItalicOn() { Format(&Scroll::SetItalicOn); }
+void ControllerA::ItalicOff() { Format(&Scroll::SetItalicOff); }
+void ControllerA::UnderlineOn() { Format(&Scroll::SetUnderlineOn); }
+void ControllerA::UnderlineOff() { Format(&Scroll::SetUnderlineOff); }
+void ControllerA::AlignmentChanged() { Format(&Scroll::SetParagraphAlignment); }
+void ControllerA::FontFamilyChosen() { Format(&Scroll::SetFontFamily); }
+void ControllerA::FontHeightChosen() { Format(&Scroll::SetFontHeight); }
+void ControllerA::SoundZoomHorizChosen() { Format(&Scroll::SetSoundZoomHoriz); }
+void ControllerA::SoundZoomVertChosen() { Format(&Scroll::SetSoundZoomVert); }
 
 // ---- tables
 

@@ -250,6 +250,9 @@ public:
     Dev_OffOn_andIndsList* RecordingDevice() { return static_cast<ContrRecSt*>(this); }
     // The document's content size and whole seconds of play time.
     void UpdateStatusBar() override;
+    // The alignment group: false until one of its members was kicked, else
+    // its choice (0 left, 1 centre, 2 right, 3 justify).
+    bool ChosenParagraphAlignment(u8* alignment) override;
 
     // ---- queries and the rest
     bool CaretInTableCell();
@@ -276,6 +279,9 @@ private:
     // told so in a message box over the main window, named as the menus
     // name it.
     void NotAvailable(const char* command);
+    // Stops the transport, then runs a formatting operation of the view
+    // model.
+    void Format(void (Scroll::*operation)());
     // Columns and rows around the caret's cell, as one command.
     void InsertColumnsAndRows(u16 left, u16 right, u16 above, u16 below);
 

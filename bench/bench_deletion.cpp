@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/HourEditDocument.h"
 #include "document/BlQK.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
@@ -20,35 +21,9 @@
 
 namespace {
 
-constexpr i32 kPaneW = 1920;
-constexpr i32 kPaneH = 1200;
-constexpr int kBlocks = 120000;
-constexpr int kBlocksPerParagraph = 100;
-const char* const kSentence = "The speaker now talks about the next point of the agenda";
+using namespace hour_edit;
 
-struct HourDocument {
-    EditTestWorld world{kPaneW, kPaneH};
-    DataQK doc;
-    std::unique_ptr<TestCommandContext> context;
-
-    HourDocument() {
-        setenv("PELMARET_DISPLAY", "headless", 0);
-        DocumentBuilder b(doc, defaultStyles->styleRef.GetCharStyle());
-        b.Frame();
-        DataQK prototypes;
-        DocumentBuilder(prototypes, b.face).Sound(1);
-        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
-            b.DefaultParagraph();
-            b.Text(kSentence);
-            b.Text(" ");
-            for (int i = 0; i < kBlocksPerParagraph; ++i)
-                b.Append(prototypes.first->Clone());
-            b.ParagraphEnd();
-        }
-        b.FrameEnd();
-        context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
-        context->LayOut();
-    }
+struct HourDocument : HourEditDocument {
     // The second letter of the n-th paragraph's first word.
     u32 InSentence(int paragraph) const {
         BlQK* e = doc.first;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HourEditDocument.h"
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
 #include "document/DataQK.h"
@@ -22,37 +23,9 @@
 
 namespace {
 
-constexpr i32 kPaneW = 1920;
-constexpr i32 kPaneH = 1200;
-constexpr int kBlocks = 120000;
-constexpr int kBlocksPerParagraph = 100;
-const char* const kSentence = "The speaker now talks about the next point of the agenda";
+using namespace hour_edit;
 
-struct HourDocument {
-    EditTestWorld world{kPaneW, kPaneH};
-    DataQK doc;
-    std::unique_ptr<TestCommandContext> context;
-
-    HourDocument() {
-        setenv("PELMARET_DISPLAY", "headless", 0);
-        DocumentBuilder b(doc, defaultStyles->styleRef.GetCharStyle());
-        b.Frame();
-        // One block encoded, the others copies of it: the layout and the
-        // commands see the same elements either way.
-        DataQK prototypes;
-        DocumentBuilder(prototypes, b.face).Sound(1);
-        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
-            b.DefaultParagraph();
-            b.Text(kSentence);
-            b.Text(" ");
-            for (int i = 0; i < kBlocksPerParagraph; ++i)
-                b.Append(prototypes.first->Clone());
-            b.ParagraphEnd();
-        }
-        b.FrameEnd();
-        context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
-        context->LayOut();
-    }
+struct HourDocument : HourEditDocument {
     // Inside the first word of the first paragraph or of the last one.
     u32 SentenceOrdinal(bool atEnd) const {
         BlQK* e = atEnd ? doc.last : doc.first;

@@ -1,7 +1,7 @@
 # Embeds the project's resources into a generated C++ source. The manifest
 # resources/resources.txt lists one resource per line: "<id> <type> <file>",
-# type being the numeric resource type (2 bitmap, 5 dialog template, 10 raw
-# data, ...), file relative to resources/. Lines starting with # are
+# type being the numeric resource type (2 bitmap, 4 menu template, 5 dialog
+# template, 10 raw data, ...), file relative to resources/. Lines starting with # are
 # comments. The generated file defines the table that
 # pel::FindEmbeddedResource (platform/core/EmbeddedResources.h) searches.
 #

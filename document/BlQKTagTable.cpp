@@ -224,16 +224,16 @@ bool BlQKTagTable::WriteHtml(IWrStream* s, HtmlWalk_Iter*) {
 
 // ---- records
 
-BlQKTagTable* BlQKTagTable::CreateFromStream(IRdStream& s) {
+BlQKTagTable* BlQKTagTable::CreateFromStream(IRdStream& s, bool refuseOutOfRange) {
     BlQKTagTable* t = new BlQKTagTable;
-    if (!t->Read(s)) {
+    if (!t->Read(s, refuseOutOfRange)) {
         delete t;
         return nullptr;
     }
     return t;
 }
 
-bool BlQKTagTable::Read(IRdStream& s) {
+bool BlQKTagTable::Read(IRdStream& s, bool refuseOutOfRange) {
     Requirement(widths.empty() && heights.empty(), "BTTg0");
     if (!props.Read(s))
         return false;
@@ -247,6 +247,8 @@ bool BlQKTagTable::Read(IRdStream& s) {
     // a table no screen shows: clamped, so the document still opens.
     const bool wide = ClampSizes(widths, kMaxStoredWidth);
     const bool tall = ClampSizes(heights, kMaxStoredHeight);
+    if ((wide || tall) && refuseOutOfRange)
+        return false;
     Requirement(!wide && !tall, "BTTrSz");
     x.clear();
     y.clear();

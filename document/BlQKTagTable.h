@@ -66,9 +66,11 @@ public:
     // The tag of a record's payload; null when it is short or its column or
     // row count is below 1 (nothing large is allocated before the bytes are
     // there). Widths and heights beyond the stored limits are clamped and
-    // reported ("BTTrSz"); the table still reads.
-    static BlQKTagTable* CreateFromStream(IRdStream& s);
-    bool Read(IRdStream& s);
+    // reported ("BTTrSz"); the table still reads. With refuseOutOfRange (a
+    // fragment from the clipboard or a drop, which is taken whole or not at
+    // all) such sizes make the record fail instead, with no report.
+    static BlQKTagTable* CreateFromStream(IRdStream& s, bool refuseOutOfRange = false);
+    bool Read(IRdStream& s, bool refuseOutOfRange = false);
     static bool SkipRecord(IRdStream& s);
 
     i16 Columns() const { return props.columns; }

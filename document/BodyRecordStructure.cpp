@@ -41,7 +41,9 @@ BlQK* DataQK::ReadTableTag(u32 type, IRdStream& s) {
     switch (type) {
     case BlQKType::kTable:
         r.rowCounter = -1;
-        r.openTable = BlQKTagTable::CreateFromStream(s);
+        // A fragment is taken whole or refused: sizes a document would
+        // clamp mark its record as damaged.
+        r.openTable = BlQKTagTable::CreateFromStream(s, r.fragment);
         return r.openTable;
     case BlQKType::kTableEnd: {
         Requirement(r.openTable != nullptr, "DQKgBFS1");

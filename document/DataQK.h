@@ -202,7 +202,7 @@ public:
     // carriage return, with the other one right after it: a paragraph break,
     // any other run: a word)
     // Appends text up to its NUL or until count characters are used (a word
-    // is never cut by the count).
+    // ends at the count: nothing past it is read).
     bool AppendAnsiText(const char* text, i32 count);
     bool AppendWideText(const WCHAR* text, i32 count);
     // A text file: UTF-16 after FF FE (little-endian) or FE FF (big-endian),

@@ -18,11 +18,9 @@ void PopIfTop(StackT<T*>& stack, BlQK* e, const char* code) {
 
 }  // namespace
 
-ElemPos_Iter::ElemPos_Iter(BlQK* start) : element(start), styles(CharStyle()) {
-    // The walk starts in style 0 whatever the default style interns as.
-    styles.Drop();
-    styles.Push(0);
-}
+// The walk starts in style 0; nothing is interned for it (a style interned
+// here would stay in the document's tables).
+ElemPos_Iter::ElemPos_Iter(BlQK* start) : element(start) {}
 
 bool ElemPos_Iter::StepForward() {
     if (!element || !element->next)

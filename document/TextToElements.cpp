@@ -96,11 +96,12 @@ void AddText(Sink& sink, const Char* text, i32 count) {
             ++text;
             --count;
         } else {
-            BlQK_WordW* w = new BlQK_WordW(text);
-            u32 n = w->GetLength();
-            sink.Word(w);
+            // A word ends at the count too: the text need not be terminated.
+            i32 n = 0;
+            while (n < count && text[n] != 0 && IsWordCharW(u16(std::make_unsigned_t<Char>(text[n])))) ++n;
+            sink.Word(new BlQK_WordW(text, u32(n)));
             text += n;
-            count -= i32(n);
+            count -= n;
         }
     }
 }

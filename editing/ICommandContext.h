@@ -69,6 +69,14 @@ public:
         (void)alignment;
         return false;
     }
+    // Drag and drop and the context menu of the view model (defined with
+    // the clipboard): the selection dragged away, data dropped at a
+    // document point, and the menu's item states set from the selection,
+    // the transport, the Undo and Redo devices and the clipboard before
+    // docContextMenu shows it (nothing while there is none).
+    void StartDragSelection() override;
+    bool DropData(i32 x, i32 y, IDataObject* data) override;
+    void ShowEditMenu(const WinMsg& msg) override;
 
     // The view's questions that the tool bar answers: 32 and nothing while
     // there is no tool bar.

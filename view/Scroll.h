@@ -156,6 +156,27 @@ public:
     // Replaces the selection by replacement (ANSI) through the host.
     bool ReplaceSelection(const StringA& replacement);
 
+    // ---- the clipboard (defined in editing/)
+    // Selects the whole document; an empty document keeps no selection and
+    // shows its caret.
+    void SelectAll();
+    // Puts the active selection on the clipboard as it is now; false (the
+    // clipboard unchanged) without a selection or when it could not be
+    // rendered or offered.
+    bool CopySelectionToClipboard();
+    // Copies the active selection, then deletes it as one undoable command;
+    // nothing is deleted when the copy fails. Stops the transport first.
+    bool CutSelection();
+    // Inserts the clipboard's content at the caret as one undoable command;
+    // whether one was kept. Stops the transport first.
+    bool PasteFromClipboard();
+    // Reads the data object's content (the own format, else UTF-16 text,
+    // else ANSI text) and inserts it at the caret as one command; whether
+    // one was kept. A whole table goes into the cells when the caret is in
+    // a table, where any other content holding cells is refused. When
+    // nothing is inserted the caret shows again (callers hide it).
+    bool InsertDataObject(IDataObject* data);
+
     // ---- the caret after an edit (defined with the editing commands)
     // Seats the caret iterator on the first line at the document start,
     // resets the selection tracker there and re-seats the hit position

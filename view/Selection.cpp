@@ -73,15 +73,23 @@ bool Selection::IsEmpty() const { return ScrSelCommon::Ord(anchor) == ScrSelComm
 namespace {
 
 // The element records are gathered first: writing them may add the styles
-// they refer to to the style tables, which are written before them.
-class GatheringStream : public IWrStream {
+// they refer to to the style tables, which are written before them. Their
+// plain text goes straight on to the text streams of the stream written to,
+// when it has them.
+class GatheringStream : public IWrStream, public IWrStreamAuxTxt {
 public:
+    explicit GatheringStream(IWrStream* target = nullptr) : text_(dynamic_cast<IWrStreamAuxTxt*>(target)) {}
     bool Write(const void* buf, u32 n) override {
         const auto* p = static_cast<const u8*>(buf);
         bytes.insert(bytes.end(), p, p + n);
         return true;
     }
+    IWrStream* AnsiTextStream() override { return text_ ? text_->AnsiTextStream() : nullptr; }
+    IWrStream* WideTextStream() override { return text_ ? text_->WideTextStream() : nullptr; }
     std::vector<u8> bytes;
+
+private:
+    IWrStreamAuxTxt* text_;
 };
 
 }  // namespace
@@ -103,7 +111,7 @@ bool Selection::SerializedSize(PayloadSizeCounters& out) {
 bool Selection::Write(IWrStream* s) {
     if (!s || !current)
         return false;
-    GatheringStream elements;
+    GatheringStream elements(s);
     if (!current->Write(&elements))
         return false;
     if (globalStyleTables && !globalStyleTables->Write(*s))

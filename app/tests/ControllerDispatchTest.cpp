@@ -11,7 +11,14 @@
 #include "document/BlQK.h"
 #include "document/BlQK_WordW.h"
 #include "document/BlQKTagTable.h"
+#include "document/BlQKStylePost.h"
+#include "document/CharStyle.h"
+#include "document/FontDescr.h"
+#include "document/StyleParagr.h"
+#include "document/StyleTables.h"
 #include "editing/FindReplaceDialog.h"
+#include "editing/IToolBarValues.h"
+#include "editing/testsupport/EditTestBed.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/FileDialogScript.h"
@@ -635,15 +642,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},
         {&ControllerA::Paste, "Paste"},
-        {&ControllerA::BoldOn, "Bold"},
-        {&ControllerA::ItalicOff, "Italic"},
-        {&ControllerA::UnderlineOn, "Underline"},
-        {&ControllerA::ColorTxt, "Text Colour"},
-        {&ControllerA::ColorTxtBgnd, "Text Background Colour"},
-        {&ControllerA::AlignmentChanged, "Alignment"},
-        {&ControllerA::FontFamilyChosen, "Font"},
-        {&ControllerA::FontHeightChosen, "Font Size"},
-        {&ControllerA::SoundZoomHorizChosen, "Sound Zoom"},
     };
     const u32 fingerprint = Doc().file.GetFingerprint();
     for (const Case& k : cases) {
@@ -683,6 +681,157 @@ void Send(ControllerA& c, const Input& in) {
     hl::SetKeyState(VK_CONTROL, false);
 }
 
+// The tool bar's values for the formatting commands while a test runs.
+struct ToolBarValuesInPlace {
+    ToolBarValuesInPlace() {
+        bar.family = StringA("Nowhere Sans");
+        bar.fontHeight = 30;
+        bar.textColour = 1;
+        bar.backgroundColour = 0;
+        bar.waveHoriz = 2;
+        bar.waveVert = 3;
+        globalToolBar = &bar;
+    }
+    ~ToolBarValuesInPlace() { globalToolBar = nullptr; }
+    ToolBarValuesInPlace(const ToolBarValuesInPlace&) = delete;
+    ToolBarValuesInPlace& operator=(const ToolBarValuesInPlace&) = delete;
+    FakeToolBarValues bar;
+};
+
+// The caret put inside a word, for the styles in force there.
+const CaretA& CaretInside(Scroll& model, DataQK& document, const char* word) {
+    BlQK* w = WordNamed(document, word);
+    EXPECT_NE(w, nullptr) << word;
+    if (w)
+        model.caret.PlaceAtOrdinal(w->position + 1);
+    return model.caret;
+}
+
+// The formatting commands over "word0x1 word0x2" (the first paragraph's
+// second and third words, whole): the selected words take the tool bar's
+// value and their neighbours keep the plain style, in one step that Undo
+// takes back exactly.
+TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableStep) {
+    ToolBarValuesInPlace values;
+    using Act = std::function<void(ControllerA&)>;
+    using Has = std::function<bool(const CaretA&)>;
+    auto font = [](const CaretA& i) -> const FontDescr& { return i.CurrentStyle()->font.GetFontDescr(); };
+    auto menu = [](u32 code) { return Act([code](ControllerA& c) { Send(c, {0, code, false, false}); }); };
+    struct Case {
+        const char* name;
+        Act prepare;  // before the fingerprint is taken; may be empty
+        Act act;
+        Has has;
+        bool paragraph;  // the change is the paragraph's: the neighbours are in the next one
+    } const cases[] = {
+        {"Bold", {}, menu(25), [&](const CaretA& i) { return font(i).Bold() != 0; }, false},
+        {"Italic", {}, menu(27), [&](const CaretA& i) { return font(i).Italic() != 0; }, false},
+        {"Underline", {}, menu(29), [&](const CaretA& i) { return font(i).Underline() != 0; }, false},
+        {"Bold off", [this](ControllerA& c) {
+             Model().SetBoldOn();
+             static_cast<ContrBold&>(c).SetOn();
+         },
+         [](ControllerA& c) { static_cast<ContrBold&>(c).Kick(); },
+         [&](const CaretA& i) { return font(i).Bold() == 0; }, false},
+        {"Italic off", [this](ControllerA& c) {
+             Model().SetItalicOn();
+             static_cast<ContrItalic&>(c).SetOn();
+         },
+         [](ControllerA& c) { static_cast<ContrItalic&>(c).Kick(); },
+         [&](const CaretA& i) { return font(i).Italic() == 0; }, false},
+        {"Underline off", [this](ControllerA& c) {
+             Model().SetUnderlineOn();
+             static_cast<ContrUnderline&>(c).SetOn();
+         },
+         [](ControllerA& c) { static_cast<ContrUnderline&>(c).Kick(); },
+         [&](const CaretA& i) { return font(i).Underline() == 0; }, false},
+        {"Font", {}, menu(102),
+         [&](const CaretA& i) { return font(i).GetFamilyName().Equals("Nowhere Sans"); }, false},
+        {"Font Size", {}, menu(103), [&](const CaretA& i) { return font(i).Height() == 30; }, false},
+        {"Text Colour", {}, menu(107), [](const CaretA& i) { return i.CurrentStyle()->textColour.value == 1; }, false},
+        {"Background", {}, menu(108),
+         [](const CaretA& i) { return i.CurrentStyle()->textBackground.value == 0; }, false},
+        {"Align right", {}, [](ControllerA& c) { static_cast<ContrAlign4&>(c).Member(2)->Kick(); },
+         [](const CaretA& i) { return i.CurrentParagraphStyle()->Align() == 2; }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        controller.reset();
+        main.reset();
+        Show();
+        ControllerA& c = Build();
+        c.ResetDeviceStates();
+        hl::ClearModal();
+        requirements.Clear();
+        BlQK* first = WordNamed(Doc().file, "word0x1");
+        BlQK* last = WordNamed(Doc().file, "word0x2");
+        ASSERT_TRUE(first && last);
+        Model().ClearSelection();
+        Model().HideCaret();
+        Model().SelectOrdinalRange(first->position, last->position + 7);
+        Model().ShowCaret();
+        ASSERT_TRUE(Model().SelectionExists());
+        if (k.prepare)
+            k.prepare(c);
+        const u32 done = c.GetUndoStack()->DoneCount();
+        const u32 fingerprint = Doc().file.GetFingerprint();
+        k.act(c);
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), done + 1);
+        EXPECT_TRUE(hl::ModalLog().empty());
+        EXPECT_TRUE(requirements.None());
+        if (!k.paragraph && !k.prepare) {
+            // The run starts with a style post of its own.
+            BlQK* w = WordNamed(Doc().file, "word0x1");
+            ASSERT_NE(w, nullptr);
+            ASSERT_NE(w->prev, nullptr);
+            EXPECT_EQ(w->prev->GetTypeCode(), BlQKType::kStylePost);
+        }
+        EXPECT_TRUE(k.has(CaretInside(Model(), Doc().file, "word0x1")));
+        EXPECT_TRUE(k.has(CaretInside(Model(), Doc().file, "word0x2")));
+        // The neighbours keep the plain style (the "off" cases find it
+        // there already).
+        if (!k.prepare) {
+            for (const char* other : k.paragraph ? std::vector<const char*>{"word1x0", "word1x1"}
+                                                 : std::vector<const char*>{"word0x0", "word0x3"})
+                EXPECT_FALSE(k.has(CaretInside(Model(), Doc().file, other))) << other;
+        }
+        c.Undo();
+        EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    }
+}
+
+// Bold without a selection changes nothing yet: the next typed character
+// comes in bold, after a style post of its own.
+TEST_F(ControllerTest, BoldWithoutASelectionMakesTheNextTypedCharacterBold) {
+    ToolBarValuesInPlace values;
+    values.bar.family = StringA("Pelmaret Test Face");
+    values.bar.fontHeight = 12;
+    values.bar.textColour = 0;
+    values.bar.backgroundColour = 2;
+    values.bar.bold = 1;
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    BlQK* word = WordNamed(Doc().file, "word0x1");
+    ASSERT_NE(word, nullptr);
+    Model().caret.PlaceAtOrdinal(word->position + 7);
+    Model().selection.Reset(Model().caret);
+    const u32 fingerprint = Doc().file.GetFingerprint();
+    Send(c, {0, 25, false, false});
+    EXPECT_EQ(Model().pendingStyle, 1);
+    EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
+    c.HandleKey(WinMsg{'x', WM_CHAR, 0});
+    BlQK* x = WordNamed(Doc().file, "x");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(x->prev, nullptr);
+    ASSERT_EQ(x->prev->GetTypeCode(), BlQKType::kStylePost);
+    EXPECT_NE(static_cast<BlQKTagStylePostA*>(x->prev)->GetCharStyle().font.GetFontDescr().Bold(), 0);
+    EXPECT_EQ(Model().pendingStyle, 0);
+    EXPECT_EQ(CaretInside(Model(), Doc().file, "word0x1").CurrentStyle()->font.GetFontDescr().Bold(), 0);
+    EXPECT_TRUE(requirements.None());
+}
+
 int CountOf(DataQK& document, u32 type) {
     int n = 0;
     for (BlQK* e = document.first; e; e = e->next)
@@ -698,8 +847,12 @@ BlQKTagTable* FirstTable(DataQK& document) {
 }
 
 TEST_F(ControllerTest, TheEditingKeysAndTableItemsRunTheirCommandAsOneUndoableStep) {
+    // Absolute: the picture dialog reads a relative name from its own
+    // folder, not from the test's working folder.
     const std::string jpeg =
-        (std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg").string();
+        std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path() / "../../graphics/tests/data/halves.jpg")
+            .lexically_normal()
+            .string();
     struct Case {
         const char* name;
         Input input;

@@ -46,7 +46,8 @@ TEST_F(TextToElementsTest, StringsFollowTheConversionRules) {
         {"ab\n\ncd", 99, "ab | P | P cd"},
         {"a\tb", 99, "a _ _ _ _ b"},
         {"  ", 99, "_ _"},
-        {"abcdef gh", 3, "abcdef"},
+        {"abcdef gh", 3, "abc"},
+        {"ab cd", 4, "ab _ c"},
         {"ab\0cd", 99, "ab"},
         {"", 5, ""},
     };

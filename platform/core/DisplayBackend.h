@@ -2,9 +2,12 @@
 // (X11 or headless). Every call is made on the GUI thread except Wake.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/core/DataTransfer.h"
 #include "platform/core/Surface.h"
+#include "win/ole.h"
 #include "win/types.h"
 
 namespace pel {
@@ -50,6 +53,29 @@ public:
     // ModalIdle ended it.
     virtual void ModalStarted(HWND, const char* /*text*/, UINT /*type*/, bool /*dialog*/) {}
     virtual void ModalEnded(HWND, INT_PTR /*result*/, bool /*answered*/) {}
+
+    // ---- pop-up menus, the clipboard and drag and drop
+    // Every press, release, move and key reaches the layer through the
+    // top-level window given, wherever the pointer is (a pop-up menu or a
+    // drag runs), until ReleaseInput.
+    virtual void GrabInput(HWND) {}
+    virtual void ReleaseInput() {}
+    // A pop-up menu was shown (popup is its window) and runs now; when it
+    // ends, MenuEnded tells the command chosen (0 for none).
+    virtual void MenuStarted(HWND /*popup*/, HMENU, HWND /*owner*/) {}
+    virtual void MenuEnded(HWND /*popup*/, UINT /*command*/, bool /*answered*/) {}
+    // This program offers the clipboard now (the layer's clipboard object,
+    // ClipboardContent), or gave it up; false when the system refused.
+    virtual bool ClipboardOffered(bool /*offered*/) { return true; }
+    // Another program's clipboard content; null when the clipboard is empty.
+    virtual std::shared_ptr<ForeignData> ForeignClipboard() { return nullptr; }
+    // A top-level window started or stopped taking drops (a drop target
+    // registered or revoked, WS_EX_ACCEPTFILES set or cleared).
+    virtual void DropAcceptanceChanged(HWND) {}
+    // A drag of this program begins: what it needs of the display to find
+    // and drop on the windows under the pointer (null: only this program's
+    // windows, found by the layer).
+    virtual std::unique_ptr<OutgoingDrag> BeginOutgoingDrag(IDataObject*, DWORD /*okEffects*/) { return nullptr; }
 };
 
 // The backend in use, chosen at first use: x11 when a display can be opened

@@ -11,6 +11,8 @@
 namespace pel {
 
 constexpr u32 kResourceTypeBitmap = 2;
+// A menu template (text, see LoadMenuA).
+constexpr u32 kResourceTypeMenu = 4;
 constexpr u32 kResourceTypeDialog = 5;
 constexpr u32 kResourceTypeRawData = 10;
 // The named type "BINARY" (program data loaded with FindResourceA).

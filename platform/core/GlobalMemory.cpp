@@ -1,11 +1,13 @@
 // Global memory blocks. Every live block is registered, so a freed or
 // foreign handle is refused instead of followed.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_set>
 
+#include "platform/core/MemoryFaults.h"
 #include "win/memory.h"
 
 namespace {
@@ -34,10 +36,24 @@ GlobalBlock* Find(HGLOBAL handle) {
     return handle && Blocks().count(b) ? b : nullptr;
 }
 
+// Allocations left before they fail on purpose; negative: none fail.
+std::atomic<int> allocationsBeforeFailure{-1};
+
+bool FailOnPurpose() {
+    int left = allocationsBeforeFailure.load();
+    while (left > 0 && !allocationsBeforeFailure.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0;
+}
+
 }  // namespace
 
+namespace pel {
+void FailGlobalAllocAfter(int succeeding) { allocationsBeforeFailure = succeeding < 0 ? -1 : succeeding; }
+}  // namespace pel
+
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
-    if (bytes > kMaxBlock) {
+    if (bytes > kMaxBlock || FailOnPurpose()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -50,6 +50,10 @@ PresentCounts PresentedSoFar();
 bool RegisterDialogResource(int id, const char* text);
 bool HasDialogResource(int id);
 
+// The screen rectangle of a command's item in a pop-up menu that
+// TrackPopupMenuEx shows in the window popup; false when there is none.
+bool PopupMenuItemRect(HWND popup, UINT command, RECT* screen);
+
 // Dialog base units (the average character width and the height of the
 // dialog font): MapDialogRect turns x by x * cx / 4 and y by y * cy / 8.
 SIZE DialogBaseUnits();

@@ -24,6 +24,7 @@ std::deque<MSG> queue;
 bool quitPosted = false;
 int quitCode = 0;
 DWORD lastMessageTime = 0;
+POINT lastMessagePos{0, 0};
 
 struct Timer {
     HWND hwnd;
@@ -138,6 +139,7 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
         *msg = m;
         lastMessageTime = m.time;
+        lastMessagePos = m.pt;
         return true;
     }
     return false;
@@ -209,6 +211,8 @@ void PurgeQueue(HWND h) {
 }
 
 u64 Now() { return Backend().NowMs(); }
+
+POINT LastMessagePos() { return lastMessagePos; }
 
 int MsToNextTimer() {
     if (timers.empty() && caret.hideLevel != 0 && !SizeMovePending())

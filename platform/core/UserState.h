@@ -90,6 +90,9 @@ void PostToQueue(const MSG& m, bool front = false);
 void PurgeQueue(HWND h);
 // Clock of the backend.
 u64 Now();
+// The pointer's screen position when the input message last retrieved was
+// made (the state input handlers see, which queued input may be ahead of).
+POINT LastMessagePos();
 // The time to the next due timer in ms, or -1 for none.
 int MsToNextTimer();
 void KillTimersOf(HWND h);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/core/AddressSanitizer.h"
+#include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/GdiObjects.h"
 #include "platform/core/Input.h"
@@ -354,6 +355,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (HWND c : std::vector<HWND>(w->children))
         DestroyWindow(c);
     CallProc(hwnd, WM_NCDESTROY, 0, 0);
+    pel::ForgetDropTarget(hwnd);
     ForgetWindow(hwnd);
     KillTimersOf(hwnd);
     PurgeQueue(hwnd);
@@ -457,6 +459,8 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     case GWL_EXSTYLE:
         old = static_cast<LONG_PTR>(w->exStyle);
         w->exStyle = static_cast<DWORD>(value);
+        if (!w->parent && ((static_cast<DWORD>(old) ^ w->exStyle) & WS_EX_ACCEPTFILES))
+            Backend().DropAcceptanceChanged(hwnd);
         return old;
     case GWL_WNDPROC:
         old = reinterpret_cast<LONG_PTR>(w->proc);

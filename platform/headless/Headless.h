@@ -90,3 +90,78 @@ bool WriteBitmapPng(HBITMAP bitmap, const char* path);
 bool ReadPng(const char* path, Surface& out);
 
 }  // namespace pel::headless
+
+namespace pel::headless {
+
+// ---- pop-up menus (TrackPopupMenuEx)
+// Every menu shown is logged with its items as they were shown. The next
+// menu takes the first queued answer: a command (its item is clicked, which
+// chooses it when it is enabled) or an action run with the menu's window
+// once it is shown, which drives it with scripted input. With nothing
+// queued a menu closes at once with no choice and is logged as unanswered.
+struct MenuItemRecord {
+    UINT id = 0;
+    std::string text;
+    UINT state = 0;  // MFS_ flags
+    bool separator = false;
+};
+struct MenuRecord {
+    HWND owner = nullptr;
+    RECT window{};  // the pop-up's window rectangle on the screen
+    std::vector<MenuItemRecord> items;
+    UINT chosen = 0;
+    bool answered = false;
+};
+void PushMenuCommand(UINT command);
+void PushMenuAction(std::function<void(HWND popup)> action);
+const std::vector<MenuRecord>& MenuLog();
+void ClearMenus();  // forgets the log and every queued answer
+
+// ---- the clipboard of another program
+struct ClipBlock {
+    UINT format;
+    std::vector<u8> bytes;
+};
+// Another program takes the clipboard with these blocks (this program's
+// own content is released).
+void SetForeignClipboard(std::vector<ClipBlock> blocks);
+// The clipboard becomes empty.
+void EmptyForeignClipboard();
+
+// ---- drags
+// The next drag (DoDragDrop) runs this action once it has started: it
+// posts the drag's input (moves, button release, keys). A drag whose input
+// runs out ends as cancelled.
+void PushDragAction(std::function<void()> action);
+// Another program's window that takes drops, over a screen rectangle above
+// this program's windows: it takes the effects given (DROPEFFECT_COPY
+// and/or DROPEFFECT_MOVE, choosing copy when Ctrl is held, else move), and
+// on a drop reads every format offered. Returns its number.
+int AddForeignDropSite(RECT screen, DWORD takes);
+struct ForeignDropRecord {
+    bool entered = false;
+    bool dropped = false;
+    DWORD effect = 0;              // the effect it took on the drop
+    std::vector<ClipBlock> blocks;  // what it read on the drop
+};
+const ForeignDropRecord& ForeignDropSite(int site);
+void ClearForeignDropSites();
+
+// Another program dragging data (blocks, or a list of file paths) over a
+// top-level window of this program. Points are client points of that window.
+class OtherProgramDrag {
+public:
+    OtherProgramDrag(HWND top, std::vector<ClipBlock> blocks, std::vector<std::string> files = {});
+    ~OtherProgramDrag();
+    OtherProgramDrag(const OtherProgramDrag&) = delete;
+    OtherProgramDrag& operator=(const OtherProgramDrag&) = delete;
+    DWORD Over(int x, int y, DWORD keys, DWORD okEffects);
+    void Leave();
+    DWORD Drop(int x, int y, DWORD keys, DWORD okEffects);
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace pel::headless

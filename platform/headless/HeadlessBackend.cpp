@@ -10,8 +10,10 @@
 #include <utility>
 #include <variant>
 
+#include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
+#include "platform/core/Menus.h"
 #include "platform/core/UserExtras.h"
 #include "platform/headless/Headless.h"
 
@@ -22,6 +24,79 @@ struct Answer {
     bool isAction = false;
     INT_PTR result = 0;
     std::function<void(HWND)> action;
+};
+
+struct MenuAnswer {
+    UINT command = 0;
+    std::function<void(HWND)> action;
+};
+
+struct Site {
+    RECT screen;
+    DWORD takes;
+    headless::ForeignDropRecord record;
+};
+
+// What a scripted other program does with a drag of this program: its drop
+// sites lie above this program's windows.
+class ScriptedDrag final : public OutgoingDrag {
+public:
+    ScriptedDrag(std::vector<Site>& sites, IDataObject* data) : sites_(sites), data_(data) {}
+    bool Locate(POINT p, HWND* ours) override {
+        *ours = nullptr;
+        for (size_t i = sites_.size(); i-- > 0;) {
+            const RECT& r = sites_[i].screen;
+            if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+                at_ = static_cast<int>(i);
+                return true;
+            }
+        }
+        at_ = -1;
+        *ours = OwnWindowAt(p);
+        return false;
+    }
+    DWORD Over(POINT, DWORD keys, DWORD ok) override {
+        if (at_ < 0)
+            return effect_ = DROPEFFECT_NONE;
+        Site& s = sites_[static_cast<size_t>(at_)];
+        s.record.entered = true;
+        DWORD can = s.takes & ok;
+        if ((keys & MK_CONTROL) && (can & DROPEFFECT_COPY))
+            effect_ = DROPEFFECT_COPY;
+        else if (can & DROPEFFECT_MOVE)
+            effect_ = DROPEFFECT_MOVE;
+        else
+            effect_ = can & DROPEFFECT_COPY;
+        return effect_;
+    }
+    DWORD Effect() override { return effect_; }
+    void Leave() override { effect_ = DROPEFFECT_NONE; }
+    DWORD Drop() override {
+        if (at_ < 0)
+            return DROPEFFECT_NONE;
+        Site& s = sites_[static_cast<size_t>(at_)];
+        s.record.dropped = true;
+        s.record.effect = effect_;
+        s.record.blocks.clear();
+        for (UINT cf : {UINT(kOwnClipFormat), UINT(CF_UNICODETEXT), UINT(CF_TEXT)}) {
+            FORMATETC f{static_cast<CLIPFORMAT>(cf), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+            STGMEDIUM m{};
+            if (data_->GetData(&f, &m) != S_OK)
+                continue;
+            const u8* p = static_cast<const u8*>(GlobalLock(m.hGlobal));
+            size_t n = GlobalSize(m.hGlobal);
+            s.record.blocks.push_back(headless::ClipBlock{cf, std::vector<u8>(p, p + n)});
+            GlobalUnlock(m.hGlobal);
+            ReleaseStgMedium(&m);
+        }
+        return effect_;
+    }
+
+private:
+    std::vector<Site>& sites_;
+    IDataObject* data_;
+    int at_ = -1;
+    DWORD effect_ = DROPEFFECT_NONE;
 };
 
 class HeadlessBackend : public DisplayBackend {
@@ -102,6 +177,59 @@ public:
             log.back().result = result;
         }
     }
+
+    void MenuStarted(HWND popup, HMENU hmenu, HWND owner) override {
+        headless::MenuRecord r;
+        r.owner = owner;
+        GetWindowRect(popup, &r.window);
+        if (menu::Menu* m = menu::Live(hmenu))
+            for (const menu::Item& it : m->items)
+                r.items.push_back(headless::MenuItemRecord{it.id, it.text, it.state, it.separator});
+        menuLog.push_back(r);
+        if (menuAnswers.empty())
+            return;
+        MenuAnswer a = std::move(menuAnswers.front());
+        menuAnswers.pop_front();
+        if (a.action) {
+            a.action(popup);
+            return;
+        }
+        RECT item;
+        if (PopupMenuItemRect(popup, a.command, &item)) {
+            POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            ScreenToClient(popup, &p);
+            headless::MouseMove(popup, p.x, p.y);
+            headless::Click(popup, p.x, p.y);
+        }
+    }
+    void MenuEnded(HWND, UINT command, bool answered) override {
+        if (!menuLog.empty()) {
+            menuLog.back().chosen = command;
+            menuLog.back().answered = answered;
+        }
+    }
+
+    bool ClipboardOffered(bool offered) override {
+        if (offered)
+            foreignClipboard.reset();
+        return true;
+    }
+    std::shared_ptr<ForeignData> ForeignClipboard() override { return foreignClipboard; }
+
+    std::unique_ptr<OutgoingDrag> BeginOutgoingDrag(IDataObject* data, DWORD) override {
+        if (!dragActions.empty()) {
+            std::function<void()> a = std::move(dragActions.front());
+            dragActions.pop_front();
+            a();
+        }
+        return std::make_unique<ScriptedDrag>(sites, data);
+    }
+
+    std::deque<MenuAnswer> menuAnswers;
+    std::vector<headless::MenuRecord> menuLog;
+    std::shared_ptr<ForeignData> foreignClipboard;
+    std::deque<std::function<void()>> dragActions;
+    std::vector<Site> sites;
 
     std::mutex lock;
     std::condition_variable wakeCv;
@@ -274,5 +402,80 @@ bool WriteWindowPng(HWND hwnd, const char* path) {
     Surface s;
     return ComposeWindowImage(hwnd, s) && WritePng(s, path);
 }
+
+}  // namespace pel::headless
+
+namespace pel::headless {
+
+void PushMenuCommand(UINT command) {
+    MenuAnswer a;
+    a.command = command;
+    H().menuAnswers.push_back(std::move(a));
+}
+
+void PushMenuAction(std::function<void(HWND)> action) {
+    MenuAnswer a;
+    a.action = std::move(action);
+    H().menuAnswers.push_back(std::move(a));
+}
+
+const std::vector<MenuRecord>& MenuLog() { return H().menuLog; }
+
+void ClearMenus() {
+    H().menuLog.clear();
+    H().menuAnswers.clear();
+}
+
+namespace {
+std::vector<BlockData::Block> Blocks(const std::vector<ClipBlock>& in) {
+    std::vector<BlockData::Block> out;
+    for (const ClipBlock& b : in)
+        out.push_back(BlockData::Block{static_cast<CLIPFORMAT>(b.format), b.bytes});
+    return out;
+}
+}  // namespace
+
+void SetForeignClipboard(std::vector<ClipBlock> blocks) {
+    ClipboardLost();
+    H().foreignClipboard = std::make_shared<BlockData>(Blocks(blocks));
+}
+
+void EmptyForeignClipboard() {
+    ClipboardLost();
+    H().foreignClipboard.reset();
+}
+
+void PushDragAction(std::function<void()> action) { H().dragActions.push_back(std::move(action)); }
+
+int AddForeignDropSite(RECT screen, DWORD takes) {
+    H().sites.push_back(Site{screen, takes, {}});
+    return static_cast<int>(H().sites.size()) - 1;
+}
+
+const ForeignDropRecord& ForeignDropSite(int site) { return H().sites.at(static_cast<size_t>(site)).record; }
+
+void ClearForeignDropSites() { H().sites.clear(); }
+
+struct OtherProgramDrag::Impl {
+    HWND top;
+    IncomingDrag drag;
+    Impl(HWND t, std::shared_ptr<ForeignData> d) : top(t), drag(t, std::move(d)) {}
+    POINT Screen(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(top, &p);
+        return p;
+    }
+};
+
+OtherProgramDrag::OtherProgramDrag(HWND top, std::vector<ClipBlock> blocks, std::vector<std::string> files)
+    : impl_(new Impl(top, std::make_shared<BlockData>(Blocks(blocks), std::move(files)))) {}
+
+OtherProgramDrag::~OtherProgramDrag() { delete impl_; }
+
+DWORD OtherProgramDrag::Over(int x, int y, DWORD keys, DWORD ok) { return impl_->drag.Over(impl_->Screen(x, y), keys, ok); }
+
+void OtherProgramDrag::Leave() { impl_->drag.Leave(); }
+
+DWORD OtherProgramDrag::Drop(int x, int y, DWORD keys, DWORD ok) { return impl_->drag.Drop(impl_->Screen(x, y), keys, ok); }
 
 }  // namespace pel::headless

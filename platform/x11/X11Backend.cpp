@@ -50,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,41 +59,11 @@
 #include "platform/core/Input.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
+#include "platform/x11/X11ErrorTrap.h"
+#include "platform/x11/X11Transfer.h"
 
 namespace pel {
 namespace {
-
-// Catches the errors of the requests made while it lives: errors a request
-// may meet for a known reason (a window not viewable yet, a segment the
-// server cannot attach) and that must not reach the general report.
-class XErrorTrap {
-public:
-    explicit XErrorTrap(Display* d) : dpy(d) {
-        XSync(dpy, False);  // earlier requests' errors go to the general handler
-        caught = Success;
-        old = XSetErrorHandler(Catch);
-    }
-    ~XErrorTrap() {
-        XSync(dpy, False);
-        XSetErrorHandler(old);
-    }
-    XErrorTrap(const XErrorTrap&) = delete;
-    XErrorTrap& operator=(const XErrorTrap&) = delete;
-    // Waits for the server to handle the requests so far; true when none failed.
-    bool Clean() {
-        XSync(dpy, False);
-        return caught == Success;
-    }
-
-private:
-    static int Catch(Display*, XErrorEvent* e) {
-        caught = e->error_code;
-        return 0;
-    }
-    static inline int caught = Success;
-    Display* dpy;
-    XErrorHandler old;
-};
 
 // A protocol error (a window gone between two requests, say) is reported and
 // the program carries on; Xlib's default handler would end it.
@@ -213,6 +184,13 @@ public:
         cursors[2] = XCreateFontCursor(dpy, XC_sb_h_double_arrow);
         cursors[3] = XCreateFontCursor(dpy, XC_sb_v_double_arrow);
         cursors[4] = XCreateFontCursor(dpy, XC_watch);
+        X11Transfer::Host host;
+        host.windowOf = [this](Window x) { return Find(x); };
+        host.nativeOf = [this](HWND h) {
+            auto it = windows.find(h);
+            return it == windows.end() ? Window(0) : it->second.xwin;
+        };
+        transfer = std::make_unique<X11Transfer>(dpy, root, std::move(host));
     }
 
     const char* Name() const override { return "x11"; }
@@ -271,6 +249,8 @@ public:
         n.lastClient = c;
         byX[x] = h;
         WindowTitleChanged(h);
+        if (TakesDrops(h))
+            transfer->SetDropAware(h);
         XFlush(dpy);
     }
 
@@ -466,6 +446,29 @@ public:
         return true;
     }
 
+    void GrabInput(HWND h) override {
+        auto it = windows.find(h);
+        if (it == windows.end() || !it->second.mapped)
+            return;
+        Window x = it->second.xwin;
+        // Every event is reported to the grabbing window, in its coordinates.
+        XGrabPointer(dpy, x, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime);
+        XGrabKeyboard(dpy, x, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XFlush(dpy);
+    }
+    void ReleaseInput() override {
+        XUngrabPointer(dpy, CurrentTime);
+        XUngrabKeyboard(dpy, CurrentTime);
+        XFlush(dpy);
+    }
+    bool ClipboardOffered(bool offered) override { return transfer->OfferClipboard(offered); }
+    std::shared_ptr<ForeignData> ForeignClipboard() override { return transfer->ForeignClipboard(); }
+    void DropAcceptanceChanged(HWND h) override { transfer->SetDropAware(h); }
+    std::unique_ptr<OutgoingDrag> BeginOutgoingDrag(IDataObject* data, DWORD) override {
+        return transfer->BeginDrag(data);
+    }
+
 private:
     static unsigned Width(const RECT& r) { return static_cast<unsigned>(r.right - r.left > 0 ? r.right - r.left : 1); }
     static unsigned Height(const RECT& r) { return static_cast<unsigned>(r.bottom - r.top > 0 ? r.bottom - r.top : 1); }
@@ -633,6 +636,23 @@ private:
     }
 
     void Handle(XEvent& e) {
+        switch (e.type) {
+        case ButtonPress:
+        case ButtonRelease:
+            transfer->NoteTime(e.xbutton.time);
+            break;
+        case MotionNotify:
+            transfer->NoteTime(e.xmotion.time);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            transfer->NoteTime(e.xkey.time);
+            break;
+        default:
+            break;
+        }
+        if (transfer->HandleEvent(e))
+            return;
         HWND h = Find(e.xany.window);
         if (!h)
             return;
@@ -769,6 +789,7 @@ private:
         bool synced = false;  // a round trip was made since the leave came
     } leave;
     bool focusMoved = false;  // a focus event came in this batch
+    std::unique_ptr<X11Transfer> transfer;
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ bool IsSeparator(u32 c) { return c == 0 || c == ' ' || c == '\t' || c == '\n' ||
 
 // The tokens of a run of characters. endsAtNul: pasted text stops at a NUL,
 // a file skips it; count: pasted text stops when its count is used up (a
-// word is never cut by it).
+// word too ends there).
 std::vector<u32> Expected(const std::vector<u32>& text, bool endsAtNul, i64 count) {
     std::vector<u32> out;
     size_t i = 0;
@@ -59,7 +59,7 @@ std::vector<u32> Expected(const std::vector<u32>& text, bool endsAtNul, i64 coun
             --count;
         } else {
             out.push_back(kWord);
-            while (i < n && !IsSeparator(text[i])) {
+            while (i < n && count > 0 && !IsSeparator(text[i])) {
                 out.push_back(text[i++]);
                 --count;
             }

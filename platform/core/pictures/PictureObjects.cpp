@@ -21,6 +21,17 @@ namespace {
 
 class PictureBase : public IPicture {
 public:
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IPicture) {
+            *object = static_cast<IPicture*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
     ULONG AddRef() override { return ++references_; }
     ULONG Release() override {
         ULONG left = --references_;

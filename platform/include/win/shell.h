@@ -1,5 +1,8 @@
-// The shell's opener: a document or a web address handed to the desktop's
-// default program through xdg-open.
+// The shell's part the editor uses: the opener, which hands a document or a
+// web address to the desktop's default program through xdg-open; and files
+// dropped on a window that takes them (WS_EX_ACCEPTFILES), which receives
+// WM_DROPFILES with the drop's handle in wParam and frees it with
+// DragFinish.
 #pragma once
 
 #include "win/types.h"
@@ -21,3 +24,15 @@
 // (or the verb is not "open", or parameters are given), SE_ERR_FNF when the
 // file does not exist, SE_ERR_DDEFAIL when the program failed otherwise.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show);
+
+// index 0xFFFFFFFF: the number of files dropped. Otherwise the length of
+// that file's name without the terminator when buffer is null; else the
+// name, cut to size - 1 characters and terminated, and the count of
+// characters copied. 0 for a bad handle or index. Names are the paths
+// the system gives, as the editor names files.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The point of the drop in client coordinates of the window that took it;
+// TRUE when it lies in the client area.
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+// Frees the drop's handle.
+void DragFinish(HDROP drop);

@@ -490,3 +490,96 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 BOOL IsDialogMessageA(HWND dialog, MSG* msg);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM w, LPARAM l);
+
+// ---- menus
+// Menu resources are the program's own text templates (resource type
+// RT_MENU): a menu bar of pop-ups, each a list of items with command
+// identifiers, texts and states, and separators. The layer draws a pop-up
+// shown with TrackPopupMenuEx itself.
+#define RT_MENU_ID 4u
+
+#define MF_BYCOMMAND 0x0000u
+#define MF_BYPOSITION 0x0400u
+#define MF_ENABLED 0x0000u
+#define MF_GRAYED 0x0001u
+#define MF_DISABLED 0x0002u
+#define MF_CHECKED 0x0008u
+#define MF_POPUP 0x0010u
+#define MF_SEPARATOR 0x0800u
+
+#define MFS_ENABLED 0x0000u
+#define MFS_GRAYED 0x0003u
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED 0x0008u
+#define MFS_DEFAULT 0x1000u
+
+#define MFT_STRING 0x0000u
+#define MFT_SEPARATOR 0x0800u
+
+#define MIIM_STATE 0x0001u
+#define MIIM_ID 0x0002u
+#define MIIM_SUBMENU 0x0004u
+#define MIIM_STRING 0x0040u
+#define MIIM_FTYPE 0x0100u
+
+struct MENUITEMINFOA {
+    UINT cbSize;  // sizeof(MENUITEMINFOA)
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    ULONG_PTR dwItemData;
+    LPSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+};
+typedef MENUITEMINFOA* LPMENUITEMINFOA;
+typedef const MENUITEMINFOA* LPCMENUITEMINFOA;
+
+#define TPM_LEFTBUTTON 0x0000u
+#define TPM_RIGHTBUTTON 0x0002u
+#define TPM_LEFTALIGN 0x0000u
+#define TPM_TOPALIGN 0x0000u
+#define TPM_NONOTIFY 0x0080u
+#define TPM_RETURNCMD 0x0100u
+
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+};
+typedef TPMPARAMS* LPTPMPARAMS;
+
+// The menu of a resource id; null (ERROR_RESOURCE_NAME_NOT_FOUND) when the
+// program has none or its template is malformed.
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
+// The pop-up at a position of a menu, or null.
+HMENU GetSubMenu(HMENU menu, int position);
+// Changes the parts of an item that fMask names (MIIM_STATE: its state;
+// MIIM_ID; MIIM_STRING: its text); item is a command identifier, or a
+// position with byPosition. A command identifier is looked for in pop-ups
+// too.
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+// Reads the same parts (MIIM_STRING copies up to cch - 1 characters into
+// dwTypeData and sets cch to the text's length).
+BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info);
+int GetMenuItemCount(HMENU menu);
+// The command identifier at a position; 0xFFFFFFFF for a pop-up or none.
+UINT GetMenuItemID(HMENU menu, int position);
+// The item's MF_ flags (MF_GRAYED, MF_CHECKED, MF_SEPARATOR, MF_POPUP);
+// 0xFFFFFFFF when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+// Shows a pop-up with its top-left corner at the screen point (moved to stay
+// on the desktop) and runs it until it closes: a click on an enabled item
+// or Enter on the highlighted one chooses; Esc, a click elsewhere or another
+// program taking the keyboard closes it with no choice. The choice is
+// posted to owner as WM_COMMAND with the item's identifier, or with
+// TPM_RETURNCMD returned (0 for none). TPM_RIGHTBUTTON lets the right button
+// choose too. A pop-up inside the pop-up is listed but never opened. TRUE,
+// or FALSE for a bad menu or owner.
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+// Frees a menu and its pop-ups; a pop-up of another menu is freed with that
+// menu.
+BOOL DestroyMenu(HMENU menu);

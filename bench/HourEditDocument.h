@@ -1,0 +1,50 @@
+// The one-hour recording the editing benchmarks work on: 120 000 CELP
+// blocks, 100 per paragraph after a sentence, in the default style, shown
+// in one 1920 x 1200 headless view through a test command context.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include "document/BlQK.h"
+#include "document/DataQK.h"
+#include "document/DefaultStyles.h"
+#include "editing/testsupport/DocumentBuilder.h"
+#include "editing/testsupport/EditTestBed.h"
+
+namespace hour_edit {
+
+constexpr i32 kPaneW = 1920;
+constexpr i32 kPaneH = 1200;
+constexpr int kBlocks = 120000;
+constexpr int kBlocksPerParagraph = 100;
+inline const char* const kSentence = "The speaker now talks about the next point of the agenda";
+
+struct HourEditDocument {
+    EditTestWorld world{kPaneW, kPaneH};
+    DataQK doc;
+    std::unique_ptr<TestCommandContext> context;
+
+    HourEditDocument() {
+        setenv("PELMARET_DISPLAY", "headless", 0);
+        DocumentBuilder b(doc, defaultStyles->styleRef.GetCharStyle());
+        b.Frame();
+        // One block encoded, the others copies of it: the layout and the
+        // commands see the same elements either way.
+        DataQK prototypes;
+        DocumentBuilder(prototypes, b.face).Sound(1);
+        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
+            b.DefaultParagraph();
+            b.Text(kSentence);
+            b.Text(" ");
+            for (int i = 0; i < kBlocksPerParagraph; ++i)
+                b.Append(prototypes.first->Clone());
+            b.ParagraphEnd();
+        }
+        b.FrameEnd();
+        context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
+        context->LayOut();
+    }
+};
+
+}  // namespace hour_edit
