@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "TestDocumentFile.h"
@@ -22,6 +23,7 @@
 #include "document/BlQK_WordW.h"
 #include "document/WaveFormatTable.h"
 #include "document/ISndBlock.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/fileaudio/WavFile.h"
 #include <algorithm>
 #include <array>
@@ -127,8 +129,23 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
 TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
     const std::string path = dir.File("doc.pmt");
     WriteDocument(path, 4);
-    setenv("PELMARET_AUDIO", "file", 1);
+    // The process chose its sound backend when something first reached the
+    // sound devices (the tool bar's sliders read the mixer): the file one is
+    // put in place here and the one before comes back at the end.
     setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+    struct FileSound {
+        std::unique_ptr<pel::AudioBackend> before = pel::ReplaceAudioBackend(pel::MakeFileAudioBackend());
+        const char* pace = std::getenv("PELMARET_AUDIO_PACE");
+        std::string paceBefore = pace ? pace : "";
+        ~FileSound() {
+            pel::ReplaceAudioBackend(std::move(before));
+            if (pace)
+                setenv("PELMARET_AUDIO_PACE", paceBefore.c_str(), 1);
+            else
+                unsetenv("PELMARET_AUDIO_PACE");
+            unsetenv("PELMARET_AUDIO_OUT");
+        }
+    } fileSound;
     // Named help.pmt, the document is shown and not played at start-up.
     const std::string help = dir.File("help.pmt");
     std::filesystem::rename(path, help);
@@ -215,9 +232,6 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
     doc->controller.StopPlayback();
     EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
-    unsetenv("PELMARET_AUDIO_PACE");
-    unsetenv("PELMARET_AUDIO");
-    unsetenv("PELMARET_AUDIO_OUT");
 }
 
 // Where a fresh view from t down to h, w wide, puts its parts: the pane,
