@@ -15,6 +15,7 @@
 #include "widgets/IActivated.h"
 #include "widgets/MenuTable.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/Surface.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/Headless.h"
 
@@ -76,6 +77,15 @@ TEST_F(ToolBarInWindowTest, TheViewAsksTheToolBarAndTheToolBarFollowsTheCaretsSt
     ASSERT_NE(b.model.host, nullptr);
     EXPECT_EQ(b.model.host->GetZoomIndex(), 32);
     EXPECT_STREQ(bar.zoom.Text(), "100%");
+    // The bar's sunken border: its bottom line is white from the corner
+    // pixel to the right edge, under the lists of the last row too.
+    hl::Pump();
+    pel::Surface picture;
+    ASSERT_TRUE(hl::PresentedImage(window, picture));
+    int notWhite = 0;
+    for (i32 x = 1; x < bar.right; ++x)
+        notWhite += picture.Row(bar.bottom - 1)[x] != pel::PixelFromColorref(0xFFFFFF);
+    EXPECT_EQ(notWhite, 0);
 
     // The first five characters become 12-point bold, through the size list
     // and the menus' Bold. The document's own text is 14 points, not bold.
