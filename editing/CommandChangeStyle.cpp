@@ -16,13 +16,6 @@
 using FormattingEnds::RenumberThrough;
 using FormattingEnds::StyleBefore;
 
-CommandChangeStyleBase::CommandChangeStyleBase(const SelectionTracker& selection, StyleChangeAgent* agent)
-    : agent(agent) {
-    selection.selection.RangeOrdinals(begin, end);
-}
-
-CommandChangeStyleBase::~CommandChangeStyleBase() { delete agent; }
-
 namespace StyleSteps {
 
 void Reselect(CommandFrame& f, u32 a, u32 b) {
@@ -121,20 +114,12 @@ const StyleSteps::FlowRules kCellRules{InOneCell, true, false, "CMCITTu10", "gSC
 
 }  // namespace
 
-bool CommandChangeStyleCompoundTopTopOrSimpleInterv::Do(ICommandContext* context) {
-    return StyleSteps::RunInFlow(*this, context, false, kBodyRules);
-}
-
-void CommandChangeStyleCompoundTopTopOrSimpleInterv::Undo(ICommandContext* context) {
-    StyleSteps::RunInFlow(*this, context, true, kBodyRules);
+bool CommandChangeStyleCompoundTopTopOrSimpleInterv::Run(ICommandContext* context, bool undo) {
+    return StyleSteps::RunInFlow(*this, context, undo, kBodyRules);
 }
 
 // ---- one cell
 
-bool CommandChangeStyleSimpleIntervInACell::Do(ICommandContext* context) {
-    return StyleSteps::RunInFlow(*this, context, false, kCellRules);
-}
-
-void CommandChangeStyleSimpleIntervInACell::Undo(ICommandContext* context) {
-    StyleSteps::RunInFlow(*this, context, true, kCellRules);
+bool CommandChangeStyleSimpleIntervInACell::Run(ICommandContext* context, bool undo) {
+    return StyleSteps::RunInFlow(*this, context, undo, kCellRules);
 }

@@ -212,17 +212,16 @@ bool Subtable(CommandChangeStyleSubtableData& c, ICommandContext* context, bool 
 
 }  // namespace
 
-bool CommandChangeStyleCompoundTopTableInterv::Do(ICommandContext* context) { return TopTable(*this, context, false); }
-void CommandChangeStyleCompoundTopTableInterv::Undo(ICommandContext* context) { TopTable(*this, context, true); }
-
-bool CommandChangeStyleCompoundTableTopInterv::Do(ICommandContext* context) { return TableTop(*this, context, false); }
-void CommandChangeStyleCompoundTableTopInterv::Undo(ICommandContext* context) { TableTop(*this, context, true); }
-
-bool CommandChangeStyleCompoundTableOtherTableInterv::Do(ICommandContext* context) {
-    return TableOtherTable(*this, context, false);
+bool CommandChangeStyleCompoundTopTableInterv::Run(ICommandContext* context, bool undo) {
+    return TopTable(*this, context, undo);
 }
-void CommandChangeStyleCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
-    TableOtherTable(*this, context, true);
+
+bool CommandChangeStyleCompoundTableTopInterv::Run(ICommandContext* context, bool undo) {
+    return TableTop(*this, context, undo);
+}
+
+bool CommandChangeStyleCompoundTableOtherTableInterv::Run(ICommandContext* context, bool undo) {
+    return TableOtherTable(*this, context, undo);
 }
 
 CommandChangeStyleSubtableData::CommandChangeStyleSubtableData(const SelectionTracker& s, StyleChangeAgent* a)
@@ -231,5 +230,4 @@ CommandChangeStyleSubtableData::CommandChangeStyleSubtableData(const SelectionTr
     Requirement(current && current->Kind() == IScrSel::kCellBlock, "CCSSD0");
 }
 
-bool CommandChangeStyleSubtableData::Do(ICommandContext* context) { return Subtable(*this, context, false); }
-void CommandChangeStyleSubtableData::Undo(ICommandContext* context) { Subtable(*this, context, true); }
+bool CommandChangeStyleSubtableData::Run(ICommandContext* context, bool undo) { return Subtable(*this, context, undo); }
