@@ -24,6 +24,7 @@
 #include "editing/StyleChangeAgent.h"
 #include "editing/StyleChangeAgents.h"
 #include "editing/UndoStack.h"
+#include "editing/testsupport/ChainText.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
@@ -105,32 +106,9 @@ public:
             c += "v" + std::to_string(s.waveVert.Stored());
         return c;
     }
-    // The chain between the frame tags: P and /P paragraph tags, S style
-    // posts, each tag followed by the code of its style; words in quotes,
-    // _ a space.
-    std::string Chain() const {
-        std::string s;
-        for (BlQK* e = doc.first->next; e != doc.last; e = e->next) {
-            if (!s.empty())
-                s += ' ';
-            switch (e->GetTypeCode()) {
-            case BlQKType::kParagr: s += "P" + Code(*static_cast<BlQKTagParagr*>(e)->GetCharStyleValue()); break;
-            case BlQKType::kParagrEnd: s += "/P"; break;
-            case BlQKType::kSpace: s += "_"; break;
-            case BlQKType::kStylePost: s += "S" + Code(static_cast<BlQKTagStylePostA*>(e)->GetCharStyle()); break;
-            case BlQKType::kWord: {
-                auto* w = static_cast<BlQK_WordW*>(e);
-                s += '"';
-                for (u32 i = 0; i < w->GetLength(); ++i)
-                    s += char(w->Text()[i]);
-                s += '"';
-                break;
-            }
-            default: s += "?"; break;
-            }
-        }
-        return s;
-    }
+    // The chain between the frame tags (ChainText), each tag followed by
+    // the code of its style.
+    std::string Chain() const { return ChainText(doc, Code); }
     // The word with this text.
     BlQK* Word(const std::string& text) const {
         for (BlQK* e = doc.first; e; e = e->next) {
