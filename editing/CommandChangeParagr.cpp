@@ -10,7 +10,6 @@
 #include "editing/FormattingEnds.h"
 #include "editing/LinesWindow.h"
 #include "foundation/Requirement.h"
-#include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "view/SelectionTracker.h"
 
@@ -164,8 +163,9 @@ bool CommandChangeParagrCompoundTableOtherTableInterv::Run(ICommandContext* cont
 
 CommandChangeParagrSubtableData::CommandChangeParagrSubtableData(const SelectionTracker& s, ChangeParagrAgent* a)
     : CommandChangeParagrBase(s, a) {
-    const IScrSel* current = s.selection.Current();
-    Requirement(current && current->Kind() == IScrSel::kCellBlock, "CCSSD0");
+    RequireCellBlock(s, "CCSSD0");
 }
 
-bool CommandChangeParagrSubtableData::Run(ICommandContext* context, bool undo) { return Subtable(*this, context, undo); }
+bool CommandChangeParagrSubtableData::Run(ICommandContext* context, bool undo) {
+    return Subtable(*this, context, undo);
+}

@@ -2,6 +2,8 @@
 
 #include "editing/ChangeParagrAgent.h"
 #include "editing/StyleChangeAgent.h"
+#include "foundation/Requirement.h"
+#include "view/IScrSel.h"
 #include "view/SelectionTracker.h"
 
 template <class A>
@@ -12,6 +14,11 @@ CommandWithAgent<A>::CommandWithAgent(const SelectionTracker& selection, A* agen
 template <class A>
 CommandWithAgent<A>::~CommandWithAgent() {
     delete agent;
+}
+
+void RequireCellBlock(const SelectionTracker& selection, const char* code) {
+    const IScrSel* current = selection.selection.Current();
+    Requirement(current && current->Kind() == IScrSel::kCellBlock, code);
 }
 
 template class CommandWithAgent<StyleChangeAgent>;

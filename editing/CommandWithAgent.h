@@ -37,5 +37,8 @@ protected:
     A* agent;
 };
 
+// Reports `code` unless the selection is a block of cells.
+void RequireCellBlock(const SelectionTracker& selection, const char* code);
+
 extern template class CommandWithAgent<StyleChangeAgent>;
 extern template class CommandWithAgent<ChangeParagrAgent>;
