@@ -42,36 +42,17 @@ public:
 };
 
 // An index into the style tables' family names.
-class StyleChangeAgentFont_StringA
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFamily> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
+using StyleChangeAgentFont_StringA = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFamily>;
 // Points.
-class StyleChangeAgentFont_Height
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFontHeight> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
+using StyleChangeAgentFont_Height = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFontHeight>;
 // 1 on, 0 off.
-class StyleChangeAgentFont_Bold : public StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetBold> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
-class StyleChangeAgentFont_Italic
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetItalic> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
-class StyleChangeAgentFont_Underl
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetUnderline> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
+using StyleChangeAgentFont_Bold = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetBold>;
+using StyleChangeAgentFont_Italic = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetItalic>;
+using StyleChangeAgentFont_Underl = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetUnderline>;
 // Indexes into the style tables' colours.
-class StyleChangeAgentColorTxt
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextColour> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
-class StyleChangeAgentColorTxtBgnd
-    : public StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextBackground> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
+using StyleChangeAgentColorTxt = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextColour>;
+using StyleChangeAgentColorTxtBgnd =
+    StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextBackground>;
 
 // The horizontal zoom also tells every element its walks reach that a
 // style was applied.
@@ -83,7 +64,4 @@ public:
     void RevertOverRange(BlQK* first, BlQK* end, const CharStyle& style, DataQK& document) override;
 };
 
-class StyleChangeAgentLgWaveDimVert
-    : public StyleChangeAgentOf<StyleChangeAgentOnSound, i8, &CharStyleIndex::SetWaveZoomVert> {
-    using StyleChangeAgentOf::StyleChangeAgentOf;
-};
+using StyleChangeAgentLgWaveDimVert = StyleChangeAgentOf<StyleChangeAgentOnSound, i8, &CharStyleIndex::SetWaveZoomVert>;
