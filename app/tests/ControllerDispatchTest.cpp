@@ -757,20 +757,11 @@ TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableS
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        controller.reset();
-        main.reset();
-        Show();
-        ControllerA& c = Build();
-        c.ResetDeviceStates();
-        hl::ClearModal();
-        requirements.Clear();
+        ControllerA& c = Reopen();
         BlQK* first = WordNamed(Doc().file, "word0x1");
         BlQK* last = WordNamed(Doc().file, "word0x2");
         ASSERT_TRUE(first && last);
-        Model().ClearSelection();
-        Model().HideCaret();
-        Model().SelectOrdinalRange(first->position, last->position + 7);
-        Model().ShowCaret();
+        SelectRange(first->position, last->position + 7);
         ASSERT_TRUE(Model().SelectionExists());
         if (k.prepare)
             k.prepare(c);
@@ -838,12 +829,7 @@ TEST_F(ControllerTest, TheWaveZoomsChangeTheSelectedSoundAsOneUndoableStep) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        controller.reset();
-        main.reset();
-        Show();
-        ControllerA& c = Build();
-        c.ResetDeviceStates();
-        requirements.Clear();
+        ControllerA& c = Reopen();
         std::vector<BlQK*> blocks;
         for (BlQK* e = FirstSoundBlock(); e && e->GetTypeCode() == BlQKType::kLp48; e = e->next)
             blocks.push_back(e);
@@ -855,10 +841,7 @@ TEST_F(ControllerTest, TheWaveZoomsChangeTheSelectedSoundAsOneUndoableStep) {
         const u32 end = k.overSound ? blocks[25]->position : WordNamed(Doc().file, "word0x2")->position + 7;
         ASSERT_NE(first, nullptr);
         BlQK* firstPrev = first->prev;
-        Model().ClearSelection();
-        Model().HideCaret();
-        Model().SelectOrdinalRange(first->position, end);
-        Model().ShowCaret();
+        SelectRange(first->position, end);
         const u32 done = c.GetUndoStack()->DoneCount();
         const u32 fingerprint = Doc().file.GetFingerprint();
         Send(c, {0, k.code, false, false});
