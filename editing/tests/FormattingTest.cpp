@@ -250,6 +250,50 @@ TEST_F(FormattingTest, CharacterStylesLeaveThesePostsAndUndoGivesTheRecordsBack)
     }
 }
 
+// A run longer than the pane, selected with the view scrolled into its
+// middle, then unselected; then made bold (Do selects it again from the
+// top) and undone: each time the pane shows what a full repaint draws.
+TEST_F(FormattingTest, ARunLongerThanThePaneSelectedOrRestyledDrawsWhatAFullRepaintDraws) {
+    std::string text = "Alpha beta gamma";
+    for (int i = 1; i < 40; ++i)
+        text += "|Alpha beta gamma";
+    Lay(text);
+    CanvasView& view = context->view;
+    auto pane = [&] {
+        Model().HideCaret();
+        std::vector<COLORREF> pixels;
+        for (i32 y = view.pane.top; y < view.pane.bottom; ++y)
+            for (i32 x = view.pane.left; x < view.pane.right; ++x)
+                pixels.push_back(world.Pixel(x, y));
+        return pixels;
+    };
+    auto expectFullRepaintAlike = [&](const char* when) {
+        const std::vector<COLORREF> shown = pane();
+        view.RepaintAll();
+        EXPECT_EQ(pane(), shown) << when;
+        return shown;
+    };
+    const u32 begin = Word("Alpha")->position;
+    const u32 end = doc.last->prev->position;
+    view.ScrollToY(200);
+    const std::vector<COLORREF> plain = pane();
+    Select(begin, end);
+    ASSERT_EQ(view.OffsetY(), 200);
+    Dump("long-run-selected");
+    EXPECT_NE(expectFullRepaintAlike("selected"), plain);
+    Model().ClearSelection();
+    ASSERT_EQ(view.OffsetY(), 200);
+    EXPECT_EQ(pane(), plain);
+
+    Select(begin, end);
+    Model().SetBoldOn();
+    ASSERT_EQ(Done(), 1u);
+    Dump("long-run-bold");
+    expectFullRepaintAlike("bold");
+    context->Undo();
+    expectFullRepaintAlike("undone");
+}
+
 TEST_F(FormattingTest, AWaveZoomInsideOneWordIsRefusedAndTheHistoryStays) {
     Lay("Hello World");
     context->toolBar.waveVert = 3;
