@@ -128,9 +128,6 @@ void ControllerA::FindReplace() {
     if (owner && model)
         RunFindReplaceDialog(owner->Handle(), model);
 }
-void ControllerA::TableInsert() { NotAvailable("Insert Table"); }
-void ControllerA::TableProperties() { NotAvailable("Table Properties"); }
-void ControllerA::ParagraphProperties() { NotAvailable("Paragraph"); }
 
 // ---- edit operations
 

@@ -7,8 +7,11 @@
 #include <mutex>
 #include <utility>
 
+#include "app/DialogParagrPropert.h"
+#include "app/DialogTablePropert.h"
 #include "app/EmailSending.h"
 #include "app/Preferences.h"
+#include "app/PreviewSampleTexts.h"
 #include "app/WindowPlacementRecord.h"
 #include "app/WorkBench.h"
 #include "audio/CodecSet.h"
@@ -301,6 +304,8 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         bench->Layout();
         InvalidateRect(h, nullptr, TRUE);
         return 0;
+    case WM_DROPFILES:
+        return bench->OnDropFiles(reinterpret_cast<HDROP>(w));
     case WM_RUN_PENDING_MENU_COMMAND:
         bench->controller.RunPendingMenuCommand();
         return 0;
@@ -390,6 +395,9 @@ EditorProcess::~EditorProcess() {
         main_.reset();
     }
     mixer_.reset();
+    if (previewSampleTexts == samples_.get())
+        previewSampleTexts = nullptr;
+    samples_.reset();
     if (soundBoxes_) {
         SetSoundBoxHandlers(nullptr, nullptr);
         ForgetPostedBoxes();
@@ -430,6 +438,10 @@ bool EditorProcess::Prepare(const std::string& commandLineFile) {
     MenuTableWindowClass();
     ListPopupWindowClass();
     TipWindowClass();
+    DialogTablePropert::Class();
+    DialogParagrPropert::Class();
+    samples_ = std::make_unique<PreviewSampleTexts>();
+    previewSampleTexts = samples_.get();
     SetSoundBoxHandlers(ShowBoxNow, PostBox);
     soundBoxes_ = true;
     mixer_ = std::make_unique<MixerRoutes>();

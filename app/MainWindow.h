@@ -22,6 +22,7 @@ class CodecSet;
 class CursorSet;
 class MixerRoutes;
 class Preferences;
+class PreviewSampleTexts;
 class StyleTables;
 class WaveFormatRecord;
 class WorkBench;
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<StyleTables> tables_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<CursorSet> cursors_;
+    std::unique_ptr<PreviewSampleTexts> samples_;
     std::unique_ptr<MixerRoutes> mixer_;
     std::unique_ptr<Window> main_;
     bool soundBoxes_ = false;

@@ -40,6 +40,8 @@ void ControlEditNumber::Decrement() {
 }
 
 void ControlEditNumber::Increment() {
+    if (hasLargest && value >= largest)
+        return;
     SetValue(value + 1);
     Stepped();
 }
@@ -50,15 +52,30 @@ void ControlEditNumber::Stepped() {
     changed = 1;
 }
 
-void ControlEditNumber::PaintContents() {
-    background->DrawPerimeter(*this, *this);
-    GdiSelection select(*grCont, font->GetHandle());
+POINT ControlEditNumber::TextOrigin() {
     int w = 0, h = 0;
     grCont->TextExtent(Text(), static_cast<int>(Length()), &w, &h);
     i32 inset = background->PixmapStripWidth();
-    i32 x = left + inset + ((right - left - inset - w) >> 1);
-    i32 y = top + ((bottom - top - h) >> 1);
-    grCont->TextOut(x, y, static_cast<const StringA&>(*this));
+    return POINT{left + inset + ((right - left - inset - w) >> 1), top + ((bottom - top - h) >> 1)};
+}
+
+void ControlEditNumber::PaintContents() {
+    background->DrawPerimeter(*this, *this);
+    GdiSelection select(*grCont, font->GetHandle());
+    const POINT at = TextOrigin();
+    grCont->TextOut(at.x, at.y, static_cast<const StringA&>(*this));
+}
+
+void ControlEditNumber::PaintContentsIn(const Rectl& clip) {
+    if (clip.left >= clip.right || clip.top >= clip.bottom)
+        return;
+    // The painter outlines the part of its rectangle it is given: the
+    // field is drawn whole, cut at the clip, so that the pixels there are
+    // those of a full paint.
+    grCont->PushClip(clip);
+    background->Draw(*this, extent, this->Frame::background.state);
+    PaintContents();
+    grCont->PopClip();
 }
 
 void ControlEditNumber::HandleKey(const WinMsg& msg) {

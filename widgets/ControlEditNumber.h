@@ -34,10 +34,23 @@ public:
 
     // One less, repainted and notified; nothing at 0.
     void Decrement() override;
-    // One more, repainted and notified; there is no upper bound.
+    // One more, repainted and notified; nothing at the largest value when
+    // one is set.
     void Increment() override;
     // The perimeter, then the text centred right of the painter's strip.
     void PaintContents() override;
+    // The same drawing clipped to clip: the pixels inside it are those of a
+    // full paint.
+    void PaintContentsIn(const Rectl& clip) override;
+
+    // The value the up step stops at (none until set). A field whose number
+    // is stored in 16 bits stops at that width's largest value.
+    void SetLargest(u32 v) {
+        largest = v;
+        hasLargest = true;
+    }
+    bool HasLargest() const { return hasLargest; }
+    u32 Largest() const { return largest; }
 
     // Shows v and repaints; notifies nothing and leaves the changed flag.
     void SetValue(u32 v);
@@ -61,5 +74,10 @@ public:
 
 private:
     void Stepped();
+    // The text's top left corner in the field.
+    POINT TextOrigin();
+
+    u32 largest = 0;
+    bool hasLargest = false;
     void UpdateCaret();
 };

@@ -636,9 +636,6 @@ TEST_F(ControllerTest, ACommandNotAvailableYetSaysSoAndChangesNothing) {
         Operation operation;
         const char* name;
     } const cases[] = {
-        {&ControllerA::TableInsert, "Insert Table"},
-        {&ControllerA::TableProperties, "Table Properties"},
-        {&ControllerA::ParagraphProperties, "Paragraph"},
         {&ControllerA::SelectAll, "Select All"},
         {&ControllerA::Cut, "Cut"},
         {&ControllerA::Copy, "Copy"},

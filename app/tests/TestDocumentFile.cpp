@@ -139,3 +139,42 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
     SetSharedGrCont(nullptr);
     return saved;
 }
+
+StoredDocumentContent ReadStoredDocument(const std::string& path) {
+    GrCont gc(nullptr);
+    SetSharedGrCont(&gc);
+    StyleTables tables;
+    globalStyleTables = &tables;
+    DefaultStyles defaults;
+    defaultStyles = &defaults;
+    EnsureWaveFormatTable()->Reset();
+    StoredDocumentContent content;
+    {
+        FileQK doc(nullptr, nullptr, "");
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.Open(StringA(path.c_str()));
+        content.read = doc.HasFile();
+        for (BlQK* e = doc.first; e; e = e->next) {
+            if (e->GetTypeCode() == BlQKType::kWord) {
+                auto* w = static_cast<BlQK_WordW*>(e);
+                std::string text;
+                for (u32 i = 0; i < w->GetLength(); ++i)
+                    text += char(w->Text()[i]);
+                content.words.push_back(text);
+            } else if (e->GetTypeCode() == BlQKType::kLp48) {
+                auto* b = static_cast<BlQK_LP48*>(e);
+                content.frames.emplace_back(b->frame, b->frame + BlQK_LP48::kFrameWords);
+            } else if (e->GetTypeCode() == BlQKType::kParagr) {
+                ++content.paragraphs;
+            } else if (e->GetTypeCode() == BlQKType::kTable) {
+                auto* t = static_cast<BlQKTagTable*>(e);
+                content.tables.emplace_back(t->Columns(), t->Rows());
+            }
+        }
+    }
+    defaultStyles = nullptr;
+    globalStyleTables = nullptr;
+    SetSharedGrCont(nullptr);
+    return content;
+}

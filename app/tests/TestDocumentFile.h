@@ -2,7 +2,10 @@
 // objects of its own that are gone again afterwards.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct TestDocumentContent {
     // Paragraphs of 30 words each.
@@ -20,3 +23,15 @@ struct TestDocumentContent {
 
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
+
+// What a stored document holds, read back with process objects of its own:
+// its words in order as 8-bit text, the nine words of each CELP block's
+// frame, its paragraphs, and the column and row counts of each table.
+struct StoredDocumentContent {
+    bool read = false;
+    std::vector<std::string> words;
+    std::vector<std::vector<std::uint16_t>> frames;
+    int paragraphs = 0;
+    std::vector<std::pair<int, int>> tables;
+};
+StoredDocumentContent ReadStoredDocument(const std::string& path);

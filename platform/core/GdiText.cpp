@@ -175,6 +175,17 @@ BOOL Draw(HDC handle, int x, int y, UINT options, const RECT* rect, const char16
         }
         pen += advances[i];
     }
+    if (st.font && st.font->logfont.lfUnderline) {
+        // The underline: below the baseline by half the descent, as thick
+        // as a sixteenth of the cell, across the advances.
+        const i32 thickness = std::max<i32>(1, m.tmHeight / 16);
+        const i32 y = baseline + std::max<i32>(1, m.tmDescent / 2);
+        const RECT line = Intersect(clip, RECT{left, y, left + width, y + thickness});
+        if (!IsEmpty(line)) {
+            FillDeviceRect(*s, line, colour);
+            changed = Bounding(changed, line);
+        }
+    }
     Drawn(*dc, changed);
     return TRUE;
 }

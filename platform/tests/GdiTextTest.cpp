@@ -81,6 +81,36 @@ TEST(GdiTestFace, DrawsBoxesFromTheTopToTheBaseline) {
     EXPECT_EQ(grid[4].substr(5, static_cast<size_t>(spaceAdvance)), std::string(static_cast<size_t>(spaceAdvance), '.'));
 }
 
+// An underlined font draws a line under its text: one row (12 / 16 rounds
+// to 0, so 1 thick) at the baseline 9 plus half the descent 3, that is row
+// 10, across the advances 'C' 5 + ' ' + 'G' 9; clipped like the glyphs.
+TEST(GdiTestFace, AnUnderlinedFontDrawsOneRowUnderTheAdvances) {
+    struct Case {
+        BYTE underline;
+        int clipRight;
+        int lastInk;  // the last column of row 10 drawn; -1: none
+    };
+    MemoryCanvas probe(4, 4);
+    FontScope measure(probe.dc, Font(12, 0, "Pelmaret Test Face"));
+    const int width = Width(probe.dc, u"C G");
+    const Case cases[] = {{0, 30, -1}, {1, 30, width - 1}, {1, 7, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.underline) << " clip " << c.clipRight);
+        MemoryCanvas canvas(30, 16);
+        FontScope f(canvas.dc, CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, c.underline, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS,
+                                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "Pelmaret Test Face"));
+        SetBkMode(canvas.dc, TRANSPARENT);
+        const RECT clip{0, 0, c.clipRight, 16};
+        ASSERT_TRUE(ExtTextOutW(canvas.dc, 0, 0, ETO_CLIPPED, &clip, u"C G", 3, nullptr));
+        auto grid = canvas.Grid({{0xFFFFFF, '.'}, {0x000000, '#'}});
+        const std::string expected =
+            std::string(size_t(c.lastInk + 1), '#') + std::string(size_t(30 - c.lastInk - 1), '.');
+        EXPECT_EQ(grid[10], expected);
+        EXPECT_EQ(grid[9], std::string(30, '.'));
+        EXPECT_EQ(grid[11], std::string(30, '.'));
+    }
+}
+
 TEST(GdiText, RealFaceHonoursHeightAndWidth) {
     MemoryCanvas canvas(4, 4);
     const char* faces[] = {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"};

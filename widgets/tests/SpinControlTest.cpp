@@ -304,4 +304,91 @@ TEST_F(EditNumberTest, TypingKeepsTwoDigitsAndTheCaretAfterTheText) {
     EXPECT_FALSE(field->IsChanged());
 }
 
+TEST_F(EditNumberTest, AClippedRepaintGivesTheFullPaintsPixelsInsideTheClipAndNothingOutside) {
+    // "47" (6 + 9 wide) centred in 20..60 x 10..32 with its grey perimeter;
+    // each clip cuts the field somewhere else: through a digit, along an
+    // edge, one column, one row, a corner, past the field, and nothing.
+    field->SetValue(47);
+    constexpr COLORREF kStale = 0x123456;
+    std::vector<COLORREF> full;
+    for (i32 y = 10; y < 32; ++y)
+        for (i32 x = 20; x < 60; ++x)
+            full.push_back(Pixel(x, y));
+    const Rectl clips[] = {
+        Rectl(20, 10, 38, 32),  // the left part, through the '4'
+        Rectl(38, 10, 60, 32),  // the rest
+        Rectl(36, 18, 37, 19),  // one pixel of the text
+        Rectl(20, 31, 60, 32),  // the bottom row of the perimeter
+        Rectl(41, 10, 42, 32),  // one column through the '7'
+        Rectl(50, 20, 90, 50),  // the lower right corner and beyond
+        Rectl(0, 0, 200, 100),  // the whole window
+        Rectl(30, 20, 30, 25),  // empty
+    };
+    for (const Rectl& clip : clips) {
+        SCOPED_TRACE(::testing::Message() << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+        Fill(Rectl(0, 0, 100, 60), kStale);
+        field->PaintRect(clip);
+        int differing = 0, touchedOutside = 0;
+        for (i32 y = 0; y < 60; ++y)
+            for (i32 x = 0; x < 100; ++x) {
+                const bool inField = x >= 20 && x < 60 && y >= 10 && y < 32;
+                const bool inClip = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                if (inField && inClip)
+                    differing += Pixel(x, y) != full[size_t((y - 10) * 40 + (x - 20))];
+                else
+                    touchedOutside += Pixel(x, y) != kStale;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(touchedOutside, 0);
+    }
+}
+
+TEST_F(EditNumberTest, AFieldWithALargestValueStopsThereWithoutNotifying) {
+    struct Case {
+        const char* what;
+        bool limited;
+        u32 largest, start;
+        int ups;
+        u32 value;
+        int notified;
+    } const cases[] = {
+        {"no limit: past 16 bits", false, 0, 65535, 2, 65537, 2},
+        {"at the limit", true, 65535, 65535, 3, 65535, 0},
+        {"one below it", true, 65535, 65534, 3, 65535, 1},
+        {"a count's limit", true, 32767, 32766, 2, 32767, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ackn.count = 0;
+        if (c.limited)
+            field->SetLargest(c.largest);
+        EXPECT_EQ(field->HasLargest(), c.limited);
+        field->SetValue(c.start);
+        for (int i = 0; i < c.ups; ++i)
+            field->Increment();
+        EXPECT_EQ(field->Value(), c.value);
+        EXPECT_EQ(ackn.count, c.notified);
+        EXPECT_EQ(field->IsChanged(), c.notified > 0);
+    }
+    // Down from the limit still steps.
+    field->SetLargest(7);
+    field->SetValue(7);
+    field->Decrement();
+    EXPECT_EQ(field->Value(), 6u);
+}
+
+TEST_F(SpinControlTest, AnUpButtonHeldAtTheFieldsLargestValueChangesNothing) {
+    BuildSpin();
+    spin->field.SetLargest(65535);
+    spin->field.SetValue(65534);
+    Route(WM_LBUTTONDOWN, 66, 34, MK_LBUTTON);
+    RunUntil(800);
+    Route(WM_LBUTTONUP, 66, 34);
+    EXPECT_EQ(spin->field.Value(), 65535u);
+    EXPECT_TRUE(spin->field.Equals("65535"));
+    EXPECT_EQ(ackn.count, 1);
+}
+
 }  // namespace
