@@ -47,7 +47,13 @@ bool CommandCopyInterv::Do(ICommandContext* context) {
     if (kind_ == IScrSel::kSimple) {
         fragment.AppendCopyOfRangeWithStyle(ElemPos(bElement, bk), styleBegin, ElemPos(eElement, ek));
     } else {
+        // The walk starts at the paragraph tag before the range, so that it
+        // knows the style in force at the begin.
         BlQK* start = b.InTable() ? static_cast<BlQK*>(TableCutHelpers::TableAt(b)) : bElement;
+        if (start && b.InTable())
+            start = start->prev;
+        while (start && TypeOf(start) != BlQKType::kParagr)
+            start = start->prev;
         if (!CommandFrame::Require(start != nullptr, "CCIr7"))
             return f.Refuse();
         fragment.AppendCopyAcrossTables(start, begin_, end_);

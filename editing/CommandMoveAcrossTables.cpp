@@ -36,7 +36,8 @@ bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
     out->element = CommandFrame::ElementAt(d, &out->offset);
     if (!out->element)
         return false;
-    if (!DataQK::ParagraphHasContent(out->offset > 0 ? out->element->next : out->element)) {
+    const bool inWord = out->offset > 0 && out->offset < out->element->GetLength();
+    if (!inWord && !DataQK::ParagraphHasContent(out->offset > 0 ? out->element->next : out->element)) {
         BlQK* e = out->element;
         while (e && TypeOf(e) != BlQKType::kParagrEnd)
             e = e->next;

@@ -247,7 +247,7 @@ bool CommandMoveSubtableToTopLevel::Do(ICommandContext* context) {
     BlQK* dropElement = CommandFrame::ElementAt(d, &k);
     // With nothing more in its paragraph, the table goes after the
     // paragraph instead of splitting it.
-    if (!DataQK::ParagraphHasContent(k > 0 ? dropElement->next : dropElement)) {
+    if (!(k > 0 && k < dropElement->GetLength()) && !DataQK::ParagraphHasContent(dropElement)) {
         while (dropElement && TypeOf(dropElement) != BlQKType::kParagrEnd)
             dropElement = dropElement->next;
         k = 0;

@@ -56,7 +56,7 @@ void SpanWindow::Note(const CommandFrame& f, std::initializer_list<u32> places, 
         cell_ = CellTagOf(l);
         Requirement(cell_ != nullptr, "SWn0");
         window_.Note(l, JoinableFrom(l, *(places.begin() + left)), 1,
-                     ParagraphStartsBetween(LineOf(l), LineOf(r)));
+                     ParagraphStartsBetween(LineOf(l), LineOf(r)) + 1);
         return;
     }
     // In body text: a place in a table counts from the paragraph end before
@@ -72,7 +72,7 @@ void SpanWindow::Note(const CommandFrame& f, std::initializer_list<u32> places, 
         fromOrdinal = JoinableFrom(l, fromOrdinal);
     }
     const Scroll_Iter from = l.InTable() ? f.At(fromOrdinal) : l;
-    window_.Note(from, fromOrdinal, linesBefore, ParagraphStartsBetween(from.Line(), r.Line()));
+    window_.Note(from, fromOrdinal, linesBefore, ParagraphStartsBetween(from.Line(), r.Line()) + 1);
 }
 
 void SpanWindow::Relayout(const CommandFrame& f) {
