@@ -5,6 +5,7 @@
 #include "document/BlQKTagTable.h"
 #include "editing/CommandFrame.h"
 #include "editing/DeletionHelpers.h"
+#include "editing/PlaceSplits.h"
 #include "editing/SpanWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "view/IScrSel.h"
@@ -26,6 +27,9 @@ bool CommandCopyInterv::Do(ICommandContext* context) {
     CommandFrame f(context);
     if (!CommandFrame::Require(kind_ == IScrSel::kSimple || kind_ == IScrSel::kCompound, "CCIr2"))
         return f.Refuse();
+    if (kind_ == IScrSel::kSimple)
+        begin_ = InsideParagraph(f, begin_);
+    drop_ = InsideParagraph(f, drop_);
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);

@@ -36,6 +36,11 @@ bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
     out->element = CommandFrame::ElementAt(d, &out->offset);
     if (!out->element)
         return false;
+    // On a paragraph's start tag: just after it.
+    if (out->offset == 0 && TypeOf(out->element) == BlQKType::kParagr && out->element->next) {
+        out->ordinal = out->element->position + out->element->GetLength();
+        out->element = out->element->next;
+    }
     const bool inWord = out->offset > 0 && out->offset < out->element->GetLength();
     if (!inWord && !DataQK::ParagraphHasContent(out->offset > 0 ? out->element->next : out->element)) {
         BlQK* e = out->element;

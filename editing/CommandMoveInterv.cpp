@@ -27,6 +27,8 @@ void CommandMoveInterv::PlaceCaret(CommandFrame& f, u32 ordinal) const {
 bool CommandMoveInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
+    begin_ = InsideParagraph(f, begin_);
+    drop_ = InsideParagraph(f, drop_);
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);

@@ -10,6 +10,7 @@
 #include "document/DefaultStyles.h"
 #include "editing/CommandFrame.h"
 #include "editing/DeletionHelpers.h"
+#include "editing/PlaceSplits.h"
 #include "editing/SpanWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "foundation/Requirement.h"
@@ -227,6 +228,7 @@ bool CommandMoveSubtableToTopLevel::Do(ICommandContext* context) {
     CommandFrame f(context);
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
+    drop_ = InsideParagraph(f, drop_);
     Scroll_Iter d = f.At(drop_);
     BlQKTagTableCell* source = CellTagAt(b);
     BlQKTagTable* table = TableCutHelpers::TableAt(b);
@@ -245,6 +247,8 @@ bool CommandMoveSubtableToTopLevel::Do(ICommandContext* context) {
     w.Note(f, {begin_, drop_}, false);
     u32 k = 0;
     BlQK* dropElement = CommandFrame::ElementAt(d, &k);
+    if (k == 0 && TypeOf(dropElement) == BlQKType::kParagr)
+        dropElement = dropElement->next;
     // With nothing more in its paragraph, the table goes after the
     // paragraph instead of splitting it.
     if (!(k > 0 && k < dropElement->GetLength()) && !DataQK::ParagraphHasContent(dropElement)) {

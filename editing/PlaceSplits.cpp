@@ -25,3 +25,11 @@ bool SplitPlaces(DataQK& document, ChainPlace* places[], int n) {
 }
 
 u32 EndOf(const BlQK* e) { return e->position + e->GetLength(); }
+
+u32 InsideParagraph(const CommandFrame& f, u32 ordinal) {
+    u32 k = 0;
+    const BlQK* e = CommandFrame::ElementAt(f.At(ordinal), &k);
+    if (e && k == 0 && e->GetTypeCode() == BlQKType::kParagr)
+        return e->position + e->GetLength();
+    return ordinal;
+}

@@ -22,3 +22,7 @@ ChainPlace PlaceAt(const CommandFrame& f, u32 ordinal);
 bool SplitPlaces(DataQK& document, ChainPlace* places[], int n);
 // The end of an element: its position plus its length.
 u32 EndOf(const BlQK* e);
+// A place on a paragraph's start tag, where a selection made with the
+// mouse from a line's start or a drop at a line's start may stand, read as
+// the place just after the tag: text goes inside the paragraph.
+u32 InsideParagraph(const CommandFrame& f, u32 ordinal);

@@ -348,3 +348,34 @@ TEST_F(DragMoveTest, RefusedDropsLeaveTheDocumentAndTheHistory) {
 }
 
 }  // namespace
+
+#include "editing/SelectionDrag.h"
+
+namespace {
+
+// As a person does it: "one " selected with the mouse, the drop point
+// found from where the pointer is released, the move built by the drag's
+// end.
+TEST_F(DragMoveTest, ASelectionMadeWithTheMouseMovesToThePointerPlace) {
+    build.Frame();
+    build.Paragraph(), build.Text("one two word"), build.ParagraphEnd();
+    Show();
+    auto pointAt = [&](u32 ordinal) {
+        Scroll_Iter it(Model().caret);
+        it.SetToOrdinal(ordinal);
+        return it.Point();
+    };
+    const POINT a = pointAt(Word("one")), b = pointAt(Word("two")), c = pointAt(Word("word"));
+    const i32 y = a.y + 4;
+    Model().MouseDown(a.x, y);
+    Model().MouseMove(b.x, y);
+    Model().MouseUp(b.x, y);
+    ASSERT_TRUE(Model().selection.IsActive());
+    Model().selection.dropPoint.SetToPoint(c.x, y);
+    Model().selection.droppedHere = 1;
+    ASSERT_TRUE(MoveDraggedSelectionHere(Model(), false)) << ::testing::PrintToString(requirements.Codes());
+    // The cut leaves a post with the style of the text after it.
+    EXPECT_EQ(Shape(), "P S two _ one _ word /P");
+}
+
+}  // namespace
