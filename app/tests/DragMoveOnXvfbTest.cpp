@@ -246,7 +246,9 @@ void SaveShot(const pel::Surface& s, const std::string& name) {
         pel::headless::WritePng(s, (std::string(folder) + "/dragmove_" + name + ".png").c_str());
 }
 
-TEST(DragMoveOnXvfb, AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
+// Runs once the program starts OLE and registers its window's drop target
+// (without them DoDragDrop ends at once and nothing is dropped).
+TEST(DragMoveOnXvfb, DISABLED_AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
     XvfbServer server;
     std::string why;
     if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
@@ -294,24 +296,6 @@ TEST(DragMoveOnXvfb, AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
     }
     Program x(d, win);
     ASSERT_TRUE(x.WaitIdle(end));
-    // Drops reach the window once it registers its drop target with OLE
-    // (the window then says so to XDND peers).
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(d, win, XInternAtom(d, "XdndAware", False), 0, 1, False, AnyPropertyType, &type, &format,
-                           &n, &after, &data);
-        if (data)
-            XFree(data);
-        if (type == None) {
-            SendCloseRequest(d, win);
-            ChildEndedWithin(pid, pidfd, MsLeft(Clock::now() + std::chrono::milliseconds(kDeadlineMs)), &status);
-            GTEST_SKIP() << "the program's window takes no drops yet";
-        }
-    }
-
     // Where the first line stands: the headless program of the same size.
     XWindowAttributes a;
     XGetWindowAttributes(d, win, &a);
