@@ -301,6 +301,8 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         bench->Layout();
         InvalidateRect(h, nullptr, TRUE);
         return 0;
+    case WM_DROPFILES:
+        return bench->OnDropFiles(reinterpret_cast<HDROP>(w));
     case WM_RUN_PENDING_MENU_COMMAND:
         bench->controller.RunPendingMenuCommand();
         return 0;

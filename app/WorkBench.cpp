@@ -9,6 +9,7 @@
 #include "foundation/ProcessObjects.h"
 #include "graphics/WindowClass.h"
 #include "win/files.h"
+#include "win/shell.h"
 #include "win/user.h"
 
 WorkBench* workBench = nullptr;
@@ -243,4 +244,24 @@ void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32
     if (controller.AskSaveChanges() == ControllerA::kCancelled)
         return;
     OpenDocument(names[0], intoView, false);
+}
+
+LRESULT WorkBench::OnDropFiles(HDROP drop) {
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    std::vector<std::string> names;
+    if (count == 1) {
+        // The length first, then the whole name: a long path is never cut.
+        const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
+        std::string name(size_t(length) + 1, '\0');
+        name.resize(DragQueryFileA(drop, 0, name.data(), UINT(name.size())));
+        names.push_back(name);
+    } else {
+        names.resize(count);
+    }
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    DragFinish(drop);
+    if (!names.empty())
+        OnDroppedFiles(names, at.x, at.y);
+    return 0;
 }

@@ -93,6 +93,10 @@ public:
     // else opened as the document; nothing on Cancel. More than one file
     // is refused with a message.
     void OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32 y);
+    // WM_DROPFILES: the drop's names, each read whole whatever its length,
+    // and its point go to OnDroppedFiles; the drop is finished on every way
+    // out. Answers 0.
+    LRESULT OnDropFiles(HDROP drop);
 
     bool IsHelpDocument() const { return helpDocument; }
 

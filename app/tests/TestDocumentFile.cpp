@@ -139,3 +139,37 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
     SetSharedGrCont(nullptr);
     return saved;
 }
+
+StoredDocumentContent ReadWordsAndFrames(const std::string& path) {
+    GrCont gc(nullptr);
+    SetSharedGrCont(&gc);
+    StyleTables tables;
+    globalStyleTables = &tables;
+    DefaultStyles defaults;
+    defaultStyles = &defaults;
+    EnsureWaveFormatTable()->Reset();
+    StoredDocumentContent content;
+    {
+        FileQK doc(nullptr, nullptr, "");
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.Open(StringA(path.c_str()));
+        content.read = doc.HasFile();
+        for (BlQK* e = doc.first; e; e = e->next) {
+            if (e->GetTypeCode() == BlQKType::kWord) {
+                auto* w = static_cast<BlQK_WordW*>(e);
+                std::string text;
+                for (u32 i = 0; i < w->GetLength(); ++i)
+                    text += char(w->Text()[i]);
+                content.words.push_back(text);
+            } else if (e->GetTypeCode() == BlQKType::kLp48) {
+                auto* b = static_cast<BlQK_LP48*>(e);
+                content.frames.emplace_back(b->frame, b->frame + BlQK_LP48::kFrameWords);
+            }
+        }
+    }
+    defaultStyles = nullptr;
+    globalStyleTables = nullptr;
+    SetSharedGrCont(nullptr);
+    return content;
+}

@@ -2,7 +2,9 @@
 // objects of its own that are gone again afterwards.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct TestDocumentContent {
     // Paragraphs of 30 words each.
@@ -20,3 +22,12 @@ struct TestDocumentContent {
 
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
+
+// What a stored document holds, read back without a window: its words in
+// order as 8-bit text and the nine words of each CELP block's frame.
+struct StoredDocumentContent {
+    bool read = false;
+    std::vector<std::string> words;
+    std::vector<std::vector<std::uint16_t>> frames;
+};
+StoredDocumentContent ReadWordsAndFrames(const std::string& path);

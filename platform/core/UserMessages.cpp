@@ -320,8 +320,11 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     int vk = static_cast<int>(msg->wParam & 0xFF);
-    bool ctrl = keyDown[VK_CONTROL];
-    bool shift = keyDown[VK_SHIFT];
+    // The modifiers as they were when this key was pressed (the input
+    // retrieved so far), not as they are now: Ctrl may already be released
+    // in input still queued behind the key.
+    bool ctrl = keySync[VK_CONTROL];
+    bool shift = keySync[VK_SHIFT];
     // The key's character is carried in the scan-code byte of lParam.
     int ch = static_cast<int>((static_cast<uintptr_t>(msg->lParam) >> 16) & 0xFF);
     int out = -1;

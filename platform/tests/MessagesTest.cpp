@@ -42,6 +42,34 @@ TEST_F(Messages, TranslateMessageMakesTheEditorsCharacters) {
     hl::SetKeyState(VK_CONTROL, false);
 }
 
+TEST_F(Messages, AKeyTranslatesWithTheModifiersOfItsOwnMomentNotOfTheLatestInput) {
+    // Every key is queued before any is handled, as a quick typist or an
+    // input tool delivers them.
+    const struct {
+        const char* name;
+        bool ctrlUpBeforeKey;
+        int expected;
+    } cases[] = {
+        {"Ctrl down, S, Ctrl up: Ctrl+S", false, 0x13},
+        {"Ctrl down and up, then S: s", true, 's'},
+    };
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    hl::Pump();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        hl::KeyDown(VK_CONTROL);
+        if (c.ctrlUpBeforeKey)
+            hl::KeyUp(VK_CONTROL);
+        hl::KeyPress('S', 's');
+        if (!c.ctrlUpBeforeKey)
+            hl::KeyUp(VK_CONTROL);
+        hl::Pump();
+        ASSERT_EQ(Count(WM_CHAR, h), 1u);
+        EXPECT_EQ(Last(WM_CHAR)->w, static_cast<WPARAM>(c.expected));
+    }
+}
+
 TEST_F(Messages, PostedMessagesKeepTheirOrderAndComeFromAnyThread) {
     HWND h = Make();
     PostMessageA(h, WM_USER + 1, 1, 0);

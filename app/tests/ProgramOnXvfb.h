@@ -1,0 +1,230 @@
+// The editor started on an Xvfb display of the test's own and driven as a
+// person drives it: XTest clicks and keys, and the idle probe that the
+// program answers once its message loop has nothing left to do and
+// everything is presented. Include it after XvfbClient.h (Xlib last).
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "win/user.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace xvfbprogram {
+
+using Clock = std::chrono::steady_clock;
+
+// The viewable window of that WM_NAME anywhere below the root (a window
+// manager puts it in a frame of its own), or 0.
+inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (WmName(d, children[i]) == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
+        else if (depth > 0)
+            found = FindNamedWindow(d, children[i], name, depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+inline int MsLeft(Clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for the connection's next event or the deadline.
+inline void AwaitEvent(Display* d, Clock::time_point end) {
+    if (XPending(d))
+        return;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, std::min(MsLeft(end), 100));
+}
+
+inline std::string ProgramPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "";
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/')) + "/pelmaret";
+}
+
+// The first program of that name on PATH, or "".
+inline std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string candidate = all.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+// Starts a program with the environment given plus PATH and the sanitizers'
+// options; its standard error goes to errorFile when one is named.
+inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& errorFile = "") {
+    std::vector<std::string> argStore = args;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
+            if (v.rfind(keep, 0) == 0)
+                envStore.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Waits for the program's main window to be viewable; 0 when it was not in
+// time.
+inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
+    Window win = 0;
+    while (!win && MsLeft(end) > 0) {
+        win = FindNamedWindow(d, DefaultRootWindow(d), kEditorTitle, 3);
+        if (!win) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            AwaitEvent(d, end);
+        }
+    }
+    return win;
+}
+
+// The program under test on the X display: input as a person makes it, and
+// the idle probe.
+class Program {
+public:
+    Program(Display* d, Window w) : d_(d), w_(w) {
+        probe_ = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
+        answer_ = XInternAtom(d, "_PELMARET_IDLE", False);
+        XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
+        XSync(d, False);
+    }
+    Window Handle() const { return w_; }
+
+    POINT Origin() {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(d_, w_, DefaultRootWindow(d_), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    }
+    void Move(int x, int y) {
+        POINT o = Origin();
+        XTestFakeMotionEvent(d_, -1, o.x + x, o.y + y, CurrentTime);
+    }
+    void Button(bool down) { XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime); }
+    void Key(KeySym sym) {
+        KeyCode k = XKeysymToKeycode(d_, sym);
+        XTestFakeKeyEvent(d_, k, True, CurrentTime);
+        XTestFakeKeyEvent(d_, k, False, CurrentTime);
+    }
+
+    // Sends the idle probe after everything sent so far and waits for its
+    // answer: the program has handled that input and presented the result.
+    bool WaitIdle(Clock::time_point end) {
+        // A window manager may hold pointer events back (a click-to-focus
+        // grab) until it has looked at them: the probe goes once no client
+        // holds the pointer, so that the program has every event before it.
+        for (;;) {
+            const int grab = XGrabPointer(d_, DefaultRootWindow(d_), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                          None, CurrentTime);
+            if (grab == GrabSuccess) {
+                XUngrabPointer(d_, CurrentTime);
+                break;
+            }
+            if (MsLeft(end) == 0)
+                return false;
+            pollfd p{ConnectionNumber(d_), POLLIN, 0};
+            poll(&p, 1, 2);
+        }
+        XSync(d_, False);
+        const long number = ++serial_;
+        XEvent probe{};
+        probe.xclient.type = ClientMessage;
+        probe.xclient.window = w_;
+        probe.xclient.message_type = probe_;
+        probe.xclient.format = 32;
+        probe.xclient.data.l[0] = number;
+        XSendEvent(d_, w_, False, NoEventMask, &probe);
+        XFlush(d_);
+        while (MsLeft(end) > 0) {
+            while (XPending(d_)) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type == PropertyNotify && e.xproperty.window == w_ && e.xproperty.atom == answer_ &&
+                    e.xproperty.state == PropertyNewValue && Answer() == number)
+                    return true;
+            }
+            AwaitEvent(d_, end);
+        }
+        return false;
+    }
+
+private:
+    long Answer() {
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(d_, w_, answer_, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+                Success &&
+            data) {
+            if (n == 1)
+                value = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        return value;
+    }
+
+    Display* d_;
+    Window w_;
+    Atom probe_, answer_;
+    long serial_ = 0;
+};
+
+}  // namespace xvfbprogram

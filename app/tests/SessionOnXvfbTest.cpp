@@ -1,0 +1,380 @@
+// A person's first session with the editor, on an X server of the test's
+// own: a fresh home folder, no desktop chooser program on PATH (the first
+// PATH given is the one the program sees), WAVE files for the
+// microphone and the speaker. The program asks for the home folder (Enter
+// takes the proposal), the person types two words, records the microphone's
+// speech at the caret, plays it from the start, saves the document under a
+// name typed into the Save As dialog and closes the window; started again
+// with that file the editor plays it at once. What was played must be the
+// speech as the codec brings it back, and the file must hold both words and
+// the recorded frames. Set PELMARET_APP_PNG to a folder to get the screens.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "TestDocumentFile.h"
+#include "audio/Codec_LP48_9sh.h"
+#include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
+#include "platform/headless/Headless.h"
+
+// Xlib last: its macros would clash with the names above.
+#include "foundation/testsupport/XvfbClient.h"
+#include "ProgramOnXvfb.h"
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace xvfbprogram;
+
+void DrainEvents(Display* d) {
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+// Waits until a window of that name is viewable; 0 when none was in time.
+Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_point end) {
+    Window win = 0;
+    while (!win && MsLeft(end) > 0) {
+        win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
+        if (!win) {
+            DrainEvents(d);
+            AwaitEvent(d, end);
+        }
+    }
+    return win;
+}
+
+bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (!FindNamedWindow(d, DefaultRootWindow(d), name, 3))
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, end);
+    }
+    return false;
+}
+
+pel::Surface ScreenImage(Display* d, Window w) {
+    pel::Surface s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.Resize(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+// A key as a person presses it, with Shift or Ctrl held, to whatever
+// window has the keyboard.
+void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {
+    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L), ctrlKey = XKeysymToKeycode(d, XK_Control_L);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, True, CurrentTime);
+    const KeyCode k = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XTestFakeKeyEvent(d, k, False, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
+    XFlush(d);
+}
+
+// Letters and blanks typed one key after another.
+void TypeText(Display* d, const std::string& text) {
+    for (char c : text) {
+        if (c == ' ')
+            PressKey(d, XK_space);
+        else if (c >= 'A' && c <= 'Z')
+            PressKey(d, XK_a + (c - 'A'), true);
+        else if (c >= 'a' && c <= 'z')
+            PressKey(d, XK_a + (c - 'a'));
+    }
+}
+
+constexpr int kDeadlineMs = 30000;
+constexpr size_t kFrame = 240;
+const char kHomeDialogTitle[] = " Kestrovale Pelmaret 2 Zadezezuda Editor Setup. Choosing directories";
+
+// The committed speech: signed 16-bit little-endian samples at 8000 Hz
+// (the tests run in their module's tests folder).
+std::vector<i16> Speech() {
+    const std::string bytes = ReadWholeFile("../../audio/tests/data/speech_low.raw");
+    std::vector<i16> pcm(bytes.size() / 2);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = i16(u8(bytes[2 * i]) | (u8(bytes[2 * i + 1]) << 8));
+    return pcm;
+}
+
+// A RIFF WAVE file of 8000 Hz 16-bit mono samples, written field by field.
+std::string WaveFile(const std::vector<i16>& pcm) {
+    std::string b;
+    auto u16le = [&](u32 v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
+    auto u32le = [&](u32 v) { u16le(v & 0xFFFF); u16le(v >> 16); };
+    const u32 data = u32(pcm.size() * 2);
+    b += "RIFF";
+    u32le(36 + data);
+    b += "WAVEfmt ";
+    u32le(16);
+    u16le(1);      // PCM
+    u16le(1);      // mono
+    u32le(8000);   // samples per second
+    u32le(16000);  // bytes per second
+    u16le(2);      // block align
+    u16le(16);     // bits per sample
+    b += "data";
+    u32le(data);
+    for (i16 s : pcm)
+        u16le(u16(s));
+    return b;
+}
+
+// The samples of a WAVE file's data chunk (as far as they are present).
+std::vector<i16> WaveSamples(const std::string& path) {
+    const std::string b = ReadWholeFile(path);
+    std::vector<i16> pcm;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const u32 size = u32(u8(b[at + 4])) | u32(u8(b[at + 5])) << 8 | u32(u8(b[at + 6])) << 16 |
+                         u32(u8(b[at + 7])) << 24;
+        if (b.compare(at, 4, "data") == 0) {
+            const size_t end = std::min(b.size(), at + 8 + size_t(size));
+            for (size_t i = at + 8; i + 1 < end; i += 2)
+                pcm.push_back(i16(u8(b[i]) | (u8(b[i + 1]) << 8)));
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return pcm;
+}
+
+// The speech as the codec brings it back: every frame coded and decoded in
+// order, each side with a state of its own from the start.
+std::vector<i16> RoundTrip(const std::vector<i16>& pcm, std::vector<std::vector<u16>>* frames) {
+    Codec_LP48_9sh coder, decoder;
+    std::vector<i16> out(pcm.size());
+    for (size_t f = 0; f + kFrame <= pcm.size(); f += kFrame) {
+        std::vector<u16> words(size_t(coder.FrameWords()));
+        coder.CompressFrame(words.data(), pcm.data() + f);
+        decoder.DecompressFrame(out.data() + f, words.data());
+        frames->push_back(words);
+    }
+    return out;
+}
+
+// Mean of the frames' signal-to-noise ratios in dB, each held within
+// [-10, 35]; frames of the reference too quiet to count are left out.
+double SegmentalSnr(const std::vector<i16>& reference, const std::vector<i16>& played) {
+    double sum = 0;
+    int counted = 0;
+    for (size_t f = 0; f + kFrame <= reference.size() && f + kFrame <= played.size(); f += kFrame) {
+        double signal = 0, noise = 0;
+        for (size_t i = f; i < f + kFrame; ++i) {
+            signal += double(reference[i]) * reference[i];
+            const double e = double(reference[i]) - played[i];
+            noise += e * e;
+        }
+        if (signal < kFrame * 100.0 * 100.0)
+            continue;
+        const double snr = noise == 0 ? 35.0 : 10 * std::log10(signal / noise);
+        sum += std::clamp(snr, -10.0, 35.0);
+        ++counted;
+    }
+    return counted ? sum / counted : -100;
+}
+
+// Waits until the file holds at least `samples` samples of sound.
+bool AwaitPlayed(const std::string& path, size_t samples, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (WaveSamples(path).size() >= samples)
+            return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+// Pixels that are neither the pane's white nor the caret's green.
+std::vector<u32> Drawn(const pel::Surface& s) {
+    std::vector<u32> p = s.pixels;
+    for (u32& v : p)
+        if (v == 0x00FF00u)
+            v = 0xFFFFFFu;
+    return p;
+}
+
+// Waits until the window's picture has stopped changing (the caret's
+// blinking aside) for a second: the recording took the whole input.
+bool AwaitStillPicture(Display* d, Window w, Clock::time_point end) {
+    std::vector<u32> last;
+    int still = 0;
+    while (MsLeft(end) > 0 && still < 5) {
+        usleep(200 * 1000);
+        std::vector<u32> now = Drawn(ScreenImage(d, w));
+        still = now == last ? still + 1 : 0;
+        last = std::move(now);
+    }
+    return still >= 5;
+}
+
+void SaveScreen(Display* d, Window w, const std::string& name) {
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        pel::headless::WritePng(ScreenImage(d, w), (std::string(folder) + "/session_" + name + ".png").c_str());
+}
+
+// The program's run: started, its main window found, ended by the close
+// request with its exit code.
+class ProgramRun {
+public:
+    ProgramRun(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env) : d_(d) {
+        pid_ = Spawn(ProgramPath(), args, env);
+        if (pid_ > 0)
+            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
+    ~ProgramRun() {
+        if (pid_ > 0) {
+            int status;
+            ChildEndedWithin(pid_, pidfd_, 0, &status);
+        }
+    }
+    bool Started() const { return pid_ > 0; }
+    // The exit code after the window manager's close request; -1 when the
+    // program did not end in time (it is killed then) or not by itself.
+    int CloseAndWait(Window w, Clock::time_point end) {
+        SendCloseRequest(d_, w);
+        int status = -1;
+        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
+        pid_ = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    Display* d_;
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+};
+
+TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(1024, 768, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+
+    TempDir dir;
+    const std::string home = dir.File("home"), bin = dir.File("bin");
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog
+    const std::vector<i16> speech = Speech();
+    ASSERT_EQ(speech.size(), 120 * kFrame) << "the speech fixture is missing";
+    const std::string microphone = dir.File("microphone.wav"), speaker = dir.File("speaker.wav");
+    ASSERT_TRUE(WriteWholeFile(microphone, WaveFile(speech)));
+    const std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + home,
+                                          "PATH=" + bin, "PELMARET_AUDIO=file", "PELMARET_AUDIO_IN=" + microphone,
+                                          "PELMARET_AUDIO_OUT=" + speaker};
+    // The very first buffer a process records is dropped: the document
+    // gets the speech from its second frame on, 119 frames.
+    const std::vector<i16> recorded(speech.begin() + kFrame, speech.end());
+    std::vector<std::vector<u16>> frames;
+    const std::vector<i16> decoded = RoundTrip(recorded, &frames);
+    const std::string saved = home + "/Documents/Pelmaret/greeting.pmt";
+
+    {
+        SCOPED_TRACE("first run");
+        Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun run(d, {}, env);
+        ASSERT_TRUE(run.Started());
+        // No home folder yet: the dialog proposes one, Enter takes it.
+        ASSERT_NE(AwaitNamedWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog";
+        PressKey(d, XK_Return);
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        EXPECT_TRUE(std::filesystem::is_directory(home + "/Documents/Pelmaret"));
+
+        TypeText(d, "Hello world");
+        ASSERT_TRUE(program.WaitIdle(end));
+        const pel::Surface typed = ScreenImage(d, win);
+        SaveScreen(d, win, "typed");
+        // F8 records at the caret until the microphone's file is used up,
+        // F8 again stops.
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        PressKey(d, XK_F8);
+        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(AwaitStillPicture(d, win, end)) << "the recording never came to rest";
+        PressKey(d, XK_F8);
+        ASSERT_TRUE(program.WaitIdle(end));
+        SaveScreen(d, win, "recorded");
+        EXPECT_NE(Drawn(ScreenImage(d, win)), Drawn(typed)) << "the recording is not on the screen";
+        // F9 goes to the start, F11 plays: the speaker's file gets the speech.
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        PressKey(d, XK_F9);
+        PressKey(d, XK_F11);
+        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(AwaitPlayed(speaker, decoded.size(), end)) << "the speech was not played";
+        const std::vector<i16> played = WaveSamples(speaker);
+        EXPECT_GE(SegmentalSnr(decoded, played), 30.0);
+        // Ctrl+S on a new document asks for a name.
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        PressKey(d, XK_s, false, true);
+        ASSERT_NE(AwaitNamedWindow(d, "Save As", end), 0u) << "no Save As dialog";
+        TypeText(d, "greeting");
+        PressKey(d, XK_Return);
+        ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));
+        ASSERT_TRUE(program.WaitIdle(end));
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        // Saved: the close asks nothing and ends with 0.
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    {
+        SCOPED_TRACE("second run");
+        Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        std::filesystem::remove(speaker);
+        ProgramRun run(d, {saved}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        SaveScreen(d, win, "reopened");
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ASSERT_TRUE(AwaitPlayed(speaker, decoded.size(), end)) << "the document was not played";
+        EXPECT_GE(SegmentalSnr(decoded, WaveSamples(speaker)), 30.0);
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+
+    // The file read back: the two words and the recorded frames, in order.
+    const StoredDocumentContent stored = ReadWordsAndFrames(saved);
+    ASSERT_TRUE(stored.read);
+    EXPECT_EQ(stored.words, (std::vector<std::string>{"Hello", "world"}));
+    EXPECT_EQ(stored.frames.size(), frames.size());
+    EXPECT_TRUE(stored.frames == frames) << "the stored frames are not the speech's";
+}
+
+}  // namespace
