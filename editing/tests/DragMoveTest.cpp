@@ -379,3 +379,58 @@ TEST_F(DragMoveTest, ASelectionMadeWithTheMouseMovesToThePointerPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves between two cells of one table: each row takes the height its
+// tallest cell needs, so a row shrinks only as far as its other cells
+// allow. Heights are counted in lines of the test face (16 pixels) above
+// the height of a row of one line.
+TEST_F(DragMoveTest, RowsFollowTheCellsAMoveBetweenCellsChanges) {
+    // A row of one line, laid out afresh.
+    build.Frame();
+    build.Paragraph(), build.Text("top"), build.ParagraphEnd();
+    build.Table({60, 60}, {{"x", "y"}});
+    build.Paragraph(), build.Text("end"), build.ParagraphEnd();
+    Show();
+    const i32 oneLine = static_cast<BlQKTagTable*>(Find(BlQKType::kTable))->heights[0];
+    ASSERT_GT(oneLine, 16);
+    auto rows = [&](std::vector<i32> lines) {
+        std::vector<i32> px;
+        for (i32 n : lines)
+            px.push_back(oneLine + 16 * (n - 1));
+        return px;
+    };
+    struct RowCase {
+        const char* name;
+        std::vector<std::vector<std::string>> cells;
+        std::vector<i32> before, after;
+    };
+    // "a2" with its paragraph end moves from the cell holding a1|a2|a3 to
+    // the start of "x": that cell loses a line, the drop cell gains one.
+    const std::vector<RowCase> cases = {
+        {"both cells in one row", {{"a1|a2|a3", "x"}}, {3}, {2}},
+        {"into a cell of an upper row", {{"x", "y"}, {"a1|a2|a3", "z"}}, {1, 3}, {2, 2}},
+        {"into a cell of a lower row", {{"a1|a2|a3", "y"}, {"x", "z"}}, {3, 1}, {2, 2}},
+        {"a row another cell keeps tall", {{"a1|a2|a3", "q1|q2|q3"}, {"x", "z"}}, {3, 1}, {3, 2}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        build.Frame();
+        build.Paragraph(), build.Text("top"), build.ParagraphEnd();
+        build.Table({60, 60}, c.cells);
+        build.Paragraph(), build.Text("end"), build.ParagraphEnd();
+        Show();
+        auto* table = static_cast<BlQKTagTable*>(Find(BlQKType::kTable));
+        EXPECT_EQ(table->heights, rows(c.before));
+        ASSERT_TRUE(DragTo(Word("a2"), Word("a3"), Word("x"), false));
+        EXPECT_EQ(table->heights, rows(c.after));
+        EXPECT_TRUE(LinesAsFresh());
+        context->Undo();
+        EXPECT_EQ(table->heights, rows(c.before));
+        EXPECT_TRUE(requirements.None());
+    }
+}
+
+}  // namespace
