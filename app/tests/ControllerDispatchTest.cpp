@@ -728,6 +728,7 @@ TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableS
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ControllerA& c = Reopen();
+        values.Publish();
         BlQK* first = WordNamed(Doc().file, "word0x1");
         BlQK* last = WordNamed(Doc().file, "word0x2");
         ASSERT_TRUE(first && last);
@@ -800,6 +801,7 @@ TEST_F(ControllerTest, TheWaveZoomsChangeTheSelectedSoundAsOneUndoableStep) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ControllerA& c = Reopen();
+        values.Publish();
         std::vector<BlQK*> blocks;
         for (BlQK* e = FirstSoundBlock(); e && e->GetTypeCode() == BlQKType::kLp48; e = e->next)
             blocks.push_back(e);

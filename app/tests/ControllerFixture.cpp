@@ -84,7 +84,6 @@ ControllerA& ControllerTest::Reopen() {
     main.reset();
     Show();
     ControllerA& c = Build();
-    values.Publish();
     c.ResetDeviceStates();
     hl::ClearModal();
     requirements.Clear();

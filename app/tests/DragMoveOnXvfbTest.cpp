@@ -248,7 +248,7 @@ void SaveShot(const pel::Surface& s, const std::string& name) {
 
 // Runs once the program starts OLE and registers its window's drop target
 // (without them DoDragDrop ends at once and nothing is dropped).
-TEST(DragMoveOnXvfb, DISABLED_AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
+TEST(DragMoveOnXvfb, AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
     XvfbServer server;
     std::string why;
     if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
