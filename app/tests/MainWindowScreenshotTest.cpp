@@ -50,15 +50,16 @@ TEST(MainWindowScreenshot, TheSampleDocumentShowsBetweenTheToolBarAndTheStatusBa
     ASSERT_TRUE(shot.loaded);
     EXPECT_EQ(shot.tables, 1);
     EXPECT_EQ(shot.pictures, 1);
-    EXPECT_EQ(shot.soundBlocks, 60);
+    EXPECT_EQ(shot.soundBlocks, 150);
 
     // The maximised window's client area, the whole desktop wide.
     const pel::Surface& s = shot.image;
     ASSERT_EQ(s.width, kDesktopW);
     ASSERT_GT(s.height, kDesktopH / 2);
     ASSERT_LE(s.height, kDesktopH);
-    if (const char* out = std::getenv("PELMARET_SCREENSHOT_PNG"); out && *out)
+    if (const char* out = std::getenv("PELMARET_SCREENSHOT_PNG"); out && *out) {
         EXPECT_TRUE(hl::WritePng(s, out)) << out;
+    }
 
     // The tool bar's band (93 pixels high) in its face colour at the top,
     // the status bar (16) in its light face colour at the bottom.

@@ -118,6 +118,24 @@ void AppendSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
     doc.Append(new BlQKTagParagrEnd);
 }
 
+// A paragraph of sound blocks shaped like speech: syllables of a few
+// blocks each, rising and falling, with quiet between words.
+void AppendSpeechLikeSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
+    doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+    for (int k = 0; k < blocks; ++k) {
+        i16 samples[240];
+        for (int i = 0; i < 240; ++i) {
+            const double t = k * 240 + i;
+            const double syllable = std::abs(std::sin(t * 3.14159 / 1800.0));
+            const double word = (k / 12) % 3 == 2 ? 0.15 : 1.0;
+            const double voice = std::sin(t * 0.09) + 0.5 * std::sin(t * 0.23) + 0.3 * std::sin(t * 0.71);
+            samples[i] = i16(1200 * syllable * word * voice);
+        }
+        doc.Append(new BlQK_LP48(samples, 240, &doc));
+    }
+    doc.Append(new BlQKTagParagrEnd);
+}
+
 // The default character style with the font and text colour changed.
 CharStyle Styled(const DefaultStyles& defaults, u8 bold, u8 italic, u8 underline, u16 height, COLORREF colour) {
     CharStyle style = defaults.styleRef.GetCharStyle();
@@ -262,7 +280,7 @@ bool WriteSampleDocument(const std::string& path) {
         doc.Append(new BlQK_Image(in, u32(bmp.size()), ".bmp", gc));
         doc.Append(new BlQKTagParagrEnd);
         AppendRuns(doc, defaults, {"Anna's spoken notes:"});
-        AppendSound(doc, defaults, 60);
+        AppendSpeechLikeSound(doc, defaults, 150);
         AppendRuns(doc, defaults, {"Press", "*F11", "to hear them, and", "*F8", "to record more at the caret."});
         doc.Append(new BlQKTagFrameEnd);
         doc.first->UpdateChainPositions();

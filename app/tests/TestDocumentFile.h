@@ -26,7 +26,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
 
 // A short document of the kind a person writes: a heading, a paragraph
 // with bold, italic, underlined and red words, a 2 x 2 table, a paragraph
-// holding a 64 x 64 picture, and a paragraph of 60 sound blocks between two
+// holding a 64 x 64 picture, and a paragraph of 150 sound blocks between two
 // of text.
 bool WriteSampleDocument(const std::string& path);
 
