@@ -1,6 +1,7 @@
 #include "HeadlessProgram.h"
 
 #include "TestShell.h"
+#include "app/toolbar/ButtonsPanel.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
 #include "widgets/ScrollBars.h"
@@ -17,6 +18,12 @@ struct HeadlessProgram::Parts {
 
     WorkBench& Document() const { return shell.Bench(); }
     ScrollViewA& View() const { return *Document().view; }
+    MenuTableA* OpenTable() const {
+        for (const auto& title : Document().toolBar->titles.titles)
+            if (title->table)
+                return title->table;
+        return nullptr;
+    }
     const IScrLine* Line(int n) const {
         const IScrLine* l = Document().model.FirstLine();
         for (; l && n > 0; --n)
@@ -110,4 +117,23 @@ RECT HeadlessProgram::VerticalBar(BarPart part) const {
     default:
         return Of(bar);
     }
+}
+
+RECT HeadlessProgram::MenuTitle(int n) const {
+    return Of(parts_->Document().toolBar->titles[static_cast<::MenuTitle>(n)]);
+}
+
+HWND HeadlessProgram::OpenMenu() const {
+    MenuTableA* table = parts_->OpenTable();
+    return table ? table->window.Handle() : nullptr;
+}
+
+RECT HeadlessProgram::MenuRow(int n) const {
+    MenuTableA* table = parts_->OpenTable();
+    if (!table)
+        return RECT{};
+    auto* row = table->column.first;
+    for (; row && n > 0; --n)
+        row = row->next;
+    return row ? Of(*row->item) : RECT{};
 }

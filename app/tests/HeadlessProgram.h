@@ -45,6 +45,15 @@ public:
     // The ordinals the line at the pane's top starts and ends at.
     void TopLine(u32* start, u32* end) const;
 
+    // The tool bar's menu titles, File (0) to Help (6), in client
+    // coordinates.
+    RECT MenuTitle(int n) const;
+    // The popup of the menu open, or null when none is.
+    HWND OpenMenu() const;
+    // The open menu's row n, counted from 0, in the popup's client
+    // coordinates (empty when there is no such row).
+    RECT MenuRow(int n) const;
+
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;

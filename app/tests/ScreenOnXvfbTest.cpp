@@ -482,3 +482,143 @@ TEST(ScreenOnXvfb, TheProgramEndsWhenItsWindowOrItsDisplayGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The File menu in the real program, driven as a person drives it: the
+// pointer onto the title opens the drop-down at the title's bottom-left
+// corner, and the screen shows it as the headless program draws it; the
+// pointer down onto "New" and a click there close it and replace the long
+// document by an empty one.
+TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
+    XSync(d, False);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+
+    TempDir dir;
+    TestDocumentContent content;
+    content.paragraphs = 40;
+    content.soundAfter = -1;
+    const std::string path = dir.File("long.pmt");
+    ASSERT_TRUE(WriteTestDocument(path, content));
+    const std::string state = dir.File("state");
+    mkdir(state.c_str(), 0700);
+    StoreHomeFolderFor(dir.File("config"));
+    const pid_t pid = Spawn(ProgramPath(), {path},
+                            {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
+                             "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),
+                             "PELMARET_AUDIO=file", "PELMARET_AUDIO_OUT=" + dir.File("out.wav")});
+    ASSERT_GT(pid, 0);
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    const Window win = AwaitProgramWindow(d, end);
+    int status = -1;
+    if (!win) {
+        ChildEndedWithin(pid, pidfd, 0, &status);
+        FAIL() << "no window named with the program title";
+    }
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end)) << "the program never became idle";
+    XWindowAttributes a;
+    XGetWindowAttributes(d, win, &a);
+    HeadlessProgram h(path, kScreenW, kScreenH);
+    h.SizeClient(a.width, a.height);
+    const RECT pane = h.Pane();
+    const RECT file = h.MenuTitle(0);
+    ASSERT_LT(file.left, file.right);
+    ASSERT_LE(file.bottom, pane.top) << "the title is not above the text";
+
+    // The part of the screen the window's client area shows at a client
+    // rectangle (kept whole in `all`).
+    pel::Surface all;
+    auto screenAt = [&](const RECT& r) {
+        all = ScreenImage(d, DefaultRootWindow(d));
+        const POINT o = x.Origin();
+        pel::Surface s;
+        s.Resize(r.right - r.left, r.bottom - r.top);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG xx = r.left; xx < r.right; ++xx)
+                s.Row(y - r.top)[xx - r.left] = all.Row(o.y + y)[o.x + xx];
+        return s;
+    };
+    const pel::Surface opened = screenAt(pane);
+    ASSERT_GT(DarkIn(opened, RECT{0, 0, opened.width, opened.height}), 1000) << "no text on the screen";
+    ASSERT_EQ(h.OpenMenu(), nullptr);
+
+    // Onto the title: the drop-down stands at its bottom-left corner.
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    const int fx = (file.left + file.right) / 2, fy = (file.top + file.bottom) / 2;
+    x.Move(fx, fy);
+    h.Move(fx, fy);
+    ASSERT_TRUE(x.WaitIdle(end));
+    h.Settle();
+    const HWND popup = h.OpenMenu();
+    ASSERT_NE(popup, nullptr) << "the headless program opened no menu";
+    RECT client{};
+    GetClientRect(popup, &client);
+    POINT at{0, 0}, main{0, 0};
+    ClientToScreen(popup, &at);
+    ClientToScreen(h.Handle(), &main);
+    // The popup's client area in the main window's client coordinates.
+    const RECT menu{at.x - main.x, at.y - main.y, at.x - main.x + client.right, at.y - main.y + client.bottom};
+    RECT placed{};
+    GetWindowRect(popup, &placed);
+    EXPECT_EQ(placed.left - main.x, file.left);
+    EXPECT_EQ(placed.top - main.y, file.bottom);
+    ASSERT_GT(menu.right - menu.left, 40);
+    ASSERT_GT(menu.bottom - menu.top, 40);
+    pel::Surface drawn;
+    ASSERT_TRUE(hl::PresentedImage(popup, drawn));
+    const pel::Surface shown = screenAt(menu);
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(all, (std::string(folder) + "/file_menu_screen.png").c_str());
+    EXPECT_EQ(Differing(shown, drawn), 0) << "the screen does not show the File menu as drawn";
+    // Over the window: the screen there is not what the window itself shows.
+    const pel::Surface window = h.Shown();
+    pel::Surface under;
+    under.Resize(menu.right - menu.left, menu.bottom - menu.top);
+    for (LONG y = menu.top; y < menu.bottom; ++y)
+        for (LONG xx = menu.left; xx < menu.right; ++xx)
+            under.Row(y - menu.top)[xx - menu.left] = window.Row(y)[xx];
+    EXPECT_GT(Differing(shown, under), 1000) << "the menu is not over the window";
+    // The first row reads "New": dark letters in it.
+    const RECT first = h.MenuRow(0);
+    ASSERT_LT(first.top, first.bottom);
+    EXPECT_GT(DarkIn(shown, first), 20) << "the first row shows no text";
+
+    // Down onto "New" and a click: the menu goes and the document is a new
+    // empty one.
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    const int nx = (first.left + first.right) / 2, ny = (first.top + first.bottom) / 2;
+    x.Move(fx, menu.top + 1);
+    x.Move(menu.left + nx, menu.top + ny);
+    x.Button(true);
+    x.Button(false);
+    ASSERT_TRUE(x.WaitIdle(end));
+    hl::MouseMove(popup, fx - menu.left, 1);
+    hl::MouseMove(popup, nx, ny);
+    hl::MouseDown(popup, nx, ny);
+    hl::MouseUp(popup, nx, ny);
+    h.Settle();
+    EXPECT_EQ(h.OpenMenu(), nullptr);
+    const pel::Surface emptied = screenAt(pane);
+    EXPECT_LT(DarkIn(emptied, RECT{0, 0, emptied.width, emptied.height}), 100) << "the document still shows text";
+    const pel::Surface screen = screenAt(RECT{0, 0, a.width, a.height});
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(all, (std::string(folder) + "/file_new_screen.png").c_str());
+    EXPECT_EQ(Differing(screen, h.Shown()), 0) << "the screen is not the headless rendering";
+
+    SendCloseRequest(d, win);
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    if (!ChildEndedWithin(pid, pidfd, MsLeft(end), &status))
+        ADD_FAILURE() << "the program did not end after the close request";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
