@@ -70,6 +70,7 @@ void ControllerA::FileNew() {
         file->NewDocument();
         model->RelayoutAll();
     }
+    UpdateStatusBar();
     PlayDevice()->Enable();
     SaveDevice()->Disable();
     transportState = kIdle;

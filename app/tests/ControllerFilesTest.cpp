@@ -252,6 +252,10 @@ TEST_F(ControllerFilesTest, NewAndOpenStopTheTransportAndLeaveAFreshIdleDocument
             EXPECT_FALSE(c.RedoDevice()->IsEnabled());
             EXPECT_TRUE(c.PlayDevice()->IsEnabled());
             EXPECT_EQ(Name(), t.open ? other : "");
+            // New shows the empty document's size, not the old one's (an
+            // opened file shows its own through the document).
+            if (!t.open)
+                EXPECT_EQ(status.size, Doc().file.DisplayedSize());
         } else {
             EXPECT_EQ(Chain(), before);
             EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
