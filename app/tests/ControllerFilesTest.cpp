@@ -254,8 +254,9 @@ TEST_F(ControllerFilesTest, NewAndOpenStopTheTransportAndLeaveAFreshIdleDocument
             EXPECT_EQ(Name(), t.open ? other : "");
             // New shows the empty document's size, not the old one's (an
             // opened file shows its own through the document).
-            if (!t.open)
+            if (!t.open) {
                 EXPECT_EQ(status.size, Doc().file.DisplayedSize());
+            }
         } else {
             EXPECT_EQ(Chain(), before);
             EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
