@@ -46,16 +46,8 @@ protected:
     virtual void Run() = 0;
 };
 
-class ContrTransport : public IDev_Kick, public Dev_DisEn_andIndsList, public Dev_OffOn_andIndsList {
-public:
-    void Kick() override {
-        if (Dev_DisEn_andIndsList::state == 1)
-            Run();
-    }
-
-protected:
-    virtual void Run() = 0;
-};
+// A guarded command with an on state besides.
+class ContrTransport : public ContrGuarded, public Dev_OffOn_andIndsList {};
 
 class ContrOnOff : public IDev_Kick, public IDev_OffOn, public Dev_OffOn_andIndsList {
 public:

@@ -189,12 +189,44 @@ void ControllerA::ColorTxt() { Format(&Scroll::SetTextColour); }
 void ControllerA::ColorTxtBgnd() { Format(&Scroll::SetTextBackgroundColour); }
 void ControllerA::TextColourChosen() { ColorTxt(); }
 void ControllerA::TextBgndColourChosen() { ColorTxtBgnd(); }
-void ControllerA::BoldOn() { Format(&Scroll::SetBoldOn); }
-void ControllerA::BoldOff() { Format(&Scroll::SetBoldOff); }
-void ControllerA::ItalicOn() { Format(&Scroll::SetItalicOn); }
-void ControllerA::ItalicOff() { Format(&Scroll::SetItalicOff); }
-void ControllerA::UnderlineOn() { Format(&Scroll::SetUnderlineOn); }
-void ControllerA::UnderlineOff() { Format(&Scroll::SetUnderlineOff); }
+namespace {
+
+// A switch reached by its operation rather than by a kick (a menu item):
+// its state and indicators show the new value first, so that the pending
+// style the operation leaves without a selection carries it.
+void ShowSwitch(Dev_OffOn_andIndsList& device, bool on) {
+    if (on && device.IsOff())
+        device.SetOn();
+    else if (!on && device.IsOn())
+        device.SetOff();
+}
+
+}  // namespace
+
+void ControllerA::BoldOn() {
+    ShowSwitch(*static_cast<ContrBold*>(this), true);
+    Format(&Scroll::SetBoldOn);
+}
+void ControllerA::BoldOff() {
+    ShowSwitch(*static_cast<ContrBold*>(this), false);
+    Format(&Scroll::SetBoldOff);
+}
+void ControllerA::ItalicOn() {
+    ShowSwitch(*static_cast<ContrItalic*>(this), true);
+    Format(&Scroll::SetItalicOn);
+}
+void ControllerA::ItalicOff() {
+    ShowSwitch(*static_cast<ContrItalic*>(this), false);
+    Format(&Scroll::SetItalicOff);
+}
+void ControllerA::UnderlineOn() {
+    ShowSwitch(*static_cast<ContrUnderline*>(this), true);
+    Format(&Scroll::SetUnderlineOn);
+}
+void ControllerA::UnderlineOff() {
+    ShowSwitch(*static_cast<ContrUnderline*>(this), false);
+    Format(&Scroll::SetUnderlineOff);
+}
 void ControllerA::AlignmentChanged() { Format(&Scroll::SetParagraphAlignment); }
 void ControllerA::FontFamilyChosen() { Format(&Scroll::SetFontFamily); }
 void ControllerA::FontHeightChosen() { Format(&Scroll::SetFontHeight); }

@@ -295,12 +295,14 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         Wheel(*bench, w);
         return 0;
     case WM_MOVING:
+        bench->CloseMenus();
         return TRUE;
     case WM_ENTERSIZEMOVE:
         mainWindowInput.inSizeMove = 1;
         return 0;
     case WM_EXITSIZEMOVE:
         mainWindowInput.inSizeMove = 0;
+        bench->CloseMenus();
         bench->Layout();
         InvalidateRect(h, nullptr, TRUE);
         return 0;

@@ -7,6 +7,9 @@
 // Select (show a value) and GetSelected (read it).
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "widgets/CommandDevices.h"
 
 class IChangeAckn;
@@ -42,45 +45,67 @@ class ContrAlignCenter : public ContrRadioButton {};
 class ContrAlignRight : public ContrRadioButton {};
 class ContrAlignJustify : public ContrRadioButton {};
 
-// The table alignment: members 0 left, 1 centre, 2 right.
-class ContrAlign3 : public IFeedbackRadioButtons, public ContrAlignLeft, public ContrAlignCenter, public ContrAlignRight {
+// A group of radio members, member i being the i-th of Members (each a
+// distinct base). The group is each member's IFeedbackRadioButtons.
+template <class... Members>
+class ContrRadioGroup : public IFeedbackRadioButtons, public Members... {
 public:
-    ContrAlign3();
-    ContrAlign3(const ContrAlign3&) = delete;
-    ContrAlign3& operator=(const ContrAlign3&) = delete;
+    ContrRadioGroup() {
+        for (ContrRadioButton* m : All())
+            m->group = this;
+    }
+    ContrRadioGroup(const ContrRadioGroup&) = delete;
+    ContrRadioGroup& operator=(const ContrRadioGroup&) = delete;
 
-    void ClearAll() override;
-    void Changed() override {}
+    // Every member off, without notifying the group.
+    void ClearAll() override {
+        for (ContrRadioButton* m : All())
+            m->SetOff();
+    }
     // ClearAll, then member index on, without Changed; another index does
     // nothing.
-    void Select(i32 index);
-    // 1 centre, 2 right, else 0 (left, or none on).
-    i32 GetSelected() const;
-    ContrRadioButton* Member(i32 index);
+    void Select(i32 index) {
+        ContrRadioButton* m = Member(index);
+        if (!m)
+            return;
+        ClearAll();
+        m->SetOn();
+    }
+    // The index of the first member on after member 0; 0 when none is (so
+    // member 0 on and none on read alike).
+    i32 GetSelected() const {
+        const ContrRadioButton* const all[] = {static_cast<const Members*>(this)...};
+        for (size_t i = 1; i < sizeof...(Members); ++i)
+            if (all[i]->IsOn())
+                return i32(i);
+        return 0;
+    }
+    ContrRadioButton* Member(i32 index) {
+        const auto all = All();
+        return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : nullptr;
+    }
+
+private:
+    std::array<ContrRadioButton*, sizeof...(Members)> All() { return {static_cast<Members*>(this)...}; }
+};
+
+// The table alignment: members 0 left, 1 centre, 2 right; GetSelected reads
+// 1 centre, 2 right, else 0 (left, or none on).
+class ContrAlign3 : public ContrRadioGroup<ContrAlignLeft, ContrAlignCenter, ContrAlignRight> {
+public:
+    void Changed() override {}
 };
 
 // The paragraph alignment: members 0 left, 1 centre, 2 right, 3 justify,
-// the alignment values of the paragraph style.
-class ContrAlign4 : public IFeedbackRadioButtons,
-                    public ContrAlignLeft,
-                    public ContrAlignCenter,
-                    public ContrAlignRight,
-                    public ContrAlignJustify {
+// the alignment values of the paragraph style; GetSelected reads 1 centre,
+// 2 right, 3 justify, else 0 (left, or none on). Select leaves the changed
+// flag alone.
+class ContrAlign4 : public ContrRadioGroup<ContrAlignLeft, ContrAlignCenter, ContrAlignRight, ContrAlignJustify> {
 public:
-    ContrAlign4();
-    ContrAlign4(const ContrAlign4&) = delete;
-    ContrAlign4& operator=(const ContrAlign4&) = delete;
     virtual ~ContrAlign4() = default;
 
-    void ClearAll() override;
     // The changed flag is set, then the owner's OnAlignmentChanged runs.
     void Changed() override;
-    // ClearAll, then member index on, without Changed and without touching
-    // the changed flag; another index does nothing.
-    void Select(i32 index);
-    // 1 centre, 2 right, 3 justify, else 0 (left, or none on).
-    i32 GetSelected() const;
-    ContrRadioButton* Member(i32 index);
 
     // Set by every kick of a member, never cleared by the group.
     bool changed = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Preferences.h"
+#include "app/toolbar/ToolBarInWindow.h"
 #include "document/BlQK.h"
 #include "foundation/CursorSet.h"
 #include "foundation/DebugDump.h"
@@ -63,14 +64,13 @@ WorkBench::WorkBench(Window& owner)
                 &backgrounds.panel, look.normalFont, look.plainColour, &look.lightFaceBrush->colour),
       file(owner.Handle(), &statusBar, HomeFolder()),
       model(&file, BlQKType::kFrameEnd, &gc, &views),
-      controller(PartsOf(*this)),
-      band(Rectl(kRootStart.left, kRootStart.top, kRootStart.right, kRootStart.top + ToolBarBand::kHeight),
-           &backgrounds.sunken) {
+      controller(PartsOf(*this)) {
     sharedPixmap = &pixmap;
     viewList = &views;
     model.SetHost(&controller);
     focus = std::make_unique<KBFocusHolder>(static_cast<IKBMessTarget*>(&controller));
-    band.Paint();
+    // The tool bar goes into the root first, so that it stands at the top.
+    toolBar = CreateToolBar(root, controller, tips, owner, gc, *this);
     statusBar.Paint();
     ScrollViewLooks looks;
     looks.trough = &trough;
@@ -79,9 +79,8 @@ WorkBench::WorkBench(Window& owner)
     looks.downKnob = &backgrounds.arrowDownButton;
     looks.leftKnob = &backgrounds.arrowLeftButton;
     looks.rightKnob = &backgrounds.arrowRightButton;
-    view = std::make_unique<ScrollViewA>(&gc, &model, Rectl(root.left, band.bottom, root.right, statusBar.top), &root,
+    view = std::make_unique<ScrollViewA>(&gc, &model, Rectl(root.left, toolBar->bottom, root.right, statusBar.top), &root,
                                          &timers, nullptr, looks, kScrollBarSize, kScrollBarSize);
-    root.AddChild(&band);
     root.AddChild(view.get());
     root.AddChild(&statusBar);
     model.ActivateCaret();
@@ -97,6 +96,9 @@ WorkBench::~WorkBench() {
     while (root.RemoveLast()) {
     }
     view.reset();
+    if (globalToolBar == toolBar.get())
+        globalToolBar = nullptr;
+    toolBar.reset();
     ReleaseCapture();
     drops.reset();
     focus.reset();
@@ -130,13 +132,13 @@ IKBMessTarget* WorkBench::FocusTarget() const { return focus ? focus->Current() 
 // ---- drops of data
 
 bool WorkBench::CanDrop(i32 x, i32 y) {
-    if (band.ContainsPoint(x, y))
+    if (toolBar && toolBar->ContainsPoint(x, y))
         return true;
     return view && view->CanDrop(x, y);
 }
 
 bool WorkBench::Drop(i32 x, i32 y, IDataObject* data) {
-    if (!data || band.ContainsPoint(x, y))
+    if (!data || (toolBar && toolBar->ContainsPoint(x, y)))
         return false;
     return view && view->CanDrop(x, y) && view->Drop(x, y, data);
 }
@@ -243,10 +245,12 @@ void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32
     }
     if (names[0].empty())
         return;
-    const bool intoView = view && view->CanDrop(x, y);
+    const ToolBarDropPlace place = toolBar ? toolBar->DropPlaceAt(x, y) : ToolBarDropPlace::Outside;
+    const bool onPlay = place == ToolBarDropPlace::Play, onGoToEnd = place == ToolBarDropPlace::GoToEnd;
+    const bool intoView = !onPlay && (onGoToEnd || (view && view->CanDrop(x, y)));
     if (controller.AskSaveChanges() == ControllerA::kCancelled)
         return;
-    OpenDocument(names[0], intoView, false);
+    OpenDocument(names[0], intoView, onPlay || onGoToEnd);
 }
 
 LRESULT WorkBench::OnDropFiles(HDROP drop) {

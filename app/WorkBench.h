@@ -1,6 +1,6 @@
 // The workbench owns every part of the main window: the graphics context and
-// the window's look, the widget tree (the tool bar's band, the document view,
-// the status bar), the document file object with its document, the document
+// the window's look, the widget tree (the tool bar, the document view, the
+// status bar), the document file object with its document, the document
 // view model with its caret, and the controller. The main window procedure
 // builds it on WM_CREATE and deletes it on its close path; while it exists it
 // is `workBench`.
@@ -16,6 +16,7 @@
 
 #include "app/ControllerA.h"
 #include "app/MainWindowDropTarget.h"
+#include "app/toolbar/ButtonsPanel.h"
 #include "document/DefaultStyles.h"
 #include "document/FileQK.h"
 #include "editing/DocContextMenu.h"
@@ -35,18 +36,6 @@
 #include "widgets/ToolTips.h"
 
 class Window;
-
-// The tool bar's place across the top of the window until the tool bar
-// itself stands there: its background, its height, no input.
-class ToolBarBand : public FrameLTalInfFix {
-public:
-    static constexpr i32 kHeight = 93;
-    ToolBarBand(const Rectl& r, Background* painter) : Frame(r, painter), FrameLTalInfFix(r, painter) {}
-    ~ToolBarBand() override = default;
-    // A point in the band: left and top inclusive, right and bottom
-    // exclusive.
-    bool ContainsPoint(i32 x, i32 y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
 
 class WorkBench : public IKBDistributor, public IDragDropTarg {
 public:
@@ -68,8 +57,8 @@ public:
     void HandleKey(const WinMsg& msg);
     IKBMessTarget* FocusTarget() const;
 
-    // ---- drops of data (OLE): the band takes them and ignores them; the
-    // document view answers for the rest of the window.
+    // ---- drops of data (OLE): the tool bar takes them and ignores them;
+    // the document view answers for the rest of the window.
     bool CanDrop(i32 x, i32 y) override;
     bool Drop(i32 x, i32 y, IDataObject* data) override;
 
@@ -81,6 +70,11 @@ public:
     // The root frame (and so every widget) under documentLock.
     void Paint();
     void Mouse(const WinMsg& msg) { root.Dispatch(msg); }
+    // A frame drag moves or ends: the tool bar's menus close.
+    void CloseMenus() {
+        if (toolBar)
+            toolBar->CloseMenus();
+    }
     void Timer(WPARAM id) { timers.OnTimer(id); }
     // Scrolls the document view by lines (negative: up) or pages.
     void ScrollLines(i32 lines);
@@ -91,8 +85,10 @@ public:
     // window is shown, and played unless it is the help document.
     void OpenStartupFile(const std::string& commandLineFile);
     // One file dropped at the client point (x, y): "Save changes?" first;
-    // inserted at the caret when the document view would take a drop there,
-    // else opened as the document; nothing on Cancel. More than one file
+    // on the tool bar's Play opened as the document and played, on its Go
+    // to end inserted at the caret and played; elsewhere inserted at the
+    // caret when the document view would take a drop there, else opened as
+    // the document; nothing on Cancel. More than one file
     // is refused with a message.
     void OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32 y);
     // WM_DROPFILES: the drop's names, each read whole whatever its length,
@@ -118,7 +114,9 @@ public:
     ViewList views;
     Scroll model;
     ControllerA controller;
-    ToolBarBand band;
+    // Built over the root's top and published as globalToolBar; the
+    // destructor withdraws it before it goes.
+    std::unique_ptr<ButtonsPanel> toolBar;
     std::unique_ptr<KBFocusHolder> focus;
     std::unique_ptr<ScrollViewA> view;
     // OLE with the window's drop target; gone before the view model and

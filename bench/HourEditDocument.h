@@ -20,6 +20,23 @@ constexpr int kBlocks = 120000;
 constexpr int kBlocksPerParagraph = 100;
 inline const char* const kSentence = "The speaker now talks about the next point of the agenda";
 
+// The hour's chain in `face`, from the frame tag to the frame end, appended
+// to `doc`: each paragraph the sentence, a space and its blocks, every block
+// a copy of `block`.
+inline void BuildHour(DataQK& doc, const CharStyle& face, const BlQK& block) {
+    DocumentBuilder b(doc, face);
+    b.Frame();
+    for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
+        b.DefaultParagraph();
+        b.Text(kSentence);
+        b.Text(" ");
+        for (int i = 0; i < kBlocksPerParagraph; ++i)
+            b.Append(block.Clone());
+        b.ParagraphEnd();
+    }
+    b.FrameEnd();
+}
+
 struct HourEditDocument {
     EditTestWorld world{kPaneW, kPaneH};
     DataQK doc;
@@ -27,21 +44,12 @@ struct HourEditDocument {
 
     HourEditDocument() {
         setenv("PELMARET_DISPLAY", "headless", 0);
-        DocumentBuilder b(doc, defaultStyles->styleRef.GetCharStyle());
-        b.Frame();
+        const CharStyle face = defaultStyles->styleRef.GetCharStyle();
         // One block encoded, the others copies of it: the layout and the
         // commands see the same elements either way.
         DataQK prototypes;
-        DocumentBuilder(prototypes, b.face).Sound(1);
-        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
-            b.DefaultParagraph();
-            b.Text(kSentence);
-            b.Text(" ");
-            for (int i = 0; i < kBlocksPerParagraph; ++i)
-                b.Append(prototypes.first->Clone());
-            b.ParagraphEnd();
-        }
-        b.FrameEnd();
+        DocumentBuilder(prototypes, face).Sound(1);
+        BuildHour(doc, face, *prototypes.first);
         context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
         context->LayOut();
     }

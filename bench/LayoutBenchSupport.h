@@ -32,78 +32,30 @@
 #include "view/ScrLine.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
+#include "view/testsupport/PaneView.h"
 #include "widgets/IActivated.h"
 #include "widgets/IScrollView.h"
 
 constexpr i32 kPaneW = 1920;
 constexpr i32 kPaneH = 1200;
 
-// A view over the whole canvas that maps and clips by the document rule.
-class BenchView : public IScrollView {
+// A view over the whole canvas that maps and clips rectangles by the
+// document rule. Only a full layout or a change repaints: it never scrolls
+// by itself, and scrolling moves the offset without repainting; segments
+// are never drawn.
+class BenchView : public PaneView {
 public:
-    explicit BenchView(Scroll* m) : model(m) {}
-    void OnLButtonDown(i32, i32) override {}
-    void OnLButtonUp(i32, i32) override {}
-    void OnRButtonDown(i32, i32) override {}
-    void OnRButtonUp(const WinMsg&) override {}
-    void OnMButtonDown() override {}
-    void OnLButtonDoubleClick() override {}
-    void OnMouseMove(i32, i32) override {}
-    IMouseReceptor* MouseReceptor() override { return nullptr; }
-    void SetCursorArrow() override {}
-    void SetCursorIBeam() override {}
-    void SetCursorSizeWE() override {}
-    void SetCursorSizeNS() override {}
-    i32 PaneWidth() override { return kPaneW; }
-    i32 PaneHeight() override { return kPaneH; }
-    i32 VisibleLineCount() override { return 0; }
-    i32 ContentWidth() override { return model->secondWidth; }
-    i32 ContentHeight() override { return model->height; }
-    i32 LineCount() override { return 0; }
-    i32 ExtraHeight() override { return (7 * kPaneH) >> 3; }
-    i32 OffsetX() override { return 0; }
-    i32 OffsetY() override { return y; }
-    i32 PaneLeft() override { return 0; }
-    i32 PaneTop() override { return 0; }
-    i32 FirstVisibleLine() override { return 0; }
-    void StepRight() override {}
+    explicit BenchView(Scroll* m) : PaneView(m, Rectl(0, 0, kPaneW, kPaneH)) {}
     void StepDown() override {}
     void ScrollSteps(i32) override {}
-    void PageRight() override {}
     void PageDown() override {}
-    void StepLeft() override {}
     void StepUp() override {}
-    void PageLeft() override {}
     void PageUp() override {}
-    void SetOffsetXFromHandle(i32) override {}
-    void SetOffsetYFromHandle(i32) override {}
     void RepaintAll() override {}
-    bool MapClipRect(Rectl& r) override {
-        r.Set(std::max(r.left, 0), std::max(r.top - y, 0), std::min(r.right, kPaneW), std::min(r.bottom - y, kPaneH));
-        return r.left < r.right && r.top < r.bottom;
-    }
     bool MapClipVerticalSegment(i32&, i32&, i32&) override { return false; }
     bool MapClipHorizontalSegment(i32&, i32&, i32&) override { return false; }
-    void RepaintDocumentRect(const Rectl& r) override {
-        Rectl c(r);
-        if (MapClipRect(c))
-            model->PaintRect(0, -y, c);
-    }
-    void PaintPaneBackground() override {}
-    bool UpdateHorizontalBar() override { return false; }
-    bool UpdateVerticalBar() override { return false; }
-    void RepaintBars() override {}
-    void RepaintHorizontalBar() override {}
-    void RepaintVerticalBar() override {}
-    bool PaneIntersects(const Rectl& r) override { return r.Intersects(Rectl(0, 0, kPaneW, kPaneH)); }
-    Rectl PaneRect() override { return Rectl(0, 0, kPaneW, kPaneH); }
-    void WidthChanged() override {}
-    void HeightChanged() override {}
     void ScrollToY(i32 ny) override { y = std::max(0, ny); }
     void MakeYVisible(i32) override {}
-
-    Scroll* model;
-    i32 y = 0;
 };
 
 // The process-wide objects a view needs, made once.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HourEditDocument.h"
 #include "document/BlQK.h"
 #include "document/BlQKTagTable.h"
 #include "document/BlQKTagTableCell.h"
@@ -25,11 +26,8 @@
 
 namespace {
 
-constexpr i32 kPaneW = 1920;
-constexpr i32 kPaneH = 1200;
-constexpr int kBlocks = 120000;
-constexpr int kBlocksPerParagraph = 100;
-const char* const kSentence = "The speaker now talks about the next point of the agenda";
+using hour_edit::kPaneH;
+using hour_edit::kPaneW;
 
 using Clock = std::chrono::steady_clock;
 
@@ -52,20 +50,10 @@ struct HourDocument : Shown {
     DataQK prototypes;
 
     HourDocument() {
-        DocumentBuilder b(doc, Face());
-        b.Frame();
         // One block encoded, the others copies of it: the layout and the
         // commands see the same elements either way.
-        DocumentBuilder(prototypes, b.face).Sound(1);
-        for (int k = 0; k < kBlocks; k += kBlocksPerParagraph) {
-            b.DefaultParagraph();
-            b.Text(kSentence);
-            b.Text(" ");
-            for (int i = 0; i < kBlocksPerParagraph; ++i)
-                b.Append(prototypes.first->Clone());
-            b.ParagraphEnd();
-        }
-        b.FrameEnd();
+        DocumentBuilder(prototypes, Face()).Sound(1);
+        hour_edit::BuildHour(doc, Face(), *prototypes.first);
         LayOut();
     }
     // Inside the first word of the first paragraph.

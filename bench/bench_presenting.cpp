@@ -29,6 +29,7 @@
 #include "document/BlQK_LP48.h"
 #include "document/BlQK_WordW.h"
 #include "document/DefaultStyles.h"
+#include "document/DocumentFileObjects.h"
 #include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
@@ -50,13 +51,8 @@ constexpr int kBlocksPerParagraph = 100;
 bool WriteHour(const std::string& path) {
     CriticalSection lock;
     documentLock = &lock;
-    GrCont gc(nullptr);
-    SetSharedGrCont(&gc);
-    StyleTables tables;
-    globalStyleTables = &tables;
-    DefaultStyles defaults;
-    defaultStyles = &defaults;
-    EnsureWaveFormatTable()->Reset();
+    DocumentFileObjects objects;
+    const DefaultStyles& defaults = *objects.defaults;
     bool saved = false;
     {
         std::vector<std::unique_ptr<BlQK_LP48>> recorded;
@@ -89,9 +85,6 @@ bool WriteHour(const std::string& path) {
         doc.first->UpdateChainPositions();
         saved = doc.Save(StringA(path.c_str()));
     }
-    defaultStyles = nullptr;
-    globalStyleTables = nullptr;
-    SetSharedGrCont(nullptr);
     documentLock = nullptr;
     return saved;
 }

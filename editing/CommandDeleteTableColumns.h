@@ -5,22 +5,11 @@
 // run outside the table.
 #pragma once
 
-#include "editing/ICommand.h"
+#include "editing/CommandDeleteTableRun.h"
 #include "editing/TableColumnsSave.h"
 #include "win/types.h"
 
-class CommandDeleteTableColumns : public ICommand {
+class CommandDeleteTableColumns : public CommandDeleteTableRun<TableColumnsSave> {
 public:
-    CommandDeleteTableColumns(u32 tableOrdinal, i16 first, i16 last)
-        : table_(tableOrdinal), first_(first), last_(last) {}
-
-    bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
-
-private:
-    u32 stamp_ = 0;
-    u32 table_;
-    i16 first_;
-    i16 last_;
-    TableColumnsSave save_;
+    CommandDeleteTableColumns(u32 tableOrdinal, i16 first, i16 last) : CommandDeleteTableRun(tableOrdinal, first, last) {}
 };

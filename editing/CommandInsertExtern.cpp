@@ -62,9 +62,7 @@ bool CommandInsertExtern::Do(ICommandContext* context) {
     const CharStyle style = *styleHere;
 
     RelayoutWindow window;
-    window.NoteInsertion(at, true, at.InsideElement());
-    if (at.InsideElement())
-        at.SplitElementAtPosition();
+    window.NoteInsertionAndSplit(at, true);
     BlQK* e = CommandFrame::ElementAt(at, nullptr);
     BlQK* before = e->prev;
     if (!inCell)

@@ -25,9 +25,7 @@ bool CommandPutImage::Do(ICommandContext* context) {
     ordinal_ = ordinal;
     placed_ = true;
     RelayoutWindow window;
-    window.NoteInsertion(at, true, at.InsideElement());
-    if (at.InsideElement())
-        at.SplitElementAtPosition();
+    window.NoteInsertionAndSplit(at, true);
     BlQK* e = CommandFrame::ElementAt(at, nullptr);
     f.document->InsertBefore(picture_, e);
     picture_->prev->UpdatePositionsFrom();

@@ -45,9 +45,7 @@ bool CommandPutStylePostsToChangeSoundStyle::Do(ICommandContext* context) {
         return f.Refuse();
     }
     RelayoutWindow window;
-    window.NoteInsertion(at, true, at.InsideElement());
-    if (at.InsideElement())
-        at.SplitElementAtPosition();
+    window.NoteInsertionAndSplit(at, true);
     BlQK* e = CommandFrame::ElementAt(at, nullptr);
     BlQK* before = e->prev;
     f.document->InsertBefore(post_, e);

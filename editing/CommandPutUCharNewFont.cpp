@@ -23,11 +23,8 @@ bool CommandPutUCharNewFont::Do(ICommandContext* context) {
     DataQK& doc = *f.document;
     const CharStyle* current = at.CurrentStyle();
     const CharStyle style = current ? *current : defaultStyles->styleRef.GetCharStyle();
-    const bool splits = at.InsideElement();
     RelayoutWindow window;
-    window.NoteInsertion(at, MakesSpaces(character), splits);
-    if (splits)
-        at.SplitElementAtPosition();
+    window.NoteInsertionAndSplit(at, MakesSpaces(character));
     u32 k = 0;
     BlQK* e = CommandFrame::ElementAt(at, &k);
 

@@ -20,9 +20,7 @@ bool CommandPutaParagr::Do(ICommandContext* context) {
     const StyleParagr* paragraphStyle = paragraph ? paragraph->GetParagrStyle() : nullptr;
     const StyleParagr plain;
     RelayoutWindow window;
-    window.NoteInsertion(at, false, at.InsideElement());
-    if (at.InsideElement())
-        at.SplitElementAtPosition();
+    window.NoteInsertionAndSplit(at, false);
     u32 k = 0;
     BlQK* e = CommandFrame::ElementAt(at, &k);
     BlQK* end = new BlQKTagParagrEnd;

@@ -74,6 +74,13 @@ void RelayoutWindow::NoteInsertion(const Scroll_Iter& at, bool flowBack, bool sp
         Note(at, at.Ordinal(), flowBack || at.AtLineStartOrdinal() ? 1 : 0);
 }
 
+void RelayoutWindow::NoteInsertionAndSplit(Scroll_Iter& at, bool flowBack) {
+    const bool splits = at.InsideElement();
+    NoteInsertion(at, flowBack, splits);
+    if (splits)
+        at.SplitElementAtPosition();
+}
+
 void RelayoutWindow::Relayout(Scroll* model, u32 ordinal) {
     if (!first_ || !model)
         return;

@@ -33,6 +33,9 @@ public:
     // holding the element's start, since the head of a word broken across
     // lines may move back.
     void NoteInsertion(const Scroll_Iter& at, bool flowBack, bool splits);
+    // NoteInsertion, splitting where `at` stands inside an element: that
+    // element is split at `at`, so that what is inserted goes between two.
+    void NoteInsertionAndSplit(Scroll_Iter& at, bool flowBack);
     // After the change, with the positions renumbered: lays the window out
     // again and paints it. In a cell, `ordinal` is a place in that cell as
     // it is now; the rows, the document height and what moved below follow.

@@ -41,7 +41,7 @@ void MoveCaretByKey(Scroll& model, Move move) {
 }
 
 // The start and the end of the document: the tracker is told as by a
-// press and a release there.
+// press and a release there; the style display follows.
 template <class Move>
 void MoveCaretToEnd(Scroll& model, Move move) {
     if (!model.caret.IsSeated())
@@ -56,6 +56,7 @@ void MoveCaretToEnd(Scroll& model, Move move) {
     model.selection.MouseUp(model.caret);
     if (!model.selection.IsActive())
         model.ShowCaret();
+    ShowStyleOfCaretOrSelection(model);
 }
 
 }  // namespace

@@ -9,19 +9,12 @@
 #include "document/DataQK.h"
 #include "editing/TableChain.h"
 #include "editing/TableOccupancy.h"
+#include "editing/TableRunCells.h"
 #include "foundation/Requirement.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
 
-namespace {
-
-// The cell tag of the real cell standing at or covering (c, r), or null.
-BlQKTagTableCell* MasterAt(const ScrTable& line, i16 c, i16 r) {
-    const ScreenCell* e = line.At(c, r);
-    return e ? e->Master()->cell : nullptr;
-}
-
-}  // namespace
+using TableRunCells::MasterAt;
 
 void TableColumnsSave::Cut(DataQK& document, ScrTable& line, i16 c1, i16 c2) {
     BlQKTagTable* table = line.Table();
@@ -53,9 +46,7 @@ void TableColumnsSave::Cut(DataQK& document, ScrTable& line, i16 c1, i16 c2) {
                 cell->column = i16(c2 + 1);
                 TableChain::MoveCellTo(cell, TableChain::PlaceInRow(line.RowTag(r), cell->column));
             } else {
-                auto* whole = new DataQK;
-                document.MoveRunTo(*whole, cell, cell->end->next);
-                cells.AppendItem(new SubtableSaveEl(whole, 0, 0));
+                TableRunCells::CutWhole(document, cell, cells);
             }
         }
     }
@@ -103,18 +94,7 @@ void TableColumnsSave::Restore(DataQK& document, ScrTable& line) {
                 break;
             const SubtableSaveEl& el = *cells.first->item;
             if (el.cell) {
-                DataQK& whole = *el.cell;
-                auto* cell = whole.first && whole.first->GetTypeCode() == BlQKType::kCell
-                                 ? static_cast<BlQKTagTableCell*>(whole.first)
-                                 : nullptr;
-                Requirement(cell != nullptr, "TCSrC3");
-                BlQK* place = TableChain::PlaceInRow(line.RowTag(r), c);
-                if (cell && place) {
-                    cell->column = c;
-                    cell->row = r;
-                    taken.TakeBlock(c, r, i16(c + cell->extraColumns), i16(r + cell->extraRows));
-                    document.TakeOver(whole, place);
-                }
+                TableRunCells::PutWholeBack(document, *el.cell, line.RowTag(r), c, r, taken, "TCSrC3");
             } else if (el.gridIndex > u16(c2)) {
                 // The cell moved right comes back and grows over the columns.
                 BlQKTagTableCell* cell = MasterAt(line, c1, r);

@@ -9,18 +9,12 @@
 #include "document/DataQK.h"
 #include "editing/TableChain.h"
 #include "editing/TableOccupancy.h"
+#include "editing/TableRunCells.h"
 #include "foundation/Requirement.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
 
-namespace {
-
-BlQKTagTableCell* MasterAt(const ScrTable& line, i16 c, i16 r) {
-    const ScreenCell* e = line.At(c, r);
-    return e ? e->Master()->cell : nullptr;
-}
-
-}  // namespace
+using TableRunCells::MasterAt;
 
 void TableRowsSave::Cut(DataQK& document, ScrTable& line, i16 r1, i16 r2) {
     BlQKTagTable* table = line.Table();
@@ -52,9 +46,7 @@ void TableRowsSave::Cut(DataQK& document, ScrTable& line, i16 r1, i16 r2) {
                 cell->row = i16(r2 + 1);
                 TableChain::MoveCellTo(cell, TableChain::PlaceInRow(line.RowTag(i16(r2 + 1)), c));
             } else {
-                auto* whole = new DataQK;
-                document.MoveRunTo(*whole, cell, cell->end->next);
-                cells.AppendItem(new SubtableSaveEl(whole, 0, 0));
+                TableRunCells::CutWhole(document, cell, cells);
             }
         }
     }
@@ -133,18 +125,7 @@ void TableRowsSave::Restore(DataQK& document, ScrTable& line) {
                 break;
             const SubtableSaveEl& el = *cells.first->item;
             if (el.cell) {
-                DataQK& whole = *el.cell;
-                auto* cell = whole.first && whole.first->GetTypeCode() == BlQKType::kCell
-                                 ? static_cast<BlQKTagTableCell*>(whole.first)
-                                 : nullptr;
-                Requirement(cell != nullptr, "TRSrC3");
-                BlQK* at = TableChain::PlaceInRow(rowTags[size_t(r)], c);
-                if (cell && at) {
-                    cell->column = c;
-                    cell->row = r;
-                    taken.TakeBlock(c, r, i16(c + cell->extraColumns), i16(r + cell->extraRows));
-                    document.TakeOver(whole, at);
-                }
+                TableRunCells::PutWholeBack(document, *el.cell, rowTags[size_t(r)], c, r, taken, "TRSrC3");
             } else if (el.gridIndex > u16(r2)) {
                 // The cell moved down comes back and grows over the rows.
                 BlQKTagTableCell* cell = MasterAt(line, c, r1);

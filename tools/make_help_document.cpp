@@ -25,6 +25,7 @@
 #include "document/BlQK_LP48.h"
 #include "document/CharStyleIndex.h"
 #include "document/DefaultStyles.h"
+#include "document/DocumentFileObjects.h"
 #include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
@@ -188,13 +189,7 @@ int main(int argc, char** argv) {
 
     static CodecSet codecs;
     codecSet = &codecs;
-    GrCont gc(nullptr);
-    SetSharedGrCont(&gc);
-    StyleTables tables;
-    globalStyleTables = &tables;
-    DefaultStyles defaults;
-    defaultStyles = &defaults;
-    EnsureWaveFormatTable()->Reset();
+    DocumentFileObjects objects;
 
     bool saved = false;
     {
@@ -218,9 +213,6 @@ int main(int argc, char** argv) {
         doc.first->UpdateChainPositions();
         saved = doc.Save(StringA(argv[2]));
     }
-    defaultStyles = nullptr;
-    globalStyleTables = nullptr;
-    SetSharedGrCont(nullptr);
     if (!saved) {
         std::fprintf(stderr, "make_help_document: cannot write %s\n", argv[2]);
         return 1;

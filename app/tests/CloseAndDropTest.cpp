@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestDocumentFile.h"
@@ -64,10 +65,11 @@ protected:
         recorderFirstBuffer = false;
     }
     void TearDown() override { hl::ClearModal(); }
-    std::string Document(const char* name, int paragraphs) {
+    std::string Document(const char* name, int paragraphs, int soundAfter = 2) {
         const std::string path = dir.File(name);
         TestDocumentContent content;
         content.paragraphs = paragraphs;
+        content.soundAfter = soundAfter;
         EXPECT_TRUE(WriteTestDocument(path, content));
         return path;
     }
@@ -100,8 +102,9 @@ TEST_F(CloseAndDropTest, ClosingAChangedDocumentAsksAfterSavingThePlacementAndCa
     EXPECT_EQ(hl::ModalLog().size(), 1u);
 }
 
-TEST_F(CloseAndDropTest, ADroppedDocumentGoesIntoTheViewOrReplacesTheDocumentAndCancelChangesNothing) {
-    const std::string other = Document("other.pmt", 2);
+TEST_F(CloseAndDropTest, ADroppedDocumentGoesWhereItFallsAndCancelChangesNothing) {
+    // Its sound follows its first paragraph.
+    const std::string other = Document("other.pmt", 2, 0);
     TestShell shell(Document("help.pmt", 3));
     ASSERT_TRUE(shell.Started());
     WorkBench& b = shell.Bench();
@@ -119,12 +122,39 @@ TEST_F(CloseAndDropTest, ADroppedDocumentGoesIntoTheViewOrReplacesTheDocumentAnd
     ASSERT_EQ(hl::ModalLog().size(), 1u);
     EXPECT_EQ(hl::ModalLog()[0].text, "Save changes?");
     EXPECT_EQ(CountOf(b, 0x20), words + otherWords);
-    // No: on the band it replaces the document, not played.
+    // No: on the tool bar away from Play and Go to end it replaces the
+    // document, not played.
     hl::ClearModal();
     hl::PushAnswer(IDNO);
     b.OnDroppedFiles({other}, 50, 40);
     EXPECT_EQ(CountOf(b, 0x20), otherWords);
     EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kIdle);
+
+    // On Play it replaces the document and plays; on Go to end it is
+    // inserted and played. The document is unchanged each time: no question.
+    ASSERT_NE(b.toolBar, nullptr);
+    const auto middle = [](const Frame& f) { return std::pair<i32, i32>{(f.left + f.right) / 2, (f.top + f.bottom) / 2}; };
+    const auto [playX, playY] = middle(b.toolBar->play);
+    const auto [endX, endY] = middle(b.toolBar->goToEnd);
+    ASSERT_LT(playY, 93);
+    ASSERT_LT(endY, 93);
+    hl::ClearModal();
+    b.OnDroppedFiles({other}, playX, playY);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    EXPECT_EQ(CountOf(b, 0x20), otherWords);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
+    b.controller.StopTransport();
+    b.OnDroppedFiles({other}, endX, endY);
+    EXPECT_TRUE(hl::ModalLog().empty());
+    EXPECT_EQ(CountOf(b, 0x20), 2 * otherWords);
+    EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
+    b.controller.StopTransport();
+
+    // An OLE drop anywhere on the tool bar takes nothing.
+    for (const auto& [x, y] : {std::pair<i32, i32>{0, 0}, {playX, playY}, {endX, endY}, {b.toolBar->right - 1, 92}}) {
+        EXPECT_TRUE(b.CanDrop(x, y)) << x << "," << y;
+        EXPECT_FALSE(b.Drop(x, y, reinterpret_cast<IDataObject*>(&b))) << x << "," << y;
+    }
 }
 
 TEST_F(CloseAndDropTest, FilesDroppedOnTheWindowArriveWithTheirWholeNamesAndOneAtATime) {

@@ -648,8 +648,11 @@ void Send(ControllerA& c, const Input& in) {
     hl::SetKeyState(VK_CONTROL, false);
 }
 
-// The tool bar's values for the formatting commands while a test runs.
+// The tool bar's values for the formatting commands while a test runs. The
+// workbench publishes its own tool bar when it is built: Publish puts these
+// in its place again.
 struct ToolBarValuesInPlace {
+    void Publish() { globalToolBar = &bar; }
     ToolBarValuesInPlace() {
         bar.family = StringA("Nowhere Sans");
         bar.fontHeight = 30;
@@ -727,6 +730,7 @@ TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableS
         main.reset();
         Show();
         ControllerA& c = Build();
+        values.Publish();
         c.ResetDeviceStates();
         hl::ClearModal();
         requirements.Clear();
@@ -778,6 +782,7 @@ TEST_F(ControllerTest, BoldWithoutASelectionMakesTheNextTypedCharacterBold) {
     values.bar.bold = 1;
     Show();
     ControllerA& c = Build();
+    values.Publish();
     c.ResetDeviceStates();
     BlQK* word = WordNamed(Doc().file, "word0x1");
     ASSERT_NE(word, nullptr);

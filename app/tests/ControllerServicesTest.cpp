@@ -62,6 +62,27 @@ std::string Shown() {
     return all;
 }
 
+// Exactly one message box, saying `said` among its words, was shown; none
+// when `said` is null.
+void ExpectTold(const char* said) {
+    ASSERT_EQ(hl::ModalLog().size(), said ? 1u : 0u) << Shown();
+    if (said) {
+        EXPECT_NE(hl::ModalLog()[0].text.find(said), std::string::npos) << Shown();
+    }
+}
+
+// A web page asked for with a browser opener (xdg-open) on the path, and
+// with none.
+struct BrowserCase {
+    const char* name;
+    bool opener;
+    const char* said;
+};
+constexpr BrowserCase kBrowserCases[] = {
+    {"the browser opens the page", true, nullptr},
+    {"no opener", false, "no web browser could be started"},
+};
+
 class ServicesTest : public ControllerTest {
 protected:
     FileQK& File() { return *controller->GetFile(); }
@@ -133,14 +154,9 @@ TEST_F(ServicesTest, SendsTheDocumentOrItsCopyToTheMailProgram) {
                 : std::vector<Args>{{"xdg-email", "--subject", "Pelmaret Voice Mail", "--body", kNote, "--attach",
                                      attached}};
         EXPECT_EQ(programs.Calls(), expected);
-        if (c.said) {
-            ASSERT_EQ(hl::ModalLog().size(), 1u) << Shown();
-            EXPECT_NE(hl::ModalLog()[0].text.find(c.said), std::string::npos) << Shown();
-            if (!c.saveFails) {
-                EXPECT_EQ(hl::ModalLog()[0].owner, Window());
-            }
-        } else {
-            EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+        ExpectTold(c.said);
+        if (c.said && !c.saveFails && !hl::ModalLog().empty()) {
+            EXPECT_EQ(hl::ModalLog()[0].owner, Window());
         }
         controller.reset();
         main.reset();
@@ -162,16 +178,7 @@ std::vector<std::pair<std::string, std::string>> PageFiles(const std::string& fo
 }
 
 TEST_F(ServicesTest, PrintShowsTheDocumentsPageInTheBrowser) {
-    struct Case {
-        const char* name;
-        bool opener;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"the browser opens the page", true, nullptr},
-        {"no opener", false, "no web browser could be started"},
-    };
-    for (const Case& c : cases) {
+    for (const BrowserCase& c : kBrowserCases) {
         SCOPED_TRACE(c.name);
         Show(TestDocumentContent{.paragraphs = 2, .soundAfter = -1, .tableAndPicture = true});
         Build();
@@ -200,12 +207,7 @@ TEST_F(ServicesTest, PrintShowsTheDocumentsPageInTheBrowser) {
         const std::string page = folder + "/pelmaret_print_file.html";
         ASSERT_EQ(page.find_first_of(" %#?"), std::string::npos);  // spelled as it is in the address
         EXPECT_EQ(programs.Calls(), (c.opener ? std::vector<Args>{{"xdg-open", "file://" + page}} : std::vector<Args>{}));
-        if (c.said) {
-            ASSERT_EQ(hl::ModalLog().size(), 1u) << Shown();
-            EXPECT_NE(hl::ModalLog()[0].text.find(c.said), std::string::npos) << Shown();
-        } else {
-            EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
-        }
+        ExpectTold(c.said);
         controller.reset();
         main.reset();
         hl::Pump();
@@ -304,16 +306,7 @@ TEST_F(ServicesTest, F1AsksForTheHelpAndTheWebCommandOpensTheMakersPage) {
     hl::Pump();
     EXPECT_EQ(c.helps, 1);
 
-    struct Case {
-        const char* name;
-        bool opener;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"opened", true, nullptr},
-        {"no opener", false, "no web browser could be started"},
-    };
-    for (const Case& k : cases) {
+    for (const BrowserCase& k : kBrowserCases) {
         SCOPED_TRACE(k.name);
         hl::ClearModal();
         StandInPrograms programs({"xdg-open"}, StandInPrograms::Path::Only);
@@ -322,10 +315,7 @@ TEST_F(ServicesTest, F1AsksForTheHelpAndTheWebCommandOpensTheMakersPage) {
         c.HelpOnWeb();
         EXPECT_EQ(programs.Calls(),
                   (k.opener ? std::vector<Args>{{"xdg-open", "https://www.kestrovale.com/"}} : std::vector<Args>{}));
-        ASSERT_EQ(hl::ModalLog().size(), k.said ? 1u : 0u) << Shown();
-        if (k.said) {
-            EXPECT_NE(hl::ModalLog()[0].text.find(k.said), std::string::npos) << Shown();
-        }
+        ExpectTold(k.said);
     }
 }
 

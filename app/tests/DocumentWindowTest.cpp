@@ -1,5 +1,5 @@
 // The main window showing a document named on the command line: it is read,
-// laid out into the view between the tool bar's band and the status bar,
+// laid out into the view between the tool bar and the status bar,
 // scrolled by the keys, and a click places the caret; a file that cannot be
 // read is reported and the empty document shown. Set PELMARET_APP_PNG to a folder to get the window
 // as document_window.png there, with the document as doc.pmt.
@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "TestDocumentFile.h"
@@ -22,6 +23,7 @@
 #include "document/BlQK_WordW.h"
 #include "document/WaveFormatTable.h"
 #include "document/ISndBlock.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/fileaudio/WavFile.h"
 #include <algorithm>
 #include <array>
@@ -80,7 +82,7 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     RECT client;
     GetClientRect(main.Handle(), &client);
     ScrollViewA& view = *doc->view;
-    // Between the band (93 high) and the status bar (16), less the bars.
+    // Between the tool bar (93 high) and the status bar (16), less the bars.
     EXPECT_EQ(view.PaneRect().top, 93);
     EXPECT_EQ(view.PaneRect().right, client.right - 16);
     EXPECT_EQ(view.PaneRect().bottom, client.bottom - 16 - 16);
@@ -127,8 +129,23 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
 TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
     const std::string path = dir.File("doc.pmt");
     WriteDocument(path, 4);
-    setenv("PELMARET_AUDIO", "file", 1);
+    // The process chose its sound backend when something first reached the
+    // sound devices (the tool bar's sliders read the mixer): the file one is
+    // put in place here and the one before comes back at the end.
     setenv("PELMARET_AUDIO_OUT", dir.File("out.wav").c_str(), 1);
+    struct FileSound {
+        std::unique_ptr<pel::AudioBackend> before = pel::ReplaceAudioBackend(pel::MakeFileAudioBackend());
+        const char* pace = std::getenv("PELMARET_AUDIO_PACE");
+        std::string paceBefore = pace ? pace : "";
+        ~FileSound() {
+            pel::ReplaceAudioBackend(std::move(before));
+            if (pace)
+                setenv("PELMARET_AUDIO_PACE", paceBefore.c_str(), 1);
+            else
+                unsetenv("PELMARET_AUDIO_PACE");
+            unsetenv("PELMARET_AUDIO_OUT");
+        }
+    } fileSound;
     // Named help.pmt, the document is shown and not played at start-up.
     const std::string help = dir.File("help.pmt");
     std::filesystem::rename(path, help);
@@ -215,9 +232,6 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kPlaying);
     doc->controller.StopPlayback();
     EXPECT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
-    unsetenv("PELMARET_AUDIO_PACE");
-    unsetenv("PELMARET_AUDIO");
-    unsetenv("PELMARET_AUDIO_OUT");
 }
 
 // Where a fresh view from t down to h, w wide, puts its parts: the pane,
@@ -273,7 +287,7 @@ TEST_F(DocumentWindowTest, AResizeKeepsTheTopTextAndPutsTheBarsWhereAFreshWindow
         hl::Pump();
         RECT client;
         GetClientRect(main.Handle(), &client);
-        // The view stands between the band and the status bar.
+        // The view stands between the tool bar and the status bar.
         const std::vector<Edges> places = FreshPlaces(93, client.right, client.bottom - 16);
         EXPECT_EQ(Places(view), places);
         // On the picture: the corner box is one plain colour, and each

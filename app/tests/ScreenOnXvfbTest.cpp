@@ -356,7 +356,7 @@ void RunSession(bool withWindowManager) {
              EXPECT_EQ(DifferingIn(frozen, before, RECT{0, 0, newW, newH}), 0) << "the old picture did not stay";
              // The arrows and the corner stand where they stood in the window
              // as opened, by the window's edges and corners.
-             // The view stands between the tool bar's band (93 high) and
+             // The view stands between the tool bar (93 high) and
              // the status bar (16).
              const LONG t = 93;
              const LONG w0 = opened.width, h0 = opened.height - 16, w = newW, h1 = newH - 16;

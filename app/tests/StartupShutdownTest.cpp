@@ -20,6 +20,7 @@
 #include "document/BlQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleTables.h"
+#include "editing/IToolBarValues.h"
 #include "foundation/CursorSet.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/StandInPrograms.h"
@@ -218,23 +219,28 @@ TEST_F(StartupTest, APlainCloseSavesThePlacementAndEndsWith0AWindowDestroyedOthe
     EXPECT_EQ(shell.Process().RunMessageLoop(), 6);
 }
 
-TEST_F(StartupTest, TheWorkbenchStacksBandViewAndStatusBarAndLaysOutAsTheWindowChanges) {
+TEST_F(StartupTest, TheWorkbenchStacksToolBarViewAndStatusBarAndLaysOutAsTheWindowChanges) {
     TestShell shell(Document("voice.pmt", 30));
     ASSERT_TRUE(shell.Started());
     WorkBench& b = shell.Bench();
     RECT client;
     GetClientRect(shell.Handle(), &client);
-    // Top to bottom: the band (93), the view, the status bar (16).
+    // Top to bottom: the tool bar (93), the view, the status bar (16); the
+    // tool bar is the one published.
+    ASSERT_NE(b.toolBar, nullptr);
+    EXPECT_EQ(globalToolBar, static_cast<IToolBarValues*>(b.toolBar.get()));
     std::vector<Frame*> children;
     for (auto* n = b.root.first; n; n = n->next)
         children.push_back(n->item);
     ASSERT_EQ(children.size(), 3u);
-    EXPECT_EQ(children[0], static_cast<Frame*>(&b.band));
+    EXPECT_EQ(children[0], static_cast<Frame*>(b.toolBar.get()));
     EXPECT_EQ(children[1], static_cast<Frame*>(b.view.get()));
     EXPECT_EQ(children[2], static_cast<Frame*>(&b.statusBar));
-    const std::vector<i32> edges = {b.band.top,    b.band.bottom, b.view->top,        b.view->bottom,
-                                    b.statusBar.top, b.statusBar.bottom, b.statusBar.right};
-    EXPECT_EQ(edges, (std::vector<i32>{0, 93, 93, client.bottom - 16, client.bottom - 16, client.bottom, client.right}));
+    const std::vector<i32> edges = {b.toolBar->left,  b.toolBar->top,     b.toolBar->bottom, b.toolBar->right,
+                                    b.view->top,      b.view->bottom,     b.statusBar.top,   b.statusBar.bottom,
+                                    b.statusBar.right};
+    EXPECT_EQ(edges, (std::vector<i32>{0, 0, 93, client.right, 93, client.bottom - 16, client.bottom - 16,
+                                       client.bottom, client.right}));
 
     // Playing, a resize by one pixel stops the player and starts another.
     ASSERT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
@@ -265,6 +271,13 @@ TEST_F(StartupTest, TheWorkbenchStacksBandViewAndStatusBarAndLaysOutAsTheWindowC
     EXPECT_EQ(b.root.right, client.right);
     EXPECT_EQ(b.root.bottom, client.bottom);
     EXPECT_EQ(b.statusBar.bottom, client.bottom);
+    EXPECT_EQ(b.toolBar->right, client.right);
+    EXPECT_EQ(b.toolBar->bottom, 93);
+
+    // Once the window is gone, so is the published tool bar.
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+    EXPECT_EQ(workBench, nullptr);
+    EXPECT_EQ(globalToolBar, nullptr);
 }
 
 TEST_F(StartupTest, TheMouseReachesTheWidgetsPairedAndTheWheelScrollsByWholeNotches) {
@@ -335,7 +348,7 @@ TEST_F(StartupTest, DroppedFilesOpenOneAtATimeAndTheBandTakesDataDropsAndIgnores
     EXPECT_TRUE(hl::ModalLog().empty());
     EXPECT_EQ(b.file.state, Loaded);
     EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kIdle);
-    // Data dragged over the band may be dropped and is taken by nothing.
+    // Data dragged over the tool bar may be dropped and is taken by nothing.
     EXPECT_TRUE(b.CanDrop(50, 40));
     EXPECT_FALSE(b.Drop(50, 40, reinterpret_cast<IDataObject*>(&b)));
 }

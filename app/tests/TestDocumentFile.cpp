@@ -14,6 +14,7 @@
 #include "document/BlQK_LP48.h"
 #include "document/BlQK_WordW.h"
 #include "document/DefaultStyles.h"
+#include "document/DocumentFileObjects.h"
 #include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
@@ -108,13 +109,9 @@ void AppendSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
 }  // namespace
 
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content) {
-    GrCont gc(nullptr);
-    SetSharedGrCont(&gc);
-    StyleTables tables;
-    globalStyleTables = &tables;
-    DefaultStyles defaults;
-    defaultStyles = &defaults;
-    EnsureWaveFormatTable()->Reset();
+    DocumentFileObjects objects;
+    GrCont& gc = objects.gc;
+    DefaultStyles& defaults = *objects.defaults;
     bool saved = false;
     {
         FileQK doc(nullptr, nullptr, "");
@@ -134,9 +131,6 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
         saved = doc.Save(StringA(path.c_str()));
         EXPECT_TRUE(saved) << path;
     }
-    defaultStyles = nullptr;
-    globalStyleTables = nullptr;
-    SetSharedGrCont(nullptr);
     return saved;
 }
 

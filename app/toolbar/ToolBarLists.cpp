@@ -1,6 +1,9 @@
 #include "app/toolbar/ToolBarLists.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "document/ElementPainting.h"
 
 #include "graphics/LookSet.h"
 
@@ -98,11 +101,22 @@ ChoiceListDrD_SoundFormat::ChoiceListDrD_SoundFormat(i32 minHeight, i32 maxHeigh
     AddItems(model, {{"12.2 kB/s Stereo", 19}, {"6.1 kB/s Stereo", 20}, {"0.6 kB/s Mono", 20}});
 }
 
+void ChoiceListDrD_WaveScale::Paint() {
+    DocumentLockScope lock;
+    if (Frame::background.painter)
+        Frame::background.painter->Draw(Rectl(left, top, right, bottom - 1), extent, Frame::background.state);
+    PaintContents();
+}
+
+void ChoiceListDrD_WaveScale::PaintRect(const Rectl& clip) {
+    ChoiceListDrD::PaintRect(Rectl(clip.left, clip.top, clip.right, std::min(clip.bottom, bottom - 1)));
+}
+
 ChoiceListDrD_WaveDimHoriz::ChoiceListDrD_WaveDimHoriz(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
                                                        BackgroundWithIntRectBPer1l* background)
     : Frame(Rectl(), background),
-      ChoiceListDrD(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
-                    parts.device) {
+      ChoiceListDrD_WaveScale(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
+                              parts.device) {
     AddItems(model, {{"1600%", 4},
                      {" 800%", 3},
                      {" 400%", 2},
@@ -117,7 +131,7 @@ ChoiceListDrD_WaveDimHoriz::ChoiceListDrD_WaveDimHoriz(i32 minHeight, i32 maxHei
 ChoiceListDrD_WaveDimVert::ChoiceListDrD_WaveDimVert(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
                                                      BackgroundWithIntRectBPer1l* background)
     : Frame(Rectl(), background),
-      ChoiceListDrD(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
-                    parts.device) {
+      ChoiceListDrD_WaveScale(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
+                              parts.device) {
     AddItems(model, {{" 800%", 3}, {" 400%", 2}, {" 200%", 1}, {" 100%", 0}, {"  50%", -1}, {"  25%", -2}, {"12.5%", -3}});
 }

@@ -75,16 +75,26 @@ public:
     u32 CommandCode() override { return 104; }
 };
 
+// The two sound-wave scale lists stand in the bar's last row, whose bottom
+// pixel line is the bar's own border: their field fills every line above
+// it and leaves that one to the bar.
+class ChoiceListDrD_WaveScale : public ChoiceListDrD {
+public:
+    using ChoiceListDrD::ChoiceListDrD;
+    void Paint() override;
+    void PaintRect(const Rectl& clip) override;
+};
+
 // Values: the power of two of the scale (0 is 100 %), negative ones stored
 // in the value's 32 bits.
-class ChoiceListDrD_WaveDimHoriz : public ChoiceListDrD {
+class ChoiceListDrD_WaveDimHoriz : public ChoiceListDrD_WaveScale {
 public:
     ChoiceListDrD_WaveDimHoriz(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
                                BackgroundWithIntRectBPer1l* background);
     u32 CommandCode() override { return 105; }
 };
 
-class ChoiceListDrD_WaveDimVert : public ChoiceListDrD {
+class ChoiceListDrD_WaveDimVert : public ChoiceListDrD_WaveScale {
 public:
     ChoiceListDrD_WaveDimVert(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
                               BackgroundWithIntRectBPer1l* background);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "document/BlQKTagParagr.h"
+#include "document/BlQK_WordW.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/ByteStreams.h"
 #include "platform/core/DisplayBackend.h"
@@ -69,6 +70,30 @@ std::vector<u8> ClipboardFixture::Records(DataQK& chain) {
     Collect c;
     chain.WriteAll(c);
     return c.bytes;
+}
+
+std::string ClipboardFixture::Describe(const DataQK& d) {
+    std::string s;
+    for (const BlQK* e = d.first; e; e = e->next) {
+        if (!s.empty())
+            s += ' ';
+        switch (e->GetTypeCode()) {
+        case BlQKType::kWord: {
+            const auto* w = static_cast<const BlQK_WordW*>(e);
+            for (u32 i = 0; i < w->GetLength(); ++i)
+                s += char(w->Text()[i]);
+            break;
+        }
+        case BlQKType::kSpace: s += '_'; break;
+        case BlQKType::kParagrEnd: s += '|'; break;
+        case BlQKType::kParagr: s += 'P'; break;
+        case BlQKType::kStylePost: s += 'S'; break;
+        case BlQKType::kTable: s += '['; break;
+        case BlQKType::kTableEnd: s += ']'; break;
+        default: s += '?'; break;
+        }
+    }
+    return s;
 }
 
 std::vector<u8> HexBytes(const std::string& text) {

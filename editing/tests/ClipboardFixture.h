@@ -20,6 +20,10 @@ public:
     static std::vector<u8> Block(IDataObject* data, CLIPFORMAT format);
     // The records of every element of a chain.
     static std::vector<u8> Records(DataQK& chain);
+    // A chain as text: words as themselves, "_" a space, "|" a paragraph
+    // end, "P" a paragraph tag, "S" a style post, "[" "]" a table's tags,
+    // "?" any other element.
+    static std::string Describe(const DataQK& chain);
 };
 
 std::vector<u8> HexBytes(const std::string& text);

@@ -21,32 +21,6 @@ namespace {
 
 namespace hl = pel::headless;
 
-// A chain as text: words as themselves, "_" a space, "|" a paragraph end,
-// "P" a paragraph tag, "S" a style post, "[" "]" a table's tags.
-std::string Describe(const DataQK& d) {
-    std::string s;
-    for (const BlQK* e = d.first; e; e = e->next) {
-        if (!s.empty())
-            s += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kWord: {
-            const auto* w = static_cast<const BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i)
-                s += char(w->Text()[i]);
-            break;
-        }
-        case BlQKType::kSpace: s += '_'; break;
-        case BlQKType::kParagrEnd: s += '|'; break;
-        case BlQKType::kParagr: s += 'P'; break;
-        case BlQKType::kStylePost: s += 'S'; break;
-        case BlQKType::kTable: s += '['; break;
-        case BlQKType::kTableEnd: s += ']'; break;
-        default: s += '?'; break;
-        }
-    }
-    return s;
-}
-
 std::vector<u8> Bytes(const std::string& s) { return std::vector<u8>(s.begin(), s.end()); }
 
 std::vector<u8> Utf16(const std::u16string& s) {

@@ -27,30 +27,6 @@
 
 namespace {
 
-// A chain as text: words, "_" a space, "|" a paragraph end, "P" a paragraph
-// tag, "S" a style post; any other element "?".
-std::string Describe(const DataQK& d) {
-    std::string s;
-    for (const BlQK* e = d.first; e; e = e->next) {
-        if (!s.empty())
-            s += ' ';
-        switch (e->GetTypeCode()) {
-        case BlQKType::kWord: {
-            const auto* w = static_cast<const BlQK_WordW*>(e);
-            for (u32 i = 0; i < w->GetLength(); ++i)
-                s += char(w->Text()[i]);
-            break;
-        }
-        case BlQKType::kSpace: s += '_'; break;
-        case BlQKType::kParagrEnd: s += '|'; break;
-        case BlQKType::kParagr: s += 'P'; break;
-        case BlQKType::kStylePost: s += 'S'; break;
-        default: s += '?'; break;
-        }
-    }
-    return s;
-}
-
 std::string HexBytes(const std::vector<u8>& b) {
     std::string s;
     char buf[4];
@@ -159,7 +135,7 @@ LRESULT TargetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             ClipboardRead r = ReadDataObjectFragment(clip);
             clip->Release();
             if (r.outcome == ClipboardRead::kFragment)
-                channel->Reply("pasted " + HexBytes(ClipboardFixture::Records(*r.fragment)) + " " + Describe(*r.fragment));
+                channel->Reply("pasted " + HexBytes(ClipboardFixture::Records(*r.fragment)) + " " + ClipboardFixture::Describe(*r.fragment));
             else
                 channel->Reply("pasted nothing");
         } else if (cmd == "quit") {

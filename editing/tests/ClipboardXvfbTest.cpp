@@ -124,23 +124,10 @@ TEST_F(TwoProgramsOnTheDisplay, CopyPasteTextAndDragsBetweenThem) {
     ASSERT_GT(b, 0);
     int afd = static_cast<int>(syscall(SYS_pidfd_open, a, 0));
     int bfd = static_cast<int>(syscall(SYS_pidfd_open, b, 0));
-    Window sourceWin = 0, targetWin = 0;
-    while ((!sourceWin || !targetWin) && MsUntil(end) > 0) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type != MapNotify)
-                continue;
-            std::string name = WmName(d, e.xmap.window);
-            if (name == "Clipboard source")
-                sourceWin = e.xmap.window;
-            else if (name == "Clipboard target")
-                targetWin = e.xmap.window;
-        }
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (!sourceWin || !targetWin)
-            poll(&p, 1, std::min(MsUntil(end), 50));
-    }
+    const std::vector<Window> windows =
+        WaitForNamedWindows(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
+                            {"Clipboard source", "Clipboard target"});
+    const Window sourceWin = windows[0], targetWin = windows[1];
     ASSERT_TRUE(sourceWin && targetWin) << "the programs' windows did not appear";
 
     // Copy in one, paste in the other: the same records.

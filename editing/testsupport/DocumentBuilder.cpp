@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
@@ -12,10 +11,10 @@
 #include "document/BlQKTagTableRow.h"
 #include "document/BlQK_Image.h"
 #include "document/BlQK_LP48.h"
-#include "document/BlQK_WordW.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "foundation/ByteStreams.h"
+#include "view/testsupport/TestElements.h"
 
 BlQK* DocumentBuilder::Append(BlQK* e) {
     doc.Append(e);
@@ -33,21 +32,8 @@ void DocumentBuilder::ParagraphEnd() { Append(new BlQKTagParagrEnd); }
 void DocumentBuilder::StylePost(const CharStyle& style) { Append(new BlQKTagStylePostA(style)); }
 
 void DocumentBuilder::Text(const std::string& text) {
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty())
-            Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            flush();
-            Append(new BlQKTagSpace);
-        } else {
-            word += c;
-        }
-    }
-    flush();
+    for (BlQK* e : WordsAndSpaces(text))
+        Append(e);
 }
 
 void DocumentBuilder::Sound(int blocks) {
@@ -59,30 +45,6 @@ void DocumentBuilder::Sound(int blocks) {
     BlQK* first = Append(new BlQK_LP48(samples, BlQK_LP48::kSamples, &doc));
     for (int k = 1; k < blocks; ++k)
         Append(first->Clone());
-}
-
-std::string TinyBmp() {
-    std::string b;
-    auto u16le = [&](u32 v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
-    auto u32le = [&](u32 v) { u16le(v & 0xFFFF), u16le(v >> 16); };
-    const u32 row = 8;
-    b += "BM";
-    u32le(54 + 2 * row);
-    u32le(0);
-    u32le(54);
-    u32le(40);
-    u32le(2);
-    u32le(2);
-    u16le(1);
-    u16le(24);
-    u32le(0);
-    u32le(2 * row);
-    u32le(2835);
-    u32le(2835);
-    u32le(0);
-    u32le(0);
-    b += std::string(2 * row, '\x40');
-    return b;
 }
 
 void DocumentBuilder::Picture(GrCont& gc) {

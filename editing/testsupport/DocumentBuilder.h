@@ -8,6 +8,7 @@
 
 #include "document/CharStyle.h"
 #include "document/StyleParagr.h"
+#include "view/testsupport/TestElements.h"
 #include "win/types.h"
 
 class BlQK;
@@ -47,9 +48,6 @@ public:
     CharStyle face;
     std::vector<BlQKTagTableCell*> cells;
 };
-
-// The bytes of a 2 x 2 pixel 24-bit BMP file.
-std::string TinyBmp();
 
 // The records of every element between the frame tags (type byte and
 // payload, as stored), as bytes.

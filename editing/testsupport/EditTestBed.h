@@ -26,8 +26,8 @@
 #include "graphics/Pixmaps.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
+#include "view/testsupport/PaneView.h"
 #include "widgets/CommandDevices.h"
-#include "widgets/IScrollView.h"
 
 // The style tables, default styles, document lock, drawing context over a
 // memory bitmap, shared pixmap and view list; each global is set while the
@@ -66,69 +66,10 @@ private:
     ViewList* oldViews_;
 };
 
-// A view over a pane of the canvas: document point (x, y) shows at window
-// point (pane.left + x - offsetX, pane.top + y - offsetY).
-class CanvasView : public IScrollView {
+// A view over a pane of the canvas.
+class CanvasView : public PaneView {
 public:
-    CanvasView(Scroll* model, Rectl pane) : model(model), pane(pane) {}
-
-    void OnLButtonDown(i32, i32) override {}
-    void OnLButtonUp(i32, i32) override {}
-    void OnRButtonDown(i32, i32) override {}
-    void OnRButtonUp(const WinMsg&) override {}
-    void OnMButtonDown() override {}
-    void OnLButtonDoubleClick() override {}
-    void OnMouseMove(i32, i32) override {}
-    IMouseReceptor* MouseReceptor() override { return nullptr; }
-    void SetCursorArrow() override {}
-    void SetCursorIBeam() override {}
-    void SetCursorSizeWE() override {}
-    void SetCursorSizeNS() override {}
-    i32 PaneWidth() override { return pane.Width(); }
-    i32 PaneHeight() override { return pane.Height(); }
-    i32 VisibleLineCount() override { return 0; }
-    i32 ContentWidth() override;
-    i32 ContentHeight() override;
-    i32 LineCount() override { return 0; }
-    i32 ExtraHeight() override { return (7 * PaneHeight()) >> 3; }
-    i32 OffsetX() override { return x; }
-    i32 OffsetY() override { return y; }
-    i32 PaneLeft() override { return pane.left; }
-    i32 PaneTop() override { return pane.top; }
-    i32 FirstVisibleLine() override { return 0; }
-    void StepRight() override {}
-    void StepDown() override { ScrollSteps(1); }
-    void ScrollSteps(i32 n) override { ScrollToY(y + 10 * n); }
-    void PageRight() override {}
-    void PageDown() override { ScrollToY(y + PaneHeight() - 1); }
-    void StepLeft() override {}
-    void StepUp() override { ScrollSteps(-1); }
-    void PageLeft() override {}
-    void PageUp() override { ScrollToY(y - PaneHeight() + 1); }
-    void SetOffsetXFromHandle(i32) override {}
-    void SetOffsetYFromHandle(i32) override {}
-    void RepaintAll() override;
-    bool MapClipRect(Rectl& r) override;
-    bool MapClipVerticalSegment(i32& sx, i32& y1, i32& y2) override;
-    bool MapClipHorizontalSegment(i32& sy, i32& x1, i32& x2) override;
-    void RepaintDocumentRect(const Rectl& r) override;
-    void PaintPaneBackground() override {}
-    bool UpdateHorizontalBar() override { return false; }
-    bool UpdateVerticalBar() override { return false; }
-    void RepaintBars() override {}
-    void RepaintHorizontalBar() override {}
-    void RepaintVerticalBar() override {}
-    bool PaneIntersects(const Rectl& r) override { return pane.Intersects(r); }
-    Rectl PaneRect() override { return pane; }
-    void WidthChanged() override {}
-    void HeightChanged() override {}
-    void ScrollToY(i32 ny) override;
-    void MakeYVisible(i32 ny) override;
-
-    Scroll* model;
-    Rectl pane;
-    i32 x = 0;
-    i32 y = 0;
+    using PaneView::PaneView;
 };
 
 // Tool-bar values a test sets; BuildFontDescr enters the family, height and

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,6 +51,37 @@ Window WaitForMappedWindow(Display* d, std::chrono::steady_clock::time_point end
             poll(&p, 1, std::min(msLeft(), 50));
     }
     return win;
+}
+
+// Reads the display's events until a window of each WM_NAME given has been
+// mapped or the deadline passes, waking at least every 50 ms; the windows in
+// the order of the names, 0 for each one not mapped in time.
+inline std::vector<Window> WaitForNamedWindows(Display* d, std::chrono::steady_clock::time_point end,
+                                               const std::vector<std::string>& names) {
+    auto msLeft = [end] {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    };
+    std::vector<Window> windows(names.size(), 0);
+    auto allMapped = [&windows] { return std::find(windows.begin(), windows.end(), Window(0)) == windows.end(); };
+    while (!allMapped() && msLeft() > 0) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != MapNotify)
+                continue;
+            const std::string name = WmName(d, e.xmap.window);
+            for (size_t i = 0; i < names.size(); ++i)
+                if (name == names[i]) {
+                    windows[i] = e.xmap.window;
+                    break;
+                }
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        if (!allMapped())
+            poll(&p, 1, std::min(msLeft(), 50));
+    }
+    return windows;
 }
 
 // WM_DELETE_WINDOW sent to the window, as a window manager asks it to close.

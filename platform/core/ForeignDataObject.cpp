@@ -1,10 +1,10 @@
 // Another program's data as a data object: the clipboard of another program,
 // or the data of its drag. Blocks are fetched when GetData asks.
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "platform/core/DataTransfer.h"
+#include "platform/core/UnknownOf.h"
 
 namespace pel {
 
@@ -29,28 +29,10 @@ namespace {
 FORMATETC HGlobalFormat(CLIPFORMAT cf) { return FORMATETC{cf, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
 
 // The formats of a list, handed out as FORMATETC records for HGLOBAL media.
-class FormatList final : public IEnumFORMATETC {
+class FormatList final : public UnknownOf<IEnumFORMATETC, IID_IEnumFORMATETC> {
 public:
     FormatList(std::vector<CLIPFORMAT> formats, size_t position) : formats_(std::move(formats)), position_(position) {}
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumFORMATETC) {
-            *object = static_cast<IEnumFORMATETC*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT Next(ULONG count, FORMATETC* out, ULONG* fetched) override {
         if (!out || (!fetched && count != 1))
             return E_POINTER;
@@ -78,33 +60,14 @@ public:
     }
 
 private:
-    std::atomic<ULONG> refs_{1};
     std::vector<CLIPFORMAT> formats_;
     size_t position_;
 };
 
-class ForeignDataObject final : public IDataObject {
+class ForeignDataObject final : public UnknownOf<IDataObject, IID_IDataObject> {
 public:
     explicit ForeignDataObject(std::shared_ptr<ForeignData> data) : data_(std::move(data)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (!format || !medium)
@@ -171,7 +134,6 @@ private:
         return std::find(all.begin(), all.end(), f->cfFormat) != all.end() ? S_OK : DV_E_FORMATETC;
     }
 
-    std::atomic<ULONG> refs_{1};
     std::shared_ptr<ForeignData> data_;
     std::vector<CLIPFORMAT> formats_;
     bool formatsKnown_ = false;

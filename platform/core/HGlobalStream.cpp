@@ -1,35 +1,16 @@
 // IStream over a global memory block: the block's size is the stream's size;
 // writing past the end grows the block.
-#include <atomic>
 #include <cstring>
 #include <new>
 
+#include "platform/core/UnknownOf.h"
 #include "win/ole.h"
 
 namespace {
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public pel::UnknownOf<IStream, IID_IStream> {
 public:
     HGlobalStream(HGLOBAL block, bool deleteOnRelease) : block_(block), deleteOnRelease_(deleteOnRelease) {}
-
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IStream) {
-            *object = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT Read(void* buffer, ULONG n, ULONG* read) override {
         if (read)
@@ -112,7 +93,6 @@ private:
             GlobalFree(block_);
     }
 
-    std::atomic<ULONG> references_{1};
     HGLOBAL block_;
     bool deleteOnRelease_;
     std::size_t position_ = 0;

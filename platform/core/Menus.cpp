@@ -210,16 +210,23 @@ HMENU GetSubMenu(HMENU menu, int position) {
     return m->items[static_cast<size_t>(position)].popup;
 }
 
+namespace {
+
+// The item a MENUITEMINFOA call names, or null with ERROR_INVALID_PARAMETER
+// set when the record's size is wrong or there is no such item.
+Item* InfoItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+    Item* it = info && info->cbSize == sizeof(MENUITEMINFOA) ? FindItem(menu, item, byPosition != FALSE) : nullptr;
+    if (!it)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return it;
+}
+
+}  // namespace
+
 BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
-    if (!info || info->cbSize != sizeof(MENUITEMINFOA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    Item* it = InfoItem(menu, item, byPosition, info);
+    if (!it)
         return FALSE;
-    }
-    Item* it = FindItem(menu, item, byPosition != FALSE);
-    if (!it) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     if (info->fMask & MIIM_STATE)
         it->state = info->fState & (MFS_GRAYED | MFS_CHECKED | MFS_DEFAULT);
     if (info->fMask & MIIM_ID)
@@ -230,15 +237,9 @@ BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA i
 }
 
 BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
-    if (!info || info->cbSize != sizeof(MENUITEMINFOA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    Item* it = InfoItem(menu, item, byPosition, info);
+    if (!it)
         return FALSE;
-    }
-    Item* it = FindItem(menu, item, byPosition != FALSE);
-    if (!it) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     if (info->fMask & MIIM_STATE)
         info->fState = it->state;
     if (info->fMask & MIIM_ID)

@@ -175,23 +175,10 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
     ASSERT_GT(pid, 0);
     int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 
-    Window mainX = 0, popupX = 0;
-    while ((!mainX || !popupX) && MsUntil(end) > 0) {
-        while (XPending(d)) {
-            XEvent e;
-            XNextEvent(d, &e);
-            if (e.type != MapNotify)
-                continue;
-            std::string name = WmName(d, e.xmap.window);
-            if (name == "Activation main")
-                mainX = e.xmap.window;
-            else if (name == "Activation popup")
-                popupX = e.xmap.window;
-        }
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        if (!mainX || !popupX)
-            poll(&p, 1, std::min(MsUntil(end), 50));
-    }
+    const std::vector<Window> windows =
+        WaitForNamedWindows(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
+                            {"Activation main", "Activation popup"});
+    const Window mainX = windows[0], popupX = windows[1];
     ASSERT_TRUE(mainX && popupX) << "the child's windows did not appear";
     // The keyboard moves from the main window to the popup on the server too.
     while (MsUntil(end) > 0) {

@@ -263,6 +263,29 @@ std::string Describe(CLIPFORMAT cf, const std::vector<u8>& b) {
     return s;
 }
 
+// The child above on the server's display, talking through a channel in a
+// folder of its own.
+struct ClipboardChild {
+    explicit ClipboardChild(XvfbServer& server)
+        : channel(dir.Path(), "clip"),
+          pid(SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
+                           {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()})),
+          pidfd(pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1) {}
+
+    // The child ends within the time (else it is killed) and exits with 0.
+    void ExpectCleanEnd(int timeoutMs) {
+        int status = -1;
+        if (!ChildEndedWithin(pid, pidfd, timeoutMs, &status))
+            ADD_FAILURE() << "the child did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's failures are printed above";
+    }
+
+    TempDir dir;
+    ChildChannel channel;
+    pid_t pid;
+    int pidfd;
+};
+
 TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt) {
     if (!HaveXclip())
         GTEST_SKIP() << "xclip is not installed";
@@ -271,12 +294,9 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     std::string why;
     if (!server.Start(640, 480, kDeadlineMs, why))
         GTEST_SKIP() << why;
-    TempDir dir;
-    ChildChannel ch(dir.Path(), "clip");
-    pid_t pid = SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
-                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()});
-    ASSERT_GT(pid, 0);
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ClipboardChild child(server);
+    ASSERT_GT(child.pid, 0);
+    ChildChannel& ch = child.channel;
     size_t asked = 0;
     auto ask = [&](const std::string& cmd) {
         ch.Send(cmd);
@@ -324,11 +344,7 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     EXPECT_EQ(ask("read"), "read" + Describe(CF_UNICODETEXT, largeWide) + Describe(CF_TEXT, largeAnsi));
 
     EXPECT_EQ(ask("quit"), "bye");
-    int status = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
-        ADD_FAILURE() << "the child did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    child.ExpectCleanEnd(MsUntil(end));
 }
 
 // A pop-up menu on the display takes the keyboard and the pointer: three
@@ -348,12 +364,9 @@ TEST(ClipboardOnTheDisplay, PopupMenuTakesKeysAndClicksWhereverThePointerIs) {
     ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
-    TempDir dir;
-    ChildChannel ch(dir.Path(), "clip");
-    pid_t pid = SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
-                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()});
-    ASSERT_GT(pid, 0);
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ClipboardChild child(server);
+    ASSERT_GT(child.pid, 0);
+    ChildChannel& ch = child.channel;
     size_t asked = 0;
     auto showMenu = [&] {
         ch.Send("menu");
@@ -389,10 +402,7 @@ TEST(ClipboardOnTheDisplay, PopupMenuTakesKeysAndClicksWhereverThePointerIs) {
     EXPECT_EQ(ch.Answer(asked, SteadyNowMs, end), "menu 0");
     ch.Send("quit");
     EXPECT_EQ(ch.Answer(++asked, SteadyNowMs, end), "bye");
-    int status = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
-        ADD_FAILURE() << "the child did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    child.ExpectCleanEnd(MsUntil(end));
 }
 
 // Another program drags two files with XDND onto a window that takes them:
@@ -409,12 +419,9 @@ TEST(ClipboardOnTheDisplay, FilesDraggedFromAnotherProgramReachTheWindowThatTake
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
-    TempDir dir;
-    ChildChannel ch(dir.Path(), "clip");
-    pid_t pid = SpawnOneTest("ClipboardXvfbChild.DISABLED_OffersAndReadsTheClipboard",
-                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_CHANNEL_DIR=" + dir.Path()});
-    ASSERT_GT(pid, 0);
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ClipboardChild child(server);
+    ASSERT_GT(child.pid, 0);
+    ChildChannel& ch = child.channel;
     ch.Send("files-window");
     ASSERT_EQ(ch.Answer(1, SteadyNowMs, end), "files-window ready");
     Window files = WaitForMappedWindow(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
@@ -497,10 +504,7 @@ TEST(ClipboardOnTheDisplay, FilesDraggedFromAnotherProgramReachTheWindowThatTake
 
     ch.Send("quit");
     EXPECT_EQ(ch.Answer(3, SteadyNowMs, end), "bye");
-    int status2 = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status2))
-        ADD_FAILURE() << "the child did not end";
-    EXPECT_TRUE(WIFEXITED(status2) && WEXITSTATUS(status2) == 0);
+    child.ExpectCleanEnd(MsUntil(end));
 }
 
 }  // namespace

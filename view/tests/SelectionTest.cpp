@@ -11,6 +11,7 @@
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/StringA.h"
+#include "view/testsupport/TestElements.h"
 
 namespace {
 
@@ -552,31 +553,6 @@ TEST_F(FindTest, HitsAndMisses) {
             EXPECT_EQ(Range(), std::make_pair(k.begin, k.end));
         }
     }
-}
-
-// A 2 x 2 picture, 24 bits a pixel, as a BMP file.
-std::string TinyBmp() {
-    std::string b;
-    auto u16le = [&](u32 v) { b += char(v & 0xFF), b += char(v >> 8 & 0xFF); };
-    auto u32le = [&](u32 v) { u16le(v & 0xFFFF), u16le(v >> 16); };
-    const u32 row = 8;  // 2 pixels of 3 bytes, padded to 4
-    b += "BM";
-    u32le(54 + 2 * row);
-    u32le(0);
-    u32le(54);
-    u32le(40);
-    u32le(2);
-    u32le(2);
-    u16le(1);
-    u16le(24);
-    u32le(0);
-    u32le(2 * row);
-    u32le(2835);
-    u32le(2835);
-    u32le(0);
-    u32le(0);
-    b += std::string(2 * row, '\x40');
-    return b;
 }
 
 TEST_F(FindTest, NoHitAcrossAPicture) {

@@ -4,68 +4,20 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "document/BlQKSpace.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQK_LP48.h"
-#include "document/BlQK_WordW.h"
 #include "document/FontDescr.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/headless/Headless.h"
-
-bool TestView::MapClipRect(Rectl& r) {
-    const i32 dx = pane.left - x, dy = pane.top - y;
-    r.Set(std::max(r.left + dx, pane.left), std::max(r.top + dy, pane.top), std::min(r.right + dx, pane.right),
-          std::min(r.bottom + dy, pane.bottom));
-    return r.left < r.right && r.top < r.bottom;
-}
-
-bool TestView::MapClipVerticalSegment(i32& sx, i32& y1, i32& y2) {
-    sx += pane.left - x;
-    y1 += pane.top - y;
-    y2 += pane.top - y;
-    if (sx < pane.left || sx >= pane.right || y2 <= pane.top || y1 >= pane.bottom)
-        return false;
-    y1 = std::max(y1, pane.top);
-    y2 = std::min(y2, pane.bottom);
-    return true;
-}
-
-bool TestView::MapClipHorizontalSegment(i32& sy, i32& x1, i32& x2) {
-    sy += pane.top - y;
-    x1 += pane.left - x;
-    x2 += pane.left - x;
-    if (sy < pane.top || sy >= pane.bottom || x2 <= pane.left || x1 >= pane.right)
-        return false;
-    x1 = std::max(x1, pane.left);
-    x2 = std::min(x2, pane.right);
-    return true;
-}
-
-void TestView::RepaintDocumentRect(const Rectl& r) {
-    repaints.push_back(r);
-    Rectl c(r);
-    if (MapClipRect(c))
-        model->PaintRect(pane.left - x, pane.top - y, c);
-}
+#include "view/testsupport/TestElements.h"
 
 bool TestView::UpdateHorizontalBar() {
     ++horizontalUpdates;
     const bool changed = barContentWidth != model->secondWidth;
     barContentWidth = model->secondWidth;
     return changed;
-}
-
-void TestView::ScrollToY(i32 ny) {
-    i32 ty = std::max(0, ny);
-    const i32 limit = ContentHeight() + ExtraHeight();
-    if (PaneHeight() + ty > limit)
-        ty = PaneHeight() >= limit ? 0 : limit - PaneHeight();
-    if (ty == y)
-        return;
-    y = ty;
-    RepaintAll();
 }
 
 void ViewTest::SetUp() {
@@ -174,21 +126,8 @@ void ViewTest::Paragraph(const Para& p, const CharStyle* f) {
 }
 
 void ViewTest::Text(const std::string& text) {
-    std::string word;
-    auto flush = [&] {
-        if (!word.empty())
-            Append(new BlQK_WordW(word.c_str()));
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            flush();
-            Append(new BlQKTagSpace);
-        } else {
-            word += c;
-        }
-    }
-    flush();
+    for (BlQK* e : WordsAndSpaces(text))
+        Append(e);
 }
 
 void ViewTest::StylePost(const CharStyle& s) { Append(new BlQKTagStylePostA(s)); }

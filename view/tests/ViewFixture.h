@@ -26,84 +26,32 @@
 #include "view/ScrLine.h"
 #include "view/Scroll.h"
 #include "view/ViewList.h"
-#include "widgets/IScrollView.h"
+#include "view/testsupport/PaneView.h"
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kMagenta = 0xFF00FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
 
-// A view over a pane of the canvas. Scrolling clamps by the content size and
-// repaints the pane; bar updates are counted.
-class TestView : public IScrollView {
+// A view over a pane of the canvas that records what it is asked: the
+// document rectangles repainted, the pane backgrounds painted and the bar
+// updates. A width change rewraps the model to the pane.
+class TestView : public PaneView {
 public:
-    TestView(Scroll* model, Rectl pane) : model(model), pane(pane) {}
+    using PaneView::PaneView;
 
-    void OnLButtonDown(i32, i32) override {}
-    void OnLButtonUp(i32, i32) override {}
-    void OnRButtonDown(i32, i32) override {}
-    void OnRButtonUp(const WinMsg&) override {}
-    void OnMButtonDown() override {}
-    void OnLButtonDoubleClick() override {}
-    void OnMouseMove(i32, i32) override {}
-    IMouseReceptor* MouseReceptor() override { return nullptr; }
-    void SetCursorArrow() override {}
-    void SetCursorIBeam() override {}
-    void SetCursorSizeWE() override {}
-    void SetCursorSizeNS() override {}
-    i32 PaneWidth() override { return pane.Width(); }
-    i32 PaneHeight() override { return pane.Height(); }
-    i32 VisibleLineCount() override { return 0; }
-    i32 ContentWidth() override { return model->secondWidth; }
-    i32 ContentHeight() override { return model->height; }
-    i32 LineCount() override { return 0; }
-    i32 ExtraHeight() override { return (7 * PaneHeight()) >> 3; }
-    i32 OffsetX() override { return x; }
-    i32 OffsetY() override { return y; }
-    i32 PaneLeft() override { return pane.left; }
-    i32 PaneTop() override { return pane.top; }
-    i32 FirstVisibleLine() override { return 0; }
-    void StepRight() override {}
-    void StepDown() override { ScrollSteps(1); }
-    void ScrollSteps(i32 n) override { ScrollToY(y + 10 * n); }
-    void PageRight() override {}
-    void PageDown() override { ScrollToY(y + PaneHeight() - 1); }
-    void StepLeft() override {}
-    void StepUp() override { ScrollSteps(-1); }
-    void PageLeft() override {}
-    void PageUp() override { ScrollToY(y - PaneHeight() + 1); }
-    void SetOffsetXFromHandle(i32) override {}
-    void SetOffsetYFromHandle(i32) override {}
-    void RepaintAll() override { RepaintDocumentRect(Rectl(x, y, x + PaneWidth(), y + PaneHeight())); }
-    bool MapClipRect(Rectl& r) override;
-    bool MapClipVerticalSegment(i32& sx, i32& y1, i32& y2) override;
-    bool MapClipHorizontalSegment(i32& sy, i32& x1, i32& x2) override;
-    void RepaintDocumentRect(const Rectl& r) override;
+    void RepaintDocumentRect(const Rectl& r) override {
+        repaints.push_back(r);
+        PaneView::RepaintDocumentRect(r);
+    }
     void PaintPaneBackground() override { ++paneBackgrounds; }
     bool UpdateHorizontalBar() override;
     bool UpdateVerticalBar() override {
         ++verticalUpdates;
         return false;
     }
-    void RepaintBars() override {}
-    void RepaintHorizontalBar() override {}
-    void RepaintVerticalBar() override {}
-    bool PaneIntersects(const Rectl& r) override { return pane.Intersects(r); }
-    Rectl PaneRect() override { return pane; }
     void WidthChanged() override { model->SetWrapWidthFromView(); }
-    void HeightChanged() override {}
-    void ScrollToY(i32 ny) override;
-    void MakeYVisible(i32 ny) override {
-        if (ny - y > PaneHeight() - 30)
-            ScrollToY(ny);
-        if (ny < y)
-            ScrollToY(ny);
-    }
 
-    Scroll* model;
-    Rectl pane;
-    i32 x = 0;
-    i32 y = 0;
     int paneBackgrounds = 0;
     int horizontalUpdates = 0;
     int verticalUpdates = 0;

@@ -1,13 +1,13 @@
 // The picture objects that OleLoadPicture makes: raster pictures decoded
 // once into 0xAARRGGBB pixels, and placeable metafiles replayed on each
 // render.
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "platform/core/GdiMapping.h"
+#include "platform/core/UnknownOf.h"
 #include "platform/core/pictures/PictureDecoders.h"
 #include "platform/core/pictures/PictureFrame.h"
 #include "platform/core/pictures/WmfPlayer.h"
@@ -19,26 +19,8 @@ namespace pel {
 
 namespace {
 
-class PictureBase : public IPicture {
+class PictureBase : public UnknownOf<IPicture, IID_IPicture> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IPicture) {
-            *object = static_cast<IPicture*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT get_Type(SHORT* type) override {
         if (!type)
             return E_POINTER;
@@ -78,7 +60,6 @@ protected:
     virtual void Draw(HDC dc, DeviceContext& d, const PictureFrame& frame) = 0;
 
 private:
-    std::atomic<ULONG> references_{1};
     SHORT type_;
     LONG himetricWidth_;
     LONG himetricHeight_;
