@@ -63,6 +63,8 @@ bool BlQK::IsPositionConsistent() const {
 }
 
 bool BlQK::IsStyleTag() const { return false; }
+
+Highlightable* BlQK::Marks() { return nullptr; }
 void BlQK::MovedTo(DataQK*) {}
 i32 BlQK::GetWidthOfPart(u32, u32, const CharStyle*, GrCont*) { return 0; }
 i32 BlQK::GetWidth(const CharStyle*, GrCont*) { return 0; }

@@ -47,6 +47,7 @@ struct PayloadSizeCounters {
 };
 
 // The highlighted part [start, end) of a drawn element, set by the selection.
+// A kind that derives from it answers BlQK::Marks with itself.
 class Highlightable {
 public:
     u32 highlightStart = 0;
@@ -130,6 +131,10 @@ public:
     virtual void OnStyleApplied();
     virtual bool IsPositionConsistent() const;
     virtual bool IsStyleTag() const;
+    // The selection's highlight marks of a kind that has them; null for the
+    // others. The selection walks every element it covers, so this answers
+    // without a type query.
+    virtual Highlightable* Marks();
     // The owning content changed (a sound block reports size changes to it).
     virtual void MovedTo(DataQK* owner);
     virtual i32 GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc);

@@ -32,6 +32,7 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kImage; }
     u32 GetStoredSize() const override;
     u32 GetLength() const override { return 1; }
+    Highlightable* Marks() override { return this; }
     bool Write(IWrStream* s) override;
 
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,

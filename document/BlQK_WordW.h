@@ -60,6 +60,7 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kWord; }
     u32 GetStoredSize() const override { return StoredSizeOf(length_); }
     u32 GetLength() const override { return length_; }
+    Highlightable* Marks() override { return this; }
     bool Write(IWrStream* s) override;
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;

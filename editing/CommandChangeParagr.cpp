@@ -10,18 +10,10 @@
 #include "editing/FormattingEnds.h"
 #include "editing/LinesWindow.h"
 #include "foundation/Requirement.h"
-#include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "view/SelectionTracker.h"
 
 using namespace FormattingEnds;
-
-CommandChangeParagrBase::CommandChangeParagrBase(const SelectionTracker& selection, ChangeParagrAgent* agent)
-    : agent(agent) {
-    selection.selection.RangeOrdinals(begin, end);
-}
-
-CommandChangeParagrBase::~CommandChangeParagrBase() { delete agent; }
 
 namespace {
 
@@ -155,31 +147,25 @@ bool Subtable(CommandChangeParagrSubtableData& c, ICommandContext* context, bool
 
 }  // namespace
 
-bool CommandChangeParagrMult::Do(ICommandContext* context) { return Mult(*this, context, false); }
-void CommandChangeParagrMult::Undo(ICommandContext* context) { Mult(*this, context, true); }
+bool CommandChangeParagrMult::Run(ICommandContext* context, bool undo) { return Mult(*this, context, undo); }
 
-bool CommandChangeParagrCompoundTopTableInterv::Do(ICommandContext* context) {
-    return TopTable(*this, context, false);
+bool CommandChangeParagrCompoundTopTableInterv::Run(ICommandContext* context, bool undo) {
+    return TopTable(*this, context, undo);
 }
-void CommandChangeParagrCompoundTopTableInterv::Undo(ICommandContext* context) { TopTable(*this, context, true); }
 
-bool CommandChangeParagrCompoundTableTopInterv::Do(ICommandContext* context) {
-    return TableTop(*this, context, false);
+bool CommandChangeParagrCompoundTableTopInterv::Run(ICommandContext* context, bool undo) {
+    return TableTop(*this, context, undo);
 }
-void CommandChangeParagrCompoundTableTopInterv::Undo(ICommandContext* context) { TableTop(*this, context, true); }
 
-bool CommandChangeParagrCompoundTableOtherTableInterv::Do(ICommandContext* context) {
-    return TableOtherTable(*this, context, false);
-}
-void CommandChangeParagrCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
-    TableOtherTable(*this, context, true);
+bool CommandChangeParagrCompoundTableOtherTableInterv::Run(ICommandContext* context, bool undo) {
+    return TableOtherTable(*this, context, undo);
 }
 
 CommandChangeParagrSubtableData::CommandChangeParagrSubtableData(const SelectionTracker& s, ChangeParagrAgent* a)
     : CommandChangeParagrBase(s, a) {
-    const IScrSel* current = s.selection.Current();
-    Requirement(current && current->Kind() == IScrSel::kCellBlock, "CCSSD0");
+    RequireCellBlock(s, "CCSSD0");
 }
 
-bool CommandChangeParagrSubtableData::Do(ICommandContext* context) { return Subtable(*this, context, false); }
-void CommandChangeParagrSubtableData::Undo(ICommandContext* context) { Subtable(*this, context, true); }
+bool CommandChangeParagrSubtableData::Run(ICommandContext* context, bool undo) {
+    return Subtable(*this, context, undo);
+}

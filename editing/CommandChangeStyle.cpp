@@ -16,13 +16,6 @@
 using FormattingEnds::RenumberThrough;
 using FormattingEnds::StyleBefore;
 
-CommandChangeStyleBase::CommandChangeStyleBase(const SelectionTracker& selection, StyleChangeAgent* agent)
-    : agent(agent) {
-    selection.selection.RangeOrdinals(begin, end);
-}
-
-CommandChangeStyleBase::~CommandChangeStyleBase() { delete agent; }
-
 namespace StyleSteps {
 
 void Reselect(CommandFrame& f, u32 a, u32 b) {
@@ -31,21 +24,39 @@ void Reselect(CommandFrame& f, u32 a, u32 b) {
     f.context->UpdateStatusBar();
 }
 
-bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, const FlowRules& rules) {
-    StyleChangeAgent& agent = *c.Agent();
+namespace {
+
+ICommandContext* Stamped(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     if (!undo)
         c.stamp = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    if (!undo && c.begin >= c.end)
-        return f.Refuse();
-    const Scroll_Iter atEnd = f.At(c.end);
-    const Scroll_Iter atBegin = f.At(c.begin);
-    if (!rules.placesHold(atBegin, atEnd))
+    return context;
+}
+
+}  // namespace
+
+Frame::Frame(CommandChangeStyleBase& c, ICommandContext* context, bool undo)
+    : CommandFrame(Stamped(c, context, undo)), agent(*c.Agent()), atBegin(At(c.begin)), atEnd(At(c.end)) {}
+
+bool Finish(CommandChangeStyleBase& c, Frame& f, const LinesWindow& window, bool undo, const Ending& ending) {
+    window.Relayout(f.model);
+    if (undo) {
+        f.PlaceCaret(ending.caret, ending.how);
+        f.CheckStamp(c.stamp, ending.stampCode);
+    } else {
+        Reselect(f, ending.a, ending.b);
+    }
+    return true;
+}
+
+bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, const FlowRules& rules) {
+    Frame f(c, context, undo);
+    StyleChangeAgent& agent = f.agent;
+    if ((!undo && c.begin >= c.end) || !rules.placesHold(f.atBegin, f.atEnd))
         return f.Refuse();
     u32 endOffset = 0;
     u32 beginOffset = 0;
-    BlQK* e = CommandFrame::ElementAt(atEnd, &endOffset);
-    BlQK* b = CommandFrame::ElementAt(atBegin, &beginOffset);
+    BlQK* e = CommandFrame::ElementAt(f.atEnd, &endOffset);
+    BlQK* b = CommandFrame::ElementAt(f.atBegin, &beginOffset);
     // An element the agent does not apply to is never split: the end steps
     // back to its start, the begin on to its end. Undo splits an end that
     // lies inside a word: two words Do joined again.
@@ -90,14 +101,9 @@ bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, c
     if (c.splitBegin)
         doc.JoinWithNext(before);
     f.Renumber();
-    window.Relayout(f.model);
-    if (undo) {
-        f.PlaceCaret(rules.undoCaretAtEnd ? c.end : c.begin, CommandFrame::Caret::kShowStyle);
-        f.CheckStamp(c.stamp, rules.stampCode);
-    } else {
-        Reselect(f, c.begin, c.end);
-    }
-    return true;
+    return Finish(c, f, window, undo,
+                  {rules.undoCaretAtEnd ? c.end : c.begin, CommandFrame::Caret::kShowStyle, rules.stampCode, c.begin,
+                   c.end});
 }
 
 }  // namespace StyleSteps
@@ -121,20 +127,12 @@ const StyleSteps::FlowRules kCellRules{InOneCell, true, false, "CMCITTu10", "gSC
 
 }  // namespace
 
-bool CommandChangeStyleCompoundTopTopOrSimpleInterv::Do(ICommandContext* context) {
-    return StyleSteps::RunInFlow(*this, context, false, kBodyRules);
-}
-
-void CommandChangeStyleCompoundTopTopOrSimpleInterv::Undo(ICommandContext* context) {
-    StyleSteps::RunInFlow(*this, context, true, kBodyRules);
+bool CommandChangeStyleCompoundTopTopOrSimpleInterv::Run(ICommandContext* context, bool undo) {
+    return StyleSteps::RunInFlow(*this, context, undo, kBodyRules);
 }
 
 // ---- one cell
 
-bool CommandChangeStyleSimpleIntervInACell::Do(ICommandContext* context) {
-    return StyleSteps::RunInFlow(*this, context, false, kCellRules);
-}
-
-void CommandChangeStyleSimpleIntervInACell::Undo(ICommandContext* context) {
-    StyleSteps::RunInFlow(*this, context, true, kCellRules);
+bool CommandChangeStyleSimpleIntervInACell::Run(ICommandContext* context, bool undo) {
+    return StyleSteps::RunInFlow(*this, context, undo, kCellRules);
 }

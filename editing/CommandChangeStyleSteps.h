@@ -2,12 +2,14 @@
 // and the selection put back over the changed text.
 #pragma once
 
+#include "editing/CommandFrame.h"
 #include "win/types.h"
 
 class CommandChangeStyleBase;
-class CommandFrame;
 class ICommandContext;
+class LinesWindow;
 class Scroll_Iter;
+class StyleChangeAgent;
 
 namespace StyleSteps {
 
@@ -31,5 +33,31 @@ bool RunInFlow(CommandChangeStyleBase& command, ICommandContext* context, bool u
 
 // Selects [a, b) again after a change, shows the caret and the status.
 void Reselect(CommandFrame& f, u32 a, u32 b);
+
+// The frame of a Do or an Undo over the command's ends; Do takes the stamp
+// before anything else.
+class Frame : public CommandFrame {
+public:
+    Frame(CommandChangeStyleBase& c, ICommandContext* context, bool undo);
+
+    StyleChangeAgent& agent;
+    const Scroll_Iter atBegin;
+    const Scroll_Iter atEnd;
+};
+
+// Where the command leaves the caret and the selection.
+struct Ending {
+    // Undo: the caret, placed as `how` says, then the stamp checked.
+    u32 caret;
+    CommandFrame::Caret how;
+    const char* stampCode;
+    // Do: [a, b) selected again.
+    u32 a;
+    u32 b;
+};
+
+// After the change, with the chain renumbered: the lines laid out again,
+// then the caret or the selection as `ending` says. Answers true.
+bool Finish(CommandChangeStyleBase& c, Frame& f, const LinesWindow& window, bool undo, const Ending& ending);
 
 }  // namespace StyleSteps

@@ -15,7 +15,6 @@
 #include "editing/LinesWindow.h"
 #include "editing/StyleChangeAgent.h"
 #include "foundation/Requirement.h"
-#include "view/IScrSel.h"
 #include "view/Scroll.h"
 #include "view/SelectionTracker.h"
 
@@ -34,21 +33,16 @@ void Change(StyleChangeAgent& agent, bool undo, BlQK* first, BlQK* end, DataQK& 
 // Do (undo false) or Undo from body text to the tag of row rB: the body
 // text from the begin and the cells of rows 0 to rB - 1.
 bool TopTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
-    StyleChangeAgent& agent = *c.Agent();
-    if (!undo)
-        c.stamp = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter atBegin = f.At(c.begin);
-    const Scroll_Iter atEnd = f.At(c.end);
+    StyleSteps::Frame f(c, context, undo);
     BlQK* end = nullptr;
-    if (!CommandFrame::Require(atBegin.IsSeated() && !atBegin.InTable(), "CCSCTToSIr1"))
+    if (!CommandFrame::Require(f.atBegin.IsSeated() && !f.atBegin.InTable(), "CCSCTToSIr1"))
         return f.Refuse();
-    BlQKTagTableRow* row = EndRow(atEnd, "CCSCTTIr1", &end);
+    BlQKTagTableRow* row = EndRow(f.atEnd, "CCSCTTIr1", &end);
     if (!row)
         return f.Refuse();
     u32 offset = 0;
-    BlQK* b = CommandFrame::ElementAt(atBegin, &offset);
-    const bool split = offset != 0 && agent.AppliesTo(b);
+    BlQK* b = CommandFrame::ElementAt(f.atBegin, &offset);
+    const bool split = offset != 0 && f.agent.AppliesTo(b);
     if (!undo)
         c.splitBegin = split;
 
@@ -61,38 +55,27 @@ bool TopTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     if (offset != 0)
         first = b->next;
     BlQK* before = first->prev;
-    Change(agent, undo, first, end, doc);
+    Change(f.agent, undo, first, end, doc);
     RenumberThrough(before, row);
     c.end = row->position;
     if (c.splitBegin)
         doc.JoinWithNext(before);
     f.Renumber();
-    window.Relayout(f.model);
-    if (undo) {
-        f.PlaceCaret(c.begin, CommandFrame::Caret::kNormalizedShowStyle);
-        f.CheckStamp(c.stamp, "gSCI_09");
-    } else {
-        // To the last paragraph end of the last row taken.
-        StyleSteps::Reselect(f, c.begin, end->position);
-    }
-    return true;
+    // Do selects to the last paragraph end of the last row taken.
+    return StyleSteps::Finish(c, f, window, undo,
+                              {c.begin, CommandFrame::Caret::kNormalizedShowStyle, "gSCI_09", c.begin, end->position});
 }
 
 // From the tag of row rA into body text: the cells of rows rA to the last
 // and the body text up to the end.
 bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
-    StyleChangeAgent& agent = *c.Agent();
-    if (!undo)
-        c.stamp = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter atBegin = f.At(c.begin);
-    const Scroll_Iter atEnd = f.At(c.end);
-    BlQKTagTableRow* row = BeginRow(atBegin);
-    if (!row || !CommandFrame::Require(atEnd.IsSeated() && !atEnd.InTable(), "CCSCTToSIr00"))
+    StyleSteps::Frame f(c, context, undo);
+    BlQKTagTableRow* row = BeginRow(f.atBegin);
+    if (!row || !CommandFrame::Require(f.atEnd.IsSeated() && !f.atEnd.InTable(), "CCSCTToSIr00"))
         return f.Refuse();
     u32 offset = 0;
-    BlQK* e = CommandFrame::ElementAt(atEnd, &offset);
-    const bool split = offset != 0 && (undo || agent.AppliesTo(e));
+    BlQK* e = CommandFrame::ElementAt(f.atEnd, &offset);
+    const bool split = offset != 0 && (undo || f.agent.AppliesTo(e));
     if (!undo)
         c.splitEnd = split;
 
@@ -104,7 +87,7 @@ bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
         doc.SplitElement(e, offset);
         end = e->next;
     }
-    Change(agent, undo, row, end, doc);
+    Change(f.agent, undo, row, end, doc);
     RenumberThrough(row, end);
     c.end = end->position;
     if (c.splitEnd)
@@ -133,48 +116,33 @@ bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
 // From the tag of row rA of one table to the tag of row rB of another: A's
 // rows from rA, the body text between, B's rows before rB.
 bool TableOtherTable(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
-    StyleChangeAgent& agent = *c.Agent();
-    if (!undo)
-        c.stamp = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter atBegin = f.At(c.begin);
-    const Scroll_Iter atEnd = f.At(c.end);
+    StyleSteps::Frame f(c, context, undo);
     BlQK* end = nullptr;
-    BlQKTagTableRow* row = BeginRow(atBegin);
-    BlQKTagTableRow* endRow = row ? EndRow(atEnd, "CMCITTr1", &end) : nullptr;
-    if (!endRow || !CommandFrame::Require(TableAt(atBegin) != TableAt(atEnd), "SsED0"))
+    BlQKTagTableRow* row = BeginRow(f.atBegin);
+    BlQKTagTableRow* endRow = row ? EndRow(f.atEnd, "CMCITTr1", &end) : nullptr;
+    if (!endRow || !CommandFrame::Require(TableAt(f.atBegin) != TableAt(f.atEnd), "SsED0"))
         return f.Refuse();
 
     LinesWindow window;
     window.Note(f.model, c.begin, c.end, 1);
     DataQK& doc = *f.document;
     // From the paragraph of row rA's first cell.
-    Change(agent, undo, row->next->next, end, doc);
+    Change(f.agent, undo, row->next->next, end, doc);
     RenumberThrough(row, endRow);
     c.end = endRow->position;
     f.Renumber();
-    window.Relayout(f.model);
-    if (undo) {
-        f.PlaceCaret(c.begin + 3, CommandFrame::Caret::kNormalizedShowStyle);
-        f.CheckStamp(c.stamp, "gSCI_07");
-    } else {
-        StyleSteps::Reselect(f, c.begin + 3, end->position);
-    }
-    return true;
+    return StyleSteps::Finish(
+        c, f, window, undo,
+        {c.begin + 3, CommandFrame::Caret::kNormalizedShowStyle, "gSCI_07", c.begin + 3, end->position});
 }
 
 // Every real cell of the block once, from its cell tag to its last
 // paragraph end.
 bool Subtable(CommandChangeStyleSubtableData& c, ICommandContext* context, bool undo) {
-    StyleChangeAgent& agent = *c.Agent();
-    if (!undo)
-        c.stamp = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter atBegin = f.At(c.begin);
-    const Scroll_Iter atEnd = f.At(c.end);
+    StyleSteps::Frame f(c, context, undo);
     CellBlock block;
-    if (!CommandFrame::Require(atBegin.IsSeated() && atBegin.InTable(), "CCSSDrr0") ||
-        !FindCellBlock(atBegin, atEnd, "CCSSDrr1", &block))
+    if (!CommandFrame::Require(f.atBegin.IsSeated() && f.atBegin.InTable(), "CCSSDrr0") ||
+        !FindCellBlock(f.atBegin, f.atEnd, "CCSSDrr1", &block))
         return f.Refuse();
 
     LinesWindow window;
@@ -185,14 +153,14 @@ bool Subtable(CommandChangeStyleSubtableData& c, ICommandContext* context, bool 
     for (BlQKTagTableCell* cell : block.cells) {
         BlQK* end = cell->end->prev;
         if (!undo) {
-            agent.ApplyOverRange(cell, end, style, doc);
+            f.agent.ApplyOverRange(cell, end, style, doc);
             continue;
         }
         // The revert compares restored positions: the cells before this
         // one are restored, so what lies between is renumbered first.
         if (reverted)
             RenumberThrough(reverted->next, cell);
-        agent.RevertOverRange(cell, end, style, doc);
+        f.agent.RevertOverRange(cell, end, style, doc);
         reverted = end;
     }
     f.Renumber();
@@ -200,36 +168,27 @@ bool Subtable(CommandChangeStyleSubtableData& c, ICommandContext* context, bool 
     c.rows = block.rows;
     c.begin = block.first->position + 2;
     c.end = block.last->position + 2;
-    window.Relayout(f.model);
-    if (undo) {
-        f.PlaceCaret(c.begin, CommandFrame::Caret::kShowStyle);
-        f.CheckStamp(c.stamp, "gSCI_12");
-    } else {
-        StyleSteps::Reselect(f, c.begin, c.end);
-    }
-    return true;
+    return StyleSteps::Finish(c, f, window, undo,
+                              {c.begin, CommandFrame::Caret::kShowStyle, "gSCI_12", c.begin, c.end});
 }
 
 }  // namespace
 
-bool CommandChangeStyleCompoundTopTableInterv::Do(ICommandContext* context) { return TopTable(*this, context, false); }
-void CommandChangeStyleCompoundTopTableInterv::Undo(ICommandContext* context) { TopTable(*this, context, true); }
-
-bool CommandChangeStyleCompoundTableTopInterv::Do(ICommandContext* context) { return TableTop(*this, context, false); }
-void CommandChangeStyleCompoundTableTopInterv::Undo(ICommandContext* context) { TableTop(*this, context, true); }
-
-bool CommandChangeStyleCompoundTableOtherTableInterv::Do(ICommandContext* context) {
-    return TableOtherTable(*this, context, false);
+bool CommandChangeStyleCompoundTopTableInterv::Run(ICommandContext* context, bool undo) {
+    return TopTable(*this, context, undo);
 }
-void CommandChangeStyleCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
-    TableOtherTable(*this, context, true);
+
+bool CommandChangeStyleCompoundTableTopInterv::Run(ICommandContext* context, bool undo) {
+    return TableTop(*this, context, undo);
+}
+
+bool CommandChangeStyleCompoundTableOtherTableInterv::Run(ICommandContext* context, bool undo) {
+    return TableOtherTable(*this, context, undo);
 }
 
 CommandChangeStyleSubtableData::CommandChangeStyleSubtableData(const SelectionTracker& s, StyleChangeAgent* a)
     : CommandChangeStyleBase(s, a) {
-    const IScrSel* current = s.selection.Current();
-    Requirement(current && current->Kind() == IScrSel::kCellBlock, "CCSSD0");
+    RequireCellBlock(s, "CCSSD0");
 }
 
-bool CommandChangeStyleSubtableData::Do(ICommandContext* context) { return Subtable(*this, context, false); }
-void CommandChangeStyleSubtableData::Undo(ICommandContext* context) { Subtable(*this, context, true); }
+bool CommandChangeStyleSubtableData::Run(ICommandContext* context, bool undo) { return Subtable(*this, context, undo); }

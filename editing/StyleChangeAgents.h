@@ -4,6 +4,7 @@
 // compared and changed.
 #pragma once
 
+#include "document/CharStyleIndex.h"
 #include "editing/StyleChangeAgent.h"
 
 // Words and spaces.
@@ -18,81 +19,49 @@ public:
     bool AppliesTo(const BlQK* e) const override;
 };
 
-class StyleChangeAgentFont_StringA : public StyleChangeAgentOnText {
+// A style post of the style at `index`.
+BlQKTagStylePostA* NewStylePost(u16 index);
+
+// An attribute changed through its CharStyleIndex setter, which enters the
+// changed copy of a style (and a changed font descriptor) in the style
+// tables and answers whether the index changed.
+template <class On, class V, bool (CharStyleIndex::*Set)(V)>
+class StyleChangeAgentOf : public On {
 public:
-    // An index into the style tables' family names.
-    explicit StyleChangeAgentFont_StringA(u16 familyIndex) : value(familyIndex) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u16 value;
+    explicit StyleChangeAgentOf(V v) : value(v) {}
+    u16 MakeStyle(u16 index) const override {
+        CharStyleIndex c(index);
+        (c.*Set)(value);
+        return c.index;
+    }
+    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override {
+        CharStyleIndex c(index);
+        return (c.*Set)(value) ? NewStylePost(c.index) : nullptr;
+    }
+    V value;
 };
 
-class StyleChangeAgentFont_Height : public StyleChangeAgentOnText {
-public:
-    // Points.
-    explicit StyleChangeAgentFont_Height(u16 points) : value(points) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u16 value;
-};
-
-class StyleChangeAgentFont_Bold : public StyleChangeAgentOnText {
-public:
-    explicit StyleChangeAgentFont_Bold(u8 on) : value(on) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u8 value;
-};
-
-class StyleChangeAgentFont_Italic : public StyleChangeAgentOnText {
-public:
-    explicit StyleChangeAgentFont_Italic(u8 on) : value(on) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u8 value;
-};
-
-class StyleChangeAgentFont_Underl : public StyleChangeAgentOnText {
-public:
-    explicit StyleChangeAgentFont_Underl(u8 on) : value(on) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u8 value;
-};
-
-class StyleChangeAgentColorTxt : public StyleChangeAgentOnText {
-public:
-    // An index into the style tables' colours.
-    explicit StyleChangeAgentColorTxt(u16 colourIndex) : value(colourIndex) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u16 value;
-};
-
-class StyleChangeAgentColorTxtBgnd : public StyleChangeAgentOnText {
-public:
-    explicit StyleChangeAgentColorTxtBgnd(u16 colourIndex) : value(colourIndex) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    u16 value;
-};
+// An index into the style tables' family names.
+using StyleChangeAgentFont_StringA = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFamily>;
+// Points.
+using StyleChangeAgentFont_Height = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetFontHeight>;
+// 1 on, 0 off.
+using StyleChangeAgentFont_Bold = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetBold>;
+using StyleChangeAgentFont_Italic = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetItalic>;
+using StyleChangeAgentFont_Underl = StyleChangeAgentOf<StyleChangeAgentOnText, u8, &CharStyleIndex::SetUnderline>;
+// Indexes into the style tables' colours.
+using StyleChangeAgentColorTxt = StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextColour>;
+using StyleChangeAgentColorTxtBgnd =
+    StyleChangeAgentOf<StyleChangeAgentOnText, u16, &CharStyleIndex::SetTextBackground>;
 
 // The horizontal zoom also tells every element its walks reach that a
 // style was applied.
-class StyleChangeAgentLgWaveDimHoriz : public StyleChangeAgentOnSound {
+class StyleChangeAgentLgWaveDimHoriz
+    : public StyleChangeAgentOf<StyleChangeAgentOnSound, i8, &CharStyleIndex::SetWaveZoomHoriz> {
 public:
-    explicit StyleChangeAgentLgWaveDimHoriz(i8 level) : value(level) {}
+    using StyleChangeAgentOf::StyleChangeAgentOf;
     void ApplyOverRange(BlQK* first, BlQK* end, const CharStyle& style, DataQK& document) override;
     void RevertOverRange(BlQK* first, BlQK* end, const CharStyle& style, DataQK& document) override;
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    i8 value;
 };
 
-class StyleChangeAgentLgWaveDimVert : public StyleChangeAgentOnSound {
-public:
-    explicit StyleChangeAgentLgWaveDimVert(i8 level) : value(level) {}
-    u16 MakeStyle(u16 index) const override;
-    BlQKTagStylePostA* MakeStyleIfChanged(u16 index) const override;
-    i8 value;
-};
+using StyleChangeAgentLgWaveDimVert = StyleChangeAgentOf<StyleChangeAgentOnSound, i8, &CharStyleIndex::SetWaveZoomVert>;

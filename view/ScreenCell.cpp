@@ -121,7 +121,7 @@ void ScreenCell::MarkSoundBlocks(bool on) {
         return;
     const BlQK* stop = cell->end;
     for (BlQK* e = cell->next; e && e != stop; e = e->next) {
-        if (auto* h = dynamic_cast<Highlightable*>(e)) {
+        if (Highlightable* h = e->Marks()) {
             h->highlightStart = 0;
             h->highlightEnd = on ? h->GetLength() : 0;
         }

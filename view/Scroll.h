@@ -229,6 +229,13 @@ public:
     // A copy of the selected block of cells as a new table at the drop
     // point.
     bool DropCellBlockAsTable();
+    // The dragged selection dropped again in this document at the tracker's
+    // drop point outside it: moved there, or copied, as one command chosen
+    // by the selection's kind and where its ends and the drop point lie.
+    // Nothing happens where no drop is allowed; whether the document
+    // changed.
+    bool DropMoveSelection();
+    bool DropCopySelection();
 
     // ---- runs of screen lines (for the moves that carry lines along)
     // Takes first..last out of the line list; the run keeps its inner links,

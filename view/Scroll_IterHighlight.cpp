@@ -41,7 +41,7 @@ bool Empty(const Run& r) {
     return r.a->position + r.ao >= r.b->position + r.bo;
 }
 
-Highlightable* Marks(BlQK* e) { return dynamic_cast<Highlightable*>(e); }
+Highlightable* Marks(BlQK* e) { return e ? e->Marks() : nullptr; }
 
 void Set(BlQK* e, u32 start, u32 end) {
     if (Highlightable* h = Marks(e)) {

@@ -300,7 +300,8 @@ void ViewList::RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffs
         return;
     for (i16 i = 0; i < count; ++i) {
         IScrollView* v = views[i];
-        GrContClipGuard clip(*gc, v->PaneRect());
+        const Rectl pane = v->PaneRect();
+        GrContClipGuard clip(*gc, pane);
         Scroll_Iter walk(at);
         walk.ToLineStart();
         const POINT shift{v->PaneLeft() - v->OffsetX(), v->PaneTop() - v->OffsetY()};
@@ -308,24 +309,30 @@ void ViewList::RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffs
             IScrLine* l = walk.Line();
             if (!l)
                 break;
-            if (l->IsTable()) {
-                // From the position when it stands in this table, else from
-                // the table's start.
-                const Table_Iter* from = at.Line() == l ? at.TableIter() : nullptr;
-                Table_Iter table(at.Owner());
-                if (from)
-                    table = *from;
-                else
-                    table.Init(static_cast<ScrTable*>(l), walk.LineOrigin());
-                table.Shift(shift);
-                if (table.RepaintUpTo(limit))
-                    break;
-            } else {
-                const ScrLine* text = walk.CurrentScrLine();
-                Requirement(text != nullptr, "SVDBpI0");
-                const POINT o = walk.LineOrigin();
-                if (text)
-                    text->DrawLine(POINT{o.x + shift.x, o.y + shift.y}, nullptr);
+            // Only what the pane shows is drawn: lines above it are passed
+            // over, and below its bottom nothing more is visible.
+            const POINT o = walk.LineOrigin();
+            if (o.y + shift.y >= pane.bottom)
+                break;
+            if (o.y + shift.y + l->Height() > pane.top) {
+                if (l->IsTable()) {
+                    // From the position when it stands in this table, else
+                    // from the table's start.
+                    const Table_Iter* from = at.Line() == l ? at.TableIter() : nullptr;
+                    Table_Iter table(at.Owner());
+                    if (from)
+                        table = *from;
+                    else
+                        table.Init(static_cast<ScrTable*>(l), o);
+                    table.Shift(shift);
+                    if (table.RepaintUpTo(limit))
+                        break;
+                } else {
+                    const ScrLine* text = walk.CurrentScrLine();
+                    Requirement(text != nullptr, "SVDBpI0");
+                    if (text)
+                        text->DrawLine(POINT{o.x + shift.x, o.y + shift.y}, nullptr);
+                }
             }
             if (!walk.NextLine() || walk.Line()->StartOrdinal() >= limit)
                 break;

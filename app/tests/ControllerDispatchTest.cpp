@@ -10,6 +10,7 @@
 #include "ControllerFixture.h"
 #include "document/BlQK.h"
 #include "document/BlQK_WordW.h"
+#include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
 #include "document/BlQKStylePost.h"
 #include "document/CharStyle.h"
@@ -726,21 +727,12 @@ TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableS
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        controller.reset();
-        main.reset();
-        Show();
-        ControllerA& c = Build();
+        ControllerA& c = Reopen();
         values.Publish();
-        c.ResetDeviceStates();
-        hl::ClearModal();
-        requirements.Clear();
         BlQK* first = WordNamed(Doc().file, "word0x1");
         BlQK* last = WordNamed(Doc().file, "word0x2");
         ASSERT_TRUE(first && last);
-        Model().ClearSelection();
-        Model().HideCaret();
-        Model().SelectOrdinalRange(first->position, last->position + 7);
-        Model().ShowCaret();
+        SelectRange(first->position, last->position + 7);
         ASSERT_TRUE(Model().SelectionExists());
         if (k.prepare)
             k.prepare(c);
@@ -768,6 +760,86 @@ TEST_F(ControllerTest, TheFormattingCommandsChangeTheSelectedWordsAsOneUndoableS
         }
         c.Undo();
         EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+    }
+}
+
+// The wave zooms (menu codes 105 and 106) over a selection of sound blocks
+// 5 to 24 of the sound paragraph's 30: those blocks show the tool bar's zoom
+// (horizontal 2, vertical 3) and keep the other, the blocks around them
+// keep both, in one step that Undo takes back. Over words alone no post is
+// made and the document stays as it was; the step is kept, as for any style
+// action over a selection.
+TEST_F(ControllerTest, TheWaveZoomsChangeTheSelectedSoundAsOneUndoableStep) {
+    ToolBarValuesInPlace values;
+    // The zooms in effect at an element: those of the nearest style post or
+    // paragraph tag before it.
+    auto zooms = [](const BlQK* e) {
+        for (const BlQK* p = e->prev; p; p = p->prev) {
+            if (p->GetTypeCode() == BlQKType::kStylePost) {
+                const CharStyle& s = static_cast<const BlQKTagStylePostA*>(p)->GetCharStyle();
+                return std::make_pair(int(s.waveHoriz.Stored()), int(s.waveVert.Stored()));
+            }
+            if (p->GetTypeCode() == BlQKType::kParagr) {
+                const CharStyle* s = static_cast<const BlQKTagParagr*>(p)->GetCharStyleValue();
+                return std::make_pair(int(s->waveHoriz.Stored()), int(s->waveVert.Stored()));
+            }
+        }
+        return std::make_pair(-99, -99);
+    };
+    struct Case {
+        const char* name;
+        u32 code;
+        bool overSound;
+        int horiz;  // the selected blocks' zooms afterwards; -1: as before
+        int vert;
+    } const cases[] = {
+        {"horizontal over sound", 105, true, 2, -1},
+        {"vertical over sound", 106, true, -1, 3},
+        {"horizontal over words", 105, false, -1, -1},
+        {"vertical over words", 106, false, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ControllerA& c = Reopen();
+        values.Publish();
+        std::vector<BlQK*> blocks;
+        for (BlQK* e = FirstSoundBlock(); e && e->GetTypeCode() == BlQKType::kLp48; e = e->next)
+            blocks.push_back(e);
+        ASSERT_EQ(blocks.size(), 30u);
+        std::vector<std::pair<int, int>> before;
+        for (BlQK* b : blocks)
+            before.push_back(zooms(b));
+        BlQK* first = k.overSound ? blocks[5] : WordNamed(Doc().file, "word0x1");
+        const u32 end = k.overSound ? blocks[25]->position : WordNamed(Doc().file, "word0x2")->position + 7;
+        ASSERT_NE(first, nullptr);
+        BlQK* firstPrev = first->prev;
+        SelectRange(first->position, end);
+        const u32 done = c.GetUndoStack()->DoneCount();
+        const u32 fingerprint = Doc().file.GetFingerprint();
+        Send(c, {0, k.code, false, false});
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), done + 1);
+        EXPECT_TRUE(requirements.None());
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            std::pair<int, int> want = before[i];
+            if (k.overSound && i >= 5 && i < 25) {
+                if (k.horiz >= 0)
+                    want.first = k.horiz;
+                if (k.vert >= 0)
+                    want.second = k.vert;
+            }
+            EXPECT_EQ(zooms(blocks[i]), want) << "block " << i;
+        }
+        if (k.overSound) {
+            EXPECT_NE(Doc().file.GetFingerprint(), fingerprint);
+        } else {
+            EXPECT_EQ(first->prev, firstPrev);
+            EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+        }
+        c.Undo();
+        EXPECT_EQ(c.GetUndoStack()->DoneCount(), done);
+        EXPECT_EQ(Doc().file.GetFingerprint(), fingerprint);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(zooms(blocks[i]), before[i]) << "block " << i << " after Undo";
     }
 }
 

@@ -79,6 +79,24 @@ POINT ControllerTest::AtFirstSound() {
     return OnLine(n, 0);
 }
 
+ControllerA& ControllerTest::Reopen() {
+    controller.reset();
+    main.reset();
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    hl::ClearModal();
+    requirements.Clear();
+    return c;
+}
+
+void ControllerTest::SelectRange(u32 a, u32 b) {
+    Model().ClearSelection();
+    Model().HideCaret();
+    Model().SelectOrdinalRange(a, b);
+    Model().ShowCaret();
+}
+
 void ControllerTest::CaretToFirstSound() {
     BlQK* block = FirstSoundBlock();
     ASSERT_NE(block, nullptr);

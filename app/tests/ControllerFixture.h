@@ -76,6 +76,11 @@ protected:
         return *c;
     }
     ControllerParts Parts();
+    // The default document shown afresh under a new controller, its device
+    // states reset and the modal and requirement logs cleared.
+    ControllerA& Reopen();
+    // [a, b) selected as a drag selects it, the caret hidden meanwhile.
+    void SelectRange(u32 a, u32 b);
     WorkBench& Doc() { return main->Bench(); }
     Scroll& Model() { return Doc().model; }
     HWND Window() { return main->Handle(); }

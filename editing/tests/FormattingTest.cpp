@@ -24,6 +24,7 @@
 #include "editing/StyleChangeAgent.h"
 #include "editing/StyleChangeAgents.h"
 #include "editing/UndoStack.h"
+#include "editing/testsupport/ChainText.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
@@ -105,32 +106,9 @@ public:
             c += "v" + std::to_string(s.waveVert.Stored());
         return c;
     }
-    // The chain between the frame tags: P and /P paragraph tags, S style
-    // posts, each tag followed by the code of its style; words in quotes,
-    // _ a space.
-    std::string Chain() const {
-        std::string s;
-        for (BlQK* e = doc.first->next; e != doc.last; e = e->next) {
-            if (!s.empty())
-                s += ' ';
-            switch (e->GetTypeCode()) {
-            case BlQKType::kParagr: s += "P" + Code(*static_cast<BlQKTagParagr*>(e)->GetCharStyleValue()); break;
-            case BlQKType::kParagrEnd: s += "/P"; break;
-            case BlQKType::kSpace: s += "_"; break;
-            case BlQKType::kStylePost: s += "S" + Code(static_cast<BlQKTagStylePostA*>(e)->GetCharStyle()); break;
-            case BlQKType::kWord: {
-                auto* w = static_cast<BlQK_WordW*>(e);
-                s += '"';
-                for (u32 i = 0; i < w->GetLength(); ++i)
-                    s += char(w->Text()[i]);
-                s += '"';
-                break;
-            }
-            default: s += "?"; break;
-            }
-        }
-        return s;
-    }
+    // The chain between the frame tags (ChainText), each tag followed by
+    // the code of its style.
+    std::string Chain() const { return ChainText(doc, Code); }
     // The word with this text.
     BlQK* Word(const std::string& text) const {
         for (BlQK* e = doc.first; e; e = e->next) {
@@ -270,6 +248,50 @@ TEST_F(FormattingTest, CharacterStylesLeaveThesePostsAndUndoGivesTheRecordsBack)
         EXPECT_EQ(Records(), changed);
         ExpectSound();
     }
+}
+
+// A run longer than the pane, selected with the view scrolled into its
+// middle, then unselected; then made bold (Do selects it again from the
+// top) and undone: each time the pane shows what a full repaint draws.
+TEST_F(FormattingTest, ARunLongerThanThePaneSelectedOrRestyledDrawsWhatAFullRepaintDraws) {
+    std::string text = "Alpha beta gamma";
+    for (int i = 1; i < 40; ++i)
+        text += "|Alpha beta gamma";
+    Lay(text);
+    CanvasView& view = context->view;
+    auto pane = [&] {
+        Model().HideCaret();
+        std::vector<COLORREF> pixels;
+        for (i32 y = view.pane.top; y < view.pane.bottom; ++y)
+            for (i32 x = view.pane.left; x < view.pane.right; ++x)
+                pixels.push_back(world.Pixel(x, y));
+        return pixels;
+    };
+    auto expectFullRepaintAlike = [&](const char* when) {
+        const std::vector<COLORREF> shown = pane();
+        view.RepaintAll();
+        EXPECT_EQ(pane(), shown) << when;
+        return shown;
+    };
+    const u32 begin = Word("Alpha")->position;
+    const u32 end = doc.last->prev->position;
+    view.ScrollToY(200);
+    const std::vector<COLORREF> plain = pane();
+    Select(begin, end);
+    ASSERT_EQ(view.OffsetY(), 200);
+    Dump("long-run-selected");
+    EXPECT_NE(expectFullRepaintAlike("selected"), plain);
+    Model().ClearSelection();
+    ASSERT_EQ(view.OffsetY(), 200);
+    EXPECT_EQ(pane(), plain);
+
+    Select(begin, end);
+    Model().SetBoldOn();
+    ASSERT_EQ(Done(), 1u);
+    Dump("long-run-bold");
+    expectFullRepaintAlike("bold");
+    context->Undo();
+    expectFullRepaintAlike("undone");
 }
 
 TEST_F(FormattingTest, AWaveZoomInsideOneWordIsRefusedAndTheHistoryStays) {

@@ -43,19 +43,9 @@ bool ReplaceAnywhere(UndoHarness& h) {
     return ReplaceSelection(h, a, h.PlaceCaretAtRandom());
 }
 
-// A place a little after a, as the caret can take it.
-u32 PlaceNear(UndoHarness& h, u32 a) {
-    Scroll& m = h.Model();
-    DocumentLockScope lock;
-    m.HideCaret();
-    m.SetCaretToOrdinalNormalized(a + 1 + h.Uniform(12));
-    m.ShowCaret();
-    return m.caret.Ordinal();
-}
-
 bool ReplaceNearby(UndoHarness& h) {
     const u32 a = h.PlaceCaretAtRandom();
-    return ReplaceSelection(h, a, PlaceNear(h, a));
+    return ReplaceSelection(h, a, h.PlaceCaretNear(a, 12));
 }
 
 const HarnessActionRegistrar replacements{{"replace a selection", 3, ReplaceAnywhere},

@@ -9,6 +9,7 @@
 #include "document/CharStyleIndex.h"
 #include "document/FontDescr.h"
 #include "editing/CommandPutaParagr.h"
+#include "editing/testsupport/ChainText.h"
 #include "view/ScrTable.h"
 #include "view/ThreadCaretMover.h"
 
@@ -52,32 +53,8 @@ public:
                 Model().TypeCharacter(u8(c));
         }
     }
-    // The chain between the frame tags: P and /P for paragraph tags, words
-    // in quotes, _ a space, S a style post, I a picture.
-    std::string Chain() const {
-        std::string s;
-        for (BlQK* e = doc.first->next; e != doc.last; e = e->next) {
-            if (!s.empty())
-                s += ' ';
-            switch (e->GetTypeCode()) {
-            case BlQKType::kParagr: s += "P"; break;
-            case BlQKType::kParagrEnd: s += "/P"; break;
-            case BlQKType::kSpace: s += "_"; break;
-            case BlQKType::kStylePost: s += "S"; break;
-            case BlQKType::kImage: s += "I"; break;
-            case BlQKType::kWord: {
-                auto* w = static_cast<BlQK_WordW*>(e);
-                s += '"';
-                for (u32 i = 0; i < w->GetLength(); ++i)
-                    s += char(w->Text()[i]);
-                s += '"';
-                break;
-            }
-            default: s += "?"; break;
-            }
-        }
-        return s;
-    }
+    // The chain between the frame tags (ChainText).
+    std::string Chain() const { return ChainText(doc); }
 };
 
 TEST_F(TypingTest, CharactersBlanksTabsAndEnterGiveTheseRecordsAndCaret) {

@@ -184,6 +184,15 @@ u32 UndoHarness::PlaceCaretAtRandom() {
     return m.caret.Ordinal();
 }
 
+u32 UndoHarness::PlaceCaretNear(u32 from, u32 spread) {
+    Scroll& m = Model();
+    DocumentLockScope lock;
+    m.HideCaret();
+    m.SetCaretToOrdinalNormalized(from + 1 + Uniform(spread));
+    m.ShowCaret();
+    return m.caret.Ordinal();
+}
+
 bool UndoHarness::Execute(ICommand* command) { return runner_->ExecuteCommand(command); }
 
 void UndoHarness::RunThrough(ICommandContext* runner) { runner_ = runner ? runner : context_.get(); }

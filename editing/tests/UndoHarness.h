@@ -92,6 +92,9 @@ public:
     // A random place the caret may take (normalised), with the caret put
     // there; its ordinal.
     u32 PlaceCaretAtRandom();
+    // The caret put (normalised) on a random place 1 to `spread` positions
+    // after `from`; its ordinal.
+    u32 PlaceCaretNear(u32 from, u32 spread);
     // Runs a command through the context; whether it was kept.
     bool Execute(ICommand* command);
     // Commands, Undo and Redo go through another context over the same

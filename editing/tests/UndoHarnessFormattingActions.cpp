@@ -17,22 +17,12 @@
 
 namespace {
 
-// The caret on a random place a few positions after `from`; its ordinal.
-u32 PlaceNear(UndoHarness& h, u32 from) {
-    Scroll& m = h.Model();
-    DocumentLockScope lock;
-    m.HideCaret();
-    m.SetCaretToOrdinalNormalized(from + 1 + h.Uniform(16));
-    m.ShowCaret();
-    return m.caret.Ordinal();
-}
-
 // A selection between two random places, often close together (inside one
 // word, one cell or neighbouring cells), in either direction; false when
 // the two places met.
 bool SelectAtRandom(UndoHarness& h) {
     const u32 a = h.PlaceCaretAtRandom();
-    const u32 b = h.Chance(40) ? PlaceNear(h, a) : h.PlaceCaretAtRandom();
+    const u32 b = h.Chance(40) ? h.PlaceCaretNear(a, 16) : h.PlaceCaretAtRandom();
     if (a == b)
         return false;
     Scroll& m = h.Model();

@@ -1,0 +1,99 @@
+// Moving and copying a selected block of whole cells by dragging it.
+//
+// Onto a cell (CommandMoveSubtableToTable, CommandCopySubtableToTable): the
+// block's cell contents go into the equally shaped block whose top-left
+// cell is the drop cell, cut to the columns and rows the drop table has
+// from there; the table structure does not change, and blocks of a
+// different cell structure are refused. What the destination cells held
+// is kept for Undo. A move leaves one empty paragraph in each source cell
+// that is not also a destination.
+//
+// Into body text (CommandMoveSubtableToTopLevel): the contents become a new
+// table at the drop point, between a paragraph end and a new paragraph of
+// the default style; each source cell keeps its first paragraph tag and its
+// last paragraph end, which Undo fills again.
+#pragma once
+
+#include "document/DataQK.h"
+#include "editing/ICommand.h"
+#include "foundation/ListAT.h"
+#include "win/types.h"
+
+class BlQKTagTableCell;
+class CommandFrame;
+class SelectionTracker;
+
+// The two blocks of a cell-to-cell move or copy, found from ordinals.
+struct CellBlockPair {
+    BlQKTagTableCell* source = nullptr;
+    BlQKTagTableCell* target = nullptr;
+    i16 columns = 0;
+    i16 rows = 0;
+    bool sameTable = false;
+    bool overlap = false;
+};
+// From the drop ordinal (inside a cell), the begin (on the block's top-left
+// cell tag) and the end (in its bottom-right cell); false when they do not
+// stand so.
+bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, CellBlockPair* out);
+
+class CommandMoveSubtableToTable : public ICommand {
+public:
+    explicit CommandMoveSubtableToTable(const SelectionTracker& tracker);
+    CommandMoveSubtableToTable(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+private:
+    u32 stamp_ = 0;
+    // Rewritten by every Do and Undo: the drop cell's first content
+    // position, the source cell's position.
+    u32 drop_;
+    u32 begin_;
+    u32 end_;
+    i16 columns_ = 0;
+    i16 rows_ = 0;
+    u8 overlap_ = 0;
+    ListATOwn<DataQK> targets_;
+};
+
+class CommandCopySubtableToTable : public ICommand {
+public:
+    explicit CommandCopySubtableToTable(const SelectionTracker& tracker);
+    CommandCopySubtableToTable(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+private:
+    u32 stamp_ = 0;
+    u32 drop_;
+    u32 begin_;
+    u32 end_;
+    i16 columns_ = 0;
+    i16 rows_ = 0;
+    ListATOwn<DataQK> targets_;
+};
+
+class CommandMoveSubtableToTopLevel : public ICommand {
+public:
+    explicit CommandMoveSubtableToTopLevel(const SelectionTracker& tracker);
+    CommandMoveSubtableToTopLevel(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+private:
+    u32 stamp_ = 0;
+    u32 drop_;
+    u32 begin_;
+    u32 end_;
+    // Written by Do: the inserted paragraph end, the drop element after the
+    // new table, the source block's top-left cell tag.
+    u32 start_ = 0;
+    u32 dropEnd_ = 0;
+    u32 cell_ = 0;
+    i16 columns_ = 0;
+    i16 rows_ = 0;
+};
