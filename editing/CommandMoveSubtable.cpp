@@ -188,16 +188,15 @@ bool CommandCopySubtableToTable::Do(ICommandContext* context) {
         f.document->CopyCellBlockContents(p.target, p.source, columns_, rows_);
     }
     f.Renumber();
-    begin_ = p.source->position;
-    drop_ = p.target->position + 2;
+    copyAt_ = p.target->position + 2;
     w.Relayout(f);
-    f.PlaceCaret(drop_, CommandFrame::Caret::kShowStyle);
+    f.PlaceCaret(copyAt_, CommandFrame::Caret::kShowStyle);
     return true;
 }
 
 void CommandCopySubtableToTable::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    const Scroll_Iter d = f.At(drop_);
+    const Scroll_Iter d = f.At(copyAt_);
     BlQK* e = CommandFrame::ElementAt(d, nullptr);
     while (e && TypeOf(e) != BlQKType::kCell)
         e = e->prev;
@@ -207,7 +206,7 @@ void CommandCopySubtableToTable::Undo(ICommandContext* context) {
     }
     auto* target = static_cast<BlQKTagTableCell*>(e);
     SpanWindow w;
-    w.Note(f, {drop_}, false);
+    w.Note(f, {copyAt_}, false);
     f.document->RestoreCellContentsFromList(targets_, target, columns_, rows_);
     f.Renumber();
     w.Relayout(f);

@@ -68,9 +68,13 @@ public:
 
 private:
     u32 stamp_ = 0;
+    // Where the drag started and ended: the document holds them again after
+    // each Undo, so Redo finds the blocks by them.
     u32 drop_;
     u32 begin_;
     u32 end_;
+    // The first target cell's content, where Undo finds the copy.
+    u32 copyAt_ = 0;
     i16 columns_ = 0;
     i16 rows_ = 0;
     ListATOwn<DataQK> targets_;
