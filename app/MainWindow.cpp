@@ -97,6 +97,9 @@ void TraceInput(UINT m, WPARAM w, LPARAM l) {
     }
 }
 
+// Set in a key message's lParam while Alt is held.
+constexpr uintptr_t kAltContextBit = 0x20000000u;
+
 WorkBench* BenchOf(HWND h) { return reinterpret_cast<WorkBench*>(GetWindowLongPtrA(h, 0)); }
 
 void Forget(HWND h, WorkBench* bench) {
@@ -272,6 +275,15 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_CHAR:
         bench->HandleKey(WinMsg{w, m, l});
         return 0;
+    case WM_SYSKEYDOWN:
+        // F10 comes as a system key though Alt is up: it is the editor's
+        // like any other key. Keys held with Alt (Alt+F4 among them) stay
+        // the default procedure's.
+        if (!(static_cast<uintptr_t>(l) & kAltContextBit)) {
+            bench->HandleKey(WinMsg{w, WM_KEYDOWN, l});
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
     case WM_COMMAND: {
         const WORD id = LOWORD(w);
         if (id < 131 || id > 141)

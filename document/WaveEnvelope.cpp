@@ -71,6 +71,11 @@ WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block
         std::memcpy(base, source.base, sizeof(EnvelopePair) * source.count);
         count = source.count;
     }
+    if (source.keptCount != 0 && source.kept != nullptr) {
+        kept = NewPairs(source.keptCount);
+        std::memcpy(kept, source.kept, sizeof(EnvelopePair) * source.keptCount);
+        keptCount = source.keptCount;
+    }
     extremaKnown = source.extremaKnown;
     extrema = source.extrema;
 }
@@ -79,6 +84,7 @@ WaveEnvelope::~WaveEnvelope() {
     DocumentLockScope lock;
     if (levelPoints != base) FreePairs(levelPoints);
     FreePairs(base);
+    FreePairs(kept);
 }
 
 u8 WaveEnvelope::PointsAt(i8 level) {
@@ -92,6 +98,17 @@ void WaveEnvelope::ReplaceBase(EnvelopePair* points, u8 n) {
     if (base != levelPoints) FreePairs(base);
     base = points;
     count = n;
+}
+
+void WaveEnvelope::KeepBase() {
+    if (kept != nullptr || count == 0 || base == nullptr) return;
+    if (!extremaKnown) {
+        extrema = ExtremaOf(base, count);
+        extremaKnown = 1;
+    }
+    kept = NewPairs(count);
+    std::memcpy(kept, base, sizeof(EnvelopePair) * count);
+    keptCount = count;
 }
 
 void WaveEnvelope::FreeLevelPointsUnlessBase() {
@@ -124,6 +141,7 @@ void WaveEnvelope::BuildFromSamples(i32 n, const i16* samples, bool force) {
     }
     DocumentLockScope lock;
     if (count == kSamplePoints && !force) return;
+    KeepBase();
     EnvelopePair* points = NewPairs(kSamplePoints);
     std::memcpy(points, built, sizeof(built));
     // An old base that the level still shows stays alive as levelPoints.
@@ -209,9 +227,20 @@ u8 WaveEnvelope::SetLevel(i8 L) {
     if (L >= 0) {
         // Decoding gives 16 points; a finer level than that shows what a
         // stored record held, else the finest level 16 points give.
-        while ((1u << L) > kSamplePoints && (1u << L) > count) --L;
+        while ((1u << L) > kSamplePoints && (1u << L) > count && (1u << L) > keptCount) --L;
         const u8 n = static_cast<u8>(1u << L);
         if (L == level) return n;
+        if (n <= keptCount) {
+            EnvelopePair* merged = NewPairs(n);
+            MergeEnvelopePairs(kept, keptCount, merged, n);
+            const u8 m = level >= 0 && levelPoints != nullptr ? static_cast<u8>(1u << level) : 0;
+            // Points finer than the base that the level showed become the base.
+            if (count < m) ReplaceBase(levelPoints, m);
+            FreeLevelPointsUnlessBase();
+            levelPoints = merged;
+            level = L;
+            return n;
+        }
         const u8 m = level == kNoLevel ? 1 : (level < 0 ? 0 : static_cast<u8>(1u << level));
         if (n < m) {
             EnvelopePair* merged = NewPairs(n);
@@ -288,6 +317,9 @@ bool WaveEnvelope::Read(IRdStream& s) {
     }
     FreeLevelPointsUnlessBase();
     FreePairs(base);
+    FreePairs(kept);
+    kept = nullptr;
+    keptCount = 0;
     base = levelPoints = points;
     count = L < 0 ? 0 : static_cast<u8>(n);
     level = L;

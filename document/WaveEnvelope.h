@@ -4,7 +4,11 @@
 // into a zoom group whose first block shows one point for all of them.
 //
 // base holds the finest points known (count pairs); levelPoints the points of
-// the current level, possibly the very array of base. Both arrays are
+// the current level, possibly the very array of base. Points that came with
+// the block (a stored record, or its own samples) outrank decoded ones: once
+// decoding replaces such a base, its points stay in kept (keptCount pairs),
+// and every level they cover is merged from them, so that a level left and
+// taken again shows the very points it showed before. Both arrays are
 // replaced and freed only under documentLock, under which every paint runs,
 // so a paint never reads an array being freed.
 #pragma once
@@ -39,6 +43,9 @@ public:
     u8 groupComplete = 1;
     u8 extremaKnown = 0;
     EnvelopePair extrema;
+    // Never shown directly: a level taken from them gets an array of its own.
+    EnvelopePair* kept = nullptr;
+    u8 keptCount = 0;
 
     explicit WaveEnvelope(ISndBlock* owner);
     // For a copied block: the base and extrema, no level.
@@ -79,6 +86,9 @@ private:
     void LeadGroup(i8 L);
     void ReplaceBase(EnvelopePair* points, u8 n);
     void FreeLevelPointsUnlessBase();
+    // Before a decoded base replaces the current one: keeps it unless a base
+    // was kept before (a later base is decoded, or merged from kept points).
+    void KeepBase();
 };
 
 // Pairs k of the output take the largest max and the smallest min of input

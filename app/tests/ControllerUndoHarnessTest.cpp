@@ -32,5 +32,6 @@ void RunSeed(u32 seed, int steps) {
 }
 
 TEST(ControllerUndoHarness, Seed1) { RunSeed(5, 600); }
+TEST(ControllerUndoHarness, Seed2) { RunSeed(3, 200); }
 
 }  // namespace

@@ -384,4 +384,31 @@ TEST_F(StartupTest, WithoutASoundCardF11ShowsItsMessageOverTheWindowAndStaysIdle
     EXPECT_EQ(shell.Bench().controller.TransportState(), IViewModelHost::kIdle);
 }
 
+TEST_F(StartupTest, F10StopsPlayingAndRecordingWhileKeysHeldWithAltStayTheSystems) {
+    TestShell shell(Document("voice.pmt", 30));
+    ASSERT_TRUE(shell.Started());
+    SetFocus(shell.Handle());
+    ControllerA& controller = shell.Bench().controller;
+    const struct {
+        const char* what;
+        WPARAM command;
+    } cases[] = {{"playing", 138}, {"recording", 139}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessageA(shell.Handle(), WM_COMMAND, c.command, 0);
+        ASSERT_NE(controller.TransportState(), IViewModelHost::kIdle);
+        // The display sends F10 as a system key.
+        hl::KeyPress(VK_F10);
+        hl::Pump();
+        EXPECT_EQ(controller.TransportState(), IViewModelHost::kIdle);
+    }
+    // F11 plays, but not while Alt is held.
+    hl::KeyDown(VK_MENU);
+    hl::KeyPress(VK_F11);
+    hl::KeyUp(VK_MENU);
+    hl::Pump();
+    EXPECT_EQ(controller.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+}
+
 }  // namespace

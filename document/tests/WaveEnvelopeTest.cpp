@@ -200,6 +200,53 @@ TEST(WaveEnvelope, WriteThenReadGivesTheSameBytes) {
     EXPECT_EQ(fine.decodes, 0);
 }
 
+// Points that came with a block stay what its levels show after decoding
+// has given finer ones: a level left and taken again is written as before,
+// whether decoding came from a finer level or from playing, and a copy of
+// the block keeps them too. The record's points differ from what its sound
+// decodes to (a lossy codec, or none at all).
+TEST(WaveEnvelope, StoredPointsOutlastDecodedOnes) {
+    // Level 2, four points (max, min): (40,-40) (41,-41) (42,-42) (43,-43).
+    const std::vector<u8> record = {0x02, 40, u8(-40), 41, u8(-41), 42, u8(-42), 43, u8(-43)};
+    const std::string stored = Bytes(record.data(), static_cast<u32>(record.size()));
+    // Level 0 of that record: the largest max and the smallest min.
+    const std::string one = Bytes(std::vector<u8>{0x00, 43, u8(-43)}.data(), 3);
+    const struct {
+        const char* path;
+        bool play;
+        std::vector<i8> levels;  // taken in turn after reading
+        std::string written;
+    } cases[] = {
+        {"finer, back", false, {3, 2}, stored},
+        {"finest, coarsest, back", false, {4, 0, 2}, stored},
+        {"finer, then one point", false, {3, 0}, one},
+        {"played, finer, back", true, {3, 2}, stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FakeSndBlock b(Ramps());
+        FileBinRdMem r(record.data(), static_cast<u32>(record.size()));
+        ASSERT_TRUE(b.env.Read(r));
+        if (c.play) {
+            i16 buffer[240];
+            const WaveFormatRecord* format = nullptr;
+            u16 n = 0;
+            b.DecodeWithEnvelope(&format, buffer, &n);
+        }
+        for (i8 level : c.levels) b.env.SetLevel(level);
+        EXPECT_EQ(b.decodes, 1);
+        EXPECT_EQ(Written(b.env), c.written);
+        // The finer level shows the decoded ramps.
+        b.env.SetLevel(3);
+        EXPECT_EQ(b.env.levelPoints[7].max, CompandSample(1500));
+        FakeSndBlock other;
+        WaveEnvelope copy(&other, b.env);
+        copy.SetLevel(2);
+        EXPECT_EQ(Written(copy), stored);
+        EXPECT_EQ(other.decodes, 0);
+    }
+}
+
 TEST(WaveEnvelope, ACopyKeepsBaseAndExtremaButNoLevel) {
     FakeSndBlock b(Ramps());
     b.env.SetLevel(3);

@@ -25,6 +25,7 @@ void RunSeed(u32 seed, int steps) {
 TEST(UndoHarness, Seed1) { RunSeed(1, 1000); }
 TEST(UndoHarness, Seed2) { RunSeed(20240611, 1000); }
 TEST(UndoHarness, Seed3) { RunSeed(777, 1000); }
+TEST(UndoHarness, Seed4) { RunSeed(19, 300); }
 
 // A space at a random caret place, with the faults given.
 std::vector<HarnessAction> SpaceActions(SpaceFaults faults) {
