@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "document/BlQKSpace.h"
+#include "document/BlQKStylePost.h"
+#include "document/CharStyle.h"
+#include "document/FontDescr.h"
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
@@ -23,10 +28,10 @@
 
 namespace {
 
-// A 16 x 16 24-bit BMP: red rising to the right, blue downwards.
-std::string PictureBmp() {
-    constexpr int kSide = 16;
-    constexpr int kRow = kSide * 3;  // already a multiple of 4
+// A side x side 24-bit BMP (side a multiple of 4): red rising to the
+// right, blue downwards, green 64 throughout.
+std::string PictureBmp(int kSide = 16) {
+    const int kRow = kSide * 3;
     std::string b;
     auto u16le = [&](u32 v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
     auto u32le = [&](u32 v) { u16le(v & 0xFFFF); u16le(v >> 16); };
@@ -47,9 +52,9 @@ std::string PictureBmp() {
     u32le(0);
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            b += char(16 * y);   // blue
-            b += char(64);       // green
-            b += char(16 * x);   // red
+            b += char(16 * y * 16 / kSide);  // blue
+            b += char(64);                   // green
+            b += char(16 * x * 16 / kSide);  // red
         }
     return b;
 }
@@ -61,7 +66,10 @@ void AppendWords(FileQK& doc, const std::string& stem, int words) {
     }
 }
 
-void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc, bool combinedFirstRow) {
+// A 2 x 2 table; a cell's word is cellRC unless words gives the four in
+// row order.
+void AppendTable(FileQK& doc, const DefaultStyles& defaults, bool combinedFirstRow,
+                 const char* const* words = nullptr) {
     TableProps props = defaults.tableProps;
     props.columns = 2;
     props.rows = 2;
@@ -76,14 +84,18 @@ void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& g
             auto* cell = new BlQKTagTableCell(combined ? 1 : 0, 0, c, r);
             doc.Append(cell);
             doc.Append(new BlQKTagParagr(defaults.styleRef.index));
-            doc.Append(new BlQK_WordW(("cell" + std::to_string(r) + std::to_string(c)).c_str()));
+            doc.Append(new BlQK_WordW(
+                words ? words[2 * r + c] : ("cell" + std::to_string(r) + std::to_string(c)).c_str()));
             doc.Append(new BlQKTagParagrEnd);
             doc.Append(new BlQKTagTableCellEnd(cell));
         }
         doc.Append(new BlQKTagTableRowEnd);
     }
     doc.Append(new BlQKTagTableEnd(table));
+}
 
+void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc, bool combinedFirstRow) {
+    AppendTable(doc, defaults, combinedFirstRow);
     doc.Append(new BlQKTagParagr(defaults.styleRef.index));
     doc.Append(new BlQK_WordW("before"));
     doc.Append(new BlQKTagSpace);
@@ -102,6 +114,76 @@ void AppendSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
         for (int i = 0; i < 240; ++i)
             samples[i] = i16(9000 * std::sin(0.07 * (i + 37 * k)) * (1 + k % 3));
         doc.Append(new BlQK_LP48(samples, 240, &doc));
+    }
+    doc.Append(new BlQKTagParagrEnd);
+}
+
+// A paragraph of sound blocks shaped like speech: syllables of a few
+// blocks each, rising and falling, with quiet between words.
+void AppendSpeechLikeSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
+    doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+    for (int k = 0; k < blocks; ++k) {
+        i16 samples[240];
+        for (int i = 0; i < 240; ++i) {
+            const double t = k * 240 + i;
+            const double syllable = std::abs(std::sin(t * 3.14159 / 1800.0));
+            const double word = (k / 12) % 3 == 2 ? 0.15 : 1.0;
+            const double voice = std::sin(t * 0.09) + 0.5 * std::sin(t * 0.23) + 0.3 * std::sin(t * 0.71);
+            samples[i] = i16(1200 * syllable * word * voice);
+        }
+        doc.Append(new BlQK_LP48(samples, 240, &doc));
+    }
+    doc.Append(new BlQKTagParagrEnd);
+}
+
+// The default character style with the font and text colour changed.
+CharStyle Styled(const DefaultStyles& defaults, u8 bold, u8 italic, u8 underline, u16 height, COLORREF colour) {
+    CharStyle style = defaults.styleRef.GetCharStyle();
+    FontDescr font(style.font.GetFontDescr());
+    font.SetBold(bold);
+    font.SetItalic(italic);
+    font.SetUnderline(underline);
+    if (height)
+        font.SetHeight(height);
+    style.font.SetFontDescr(font);
+    style.textColour.value = globalStyleTables->colours.FindOrAdd(ColourWithInverse(colour));
+    return style;
+}
+
+// A paragraph of runs: a run starting with '*' is bold, '/' italic, '_'
+// underlined, '!' red; blanks part its words.
+void AppendRuns(FileQK& doc, const DefaultStyles& defaults, const std::vector<std::string>& runs, u16 height = 0) {
+    doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+    const CharStyle plain = Styled(defaults, 0, 0, 0, height, RGB(0, 0, 0));
+    doc.Append(new BlQKTagStylePostA(plain));
+    bool firstWord = true;
+    for (const std::string& run : runs) {
+        std::string text = run;
+        const char mark = text.empty() ? ' ' : text[0];
+        const bool styled = mark == '*' || mark == '/' || mark == '_' || mark == '!';
+        if (styled)
+            text.erase(0, 1);
+        bool runStarted = false;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find(' ', at);
+            if (end == std::string::npos)
+                end = text.size();
+            if (end > at) {
+                const char lead = text[at];
+                if (!firstWord && lead != ',' && lead != '.' && lead != ':')
+                    doc.Append(new BlQKTagSpace);
+                if (styled && !runStarted)
+                    doc.Append(new BlQKTagStylePostA(Styled(defaults, mark == '*', mark == '/', mark == '_', height,
+                                                            mark == '!' ? RGB(200, 0, 0) : RGB(0, 0, 0))));
+                runStarted = true;
+                doc.Append(new BlQK_WordW(text.substr(at, end - at).c_str()));
+                firstWord = false;
+            }
+            at = end + 1;
+        }
+        if (styled)
+            doc.Append(new BlQKTagStylePostA(plain));
     }
     doc.Append(new BlQKTagParagrEnd);
 }
@@ -171,4 +253,39 @@ StoredDocumentContent ReadStoredDocument(const std::string& path) {
     globalStyleTables = nullptr;
     SetSharedGrCont(nullptr);
     return content;
+}
+
+bool WriteSampleDocument(const std::string& path) {
+    DocumentFileObjects objects;
+    GrCont& gc = objects.gc;
+    DefaultStyles& defaults = *objects.defaults;
+    bool saved = false;
+    {
+        FileQK doc(nullptr, nullptr, "");
+        doc.Clear();
+        doc.Append(new BlQKTagFrame);
+        AppendRuns(doc, defaults, {"*Monday meeting"}, 20);
+        AppendRuns(doc, defaults,
+                   {"The plan for the week is", "*settled", ": the", "/spoken notes", "below say who",
+                    "_takes on", "what, and the table lists the", "!open points", "with their owners."});
+        static const char* const kCells[] = {"Budget", "Anna", "Printer", "Tomas"};
+        AppendTable(doc, defaults, false, kCells);
+        doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+        doc.Append(new BlQK_WordW("The"));
+        doc.Append(new BlQKTagSpace);
+        doc.Append(new BlQK_WordW("plan:"));
+        doc.Append(new BlQKTagSpace);
+        const std::string bmp = PictureBmp(64);
+        FileBinRdMem in(bmp.data(), u32(bmp.size()));
+        doc.Append(new BlQK_Image(in, u32(bmp.size()), ".bmp", gc));
+        doc.Append(new BlQKTagParagrEnd);
+        AppendRuns(doc, defaults, {"Anna's spoken notes:"});
+        AppendSpeechLikeSound(doc, defaults, 150);
+        AppendRuns(doc, defaults, {"Press", "*F11", "to hear them, and", "*F8", "to record more at the caret."});
+        doc.Append(new BlQKTagFrameEnd);
+        doc.first->UpdateChainPositions();
+        saved = doc.Save(StringA(path.c_str()));
+        EXPECT_TRUE(saved) << path;
+    }
+    return saved;
 }

@@ -24,6 +24,12 @@ struct TestDocumentContent {
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
 
+// A short document of the kind a person writes: a heading, a paragraph
+// with bold, italic, underlined and red words, a 2 x 2 table, a paragraph
+// holding a 64 x 64 picture, and a paragraph of 150 sound blocks between two
+// of text.
+bool WriteSampleDocument(const std::string& path);
+
 // What a stored document holds, read back with process objects of its own:
 // its words in order as 8-bit text, the nine words of each CELP block's
 // frame, its paragraphs, and the column and row counts of each table.
