@@ -61,31 +61,11 @@ std::string WithoutLastLineEnd(std::string s) {
     return s;
 }
 
-void Type(Program& p, const std::string& text) {
-    for (char c : text)
-        p.Key(c == ' ' ? XK_space : KeySym(c));
-}
-
 void RightClick(Display* d, Program& p, int x, int y) {
     p.Move(x, y);
     XTestFakeButtonEvent(d, 3, True, CurrentTime);
     XTestFakeButtonEvent(d, 3, False, CurrentTime);
     XSync(d, False);
-}
-
-pel::Surface ScreenShot(Display* d) {
-    XWindowAttributes a;
-    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
-    pel::Surface s;
-    XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!img)
-        return s;
-    s.Resize(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
-    XDestroyImage(img);
-    return s;
 }
 
 TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
@@ -103,13 +83,7 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;
-    const std::string state = dir.File("state");
-    mkdir(state.c_str(), 0700);
-    StoreHomeFolderFor(dir.File("config"));
-    const pid_t pid = Spawn(ProgramPath(), {},
-                            {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
-                             "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),
-                             "PELMARET_AUDIO=file", "PELMARET_AUDIO_OUT=" + dir.File("out.wav")});
+    const pid_t pid = Spawn(ProgramPath(), {}, EditorEnvironment(server.Display(), dir.Path()));
     ASSERT_GT(pid, 0);
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     const Window win = AwaitProgramWindow(d, end);
@@ -181,7 +155,7 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
             usleep(10000);
         }
         if (shot && std::getenv("PELMARET_APP_PNG"))
-            pel::headless::WritePng(ScreenShot(d), (std::string(std::getenv("PELMARET_APP_PNG")) + "/" + shot).c_str());
+            pel::headless::WritePng(WindowImage(d, DefaultRootWindow(d)), (std::string(std::getenv("PELMARET_APP_PNG")) + "/" + shot).c_str());
         XTestFakeMotionEvent(d, -1, px + a.width / 2, py + 3 + item * itemHeight + itemHeight / 2, CurrentTime);
         x.Button(true);
         x.Button(false);
@@ -189,7 +163,7 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     };
 
     // Typed, then "def" selected with Shift and Left and copied.
-    Type(x, "abc def");
+    x.Type("abc def");
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def");
     x.Key(XK_End);

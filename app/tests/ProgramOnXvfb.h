@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,11 +17,13 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "platform/core/Surface.h"
 #include "win/user.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -117,28 +120,108 @@ inline pid_t Spawn(const std::string& program, const std::vector<std::string>& a
     return failed ? -1 : pid;
 }
 
-// Waits for the program's main window to be viewable; 0 when it was not in
-// time.
-inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
+inline void DrainEvents(Display* d) {
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+// Waits until a window of that name is viewable; 0 when none was in time.
+inline Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_point end) {
     Window win = 0;
     while (!win && MsLeft(end) > 0) {
-        win = FindNamedWindow(d, DefaultRootWindow(d), kEditorTitle, 3);
+        win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
         if (!win) {
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-            }
+            DrainEvents(d);
             AwaitEvent(d, end);
         }
     }
     return win;
 }
 
+// Waits until no window of that name is viewable any more.
+inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (!FindNamedWindow(d, DefaultRootWindow(d), name, 3))
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, end);
+    }
+    return false;
+}
+
+// Waits for the program's main window to be viewable; 0 when it was not in
+// time.
+inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
+    return AwaitNamedWindow(d, kEditorTitle, end);
+}
+
+// The environment of an editor run in a folder of the test's own: the
+// display, that folder as home with state and settings below it (the home
+// folder already chosen), and sound played into a file there.
+inline std::vector<std::string> EditorEnvironment(const std::string& display, const std::string& folder) {
+    const std::string state = folder + "/state", config = folder + "/config";
+    mkdir(state.c_str(), 0700);
+    StoreHomeFolderFor(config);
+    return {"DISPLAY=" + display,   "PELMARET_DISPLAY=x11", "HOME=" + folder,
+            "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + config, "PELMARET_AUDIO=file",
+            "PELMARET_AUDIO_OUT=" + folder + "/out.wav"};
+}
+
+// What the window shows, read back from the server.
+inline pel::Surface WindowImage(Display* d, Window w) {
+    pel::Surface s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.Resize(a.width, a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+// A key as a person presses it, with Shift or Ctrl held, to whatever
+// window has the keyboard.
+inline void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {
+    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L), ctrlKey = XKeysymToKeycode(d, XK_Control_L);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, True, CurrentTime);
+    const KeyCode k = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+    XTestFakeKeyEvent(d, k, False, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(d, ctrlKey, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
+    XFlush(d);
+}
+
+// Letters and blanks typed one key after another, capitals with Shift.
+inline void TypeText(Display* d, const std::string& text) {
+    for (char c : text) {
+        if (c == ' ')
+            PressKey(d, XK_space);
+        else if (c >= 'A' && c <= 'Z')
+            PressKey(d, XK_a + (c - 'A'), true);
+        else if (c >= 'a' && c <= 'z')
+            PressKey(d, XK_a + (c - 'a'));
+    }
+}
+
 // The program under test on the X display: input as a person makes it, and
-// the idle probe.
+// the idle probe. Without awaitFreePointer the probe goes at once, also
+// while a button is held down and the program holds the pointer.
 class Program {
 public:
-    Program(Display* d, Window w) : d_(d), w_(w) {
+    Program(Display* d, Window w, bool awaitFreePointer = true) : d_(d), w_(w), awaitFreePointer_(awaitFreePointer) {
         probe_ = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
         answer_ = XInternAtom(d, "_PELMARET_IDLE", False);
         XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
@@ -157,10 +240,33 @@ public:
         XTestFakeMotionEvent(d_, -1, o.x + x, o.y + y, CurrentTime);
     }
     void Button(bool down) { XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime); }
+    // A left click at (x, y) in the window.
+    void Click(int x, int y) {
+        Move(x, y);
+        Button(true);
+        Button(false);
+        XFlush(d_);
+    }
     void Key(KeySym sym) {
         KeyCode k = XKeysymToKeycode(d_, sym);
         XTestFakeKeyEvent(d_, k, True, CurrentTime);
         XTestFakeKeyEvent(d_, k, False, CurrentTime);
+    }
+    // Ctrl held while the key goes down and up, and until the program has
+    // handled the key, as a person holds it; then let go.
+    bool Chord(KeySym sym, Clock::time_point end) {
+        const KeyCode control = XKeysymToKeycode(d_, XK_Control_L);
+        XTestFakeKeyEvent(d_, control, True, CurrentTime);
+        Key(sym);
+        if (!WaitIdle(end))
+            return false;
+        XTestFakeKeyEvent(d_, control, False, CurrentTime);
+        return WaitIdle(end);
+    }
+    // Letters, digits and blanks, one key after another.
+    void Type(const std::string& text) {
+        for (char c : text)
+            Key(c == ' ' ? XK_space : KeySym(c));
     }
 
     // Sends the idle probe after everything sent so far and waits for its
@@ -169,7 +275,7 @@ public:
         // A window manager may hold pointer events back (a click-to-focus
         // grab) until it has looked at them: the probe goes once no client
         // holds the pointer, so that the program has every event before it.
-        for (;;) {
+        while (awaitFreePointer_) {
             const int grab = XGrabPointer(d_, DefaultRootWindow(d_), False, 0, GrabModeAsync, GrabModeAsync, None,
                                           None, CurrentTime);
             if (grab == GrabSuccess) {
@@ -223,6 +329,7 @@ private:
 
     Display* d_;
     Window w_;
+    bool awaitFreePointer_;
     Atom probe_, answer_;
     long serial_ = 0;
 };

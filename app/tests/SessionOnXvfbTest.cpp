@@ -38,82 +38,6 @@ namespace {
 
 using namespace xvfbprogram;
 
-void DrainEvents(Display* d) {
-    while (XPending(d)) {
-        XEvent e;
-        XNextEvent(d, &e);
-    }
-}
-
-// Waits until a window of that name is viewable; 0 when none was in time.
-Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_point end) {
-    Window win = 0;
-    while (!win && MsLeft(end) > 0) {
-        win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
-        if (!win) {
-            DrainEvents(d);
-            AwaitEvent(d, end);
-        }
-    }
-    return win;
-}
-
-bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
-    while (MsLeft(end) > 0) {
-        if (!FindNamedWindow(d, DefaultRootWindow(d), name, 3))
-            return true;
-        DrainEvents(d);
-        AwaitEvent(d, end);
-    }
-    return false;
-}
-
-pel::Surface ScreenImage(Display* d, Window w) {
-    pel::Surface s;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a))
-        return s;
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (!img)
-        return s;
-    s.Resize(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
-    XDestroyImage(img);
-    return s;
-}
-
-// A key as a person presses it, with Shift or Ctrl held, to whatever
-// window has the keyboard.
-void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {
-    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L), ctrlKey = XKeysymToKeycode(d, XK_Control_L);
-    if (shift)
-        XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(d, ctrlKey, True, CurrentTime);
-    const KeyCode k = XKeysymToKeycode(d, sym);
-    XTestFakeKeyEvent(d, k, True, CurrentTime);
-    XTestFakeKeyEvent(d, k, False, CurrentTime);
-    if (ctrl)
-        XTestFakeKeyEvent(d, ctrlKey, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
-    XFlush(d);
-}
-
-// Letters and blanks typed one key after another.
-void TypeText(Display* d, const std::string& text) {
-    for (char c : text) {
-        if (c == ' ')
-            PressKey(d, XK_space);
-        else if (c >= 'A' && c <= 'Z')
-            PressKey(d, XK_a + (c - 'A'), true);
-        else if (c >= 'a' && c <= 'z')
-            PressKey(d, XK_a + (c - 'a'));
-    }
-}
-
 constexpr int kDeadlineMs = 30000;
 constexpr size_t kFrame = 240;
 const char kHomeDialogTitle[] = " Kestrovale Pelmaret 2 Zadezezuda Editor Setup. Choosing directories";
@@ -231,7 +155,7 @@ bool AwaitStillPicture(Display* d, Window w, Clock::time_point end) {
     int still = 0;
     while (MsLeft(end) > 0 && still < 5) {
         usleep(200 * 1000);
-        std::vector<u32> now = Drawn(ScreenImage(d, w));
+        std::vector<u32> now = Drawn(WindowImage(d, w));
         still = now == last ? still + 1 : 0;
         last = std::move(now);
     }
@@ -240,7 +164,7 @@ bool AwaitStillPicture(Display* d, Window w, Clock::time_point end) {
 
 void SaveScreen(Display* d, Window w, const std::string& name) {
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
-        pel::headless::WritePng(ScreenImage(d, w), (std::string(folder) + "/session_" + name + ".png").c_str());
+        pel::headless::WritePng(WindowImage(d, w), (std::string(folder) + "/session_" + name + ".png").c_str());
 }
 
 // The program's run: started, its main window found, ended by the close
@@ -320,7 +244,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
 
         TypeText(d, "Hello world");
         ASSERT_TRUE(program.WaitIdle(end));
-        const pel::Surface typed = ScreenImage(d, win);
+        const pel::Surface typed = WindowImage(d, win);
         SaveScreen(d, win, "typed");
         // F8 records at the caret until the microphone's file is used up,
         // F8 again stops.
@@ -331,7 +255,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         PressKey(d, XK_F8);
         ASSERT_TRUE(program.WaitIdle(end));
         SaveScreen(d, win, "recorded");
-        EXPECT_NE(Drawn(ScreenImage(d, win)), Drawn(typed)) << "the recording is not on the screen";
+        EXPECT_NE(Drawn(WindowImage(d, win)), Drawn(typed)) << "the recording is not on the screen";
         // F9 goes to the start, F11 plays: the speaker's file gets the speech.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         PressKey(d, XK_F9);
