@@ -53,6 +53,18 @@ struct HourEditDocument {
         context = std::make_unique<TestCommandContext>(world, &doc, Rectl(0, 0, kPaneW, kPaneH));
         context->LayOut();
     }
+
+    // The second letter of the n-th paragraph's first word.
+    u32 InSentence(int paragraph) const {
+        BlQK* e = doc.first;
+        for (int n = -1; e; e = e->next)
+            if (e->GetTypeCode() == BlQKType::kParagr && ++n == paragraph)
+                break;
+        return e->position + 2;
+    }
+    // From the first paragraph to the middle one: half of the document.
+    u32 HalfBegin() const { return InSentence(0); }
+    u32 HalfEnd() const { return InSentence(kBlocks / kBlocksPerParagraph / 2); }
 };
 
 }  // namespace hour_edit

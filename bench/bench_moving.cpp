@@ -16,16 +16,6 @@ namespace {
 using namespace hour_edit;
 
 struct HourDocument : HourEditDocument {
-    // The second letter of the n-th paragraph's first word.
-    u32 InSentence(int paragraph) const {
-        BlQK* e = doc.first;
-        for (int n = -1; e; e = e->next)
-            if (e->GetTypeCode() == BlQKType::kParagr && ++n == paragraph)
-                break;
-        return e->position + 2;
-    }
-    u32 HalfBegin() const { return InSentence(0); }
-    u32 HalfEnd() const { return InSentence(kBlocks / kBlocksPerParagraph / 2); }
     // The end of the last paragraph's text: behind the second half.
     BlQK* LastParagraphEnd() const {
         BlQK* last = nullptr;
