@@ -51,7 +51,16 @@ bool XclipIn(const std::string& display, const std::string& text) {
     if (!in)
         return false;
     std::fputs(text.c_str(), in);
-    return pclose(in) == 0;
+    if (pclose(in) != 0)
+        return false;
+    // xclip takes the clipboard in the background after it has returned:
+    // the text is on it once reading the clipboard gives it back.
+    for (int tries = 0; tries < 200; ++tries) {
+        if (XclipOut(display) == text)
+            return true;
+        usleep(10000);
+    }
+    return false;
 }
 
 // The text without the line end that closes the document's last paragraph.
