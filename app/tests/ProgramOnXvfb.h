@@ -279,7 +279,7 @@ public:
     explicit KeyMap(Display* d) : d_(d), xkb_(XkbGetMap(d, XkbAllClientInfoMask, XkbUseCoreKbd)) {}
     ~KeyMap() {
         if (xkb_)
-            XkbFreeClientMap(xkb_, 0, True);
+            XkbFreeKeyboard(xkb_, XkbAllComponentsMask, True);
     }
     KeyMap(const KeyMap&) = delete;
     KeyMap& operator=(const KeyMap&) = delete;
