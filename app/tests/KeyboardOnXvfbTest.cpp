@@ -300,7 +300,13 @@ TEST(KeyboardOnXvfb, TheEditingAndMovingKeysDoWhatTheySay) {
     ASSERT_TRUE(program.Chord(XK_s, end));
     const StoredDocumentContent after = ReadStoredDocument(path);
     ASSERT_TRUE(after.read);
-    EXPECT_EQ(after.text, u"3abc def\n" + before.text + u"4");
+    // The first paragraph as the keys left it, the rest as it was with
+    // the last character typed at its end.
+    const size_t firstEnd = after.text.find(u'\n');
+    ASSERT_NE(firstEnd, std::u16string::npos);
+    EXPECT_EQ(after.text.substr(0, firstEnd), u"3abc def");
+    EXPECT_EQ(after.text.substr(after.text.size() - 10), before.text.substr(before.text.size() - 9) + u"4");
+    EXPECT_TRUE(after.text.substr(firstEnd + 1) == before.text + u"4") << "the rest of the document changed";
 
     SendCloseRequest(d, main);
     int status = -1;
