@@ -229,15 +229,6 @@ TEST(KeyboardOnXvfb, EveryCharacterTypedOnEveryLayoutIsSavedAtTheTypedPathUnderO
     TypeOnEveryLayoutAndSaveUnderATypedPath(true);
 }
 
-// Pixels that differ between two pictures of the same size inside r.
-int DifferingIn(const pel::Surface& a, const pel::Surface& b, const RECT& r) {
-    int n = 0;
-    for (LONG y = r.top; y < r.bottom && y < a.height && y < b.height; ++y)
-        for (LONG x = r.left; x < r.right && x < a.width && x < b.width; ++x)
-            n += a.Row(y)[x] != b.Row(y)[x];
-    return n;
-}
-
 TEST(KeyboardOnXvfb, TheEditingAndMovingKeysDoWhatTheySay) {
     XvfbServer server;
     std::string why;

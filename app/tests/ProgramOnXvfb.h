@@ -189,6 +189,15 @@ inline pel::Surface WindowImage(Display* d, Window w) {
     return s;
 }
 
+// Pixels that differ between two pictures inside r (as far as both reach).
+inline int DifferingIn(const pel::Surface& a, const pel::Surface& b, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom && y < a.height && y < b.height; ++y)
+        for (LONG x = r.left; x < r.right && x < a.width && x < b.width; ++x)
+            n += a.Row(y)[x] != b.Row(y)[x];
+    return n;
+}
+
 // A key as a person presses it, with Shift or Ctrl held, to whatever
 // window has the keyboard.
 inline void PressKey(Display* d, KeySym sym, bool shift = false, bool ctrl = false) {

@@ -66,9 +66,6 @@ public:
     // A key event of one of our windows, as keys and characters.
     void Key(XKeyEvent& e);
 
-    // Whether an input method is open (tests).
-    bool HasInputMethod() const { return im != nullptr; }
-
 private:
     static void MethodDestroyed(XIM im, XPointer self, XPointer);
     static void MethodInstantiated(Display* d, XPointer self, XPointer);
