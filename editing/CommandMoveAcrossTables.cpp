@@ -1,5 +1,7 @@
 #include "editing/CommandMoveAcrossTables.h"
 
+#include <utility>
+
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
@@ -99,10 +101,29 @@ bool CommandMoveAcrossTables::FindDrop(const Scroll_Iter& d, bool structureFound
            CommandFrame::Require(DropPlace(d, drop), dropCode);
 }
 
+bool CommandMoveAcrossTables::FindTableAndText(const Scroll_Iter& tableSide, const Scroll_Iter& textSide,
+                                               u32 textOrdinal, const Scroll_Iter& d, bool needsParagraph,
+                                               const char* const codes[4], TableAndText* out) const {
+    out->table = TableAt(tableSide);
+    out->row = RowTagAfterRowEnd(tableSide);
+    const bool inBodyText =
+        textSide.IsSeated() && !textSide.InTable() && (!needsParagraph || textSide.CurrentParagraph());
+    const bool ok = FindDrop(d, out->table && out->row && out->table->end, codes[0], codes[1], &out->drop) &&
+                    CommandFrame::Require(inBodyText, codes[2]) &&
+                    CommandFrame::RequireInsideParagraph(textSide, codes[3]);
+    if (ok)
+        out->text = PlaceOf(textSide, textOrdinal);
+    return ok;
+}
+
 bool CommandMoveAcrossTables::SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[],
                                            int count) const {
     w.Note(f, {begin_, end_, drop_, places[0]->ordinal});
     return SplitPlaces(*f.document, places, count);
+}
+
+std::pair<ChainPlace, ChainPlace> CommandMoveAcrossTables::DropPlaces(const CommandFrame& f) const {
+    return {PlaceAt(f, dropStart_), PlaceAt(f, dropEnd_)};
 }
 
 void CommandMoveAcrossTables::NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement) {
@@ -130,15 +151,13 @@ bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(b);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(b);
-    ChainPlace pd;
-    const bool ok = FindDrop(d, table && row && table->end, "CMCTTr0", "CMCTTr1", &pd) &&
-                    CommandFrame::Require(e.IsSeated() && !e.InTable() && e.CurrentParagraph(), "CMCTTr2") &&
-                    CommandFrame::RequireInsideParagraph(e, "CMCTTr3");
-    if (!ok)
+    static const char* const codes[] = {"CMCTTr0", "CMCTTr1", "CMCTTr2", "CMCTTr3"};
+    TableAndText found;
+    if (!FindTableAndText(b, e, end_, d, true, codes, &found))
         return f.Refuse();
-    ChainPlace pe = PlaceOf(e, end_);
+    BlQKTagTable* table = found.table;
+    ChainPlace& pd = found.drop;
+    ChainPlace& pe = found.text;
     const CharStyle styleEnd = *e.CurrentStyle();
     const CharStyle styleDrop = *d.CurrentStyle();
     const StyleParagr* paragraphStyle = e.CurrentParagraph()->GetParagrStyle();
@@ -150,7 +169,7 @@ bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
     BlQK* dropEl = pd.at;
     BlQK* endEl = pe.at;
     BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = SplitOffFrom(*f.document, table, row);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, table, found.row);
     BlQK* lastMoved = endEl->prev;
     dropEl->SpliceBefore(tail, endEl);
     f.document->InsertBefore(new BlQKTagParagrEnd, tail);
@@ -167,9 +186,8 @@ bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
 
 void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace runEnd = PlaceAt(f, runEnd_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
     ChainPlace cutEnd = PlaceAt(f, cutEnd_);
     BlQK* tableEnd = cutEnd.element && cutEnd.element->prev ? cutEnd.element->prev->prev : nullptr;
     BlQKTagTable* table = TableOfEnd(tableEnd);
@@ -212,15 +230,13 @@ bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(e);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(e);
-    ChainPlace pd;
-    const bool ok = FindDrop(d, table && row && table->end, "CMCTTr5", "CMCTTr6", &pd) &&
-                    CommandFrame::Require(b.IsSeated() && !b.InTable(), "CMCTTr7") &&
-                    CommandFrame::RequireInsideParagraph(b, "CMCTTr8");
-    if (!ok)
+    static const char* const codes[] = {"CMCTTr5", "CMCTTr6", "CMCTTr7", "CMCTTr8"};
+    TableAndText found;
+    if (!FindTableAndText(e, b, begin_, d, false, codes, &found))
         return f.Refuse();
-    ChainPlace pb = PlaceOf(b, begin_);
+    BlQKTagTable* table = found.table;
+    ChainPlace& pd = found.drop;
+    ChainPlace& pb = found.text;
     const CharStyle styleBegin = *b.CurrentStyle();
     const CharStyle styleDrop = *d.CurrentStyle();
     SpanWindow w;
@@ -231,7 +247,7 @@ bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
     BlQK* beginEl = pb.at;
     BlQK* beforeDrop = dropEl->prev;
     BlQK* beforeBegin = beginEl->prev;
-    SplitOffAbove(*f.document, table, row);
+    SplitOffAbove(*f.document, table, found.row);
     f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), table);
     // The moved text keeps its look: it starts behind a post of its own
     // style.
@@ -249,9 +265,8 @@ bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
 
 void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace runStart = PlaceAt(f, runStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
     ChainPlace cut = PlaceAt(f, cutStart_);
     BlQK* table = cut.element ? cut.element->next : nullptr;
     const bool ok = cut.offset == 0 && TypeOf(cut.element) == BlQKType::kParagrEnd &&
@@ -318,8 +333,7 @@ bool CommandMoveCompoundTableOtherTableInterv::Do(ICommandContext* context) {
 
 void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace firstEnd = PlaceAt(f, tableEnd_);
     BlQKTagTable* first = TableOfEnd(firstEnd.element);
     BlQK* paragraph = first ? first->end->next : nullptr;
