@@ -31,29 +31,25 @@ class TimerServer;
 // The shortest handle: the track a handle of any content keeps to move in.
 constexpr i32 kScrollHandleMinLength = 6;
 
-// The part classes of a bar along each axis, from the start, and the
-// column or row the bar is assembled from.
-struct VerticalBar {
-    using Linear = FrameVertRTal;
-    using StartKnob = ScrollKnobTop;
-    using StartTrough = ScrollSpaceTop;
-    using Handle = ScrollHandleVert;
-    using EndTrough = ScrollSpaceBottom;
-    using EndKnob = ScrollKnobBottom;
-    static constexpr LONG RECT::*start = &RECT::top;
-    static constexpr LONG RECT::*end = &RECT::bottom;
+// The part classes of a bar along one axis, from the start, the column or
+// row the bar is assembled from, and the rectangle's edges along the axis.
+template <class LinearFrame, class StartKnobPart, class StartTroughPart, class HandlePart, class EndTroughPart,
+          class EndKnobPart, LONG RECT::*startEdge, LONG RECT::*endEdge>
+struct ScrollBarAxis {
+    using Linear = LinearFrame;
+    using StartKnob = StartKnobPart;
+    using StartTrough = StartTroughPart;
+    using Handle = HandlePart;
+    using EndTrough = EndTroughPart;
+    using EndKnob = EndKnobPart;
+    static constexpr LONG RECT::*start = startEdge;
+    static constexpr LONG RECT::*end = endEdge;
 };
 
-struct HorizontalBar {
-    using Linear = FrameHorizRTal;
-    using StartKnob = ScrollKnobLeft;
-    using StartTrough = ScrollSpaceLeft;
-    using Handle = ScrollHandleHoriz;
-    using EndTrough = ScrollSpaceRight;
-    using EndKnob = ScrollKnobRight;
-    static constexpr LONG RECT::*start = &RECT::left;
-    static constexpr LONG RECT::*end = &RECT::right;
-};
+using VerticalBar = ScrollBarAxis<FrameVertRTal, ScrollKnobTop, ScrollSpaceTop, ScrollHandleVert, ScrollSpaceBottom,
+                                  ScrollKnobBottom, &RECT::top, &RECT::bottom>;
+using HorizontalBar = ScrollBarAxis<FrameHorizRTal, ScrollKnobLeft, ScrollSpaceLeft, ScrollHandleHoriz,
+                                    ScrollSpaceRight, ScrollKnobRight, &RECT::left, &RECT::right>;
 
 // A bar's five parts along one axis and the handle's placement in the
 // track between the knobs: what every bar shares.
