@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "win/types.h"
+#include "win/user.h"
 
 class ControllerA;
 class FileQK;

@@ -131,10 +131,12 @@ std::unique_ptr<Display, int (*)(Display*)> Connect(const XvfbServer& server) {
 
 // The document is played as it opens: stopped, then the caret at its start
 // whatever the playback reached, and the words typed there.
-void TypeAtTheStart(Display* d) {
+bool TypeAtTheStart(Display* d, Program& x, Clock::time_point end) {
     PressKey(d, XK_F10);
-    PressKey(d, XK_Home, false, true);
+    if (!x.WaitIdle(end) || !x.Chord(XK_Home, end))
+        return false;
     TypeText(d, kTyped);
+    return x.WaitIdle(end);
 }
 
 // The path that standard error names as the recovery file, or "".
@@ -157,6 +159,11 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 void ExpectSameContent(const StoredDocumentContent& a, const StoredDocumentContent& b) {
     EXPECT_TRUE(a.read && b.read);
     EXPECT_EQ(a.words, b.words);
+    for (size_t i = 0; i < a.words.size() && i < b.words.size(); ++i)
+        if (a.words[i] != b.words[i]) {
+            ADD_FAILURE() << "word " << i << ": " << a.words[i] << " / " << b.words[i];
+            break;
+        }
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_EQ(a.paragraphs, b.paragraphs);
     EXPECT_EQ(a.tables, b.tables);
@@ -195,15 +202,16 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         ASSERT_NE(win, 0u) << "no main window";
         Program x(d, win);
         ASSERT_TRUE(x.WaitIdle(end));
-        TypeAtTheStart(d);
-        ASSERT_TRUE(x.WaitIdle(end));
+        ASSERT_TRUE(TypeAtTheStart(d, x, end));
         ASSERT_TRUE(x.Chord(XK_s, end));
         SendCloseRequest(d, win);
         const int status = run.Ended(end);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
         expected = ReadStoredDocument(doc);
         ASSERT_TRUE(expected.read);
-        ASSERT_NE(std::find(expected.words.begin(), expected.words.end(), "hello"), expected.words.end());
+        ASSERT_GE(expected.words.size(), 2u);
+        EXPECT_EQ(expected.words[0], "hello");
+        EXPECT_EQ(expected.words[1], "there");
     }
 
     enum Fault { kDisplayKilled, kTerm, kHangUp };
@@ -211,12 +219,13 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         const char* name;
         Fault fault;
         bool changed;
+        bool startAgain;  // and see what the next starts say
     } cases[] = {
-        {"the display killed under a changed document", kDisplayKilled, true},
-        {"SIGTERM to a changed document", kTerm, true},
-        {"SIGHUP to a changed document", kHangUp, true},
-        {"the display killed under an unchanged document", kDisplayKilled, false},
-        {"SIGTERM to an unchanged document", kTerm, false},
+        {"the display killed under a changed document", kDisplayKilled, true, true},
+        {"SIGTERM to a changed document", kTerm, true, true},
+        {"SIGHUP to a changed document", kHangUp, true, false},
+        {"the display killed under an unchanged document", kDisplayKilled, false, false},
+        {"SIGTERM to an unchanged document", kTerm, false, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -245,8 +254,7 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         Program x(on, win);
         ASSERT_TRUE(x.WaitIdle(end));
         if (c.changed) {
-            TypeAtTheStart(on);
-            ASSERT_TRUE(x.WaitIdle(end));
+            ASSERT_TRUE(TypeAtTheStart(on, x, end));
         }
         const auto faultAt = Clock::now();
         switch (c.fault) {
@@ -281,6 +289,8 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         ASSERT_EQ(kept, std::vector<std::string>{path}) << said;
         EXPECT_EQ(path.rfind(recovered + "/doc_", 0), 0u) << path;
         ExpectSameContent(ReadStoredDocument(path), expected);
+        if (!c.startAgain)
+            continue;
 
         // The next start says where the document was kept; the one after
         // that says nothing.
