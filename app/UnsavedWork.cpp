@@ -20,6 +20,7 @@
 #include "editing/UndoStack.h"
 #include "foundation/FileStreams.h"
 #include "foundation/ProcessObjects.h"
+#include "foundation/StateFolder.h"
 #include "platform/core/ProgramEnd.h"
 #include "platform/core/RegistryStore.h"
 #include "win/user.h"
@@ -107,15 +108,8 @@ std::vector<std::string> RecoveryFiles(const std::string& folder) {
 }  // namespace
 
 std::string RecoveryFolder() {
-    std::string state;
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') {
-        state = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        state = std::string(home && home[0] ? home : "/tmp") + "/.local/state";
-    }
-    return state + "/pelmaret/recovered";
+    const std::string state = StateFolder();
+    return (state.empty() ? std::string("/tmp/pelmaret") : state) + "/recovered";
 }
 
 std::string WriteRecoveryFile(FileQK& file, std::string* failure) {

@@ -37,87 +37,12 @@ const char kTyped[] = "hello there ";
 
 // The program on a display with its own home folder below folder (and a
 // document to open, when given); standard error goes to folder/stderr.txt.
-class ProgramRun {
-public:
-    ProgramRun(const std::string& display, const std::string& folder, const std::string& document)
-        : errors_(folder + "/stderr.txt") {
-        std::vector<std::string> args;
-        if (!document.empty())
-            args.push_back(document);
-        pid_ = Spawn(ProgramPath(), args, EditorEnvironment(display, folder), errors_);
-        if (pid_ > 0)
-            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
-    }
-    ~ProgramRun() {
-        if (pid_ > 0) {
-            int status;
-            ChildEndedWithin(pid_, pidfd_, 0, &status);
-        }
-    }
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
-    // The wait status once the program ended; -1 when it did not in time
-    // (it is killed then).
-    int Ended(Clock::time_point end) {
-        int status = -1;
-        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
-        pid_ = -1;
-        return ended ? status : -1;
-    }
-    std::string Said() const { return ReadWholeFile(errors_); }
-
-private:
-    std::string errors_;
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-};
-
-// The text of a message box: its window's _PELMARET_MESSAGE ("" for none).
-std::string MessageText(Display* d, Window w) {
-    Atom type;
-    int format;
-    unsigned long n = 0, after;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_PELMARET_MESSAGE", False), 0, 1 << 16, False, AnyPropertyType,
-                           &type, &format, &n, &after, &data) == Success &&
-        data) {
-        text.assign(reinterpret_cast<char*>(data), n);
-        XFree(data);
-    }
-    return text;
-}
-
-// A viewable window below w that shows a message, or 0.
-Window FindMessageBox(Display* d, Window w, int depth) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a;
-        if (!MessageText(d, children[i]).empty() && XGetWindowAttributes(d, children[i], &a) &&
-            a.map_state == IsViewable)
-            found = children[i];
-        else if (depth > 0)
-            found = FindMessageBox(d, children[i], depth - 1);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-Window AwaitMessageBox(Display* d, Clock::time_point end) {
-    Window box = 0;
-    while (!box && MsLeft(end) > 0) {
-        box = FindMessageBox(d, DefaultRootWindow(d), 3);
-        if (!box) {
-            DrainEvents(d);
-            AwaitEvent(d, end);
-        }
-    }
-    return box;
+std::unique_ptr<ProgramRun> StartIn(Display* d, const std::string& display, const std::string& folder,
+                                    const std::string& document) {
+    std::vector<std::string> args;
+    if (!document.empty())
+        args.push_back(document);
+    return std::make_unique<ProgramRun>(d, args, EditorEnvironment(display, folder), folder + "/stderr.txt");
 }
 
 std::unique_ptr<Display, int (*)(Display*)> Connect(const XvfbServer& server) {
@@ -196,17 +121,15 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         const std::string doc = folder + "/doc.pmt";
         std::filesystem::copy_file(original, doc);
         auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        ProgramRun run(server.Display(), folder, doc);
-        ASSERT_TRUE(run.Started());
+        auto run = StartIn(d, server.Display(), folder, doc);
+        ASSERT_TRUE(run->Started());
         const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
         Program x(d, win);
         ASSERT_TRUE(x.WaitIdle(end));
         ASSERT_TRUE(TypeAtTheStart(d, x, end));
         ASSERT_TRUE(x.Chord(XK_s, end));
-        SendCloseRequest(d, win);
-        const int status = run.Ended(end);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_EQ(run->CloseAndWait(win, end), 0);
         expected = ReadStoredDocument(doc);
         ASSERT_TRUE(expected.read);
         ASSERT_GE(expected.words.size(), 2u);
@@ -247,8 +170,8 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             ASSERT_NE(on, nullptr);
         }
         auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        ProgramRun run(own ? own->Display() : server.Display(), folder, doc);
-        ASSERT_TRUE(run.Started());
+        auto run = StartIn(on, own ? own->Display() : server.Display(), folder, doc);
+        ASSERT_TRUE(run->Started());
         const Window win = AwaitProgramWindow(on, end);
         ASSERT_NE(win, 0u) << "no main window";
         Program x(on, win);
@@ -263,13 +186,13 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             own.reset();
             break;
         case kTerm:
-            kill(run.Pid(), SIGTERM);
+            kill(run->Pid(), SIGTERM);
             break;
         case kHangUp:
-            kill(run.Pid(), SIGHUP);
+            kill(run->Pid(), SIGHUP);
             break;
         }
-        const int status = run.Ended(end);
+        const int status = run->Ended(end);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - faultAt).count();
         EXPECT_LT(took, 3000) << "the program took long to end";
         if (c.fault == kDisplayKilled)
@@ -277,7 +200,7 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         else
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == (c.fault == kTerm ? SIGTERM : SIGHUP))
                 << "wait status " << status;
-        const std::string said = run.Said();
+        const std::string said = run->Said();
         EXPECT_EQ(ReadWholeFile(doc), originalBytes) << "the document file was touched";
         const std::vector<std::string> kept = FilesIn(recovered);
         if (!c.changed) {
@@ -297,8 +220,8 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         for (int start = 0; start < 2; ++start) {
             SCOPED_TRACE(start == 0 ? "next start" : "the start after");
             end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-            ProgramRun again(server.Display(), folder, "");
-            ASSERT_TRUE(again.Started());
+            auto again = StartIn(d, server.Display(), folder, "");
+            ASSERT_TRUE(again->Started());
             if (start == 0) {
                 const Window box = AwaitMessageBox(d, end);
                 ASSERT_NE(box, 0u) << "no message at the next start";
@@ -309,10 +232,8 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             ASSERT_NE(main, 0u);
             Program y(d, main);
             ASSERT_TRUE(y.WaitIdle(end));
-            EXPECT_EQ(FindMessageBox(d, DefaultRootWindow(d), 3), 0u) << "a message is still up";
-            SendCloseRequest(d, main);
-            const int closed = again.Ended(end);
-            EXPECT_TRUE(WIFEXITED(closed) && WEXITSTATUS(closed) == 0) << "wait status " << closed;
+            EXPECT_EQ(FindMessageBox(d), 0u) << "a message is still up";
+            EXPECT_EQ(again->CloseAndWait(main, end), 0);
             EXPECT_TRUE(std::filesystem::exists(path)) << "the recovery file went";
         }
     }

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileObject.h"
 
 namespace pel {
 
@@ -24,19 +25,10 @@ const char* const kCodePageKeys[] = {"SYSTEM\\ControlSet001\\Control\\Nls\\CodeP
 const char* const kEditorKey = "Software\\Kestrovale\\Pelmaret";
 const char* const kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-struct FileId {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    i64 mtimeNs = 0;
-    bool operator==(const FileId&) const = default;
-};
-
 struct HiveState {
     RegistryHive hive;
     bool loaded = false;
-    FileId id;           // of the file the hive was read from
+    FileIdentity id;       // of the file the hive was read from
     bool damaged = false;  // that file could not be read as a hive
 };
 
@@ -73,17 +65,9 @@ void ConfigureLocked(Store& s) {
 
 std::string HivePath(const Store& s, int hive) { return s.folder + "/" + kHiveFiles[hive]; }
 
-FileId Identify(const std::string& path) {
-    FileId id;
+FileIdentity Identify(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeNs = static_cast<i64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return id;
+    return stat(path.c_str(), &st) == 0 ? IdentityFromStat(st) : FileIdentity{};
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
@@ -159,7 +143,7 @@ void RefreshLocked(Store& s, int hive, bool fileLockHeld = false) {
         return;
     }
     std::string path = HivePath(s, hive);
-    FileId id = Identify(path);
+    FileIdentity id = Identify(path);
     if (h.loaded && id == h.id)
         return;
     h.hive.Clear();
