@@ -477,6 +477,7 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
         {5, "To read this file you need new version of the Pelmaret Zadezezuda Editor."},
         {9, "The file is corrupted."},
         {7, "Wrong file"},
+        {10, "This is not a document file"},
         {0, nullptr},
         {1, nullptr},
         {6, nullptr},

@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "foundation/testsupport/TempDir.h"
 #include "platform/core/Surface.h"
 #include "win/user.h"
 
@@ -34,9 +37,10 @@ namespace xvfbprogram {
 
 using Clock = std::chrono::steady_clock;
 
-// The viewable window of that WM_NAME anywhere below the root (a window
-// manager puts it in a frame of its own), or 0.
-inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+// A viewable window below w, down to depth levels, that wanted(window)
+// accepts, or 0.
+template <class Wanted>
+Window FindWindowWhere(Display* d, Window w, Wanted wanted, int depth) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count))
@@ -44,14 +48,42 @@ inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
-        if (WmName(d, children[i]) == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+        if (wanted(children[i]) && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
             found = children[i];
         else if (depth > 0)
-            found = FindNamedWindow(d, children[i], name, depth - 1);
+            found = FindWindowWhere(d, children[i], wanted, depth - 1);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+// The viewable window of that WM_NAME anywhere below the root (a window
+// manager puts it in a frame of its own), or 0.
+inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+    return FindWindowWhere(d, w, [&](Window c) { return WmName(d, c) == name; }, depth);
+}
+
+// The text of a message box of the program: its window's _PELMARET_MESSAGE
+// ("" for any other window).
+inline std::string MessageText(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_PELMARET_MESSAGE", False), 0, 1 << 16, False, AnyPropertyType,
+                           &type, &format, &n, &after, &data) == Success &&
+        data) {
+        text.assign(reinterpret_cast<char*>(data), n);
+        XFree(data);
+    }
+    return text;
+}
+
+// A message box shown now, or 0.
+inline Window FindMessageBox(Display* d) {
+    return FindWindowWhere(d, DefaultRootWindow(d), [&](Window c) { return !MessageText(d, c).empty(); }, 3);
 }
 
 inline int MsLeft(Clock::time_point end) {
@@ -141,6 +173,19 @@ inline Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_
         }
     }
     return win;
+}
+
+// Waits until a message box is shown; 0 when none was in time.
+inline Window AwaitMessageBox(Display* d, Clock::time_point end) {
+    Window box = 0;
+    while (!box && MsLeft(end) > 0) {
+        box = FindMessageBox(d);
+        if (!box) {
+            DrainEvents(d);
+            AwaitEvent(d, end);
+        }
+    }
+    return box;
 }
 
 // Waits until no window of that name is viewable any more.
@@ -398,6 +443,53 @@ private:
 
     Display* d_;
     XkbDescPtr xkb_;
+};
+
+// A run of the program: started with its arguments and environment
+// (standard error to errorFile when one is named), and waited for as it
+// ends; killed if it is still there when the object goes.
+class ProgramRun {
+public:
+    ProgramRun(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& errorFile = "")
+        : d_(d), errors_(errorFile) {
+        pid_ = Spawn(ProgramPath(), args, env, errorFile);
+        if (pid_ > 0)
+            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
+    ~ProgramRun() {
+        if (pid_ > 0) {
+            int status;
+            ChildEndedWithin(pid_, pidfd_, 0, &status);
+        }
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // The wait status once the program has ended; -1 when it did not end in
+    // time (it is killed then).
+    int Ended(Clock::time_point end) {
+        int status = -1;
+        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
+        pid_ = -1;
+        return ended ? status : -1;
+    }
+    // The exit code after the window manager's close request; -1 when the
+    // program did not end in time (it is killed then) or not by itself.
+    int CloseAndWait(Window w, Clock::time_point end) {
+        SendCloseRequest(d_, w);
+        const int status = Ended(end);
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // What it has said on standard error.
+    std::string Said() const { return ReadWholeFile(errors_); }
+
+private:
+    Display* d_;
+    std::string errors_;
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
 };
 
 // The program under test on the X display: input as a person makes it, and

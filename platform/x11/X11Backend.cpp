@@ -13,6 +13,8 @@
 // _PELMARET_IDLE property to that number. With PELMARET_PRESENTED_PNG set to
 // a file, the picture presented so far is written there just before.
 //
+// A message box names its text in its window's _PELMARET_MESSAGE property.
+//
 // A window of ours destroyed by another client is closed as on a close
 // request, and goes even when its owner would keep it. A lost connection to
 // the server ends the program with a message.
@@ -57,6 +59,7 @@
 
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProgramEnd.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 #include "platform/x11/X11ErrorTrap.h"
@@ -76,11 +79,20 @@ int ReportXError(Display* d, XErrorEvent* e) {
 }
 
 // The connection to the server is gone (the server ended, or the network
-// failed): nothing can be shown any more, so the program ends at once,
-// without the exit handlers that might wait on the display.
+// failed): nothing can be shown any more. Xlib ends the process when this
+// returns, so the program keeps what it must from here (without the
+// display), and then ends at once, without the exit handlers that might wait
+// on the display. Should keeping it touch the display again, Xlib comes back
+// here, and the second time ends the program straight away.
 int ConnectionLost(Display*) {
-    std::fprintf(stderr, "pelmaret: the connection to the X display was lost\n");
-    std::fflush(stderr);
+    static bool lost = false;
+    if (!lost) {
+        lost = true;
+        std::fprintf(stderr, "pelmaret: the connection to the X display was lost\n");
+        std::fflush(stderr);
+        RunDisplayLostHandler();
+        std::fflush(stderr);
+    }
     _exit(1);
 }
 
@@ -281,6 +293,18 @@ public:
         XChangeProperty(dpy, it->second.xwin, netWmName, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
         XStoreName(dpy, it->second.xwin, title);
+        XFlush(dpy);
+    }
+
+    // A message box carries its text on its window as well
+    // (_PELMARET_MESSAGE, UTF-8), for programs that read the screen.
+    void ModalStarted(HWND h, const char* text, UINT, bool dialog) override {
+        auto it = windows.find(h);
+        if (dialog || !text || it == windows.end())
+            return;
+        const std::string u = AnsiToUtf8Title(text);
+        XChangeProperty(dpy, it->second.xwin, XInternAtom(dpy, "_PELMARET_MESSAGE", False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
         XFlush(dpy);
     }
 
