@@ -13,7 +13,7 @@ bool CommandPutUChar::Do(ICommandContext* context) {
     stamp = CommandFrame::Stamp(context);
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
-    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+    if (!CanTypeAt(f, at))
         return f.Refuse();
     DataQK& doc = *f.document;
     u32 k = 0;
@@ -42,22 +42,16 @@ bool CommandPutUChar::Do(ICommandContext* context) {
         f.Renumber();
         end = e->position;
     }
-    window.Relayout(f.model, end);
-    f.PlaceCaret(end);
-    return true;
+    return Typed(f, window, end);
 }
 
 void CommandPutUChar::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
     DataQK& doc = *f.document;
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
     // What Do inserted: a unit of a word, a word of one unit, or the
     // spaces from e up to the element at the end ordinal.
-    BlQK* after = e;
-    while (after && after->position < end)
-        after = after->next;
+    const auto [e, k, after] = FindTyped(at);
     bool ok = f.RequireInCellIfInTable(at, "CPUCu3") && e;
     if (ok && IsWord(e))
         ok = f.Require(e->GetLength() == 1 ? k == 0 : k < e->GetLength(), "CPUCu2");
@@ -85,9 +79,5 @@ void CommandPutUChar::Undo(ICommandContext* context) {
         // A word split by the blank becomes one word again.
         doc.JoinWithNext(before);
     }
-    f.Renumber();
-    end = begin;
-    window.Relayout(f.model, begin);
-    f.PlaceCaret(begin);
-    f.CheckStamp(stamp, "gSCI_41");
+    TakenBack(f, window, "gSCI_41");
 }
