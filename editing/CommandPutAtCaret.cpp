@@ -11,18 +11,6 @@ u32 CommandPutAtCaret::PlaceFor(const CommandFrame& f) const {
     return placed_ ? ordinal_ : f.model->caret.Ordinal();
 }
 
-BlQK* CommandPutAtCaret::OpenAt(RelayoutWindow& w, Scroll_Iter& at) {
-    w.NoteInsertionAndSplit(at, true);
-    return CommandFrame::ElementAt(at, nullptr);
-}
-
-bool CommandPutAtCaret::Put(CommandFrame& f, RelayoutWindow& w, BlQK* before) const {
-    before->UpdatePositionsFrom();
-    w.Relayout(f.model, ordinal_ + 1);
-    f.PlaceCaret(ordinal_ + 1);
-    return true;
-}
-
 void CommandPutAtCaret::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(ordinal_);
@@ -43,4 +31,16 @@ void CommandPutAtCaret::Undo(ICommandContext* context) {
     window.Relayout(f.model, ordinal_);
     f.PlaceCaret(ordinal_);
     f.CheckStamp(stamp_, StampCode());
+}
+
+BlQK* CommandPutAtCaret::OpenAt(RelayoutWindow& w, Scroll_Iter& at) {
+    w.NoteInsertionAndSplit(at, true);
+    return CommandFrame::ElementAt(at, nullptr);
+}
+
+bool CommandPutAtCaret::Put(CommandFrame& f, RelayoutWindow& w, BlQK* before) const {
+    before->UpdatePositionsFrom();
+    w.Relayout(f.model, ordinal_ + 1);
+    f.PlaceCaret(ordinal_ + 1);
+    return true;
 }
