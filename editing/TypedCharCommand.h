@@ -13,7 +13,7 @@ class Scroll_Iter;
 
 class TypedCharCommand : public ICommand {
 public:
-    TypedCharCommand(WCHAR character, u32 caretOrdinal) : character(character), begin(caretOrdinal), end(caretOrdinal) {}
+    TypedCharCommand(u32 character, u32 caretOrdinal) : character(character), begin(caretOrdinal), end(caretOrdinal) {}
 
     u32 stamp = 0;
     u32 character;
