@@ -563,6 +563,13 @@ void BlQKTagTable::CopyCellBlock(DataQK& dest, const BlQKTagTableCell* start, i1
         }
         AppendCellCopy(dest, cell, i16(cell->column - start->column), current);
     }
+    // Rows at the block's end in which no cell starts (a cell combined over
+    // rows covers them) are kept, empty, so that the copy has every row of
+    // the block and such a cell keeps its span.
+    while (current < m - 1) {
+        dest.Append(new BlQKTagTableRowEnd);
+        dest.Append(new BlQKTagTableRow(++current));
+    }
     dest.Append(new BlQKTagTableRowEnd);
     dest.Append(new BlQKTagTableEnd(t));
 }
@@ -598,6 +605,11 @@ void BlQKTagTable::AddCellBlockSize(PayloadSizeCounters& c, const BlQKTagTableCe
         c[2] += 2;
         AddRunSize(c, cell->next, cell->end);
         c[0] += 1;
+    }
+    // The empty rows at the block's end, as CopyCellBlock writes them.
+    for (; current < m - 1; ++current) {
+        c[0] += 2;
+        c[2] += 2;
     }
     c[0] += 2;
 }

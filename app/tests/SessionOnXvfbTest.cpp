@@ -201,8 +201,14 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         ProgramRun run(d, {}, env);
         ASSERT_TRUE(run.Started());
-        // No home folder yet: the dialog proposes one, Enter takes it.
-        ASSERT_NE(AwaitNamedWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog";
+        // No home folder yet: the dialog proposes one, Enter takes it. No
+        // window of the program has the keyboard before the dialog takes
+        // it, which it does only once the server has shown it: the key
+        // goes when the dialog has answered the idle probe, else it would
+        // fall to the root window and be lost.
+        const Window homeDialog = AwaitNamedWindow(d, kHomeDialogTitle, end);
+        ASSERT_NE(homeDialog, 0u) << "no home-folder dialog";
+        ASSERT_TRUE(Program(d, homeDialog, false).WaitIdle(end));
         PressKey(d, XK_Return);
         const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
