@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +153,52 @@ inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::tim
     return false;
 }
 
+
+// Waits until a window of that name is viewable and has the keyboard (the
+// X input focus), as a person sees a dialog come up active before typing
+// into it; 0 when that did not happen in time. Keys sent before the program
+// gave the window the focus would go wherever the focus was (the root
+// window, under the pointer), not to the program.
+inline Window AwaitKeyboardWindow(Display* d, const std::string& name, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        const Window win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (win && focus == win)
+            return win;
+        DrainEvents(d);
+        AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    return 0;
+}
+
+// A window's rectangle on the screen (root coordinates).
+inline RECT ScreenRectOf(Display* d, Window w) {
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return RECT{};
+    return RECT{x, y, x + a.width, y + a.height};
+}
+
+// The outermost window that holds w below the root: a window manager's
+// frame around it, or w itself without one.
+inline Window FrameOf(Display* d, Window w) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return w;
+        if (children)
+            XFree(children);
+        if (!parent || parent == root)
+            return w;
+        w = parent;
+    }
+}
+
 // Waits for the program's main window to be viewable; 0 when it was not in
 // time.
 inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
@@ -215,6 +263,48 @@ inline void TypeText(Display* d, const std::string& text) {
             PressKey(d, XK_a + (c - 'a'));
     }
 }
+
+// openbox on the display, until the object goes (the tests run without a
+// window manager and, when it is installed, under openbox).
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Starts it and waits until it manages the screen (it names itself on
+    // the root window).
+    bool Start(Display* d, const std::string& display, const std::string& home, Clock::time_point end) {
+        pid_ = Spawn(OnPath("openbox"), {"--sm-disable"}, {"DISPLAY=" + display, "HOME=" + home});
+        if (pid_ <= 0)
+            return false;
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        while (MsLeft(end) > 0) {
+            Atom type;
+            int format;
+            unsigned long n = 0, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                                   &data) == Success &&
+                data) {
+                XFree(data);
+                if (n == 1)
+                    return true;
+            }
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            AwaitEvent(d, end);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 // The program under test on the X display: input as a person makes it, and
 // the idle probe. Without awaitFreePointer the probe goes at once, also

@@ -233,8 +233,9 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         ProgramRun run(d, {}, env);
         ASSERT_TRUE(run.Started());
-        // No home folder yet: the dialog proposes one, Enter takes it.
-        ASSERT_NE(AwaitNamedWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog";
+        // No home folder yet: the dialog proposes one, Enter takes it once
+        // the dialog has the keyboard.
+        ASSERT_NE(AwaitKeyboardWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog with the keyboard";
         PressKey(d, XK_Return);
         const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
@@ -267,7 +268,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         // Ctrl+S on a new document asks for a name.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         PressKey(d, XK_s, false, true);
-        ASSERT_NE(AwaitNamedWindow(d, "Save As", end), 0u) << "no Save As dialog";
+        ASSERT_NE(AwaitKeyboardWindow(d, "Save As", end), 0u) << "no Save As dialog with the keyboard";
         TypeText(d, "greeting");
         PressKey(d, XK_Return);
         ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));

@@ -155,6 +155,35 @@ TEST_F(StatusBarTest, ClearingAndTheFileNameDrawNothing) {
     ExpectLineDrawn(bar->Text(), "after clearing", kBarColour);
 }
 
+TEST_F(StatusBarTest, ARepaintOfPartOfTheBarKeepsItsLineAndANeverShownBarStaysBlank) {
+    // Before any line is shown a repaint draws the background alone.
+    Blank();
+    bar->PaintRect(Rectl(0, 0, kWidth, kHeight));
+    EXPECT_EQ(Pixel(kLeft + 2, kTop + 2), kBarColour);
+    EXPECT_EQ(bar->Text()[0], '\0');
+    struct Case {
+        const char* name;
+        Rectl clip;
+        bool lineRedrawn;
+    } cases[] = {
+        {"the whole window", Rectl(0, 0, kWidth, kHeight), true},
+        {"the bar's left part", Rectl(kLeft, kTop, kLeft + 40, kTop + 16), true},
+        {"a rectangle beside the bar", Rectl(0, 0, kWidth, kTop), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->SetSizeAndTime(3000, 7);
+        Blank();
+        bar->PaintRect(c.clip);
+        if (c.clip.right == kWidth && c.clip.bottom == kHeight)
+            ExpectLineDrawn("Size: 3 KB  Play time: 7 sec.", c.name, kBarColour);
+        if (c.lineRedrawn)
+            EXPECT_EQ(Pixel(kLeft + 2, kTop + 2), kBlack);  // the first glyph
+        else
+            EXPECT_TRUE(NothingDrawn());
+    }
+}
+
 TEST_F(StatusBarTest, TheSettersDrawUnderTheDocumentLock) {
     std::atomic<bool> done{false};
     lock.Enter();
