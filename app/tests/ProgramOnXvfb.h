@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,22 +218,82 @@ inline std::vector<std::string> EditorEnvironment(const std::string& display, co
             "PELMARET_AUDIO_OUT=" + folder + "/out.wav"};
 }
 
-// What the window shows, read back from the server.
-inline pel::Surface WindowImage(Display* d, Window w) {
+// The pixels of a rectangle of a window (the root: of the screen), read back
+// from the server.
+inline pel::Surface AreaImage(Display* d, Window w, const RECT& r) {
     pel::Surface s;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a))
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0)
         return s;
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    XImage* img = XGetImage(d, w, r.left, r.top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!img)
         return s;
-    s.Resize(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
+    s.Resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
     XDestroyImage(img);
     return s;
 }
+
+// What the window shows, read back from the server.
+inline pel::Surface WindowImage(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return pel::Surface{};
+    return AreaImage(d, w, RECT{0, 0, a.width, a.height});
+}
+
+// Pixels that differ between two pictures of one size (-1: other sizes, or
+// none).
+inline int Differing(const pel::Surface& a, const pel::Surface& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0)
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+// The program's run: started with its arguments and environment, ended by
+// itself or by the close request, with its exit code; killed when the test
+// leaves it running.
+class ProgramRun {
+public:
+    ProgramRun(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env) : d_(d) {
+        pid_ = Spawn(ProgramPath(), args, env);
+        if (pid_ > 0)
+            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
+    ~ProgramRun() {
+        if (pid_ > 0) {
+            int status;
+            ChildEndedWithin(pid_, pidfd_, 0, &status);
+        }
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    bool Started() const { return pid_ > 0; }
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // The exit code once the program has ended by itself; -1 when it did
+    // not end in time (it is killed then) or not by itself.
+    int AwaitEnd(Clock::time_point end) {
+        int status = -1;
+        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
+        pid_ = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The exit code after the window manager's close request.
+    int CloseAndWait(Window w, Clock::time_point end) {
+        SendCloseRequest(d_, w);
+        return AwaitEnd(end);
+    }
+
+private:
+    Display* d_;
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+};
 
 // A key as a person presses it, with Shift or Ctrl held, to whatever
 // window has the keyboard.

@@ -41,22 +41,8 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 const char kProgramTitle[] = " Kestrovale Pelmaret Zadezezuda Editor.";
 const char kFileMessageCaption[] = "Pelmaret message";
 
-// The screen's pixels in a rectangle, read back from the server.
-pel::Surface ScreenPart(Display* d, const RECT& r) {
-    pel::Surface s;
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
-        return s;
-    XImage* img = XGetImage(d, DefaultRootWindow(d), r.left, r.top, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (!img)
-        return s;
-    s.Resize(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
-    XDestroyImage(img);
-    return s;
-}
+// The screen's pixels in a rectangle.
+pel::Surface ScreenPart(Display* d, const RECT& r) { return AreaImage(d, DefaultRootWindow(d), r); }
 
 void SaveScreen(Display* d, const std::string& name) {
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
@@ -66,37 +52,6 @@ void SaveScreen(Display* d, const std::string& name) {
 
 POINT Centre2(const RECT& r) { return POINT{r.left + r.right, r.top + r.bottom}; }  // twice the centre
 
-// The editor started on the display with a document, its main window found;
-// the close request ends it.
-class Editor {
-public:
-    Editor(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env) : d_(d) {
-        pid_ = Spawn(ProgramPath(), args, env);
-        if (pid_ > 0)
-            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
-    }
-    ~Editor() {
-        if (pid_ > 0) {
-            int status;
-            ChildEndedWithin(pid_, pidfd_, 0, &status);
-        }
-    }
-    bool Started() const { return pid_ > 0; }
-    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-    // The exit code once the program has ended by itself; -1 when it did
-    // not in time (it is killed then).
-    int AwaitEnd(Clock::time_point end) {
-        int status = -1;
-        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    Display* d_;
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-};
 
 // The display with openbox on it when wanted (false: openbox is not
 // installed, the test skips).
@@ -126,6 +81,23 @@ struct Screen {
     }
 };
 
+// One start of the editor: its run, its main window once it is idle (0 when
+// it did not come in time), and the probe of that window.
+struct EditorStart {
+    ProgramRun run;
+    Window main = 0;
+    std::unique_ptr<Program> program;
+    EditorStart(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env,
+                Clock::time_point end)
+        : run(d, args, env) {
+        main = run.Started() ? AwaitProgramWindow(d, end) : 0;
+        if (main)
+            program = std::make_unique<Program>(d, main);
+        if (program && !program->WaitIdle(end))
+            main = 0;
+    }
+};
+
 // A failed save, its box closed with Enter, then typing and Ctrl+S again;
 // then the question before closing: Esc keeps the window, N closes it
 // without saving.
@@ -146,12 +118,10 @@ void KeysAfterBoxes(bool withWindowManager) {
     const StoredDocumentContent before = ReadStoredDocument(path);
     ASSERT_TRUE(before.read);
 
-    Editor editor(d, {path}, EditorEnvironment(screen.server.Display(), screen.dir.Path()));
-    ASSERT_TRUE(editor.Started());
-    const Window main = AwaitProgramWindow(d, end);
-    ASSERT_NE(main, Window(0)) << "no main window";
-    Program program(d, main);
-    ASSERT_TRUE(program.WaitIdle(end));
+    EditorStart editor(d, {path}, EditorEnvironment(screen.server.Display(), screen.dir.Path()), end);
+    ASSERT_NE(editor.main, Window(0)) << "no main window";
+    const Window main = editor.main;
+    Program& program = *editor.program;
     // The caret goes to the start of the document when it opens.
     program.Type("first ");
     ASSERT_TRUE(program.WaitIdle(end));
@@ -193,11 +163,11 @@ void KeysAfterBoxes(bool withWindowManager) {
     PressKey(d, XK_Escape);
     ASSERT_TRUE(AwaitNamedWindowGone(d, kProgramTitle, end));
     ASSERT_TRUE(program.WaitIdle(end));
-    EXPECT_TRUE(editor.Running()) << "Esc did not keep the window";
+    EXPECT_TRUE(editor.run.Running()) << "Esc did not keep the window";
     SendCloseRequest(d, main);
     ASSERT_NE(AwaitKeyboardWindow(d, kProgramTitle, end), Window(0)) << "no question the second time";
     PressKey(d, XK_n);
-    EXPECT_EQ(editor.AwaitEnd(end), 0) << "N did not close the window";
+    EXPECT_EQ(editor.run.AwaitEnd(end), 0) << "N did not close the window";
     const StoredDocumentContent after = ReadStoredDocument(path);
     ASSERT_TRUE(after.read);
     EXPECT_EQ(after.words, expected) << "N saved the document";
@@ -206,16 +176,6 @@ void KeysAfterBoxes(bool withWindowManager) {
 TEST(BoxesOnXvfb, AfterAnErrorBoxTheKeysReachTheDocumentAndTheQuestionAnswersEscAndN) { KeysAfterBoxes(false); }
 
 TEST(BoxesOnXvfb, AfterAnErrorBoxTheKeysReachTheDocumentUnderOpenbox) { KeysAfterBoxes(true); }
-
-// Pixels that differ between two pictures of one size (-1: other sizes).
-int Differing(const pel::Surface& a, const pel::Surface& b) {
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
-}
 
 // What the screen shows of a window once all of it has been exposed: a
 // window of the test's own covers it and goes again, and the program
@@ -257,12 +217,10 @@ TEST(PlacementOnXvfb, TheParagraphDialogStandsCentredPaintedWholeOverTheDrawnDoc
     const std::string config = screen.dir.File("config");
     StorePlacementFor(config, StoredPlacement{false, 150, 100, 850, 600});
 
-    Editor editor(d, {path}, env);
-    ASSERT_TRUE(editor.Started());
-    const Window main = AwaitProgramWindow(d, end);
-    ASSERT_NE(main, Window(0)) << "no main window";
-    Program program(d, main);
-    ASSERT_TRUE(program.WaitIdle(end));
+    EditorStart editor(d, {path}, env, end);
+    ASSERT_NE(editor.main, Window(0)) << "no main window";
+    const Window main = editor.main;
+    Program& program = *editor.program;
     // The frame stands where the placement says, at its size.
     const RECT frame = ScreenRectOf(d, FrameOf(d, main));
     EXPECT_NEAR(frame.left, 150, 1);
@@ -316,8 +274,65 @@ TEST(PlacementOnXvfb, TheParagraphDialogStandsCentredPaintedWholeOverTheDrawnDoc
 
     PressKey(d, XK_Escape);
     ASSERT_TRUE(AwaitNamedWindowGone(d, "Paragraph properties", end));
-    SendCloseRequest(d, main);
-    EXPECT_EQ(editor.AwaitEnd(end), 0);
+    EXPECT_EQ(editor.run.CloseAndWait(main, end), 0);
+}
+
+// _NET_WM_STATE of a window, as a pager or the title bar's buttons use it.
+class ManagedState {
+public:
+    explicit ManagedState(Display* d)
+        : d_(d),
+          state_(XInternAtom(d, "_NET_WM_STATE", False)),
+          maxH_(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+          maxV_(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)) {}
+    // Asks the window manager to maximise or restore the window.
+    void Ask(Window w, bool maximised) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = state_;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = maximised ? 1 : 0;
+        e.xclient.data.l[1] = long(maxH_);
+        e.xclient.data.l[2] = long(maxV_);
+        e.xclient.data.l[3] = 2;  // a pager
+        XSendEvent(d_, DefaultRootWindow(d_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(d_);
+    }
+    bool Maximised(Window w) {
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        bool h = false, v = false;
+        if (XGetWindowProperty(d_, w, state_, 0, 16, False, XA_ATOM, &type, &format, &n, &after, &data) == Success &&
+            data) {
+            for (unsigned long i = 0; i < n; ++i) {
+                h = h || reinterpret_cast<long*>(data)[i] == long(maxH_);
+                v = v || reinterpret_cast<long*>(data)[i] == long(maxV_);
+            }
+            XFree(data);
+        }
+        return h && v;
+    }
+    // Waits until the window manager says the window is (not) maximised.
+    bool Await(Window w, bool maximised, Clock::time_point end) {
+        while (MsLeft(end) > 0) {
+            if (Maximised(w) == maximised)
+                return true;
+            DrainEvents(d_);
+            AwaitEvent(d_, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
+        }
+        return false;
+    }
+
+private:
+    Display* d_;
+    Atom state_, maxH_, maxV_;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // The placement openbox leaves: restored by _NET_WM_STATE (as its title
@@ -333,81 +348,24 @@ TEST(PlacementOnXvfb, TheWindowStartsWhereTheWindowManagerLeftItRestoredOrMaximi
     Display* d = screen.d;
     const std::vector<std::string> env = EditorEnvironment(screen.server.Display(), screen.dir.Path());
     const std::string config = screen.dir.File("config");
-    const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-    const Atom maxH = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    const Atom maxV = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    // What a pager or the title bar's button asks of the window manager.
-    auto askMaximised = [&](Window w, bool maximised) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = state;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = maximised ? 1 : 0;
-        e.xclient.data.l[1] = long(maxH);
-        e.xclient.data.l[2] = long(maxV);
-        e.xclient.data.l[3] = 2;
-        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XFlush(d);
-    };
-    auto isMaximised = [&](Window w) {
-        Atom type;
-        int format;
-        unsigned long n = 0, after;
-        unsigned char* data = nullptr;
-        bool h = false, v = false;
-        if (XGetWindowProperty(d, w, state, 0, 16, False, XA_ATOM, &type, &format, &n, &after, &data) == Success &&
-            data) {
-            for (unsigned long i = 0; i < n; ++i) {
-                h = h || reinterpret_cast<long*>(data)[i] == long(maxH);
-                v = v || reinterpret_cast<long*>(data)[i] == long(maxV);
-            }
-            XFree(data);
-        }
-        return h && v;
-    };
-    // Waits until the window manager says the window is (not) maximised.
-    auto awaitState = [&](Window w, bool maximised) {
-        while (MsLeft(end) > 0) {
-            if (isMaximised(w) == maximised)
-                return true;
-            DrainEvents(d);
-            AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
-        }
-        return false;
-    };
-    // Waits until the window's client rectangle is not `from` any more.
-    auto awaitMoved = [&](Window w, const RECT& from) {
-        while (MsLeft(end) > 0) {
-            const RECT r = ScreenRectOf(d, w);
-            if (r.left != from.left || r.top != from.top || r.right != from.right || r.bottom != from.bottom)
-                return r;
-            DrainEvents(d);
-            AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
-        }
-        return from;
-    };
+    ManagedState state(d);
     StoredPlacement stored;
     RECT left{};
     {
         SCOPED_TRACE("first start: maximised, restored, moved");
-        Editor editor(d, {}, env);
-        ASSERT_TRUE(editor.Started());
-        const Window main = AwaitProgramWindow(d, end);
-        ASSERT_NE(main, Window(0)) << "no main window";
-        Program program(d, main);
-        ASSERT_TRUE(program.WaitIdle(end));
-        EXPECT_TRUE(isMaximised(main)) << "a first start is maximised";
-        askMaximised(main, false);
-        ASSERT_TRUE(awaitState(main, false));
-        ASSERT_TRUE(program.WaitIdle(end));
-        const RECT restored = ScreenRectOf(d, main);
+        EditorStart editor(d, {}, env, end);
+        ASSERT_NE(editor.main, Window(0)) << "no main window";
+        EXPECT_TRUE(state.Maximised(editor.main)) << "a first start is maximised";
+        state.Ask(editor.main, false);
+        ASSERT_TRUE(state.Await(editor.main, false, end));
+        ASSERT_TRUE(editor.program->WaitIdle(end));
+        const RECT restored = ScreenRectOf(d, editor.main);
         EXPECT_LT(restored.right - restored.left, kScreenW) << "the restore did not shrink the window";
         // Moved 60 pixels right and 40 down, as a pager asks it.
-        const RECT frame = ScreenRectOf(d, FrameOf(d, main));
+        const RECT frame = ScreenRectOf(d, FrameOf(d, editor.main));
         XEvent move{};
         move.xclient.type = ClientMessage;
-        move.xclient.window = main;
+        move.xclient.window = editor.main;
         move.xclient.message_type = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
         move.xclient.format = 32;
         move.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (2 << 12);  // x and y, from a pager
@@ -415,65 +373,47 @@ TEST(PlacementOnXvfb, TheWindowStartsWhereTheWindowManagerLeftItRestoredOrMaximi
         move.xclient.data.l[2] = frame.top + 40;
         XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &move);
         XFlush(d);
-        awaitMoved(main, restored);
-        ASSERT_TRUE(program.WaitIdle(end));
-        left = ScreenRectOf(d, main);
+        while (MsLeft(end) > 0 && SameRect(ScreenRectOf(d, editor.main), restored)) {
+            DrainEvents(d);
+            AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
+        }
+        ASSERT_TRUE(editor.program->WaitIdle(end));
+        left = ScreenRectOf(d, editor.main);
         EXPECT_EQ(left.left, restored.left + 60);
         EXPECT_EQ(left.top, restored.top + 40);
         SaveScreen(d, "moved");
-        SendCloseRequest(d, main);
-        ASSERT_EQ(editor.AwaitEnd(end), 0);
+        ASSERT_EQ(editor.run.CloseAndWait(editor.main, end), 0);
         ASSERT_TRUE(ReadPlacementFor(config, &stored));
         EXPECT_FALSE(stored.maximised) << "the restore was not noticed";
     }
-    {
-        SCOPED_TRACE("second start: where it was left, then maximised");
+    // Started again: restored where it was left, or maximised and then
+    // restored to it; maximised by the window manager before it closes the
+    // second time.
+    for (const bool maximisedBefore : {false, true}) {
+        SCOPED_TRACE(maximisedBefore ? "third start" : "second start");
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        Editor editor(d, {}, env);
-        ASSERT_TRUE(editor.Started());
-        const Window main = AwaitProgramWindow(d, end);
-        ASSERT_NE(main, Window(0)) << "no main window";
-        Program program(d, main);
-        ASSERT_TRUE(program.WaitIdle(end));
-        const RECT now = ScreenRectOf(d, main);
-        EXPECT_FALSE(isMaximised(main));
-        EXPECT_EQ(now.left, left.left);
-        EXPECT_EQ(now.top, left.top);
-        EXPECT_EQ(now.right, left.right);
-        EXPECT_EQ(now.bottom, left.bottom);
-        askMaximised(main, true);
-        ASSERT_TRUE(awaitState(main, true));
-        ASSERT_TRUE(program.WaitIdle(end));
-        SendCloseRequest(d, main);
-        ASSERT_EQ(editor.AwaitEnd(end), 0);
+        EditorStart editor(d, {}, env, end);
+        ASSERT_NE(editor.main, Window(0)) << "no main window";
+        EXPECT_EQ(state.Maximised(editor.main), maximisedBefore);
+        if (maximisedBefore) {
+            state.Ask(editor.main, false);
+            ASSERT_TRUE(state.Await(editor.main, false, end));
+            ASSERT_TRUE(editor.program->WaitIdle(end));
+        }
+        const RECT now = ScreenRectOf(d, editor.main);
+        EXPECT_TRUE(SameRect(now, left)) << "the window is not where it was left: " << now.left << ", " << now.top
+                                         << " to " << now.right << ", " << now.bottom;
+        if (!maximisedBefore) {
+            state.Ask(editor.main, true);
+            ASSERT_TRUE(state.Await(editor.main, true, end));
+            ASSERT_TRUE(editor.program->WaitIdle(end));
+        }
+        ASSERT_EQ(editor.run.CloseAndWait(editor.main, end), 0);
         StoredPlacement again;
         ASSERT_TRUE(ReadPlacementFor(config, &again));
-        EXPECT_TRUE(again.maximised) << "the maximise was not noticed";
-        EXPECT_EQ(again.left, stored.left);
-        EXPECT_EQ(again.top, stored.top);
-        EXPECT_EQ(again.right, stored.right);
-        EXPECT_EQ(again.bottom, stored.bottom);
-    }
-    {
-        SCOPED_TRACE("third start: maximised, and restored where it was left");
-        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        Editor editor(d, {}, env);
-        ASSERT_TRUE(editor.Started());
-        const Window main = AwaitProgramWindow(d, end);
-        ASSERT_NE(main, Window(0)) << "no main window";
-        Program program(d, main);
-        ASSERT_TRUE(program.WaitIdle(end));
-        EXPECT_TRUE(isMaximised(main));
-        askMaximised(main, false);
-        ASSERT_TRUE(awaitState(main, false));
-        ASSERT_TRUE(program.WaitIdle(end));
-        const RECT restored = ScreenRectOf(d, main);
-        EXPECT_EQ(restored.left, left.left);
-        EXPECT_EQ(restored.top, left.top);
-        EXPECT_EQ(restored.right, left.right);
-        EXPECT_EQ(restored.bottom, left.bottom);
-        SendCloseRequest(d, main);
-        EXPECT_EQ(editor.AwaitEnd(end), 0);
+        EXPECT_EQ(again.maximised, !maximisedBefore) << "the window manager's maximise was not noticed";
+        EXPECT_TRUE(SameRect(RECT{again.left, again.top, again.right, again.bottom},
+                             RECT{stored.left, stored.top, stored.right, stored.bottom}));
     }
 }
 

@@ -41,6 +41,22 @@ bool Holds(const std::vector<Atom>& list, Atom a) {
     return false;
 }
 
+// Whether a window manager names itself on the root window.
+bool ManagerRunning(Display* d, Window root, const StateAtoms& atoms) {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool running = false;
+    if (XGetWindowProperty(d, root, atoms.wmCheck, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+        running = n == 1;
+        XFree(data);
+    }
+    return running;
+}
+
 }  // namespace
 
 StateAtoms::StateAtoms(Display* d)
@@ -72,18 +88,7 @@ void AskPlacement(Display* d, Window w, const RECT& client, bool resizable) {
 }
 
 bool ManagerMaximises(Display* d, Window root, const StateAtoms& atoms) {
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool running = false;
-    if (XGetWindowProperty(d, root, atoms.wmCheck, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
-            Success &&
-        data) {
-        running = n == 1;
-        XFree(data);
-    }
-    if (!running)
+    if (!ManagerRunning(d, root, atoms))
         return false;
     const std::vector<Atom> supported = AtomList(d, root, atoms.supported);
     return Holds(supported, atoms.state) && Holds(supported, atoms.maxHorz) && Holds(supported, atoms.maxVert);
@@ -120,18 +125,7 @@ bool AskFrameExtents(Display* d, Window root, int timeoutMs, FrameExtents* out) 
     const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
     const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     const StateAtoms atoms(d);
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool running = false;
-    if (XGetWindowProperty(d, root, atoms.wmCheck, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
-            Success &&
-        data) {
-        running = n == 1;
-        XFree(data);
-    }
-    if (!running || !Holds(AtomList(d, root, atoms.supported), request))
+    if (!ManagerRunning(d, root, atoms) || !Holds(AtomList(d, root, atoms.supported), request))
         return false;
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
@@ -158,6 +152,10 @@ bool AskFrameExtents(Display* d, Window root, int timeoutMs, FrameExtents* out) 
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left.count()));
     }
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
     bool read = false;
     if (answered && XGetWindowProperty(d, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after,
                                        &data) == Success &&
