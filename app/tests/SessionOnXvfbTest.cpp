@@ -167,7 +167,6 @@ void SaveScreen(Display* d, Window w, const std::string& name) {
         pel::headless::WritePng(WindowImage(d, w), (std::string(folder) + "/session_" + name + ".png").c_str());
 }
 
-
 TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
     XvfbServer server;
     std::string why;

@@ -167,7 +167,7 @@ void KeysAfterBoxes(bool withWindowManager) {
     SendCloseRequest(d, main);
     ASSERT_NE(AwaitKeyboardWindow(d, kProgramTitle, end), Window(0)) << "no question the second time";
     PressKey(d, XK_n);
-    EXPECT_EQ(editor.run.AwaitEnd(end), 0) << "N did not close the window";
+    EXPECT_EQ(editor.run.ExitCode(end), 0) << "N did not close the window";
     const StoredDocumentContent after = ReadStoredDocument(path);
     ASSERT_TRUE(after.read);
     EXPECT_EQ(after.words, expected) << "N saved the document";
