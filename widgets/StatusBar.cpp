@@ -66,8 +66,14 @@ void StatusBarA::DrawText() {
 }
 
 void StatusBarA::PaintContentsIn(const Rectl& clip) {
-    if (text[0] && clip.right > clip.left && clip.bottom > clip.top)
-        DrawLine();
+    if (!text[0] || clip.right <= clip.left || clip.bottom <= clip.top)
+        return;
+    // The line shown last, cut at the clip: the pixels there are those the
+    // line had before, and nothing outside the clip changes.
+    DocumentLockScope lock;
+    context->PushClip(clip);
+    DrawLine();
+    context->PopClip();
 }
 
 void StatusBarA::DrawLine() {
