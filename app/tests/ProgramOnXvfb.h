@@ -381,6 +381,52 @@ private:
     pid_t pid_ = -1;
 };
 
+// Returns once the window manager (if one runs) has handled every request
+// made before the call: it handles requests one after another, and answers
+// a request for the frame widths of a window of the test's own only after
+// those. A window manager places, maximises and restores a window in more
+// than one step, and a window's state may say "restored" before its frame
+// has moved; this waits for all of them. False when no answer came in time.
+inline bool SettleWindowManager(Display* d, Clock::time_point end) {
+    const Window root = DefaultRootWindow(d);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &n, &after, &data) != Success ||
+        !data)
+        return true;  // no window manager
+    XFree(data);
+    if (n != 1)
+        return true;
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    const Window probe =
+        XCreateWindow(d, root, 0, 0, 10, 10, 0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask, &a);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    bool answered = false;
+    while (!answered && MsLeft(end) > 0) {
+        while (!answered && XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            answered = ev.type == PropertyNotify && ev.xproperty.window == probe && ev.xproperty.atom == extents;
+        }
+        if (!answered)
+            AwaitEvent(d, end);
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return answered;
+}
+
 // The keyboard layout of the display set with setxkbmap and these
 // arguments (e.g. {"de"}, {"-layout", "gr,us"}); false when it failed.
 inline bool SetKeyboardLayout(const std::string& display, const std::vector<std::string>& args) {

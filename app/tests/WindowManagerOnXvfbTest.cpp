@@ -81,8 +81,9 @@ struct Screen {
     }
 };
 
-// One start of the editor: its run, its main window once it is idle (0 when
-// it did not come in time), and the probe of that window.
+// One start of the editor: its run, its main window once it is idle and
+// the window manager has put it in place (0 when it did not come in time),
+// and the probe of that window.
 struct EditorStart {
     ProgramRun run;
     Window main = 0;
@@ -93,7 +94,7 @@ struct EditorStart {
         main = run.Started() ? AwaitProgramWindow(d, end) : 0;
         if (main)
             program = std::make_unique<Program>(d, main);
-        if (program && !program->WaitIdle(end))
+        if (program && !(program->WaitIdle(end) && SettleWindowManager(d, end) && program->WaitIdle(end)))
             main = 0;
     }
 };
@@ -132,6 +133,7 @@ void KeysAfterBoxes(bool withWindowManager) {
     const Window box = AwaitKeyboardWindow(d, kFileMessageCaption, end);
     ASSERT_NE(box, Window(0)) << "no error box with the keyboard";
     if (withWindowManager) {
+        ASSERT_TRUE(SettleWindowManager(d, end));
         // The box stands centred over the main window's frame.
         const POINT boxCentre = Centre2(ScreenRectOf(d, box));
         const POINT mainCentre = Centre2(ScreenRectOf(d, FrameOf(d, main)));
@@ -238,6 +240,8 @@ TEST(PlacementOnXvfb, TheParagraphDialogStandsCentredPaintedWholeOverTheDrawnDoc
     ASSERT_NE(dialog, Window(0)) << "no Paragraph dialog";
     Program dialogProgram(d, dialog);
     ASSERT_TRUE(dialogProgram.WaitIdle(end));
+    ASSERT_TRUE(SettleWindowManager(d, end));
+    ASSERT_TRUE(dialogProgram.WaitIdle(end));
     ASSERT_TRUE(program.WaitIdle(end));
     SaveScreen(d, "paragraph_dialog");
 
@@ -315,11 +319,12 @@ public:
         }
         return h && v;
     }
-    // Waits until the window manager says the window is (not) maximised.
+    // Waits until the window manager says the window is (not) maximised and
+    // has done all it does for that.
     bool Await(Window w, bool maximised, Clock::time_point end) {
         while (MsLeft(end) > 0) {
             if (Maximised(w) == maximised)
-                return true;
+                return SettleWindowManager(d_, end);
             DrainEvents(d_);
             AwaitEvent(d_, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
         }
@@ -373,10 +378,7 @@ TEST(PlacementOnXvfb, TheWindowStartsWhereTheWindowManagerLeftItRestoredOrMaximi
         move.xclient.data.l[2] = frame.top + 40;
         XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &move);
         XFlush(d);
-        while (MsLeft(end) > 0 && SameRect(ScreenRectOf(d, editor.main), restored)) {
-            DrainEvents(d);
-            AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
-        }
+        ASSERT_TRUE(SettleWindowManager(d, end));
         ASSERT_TRUE(editor.program->WaitIdle(end));
         left = ScreenRectOf(d, editor.main);
         EXPECT_EQ(left.left, restored.left + 60);
