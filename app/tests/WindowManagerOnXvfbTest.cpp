@@ -342,8 +342,9 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 // The placement openbox leaves: restored by _NET_WM_STATE (as its title
 // bar's button does), moved (as a pager moves it), closed; started again the
-// window stands there, restored. Maximised by _NET_WM_STATE and closed, it
-// starts maximised, and its restore brings it back there.
+// window stands there, restored, its status bar's line drawn anew.
+// Maximised by _NET_WM_STATE and closed, it starts maximised, and its
+// restore brings it back there.
 TEST(PlacementOnXvfb, TheWindowStartsWhereTheWindowManagerLeftItRestoredOrMaximised) {
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     Screen screen;
@@ -383,6 +384,13 @@ TEST(PlacementOnXvfb, TheWindowStartsWhereTheWindowManagerLeftItRestoredOrMaximi
         left = ScreenRectOf(d, editor.main);
         EXPECT_EQ(left.left, restored.left + 60);
         EXPECT_EQ(left.top, restored.top + 40);
+        // Repainted at its new size, the status bar still shows its line,
+        // "Size: ... Play time: ...", in black.
+        const pel::Surface statusBar = ScreenPart(d, RECT{left.left, left.bottom - 16, left.right, left.bottom});
+        int ink = 0;
+        for (u32 p : statusBar.pixels)
+            ink += (p & 0xFFFFFF) == 0;
+        EXPECT_GT(ink, 100) << "the status bar shows no size and play time";
         SaveScreen(d, "moved");
         ASSERT_EQ(editor.run.CloseAndWait(editor.main, end), 0);
         ASSERT_TRUE(ReadPlacementFor(config, &stored));
