@@ -219,6 +219,22 @@ inline Window AwaitKeyboardWindow(Display* d, const std::string& name, Clock::ti
     return 0;
 }
 
+// Waits until the window has the keyboard (the program gives it back to a
+// window when a box or dialog over it closes); false when it did not come
+// in time.
+inline bool AwaitKeyboardOn(Display* d, Window w, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (focus == w)
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    return false;
+}
+
 // A window's rectangle on the screen (root coordinates).
 inline RECT ScreenRectOf(Display* d, Window w) {
     XWindowAttributes a{};

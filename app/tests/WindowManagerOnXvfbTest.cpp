@@ -132,6 +132,8 @@ void KeysAfterBoxes(bool withWindowManager) {
     PressKey(d, XK_s, false, true);
     const Window box = AwaitKeyboardWindow(d, kFileMessageCaption, end);
     ASSERT_NE(box, Window(0)) << "no error box with the keyboard";
+    Program boxProgram(d, box);
+    ASSERT_TRUE(boxProgram.WaitIdle(end));
     if (withWindowManager) {
         ASSERT_TRUE(SettleWindowManager(d, end));
         // The box stands centred over the main window's frame.
@@ -143,6 +145,9 @@ void KeysAfterBoxes(bool withWindowManager) {
     SaveScreen(d, withWindowManager ? "error_box_openbox" : "error_box_bare");
     PressKey(d, XK_Return);
     ASSERT_TRUE(AwaitNamedWindowGone(d, kFileMessageCaption, end));
+    // The keyboard comes back to the main window (keys typed before would
+    // go wherever the focus was meanwhile).
+    ASSERT_TRUE(AwaitKeyboardOn(d, main, end)) << "the keyboard did not come back to the main window";
     ASSERT_EQ(rename(away.c_str(), folder.c_str()), 0);
 
     // Without a click, the keys reach the document again and Ctrl+S saves.
@@ -161,7 +166,13 @@ void KeysAfterBoxes(bool withWindowManager) {
     ASSERT_TRUE(program.WaitIdle(end));
     end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     SendCloseRequest(d, main);
-    ASSERT_NE(AwaitKeyboardWindow(d, kProgramTitle, end), Window(0)) << "no question with the keyboard";
+    const Window question = AwaitKeyboardWindow(d, kProgramTitle, end);
+    ASSERT_NE(question, Window(0)) << "no question with the keyboard";
+    if (std::getenv("PELMARET_APP_PNG")) {
+        Program questionProgram(d, question);
+        ASSERT_TRUE(SettleWindowManager(d, end) && questionProgram.WaitIdle(end));
+        SaveScreen(d, withWindowManager ? "question_openbox" : "question_bare");
+    }
     PressKey(d, XK_Escape);
     ASSERT_TRUE(AwaitNamedWindowGone(d, kProgramTitle, end));
     ASSERT_TRUE(program.WaitIdle(end));
