@@ -33,7 +33,9 @@ inline void NotifyParent(HWND h, WORD code) {
                      reinterpret_cast<LPARAM>(h));
 }
 
-inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int extraBytes) {
+// Registers a control's window class; true when it is registered. A control
+// registers once by keeping the result in a function's static.
+inline bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int extraBytes) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.style = style;
@@ -42,7 +44,7 @@ inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    return RegisterClassExA(&wc) != 0;
 }
 
 }  // namespace pel::dlg
