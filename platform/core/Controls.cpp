@@ -17,6 +17,19 @@ std::string WindowText(HWND h) {
     return s;
 }
 
+ButtonLabel ParseButtonLabel(const std::string& text) {
+    ButtonLabel label;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&' && label.key < 0)
+                label.key = static_cast<int>(label.shown.size());
+        }
+        label.shown += text[i];
+    }
+    return label;
+}
+
 namespace {
 
 struct ControlState {
@@ -106,6 +119,18 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 // ---- BUTTON
 
+// A button's label with its access key underlined.
+void LabelText(Surface& s, int x, int y, const ButtonLabel& label, COLORREF ink) {
+    ctl::Text(s, x, y, label.shown.data(), label.shown.size(), ink);
+    if (label.key < 0)
+        return;
+    const size_t key = static_cast<size_t>(label.key);
+    const int from = x + ctl::TextWidth(label.shown.data(), key);
+    const int to = x + ctl::TextWidth(label.shown.data(), key + 1);
+    const int base = y + ctl::LineHeight() - 2;
+    ctl::Fill(s, RECT{from, base, to, base + 1}, ink);
+}
+
 void PaintButton(HWND h) {
     PAINTSTRUCT ps;
     BeginPaint(h, &ps);
@@ -135,9 +160,11 @@ void PaintButton(HWND h) {
                 int x = 3 + i, y = top + (i < 2 ? 7 + i : 10 - (i - 2));
                 ctl::Fill(s, RECT{x, y - 1, x + 1, y + 2}, RGB(0, 0, 0));
             }
-        ctl::Text(s, 17, (c.bottom - lh) / 2, text.data(), text.size(), ink);
+        const ButtonLabel label = ParseButtonLabel(text);
+        LabelText(s, 17, (c.bottom - lh) / 2, label, ink);
         if (st->focused)
-            ctl::FocusFrame(s, RECT{15, (c.bottom - lh) / 2 - 1, 19 + ctl::TextWidth(text.data(), text.size()),
+            ctl::FocusFrame(s, RECT{15, (c.bottom - lh) / 2 - 1,
+                                    19 + ctl::TextWidth(label.shown.data(), label.shown.size()),
                                     (c.bottom + lh) / 2 + 1});
     } else {
         bool def = kind == BS_DEFPUSHBUTTON;
@@ -148,8 +175,9 @@ void PaintButton(HWND h) {
         }
         ctl::Bevel(s, face, !st->pressed);
         int shift = st->pressed ? 1 : 0;
-        int tw = ctl::TextWidth(text.data(), text.size());
-        ctl::Text(s, (c.right - tw) / 2 + shift, (c.bottom - lh) / 2 + shift, text.data(), text.size(), ink);
+        const ButtonLabel label = ParseButtonLabel(text);
+        int tw = ctl::TextWidth(label.shown.data(), label.shown.size());
+        LabelText(s, (c.right - tw) / 2 + shift, (c.bottom - lh) / 2 + shift, label, ink);
         if (st->focused)
             ctl::FocusFrame(s, RECT{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
     }
