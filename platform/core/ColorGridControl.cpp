@@ -81,7 +81,7 @@ bool GridState::KeyTarget(HWND, WPARAM key, int& to) {
 
 void EnsureColorGridClass() {
     [[maybe_unused]] static const bool registered =
-        RegisterControlClass(kColorGridClass, PickerProc<GridState>, CS_DBLCLKS, sizeof(void*));
+        RegisterControlClass(kColorGridClass, ControlProc<GridState, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetColorGridColors(HWND grid, std::vector<COLORREF> colors, int columns) {

@@ -26,6 +26,18 @@ bool ControlLifecycle(HWND h, UINT m, LRESULT& result) {
     }
 }
 
+// The window procedure of a control whose state is State: the state lives as
+// long as the window, and every other message goes with it to Handle (to
+// DefWindowProcA while there is no state).
+template <class State, auto Handle>
+LRESULT ControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    LRESULT r;
+    if (ControlLifecycle<State>(h, m, r))
+        return r;
+    State* st = reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
+    return st ? Handle(h, st, m, w, l) : DefWindowProcA(h, m, w, l);
+}
+
 // Sends WM_COMMAND with the control's id and the code to its parent, if any.
 inline void NotifyParent(HWND h, WORD code) {
     if (HWND parent = GetParent(h))

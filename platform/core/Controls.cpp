@@ -193,13 +193,7 @@ void ClickButton(HWND h) {
     NotifyParent(h, BN_CLICKED);
 }
 
-LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
+LRESULT ButtonMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
     case WM_PAINT:
         PaintButton(h);
@@ -334,13 +328,7 @@ void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
     NotifyParent(h, EN_CHANGE);
 }
 
-LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
+LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
     case WM_PAINT:
         PaintEdit(h);
@@ -490,8 +478,8 @@ void EnsureControlClasses() {
         return;
     done = true;
     RegisterControlClass("STATIC", StaticProc, 0, 4);
-    RegisterControlClass("BUTTON", ButtonProc, 0, 4);
-    RegisterControlClass("EDIT", EditProc, 0, 4);
+    RegisterControlClass("BUTTON", ControlProc<ControlState, ButtonMessage>, 0, 4);
+    RegisterControlClass("EDIT", ControlProc<ControlState, EditMessage>, 0, 4);
 }
 
 }  // namespace pel::dlg

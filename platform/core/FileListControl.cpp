@@ -152,7 +152,7 @@ LRESULT ListState::Other(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void EnsureFileListClass() {
     [[maybe_unused]] static const bool registered =
-        RegisterControlClass(kFileListClass, PickerProc<ListState>, CS_DBLCLKS, sizeof(void*));
+        RegisterControlClass(kFileListClass, ControlProc<ListState, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selected) {

@@ -18,22 +18,22 @@ void Select(HWND h, PickerState& st, int index) {
         NotifyParent(h, kPickerSelectionChanged);
 }
 
-LRESULT PickerMessage(HWND h, PickerState& st, UINT m, WPARAM w, LPARAM l) {
+LRESULT PickerMessage(HWND h, PickerState* st, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
     case WM_PAINT:
-        st.Paint(h);
+        st->Paint(h);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        st.focused = m == WM_SETFOCUS;
+        st->focused = m == WM_SETFOCUS;
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(h);
-        int i = st.ItemAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        int i = st->ItemAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         if (i >= 0) {
-            Select(h, st, i);
+            Select(h, *st, i);
             if (m == WM_LBUTTONDBLCLK)
                 NotifyParent(h, kPickerChosen);
         }
@@ -42,15 +42,15 @@ LRESULT PickerMessage(HWND h, PickerState& st, UINT m, WPARAM w, LPARAM l) {
     case WM_KEYDOWN: {
         int to = -1;
         if (w == VK_HOME)
-            Select(h, st, 0);
+            Select(h, *st, 0);
         else if (w == VK_END)
-            Select(h, st, st.Count() - 1);
-        else if (st.KeyTarget(h, w, to))
-            Select(h, st, to);
+            Select(h, *st, st->Count() - 1);
+        else if (st->KeyTarget(h, w, to))
+            Select(h, *st, to);
         return 0;
     }
     default:
-        return st.Other(h, m, w, l);
+        return st->Other(h, m, w, l);
     }
 }
 

@@ -37,17 +37,8 @@ struct PickerState {
 // when it changed.
 void Select(HWND h, PickerState& st, int index);
 
-// Painting, focus, mouse and keys of a picking control.
-LRESULT PickerMessage(HWND h, PickerState& st, UINT m, WPARAM w, LPARAM l);
-
-// The window procedure of a picking control whose state is State.
-template <class State>
-LRESULT PickerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<State>(h, m, r))
-        return r;
-    State* st = reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
-    return st ? PickerMessage(h, *st, m, w, l) : DefWindowProcA(h, m, w, l);
-}
+// Painting, focus, mouse and keys of a picking control: the procedure of
+// one is ControlProc<its state, PickerMessage>.
+LRESULT PickerMessage(HWND h, PickerState* st, UINT m, WPARAM w, LPARAM l);
 
 }  // namespace pel::dlg
