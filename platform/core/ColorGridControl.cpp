@@ -13,7 +13,7 @@ constexpr int kGap = 4;
 
 struct GridState : PickerState {
     int Count() const override { return static_cast<int>(colors.size()); }
-    void Paint(HWND h) override;
+    void Paint(HWND h, Surface& s) override;
     int ItemAt(HWND h, POINT p) const override { return ColorGridBoxAt(h, p); }
     bool KeyTarget(HWND h, WPARAM key, int& to) override;
 
@@ -41,10 +41,7 @@ RECT BoxRect(HWND h, const GridState* st, int index) {
 
 RECT Grown(RECT r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
-void GridState::Paint(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
+void GridState::Paint(HWND h, Surface& s) {
     RECT c;
     GetClientRect(h, &c);
     ctl::Fill(s, c, RGB(212, 208, 200));
@@ -60,7 +57,6 @@ void GridState::Paint(HWND h) {
     }
     if (focused)
         ctl::FocusFrame(s, c);
-    EndPaint(h, &ps);
 }
 
 // The arrows go box by box; up and down keep to the column and stop at the
@@ -80,8 +76,8 @@ bool GridState::KeyTarget(HWND, WPARAM key, int& to) {
 }  // namespace
 
 void EnsureColorGridClass() {
-    [[maybe_unused]] static const bool registered =
-        RegisterControlClass(kColorGridClass, ControlProc<GridState, PickerMessage>, CS_DBLCLKS, sizeof(void*));
+    [[maybe_unused]] static const bool registered = RegisterControlClass(
+        kColorGridClass, ControlProc<GridState, PaintPicker, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetColorGridColors(HWND grid, std::vector<COLORREF> colors, int columns) {

@@ -15,7 +15,7 @@ constexpr int kThumbWidth = 5;
 
 struct ListState : PickerState {
     int Count() const override { return static_cast<int>(entries.size()); }
-    void Paint(HWND h) override;
+    void Paint(HWND h, Surface& s) override;
     int ItemAt(HWND h, POINT p) const override;
     bool KeyTarget(HWND h, WPARAM key, int& to) override;
     void Reveal(HWND h) override;
@@ -49,10 +49,7 @@ void ScrollIntoView(HWND h, ListState* st) {
     st->top = std::max(0, std::min(st->top, count - rows));
 }
 
-void ListState::Paint(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
+void ListState::Paint(HWND h, Surface& s) {
     RECT c;
     GetClientRect(h, &c);
     bool enabled = IsWindowEnabled(h) != FALSE;
@@ -87,7 +84,6 @@ void ListState::Paint(HWND h) {
                   RGB(128, 128, 128));
     }
     ctl::Bevel(s, c, false);
-    EndPaint(h, &ps);
 }
 
 int ListState::ItemAt(HWND, POINT p) const {
@@ -151,8 +147,8 @@ LRESULT ListState::Other(HWND h, UINT m, WPARAM w, LPARAM l) {
 }  // namespace
 
 void EnsureFileListClass() {
-    [[maybe_unused]] static const bool registered =
-        RegisterControlClass(kFileListClass, ControlProc<ListState, PickerMessage>, CS_DBLCLKS, sizeof(void*));
+    [[maybe_unused]] static const bool registered = RegisterControlClass(
+        kFileListClass, ControlProc<ListState, PaintPicker, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selected) {

@@ -18,16 +18,12 @@ void Select(HWND h, PickerState& st, int index) {
         NotifyParent(h, kPickerSelectionChanged);
 }
 
+void PaintPicker(HWND h, Surface& s, PickerState* st) { st->Paint(h, s); }
+
 LRESULT PickerMessage(HWND h, PickerState* st, UINT m, WPARAM w, LPARAM l) {
+    if (FocusShown(h, m, st->focused))
+        return 0;
     switch (m) {
-    case WM_PAINT:
-        st->Paint(h);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = m == WM_SETFOCUS;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(h);

@@ -18,7 +18,7 @@ struct PickerState {
     virtual ~PickerState() = default;
 
     virtual int Count() const = 0;
-    virtual void Paint(HWND h) = 0;
+    virtual void Paint(HWND h, Surface& s) = 0;
     // The item at a client point, or -1.
     virtual int ItemAt(HWND h, POINT p) const = 0;
     // Where a key other than Home and End moves the selection (Select keeps
@@ -37,8 +37,9 @@ struct PickerState {
 // when it changed.
 void Select(HWND h, PickerState& st, int index);
 
-// Painting, focus, mouse and keys of a picking control: the procedure of
-// one is ControlProc<its state, PickerMessage>.
+// Painting, and focus, mouse and keys, of a picking control: the procedure
+// of one is ControlProc<its state, PaintPicker, PickerMessage>.
+void PaintPicker(HWND h, Surface& s, PickerState* st);
 LRESULT PickerMessage(HWND h, PickerState* st, UINT m, WPARAM w, LPARAM l);
 
 }  // namespace pel::dlg
