@@ -91,6 +91,13 @@ void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORR
     }
 }
 
+// A new text: kept by the default procedure and shown.
+LRESULT ShowNewText(HWND h, WPARAM w, LPARAM l) {
+    LRESULT res = DefWindowProcA(h, WM_SETTEXT, w, l);
+    InvalidateRect(h, nullptr, TRUE);
+    return res;
+}
+
 // ---- STATIC
 
 LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -109,11 +116,8 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    if (m == WM_SETTEXT) {
-        LRESULT res = DefWindowProcA(h, m, w, l);
-        InvalidateRect(h, nullptr, TRUE);
-        return res;
-    }
+    if (m == WM_SETTEXT)
+        return ShowNewText(h, w, l);
     return DefWindowProcA(h, m, w, l);
 }
 
@@ -131,11 +135,7 @@ void LabelText(Surface& s, int x, int y, const ButtonLabel& label, COLORREF ink)
     ctl::Fill(s, RECT{from, base, to, base + 1}, ink);
 }
 
-void PaintButton(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
-    ControlState* st = State(h);
+void PaintButton(HWND h, Surface& s, ControlState* st) {
     RECT c = ClientOf(h);
     std::string text = WindowText(h);
     UINT kind = Kind(h);
@@ -181,7 +181,6 @@ void PaintButton(HWND h) {
         if (st->focused)
             ctl::FocusFrame(s, RECT{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
     }
-    EndPaint(h, &ps);
 }
 
 void ClickButton(HWND h) {
@@ -193,31 +192,16 @@ void ClickButton(HWND h) {
     NotifyParent(h, BN_CLICKED);
 }
 
-LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
-    switch (m) {
-    case WM_PAINT:
-        PaintButton(h);
+LRESULT ButtonMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
+    if (FocusShown(h, m, st->focused))
         return 0;
-    case WM_SETTEXT: {
-        LRESULT res = DefWindowProcA(h, m, w, l);
-        InvalidateRect(h, nullptr, TRUE);
-        return res;
-    }
+    switch (m) {
+    case WM_SETTEXT:
+        return ShowNewText(h, w, l);
     case BM_GETCHECK:
         return st->check;
     case BM_SETCHECK:
         st->check = w == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = m == WM_SETFOCUS;
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:
@@ -295,11 +279,7 @@ size_t IndexAt(const std::string& text, int x, int scroll) {
     return text.size();
 }
 
-void PaintEdit(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
-    ControlState* st = State(h);
+void PaintEdit(HWND h, Surface& s, ControlState* st) {
     RECT c = ClientOf(h);
     std::string text = WindowText(h);
     bool enabled = IsWindowEnabled(h) != FALSE;
@@ -315,7 +295,6 @@ void PaintEdit(HWND h) {
         ctl::Text(s, sx, y, text.data() + a, b - a, RGB(255, 255, 255));
     }
     ctl::Bevel(s, c, false);
-    EndPaint(h, &ps);
 }
 
 void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
@@ -334,23 +313,13 @@ void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
     NotifyParent(h, EN_CHANGE);
 }
 
-LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
+LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_PAINT:
-        PaintEdit(h);
-        return 0;
     case WM_SETTEXT: {
-        LRESULT res = DefWindowProcA(h, m, w, l);
+        LRESULT res = ShowNewText(h, w, l);
         st->caret = st->anchor = 0;
         st->scroll = 0;
         KeepCaretVisible(h, WindowText(h), st);
-        InvalidateRect(h, nullptr, TRUE);
         return res;
     }
     case WM_SETFOCUS: {
@@ -490,8 +459,8 @@ void EnsureControlClasses() {
         return;
     done = true;
     RegisterControlClass("STATIC", StaticProc, 0, 4);
-    RegisterControlClass("BUTTON", ButtonProc, 0, 4);
-    RegisterControlClass("EDIT", EditProc, 0, 4);
+    RegisterControlClass("BUTTON", ControlProc<ControlState, PaintButton, ButtonMessage>, 0, 4);
+    RegisterControlClass("EDIT", ControlProc<ControlState, PaintEdit, EditMessage>, 0, 4);
 }
 
 }  // namespace pel::dlg

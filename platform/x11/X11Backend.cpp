@@ -258,19 +258,8 @@ public:
     }
 
     void WindowDestroyed(HWND h) override {
-        auto it = windows.find(h);
-        if (it == windows.end())
-            return;
-        if (focusWanted == h)
-            focusWanted = nullptr;
-        if (leave.from == h)
-            leave = PendingLeave{};
-        DropShm(it->second);
-        byX.erase(it->second.xwin);
-        keyboard->WindowDestroyed(it->second.xwin);
-        XDestroyWindow(dpy, it->second.xwin);
-        windows.erase(it);
-        XFlush(dpy);
+        if (Forget(h, true))
+            XFlush(dpy);
     }
 
     void WindowShown(HWND h, bool shown) override {
@@ -553,20 +542,31 @@ private:
     // Another client destroyed the window: the server has forgotten it, so
     // nothing more is sent about it, and the layer closes the window.
     void Destroyed(HWND h) {
+        if (!Forget(h, false))
+            return;
+        if (probe.window == h)
+            probe = Probe{};
+        input::WindowGone(h);
+    }
+
+    // Forgets a destroyed window: what waits for it, its shared image and
+    // its X window, which it destroys too while the server still has it.
+    // False for a window it did not know.
+    bool Forget(HWND h, bool destroyX) {
         auto it = windows.find(h);
         if (it == windows.end())
-            return;
+            return false;
         if (focusWanted == h)
             focusWanted = nullptr;
         if (leave.from == h)
             leave = PendingLeave{};
-        if (probe.window == h)
-            probe = Probe{};
         DropShm(it->second);
         byX.erase(it->second.xwin);
         keyboard->WindowDestroyed(it->second.xwin);
+        if (destroyX)
+            XDestroyWindow(dpy, it->second.xwin);
         windows.erase(it);
-        input::WindowGone(h);
+        return true;
     }
 
     void DropShm(NativeWindow& n) {
