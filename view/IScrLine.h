@@ -54,4 +54,8 @@ public:
 
     u32 StartOrdinal() const;
     u32 EndOrdinal() const;
+
+    // The group of lines whose signatures the document view model sums
+    // together (LineSignatureSum); 0 outside its list.
+    u32 signatureGroup = 0;
 };

@@ -7,6 +7,7 @@
 #include "foundation/ElWithSizes.h"
 #include "view/CaretA.h"
 #include "view/FindState.h"
+#include "view/LineSums.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
@@ -124,7 +125,16 @@ public:
     void ScrollCaretIntoView();
     void UpdateStyleIndicator();
     void GetParagraphStyleAtCaret(StyleParagr& out);
+    // The sum of every screen line's signature, walked line by line.
     u32 LayoutSignature() const;
+    // The same sum as kept while the lines and positions change: what the
+    // document size stamp of every command takes.
+    u32 KeptLayoutSignature() const { return lineSums_.Signature(); }
+    // Moves a cursor on one of the lines forward over the groups of lines
+    // that end at or before the ordinal (see LineSums).
+    void SkipLinesTowards(u32 ordinal, LineCursor& cursor) const { lineSums_.SkipTowards(ordinal, cursor); }
+    // What is wrong with the groups of lines that keep the sums, or "".
+    std::string CheckLineSums() const { return lineSums_.Check(lines); }
     // Showing draws the caret bar; hiding repaints what it covered.
     void ShowCaret();
     void HideCaret();
@@ -370,4 +380,7 @@ private:
     void RestoreSelectionAfterRelayout(u32 begin, u32 end);
 
     BlQKTagParagr* currentParagraph_ = nullptr;
+    // Sums over the lines, kept as they change: the layout signature, the
+    // extent, long steps towards an ordinal.
+    mutable LineSums lineSums_;
 };
