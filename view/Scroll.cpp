@@ -232,7 +232,7 @@ void Scroll::OnDisplaySizeChanged() {
 }
 
 void Scroll::ScrollCaretIntoView() {
-    if (views && caret.position.IsSeated())
+    if (views && !viewsHeld && caret.position.IsSeated())
         views->ShowY(caret.position.Point().y);
 }
 

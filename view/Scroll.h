@@ -159,8 +159,9 @@ public:
     void SetViewsPointer2();
     void StartDragSelection();
     bool SelectionIsCellBlock() const;
-    // Finds and selects the next hit; false (the selection cleared, the
-    // caret where the search began) when there is none.
+    // Finds and selects the next hit and scrolls it into view; false (the
+    // selection cleared, the caret where the search began) when there is
+    // none.
     bool FindNext(bool forward, bool caseSensitive);
     void TakeSelectionAsFindText();
     // Replaces the selection by replacement (ANSI) through the host.
@@ -340,6 +341,9 @@ public:
     MouseCaptForVertTBord borderDrag{this};
     std::unique_ptr<PlayFeeder> feeder;
     u8 hasLastMousePoint = 0;
+    // While set, neither a hit nor the caret after a command is scrolled
+    // into view: a run of many steps (Replace All) shows its end once.
+    u8 viewsHeld = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
     u8 doubleClick = 0;
