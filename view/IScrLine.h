@@ -55,7 +55,7 @@ public:
     u32 StartOrdinal() const;
     u32 EndOrdinal() const;
 
-    // The group of lines whose signatures the document view model sums
-    // together (LineSignatureSum); 0 outside its list.
-    u32 signatureGroup = 0;
+    // The group of neighbouring lines whose sums the document view model
+    // keeps together (LineSums); 0 outside its list.
+    u32 lineGroup = 0;
 };

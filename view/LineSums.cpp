@@ -19,18 +19,18 @@ void LineSums::Linked(IScrLine* line) {
     IScrLine* before = line->prev;
     IScrLine* after = line->next;
     u32 g = 0;
-    if (before && before->signatureGroup) {
-        g = before->signatureGroup;
+    if (before && before->lineGroup) {
+        g = before->lineGroup;
         if (groups_[g].last == before)
             groups_[g].last = line;
-    } else if (after && after->signatureGroup) {
-        g = after->signatureGroup;
+    } else if (after && after->lineGroup) {
+        g = after->lineGroup;
         groups_[g].first = line;
     } else {
         g = NewGroup();
         groups_[g].first = groups_[g].last = line;
     }
-    line->signatureGroup = g;
+    line->lineGroup = g;
     ++groups_[g].count;
     MarkStale(g);
 }
@@ -40,9 +40,9 @@ void LineSums::Unlinking(IScrLine* from, IScrLine* to) {
     IScrLine* after = to->next;
     std::vector<u32> touched;
     for (IScrLine* l = from; l; l = l->next) {
-        const u32 g = l->signatureGroup;
+        const u32 g = l->lineGroup;
         if (g) {
-            l->signatureGroup = 0;
+            l->lineGroup = 0;
             --groups_[g].count;
             if (touched.empty() || touched.back() != g)
                 touched.push_back(g);
@@ -58,8 +58,8 @@ void LineSums::Unlinking(IScrLine* from, IScrLine* to) {
             Release(g);
             continue;
         }
-        const bool keepsBefore = before && before->signatureGroup == g;
-        const bool keepsAfter = after && after->signatureGroup == g;
+        const bool keepsBefore = before && before->lineGroup == g;
+        const bool keepsAfter = after && after->lineGroup == g;
         if (!keepsBefore)
             group.first = keepsAfter ? after : nullptr;
         if (!keepsAfter)
@@ -93,7 +93,7 @@ void LineSums::Split(u32 group) {
     u32 current = group;
     u32 n = 0;
     IScrLine* previous = nullptr;
-    for (IScrLine* l = groups_[group].first; l && l->signatureGroup == group; l = l->next) {
+    for (IScrLine* l = groups_[group].first; l && l->lineGroup == group; l = l->next) {
         if (n == kGroupLines) {
             groups_[current].count = n;
             groups_[current].last = previous;
@@ -101,7 +101,7 @@ void LineSums::Split(u32 group) {
             groups_[current].first = l;
             n = 0;
         }
-        l->signatureGroup = current;
+        l->lineGroup = current;
         previous = l;
         ++n;
     }
@@ -112,13 +112,13 @@ void LineSums::Split(u32 group) {
 
 void LineSums::Merge(u32 group) {
     IScrLine* first = groups_[group].first;
-    const u32 into = first && first->prev ? first->prev->signatureGroup : 0;
+    const u32 into = first && first->prev ? first->prev->lineGroup : 0;
     if (!into || into == group || groups_[into].count + groups_[group].count > 2 * kGroupLines)
         return;
     u32 n = 0;
     IScrLine* last = nullptr;
-    for (IScrLine* l = first; l && l->signatureGroup == group; l = l->next) {
-        l->signatureGroup = into;
+    for (IScrLine* l = first; l && l->lineGroup == group; l = l->next) {
+        l->lineGroup = into;
         last = l;
         ++n;
     }
@@ -135,7 +135,7 @@ void LineSums::CountLines(u32 group) {
     g.tables.clear();
     u32 n = 0;
     IScrLine* last = nullptr;
-    for (IScrLine* l = g.first; l && l->signatureGroup == group; l = l->next) {
+    for (IScrLine* l = g.first; l && l->lineGroup == group; l = l->next) {
         ++n;
         last = l;
         if (l->IsTable()) {
@@ -173,7 +173,7 @@ void LineSums::CountSignature(u32 group) {
     Group& g = groups_[group];
     g.rest = 0;
     g.touches.clear();
-    for (IScrLine* l = g.first; l && l->signatureGroup == group; l = l->next) {
+    for (IScrLine* l = g.first; l && l->lineGroup == group; l = l->next) {
         if (l->IsTable())
             continue;
         u32 signature = l->Signature();
@@ -248,10 +248,14 @@ void LineSums::Extent(i32* height, i32* widest) {
     *widest = w;
 }
 
-void LineSums::SkipTowards(u32 ordinal, LineCursor& cursor) {
-    Tidy();
+void LineSums::SkipTowards(u32 ordinal, LineCursor& cursor) const {
+    // Only over groups as they were counted: this is also asked from the
+    // caret mover's thread (under the document lock), which changes
+    // nothing here; right after a relayout the walk goes line by line.
+    if (!stale_.empty())
+        return;
     while (cursor.line) {
-        const u32 g = cursor.line->signatureGroup;
+        const u32 g = cursor.line->lineGroup;
         if (!g)
             return;
         const Group& group = groups_[g];
@@ -287,7 +291,7 @@ std::string LineSums::Check(const ScrLineList& lines) const {
         return s.str().empty();
     };
     for (const IScrLine* l = lines.first; l; l = l->next, ++index) {
-        const u32 g = l->signatureGroup;
+        const u32 g = l->lineGroup;
         if (!g || g >= groups_.size() || !groups_[g].live) {
             s << "line " << index << " is in no group";
             return s.str();

@@ -49,7 +49,14 @@ public:
     // whole group of lines whose last line ends at or before the ordinal
     // (the positions being exact, the ordinals grow along the lines), not
     // past the last line: a walk towards the ordinal goes on from there.
-    void SkipTowards(u32 ordinal, LineCursor& cursor);
+    // Nothing while a group changed since it was last counted.
+    void SkipTowards(u32 ordinal, LineCursor& cursor) const;
+    // Cuts groups grown past twice their size, joins small ones to the group
+    // before them, and counts the lines of every changed group. Signature
+    // and Extent do it first; the GUI thread does it after laying the whole
+    // document out, so that SkipTowards, which changes nothing, passes
+    // whole groups from then on.
+    void Tidy();
     // What is wrong with the groups of the list's lines (every line in a
     // live group, groups contiguous, counts, first and last lines right),
     // or "".
@@ -80,9 +87,6 @@ private:
 
     u32 NewGroup();
     void Release(u32 group);
-    // Cuts groups grown past twice their size, joins small ones to the group
-    // before them, and counts the lines of every changed group.
-    void Tidy();
     void Split(u32 group);
     void Merge(u32 group);
     // The group's lines: count, last line, height, widest, tables.

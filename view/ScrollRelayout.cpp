@@ -133,6 +133,7 @@ void Scroll::RelayoutAll() {
             break;
         SetHeight(height + line->Height());
     }
+    lineSums_.Tidy();
     laidOut = 1;
     if (views)
         views->InvalidateRect(Rectl(0, point.y, secondWidth, kFarBelow));
