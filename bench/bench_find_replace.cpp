@@ -1,11 +1,13 @@
-// Replace All over the one-hour recording (120 000 CELP blocks, 100 per
-// paragraph after a sentence) with a word occurring 1 000 and 10 000 times,
-// spread evenly, by a shorter word, so that every replacement moves what
-// follows it: each replacement is one command run through the context,
-// and each search starts just after the previous replacement, so the time
-// per replacement must not grow with the number of hits; it stays below
-// 5 ms. Beside it, the part of each replacement that every command pays:
-// one walk over the whole chain.
+// Replace All with a word occurring 1 000 and 10 000 times, spread evenly,
+// by a shorter word, so that every replacement moves what follows it, in
+// the one-hour recording (120 000 CELP blocks, 100 per paragraph after a
+// sentence; BM_ReplaceAll) and in the 5 MB text (62 500 lines of 80
+// characters, a paragraph each; BM_ReplaceAllText, goal: 10 000 in 1 s):
+// each replacement is one undoable command run through the context, and
+// each search starts just after the previous replacement, so the time per
+// replacement must not grow with the number of hits or the document's
+// size. Beside it, what one walk over the whole chain costs: no
+// replacement pays it any more.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchText.h"
+#include "document/BlQK.h"
 #include "document/DataQK.h"
+#include "foundation/ByteStreams.h"
 #include "editing/FindReplaceActions.h"
 #include "editing/testsupport/DocumentBuilder.h"
 #include "editing/testsupport/EditTestBed.h"
@@ -75,14 +80,33 @@ void BuildHour(DataQK& doc, int hits) {
     b.FrameEnd();
 }
 
-void BM_ReplaceAll(benchmark::State& state) {
+// The 5 MB text with `hits` of its lines, spread evenly, beginning with
+// "needle".
+void BuildText(DataQK& doc, int hits) {
+    std::string text = benchtext::FiveMegabytes();
+    const size_t lines = text.size() / (benchtext::kLine + 1);
+    for (int k = 0; k < hits; ++k) {
+        const size_t line = size_t(k) * lines / size_t(hits);
+        text.replace(line * (benchtext::kLine + 1), 6, "needle");
+    }
+    DocumentBuilder b(doc, World().TestFace());
+    b.Frame();
+    b.Paragraph();
+    b.ParagraphEnd();
+    b.FrameEnd();
+    FileBinRdMem in(text.data(), u32(text.size()));
+    doc.InsertTextFileBefore(in, doc.last->prev);
+    doc.first->UpdatePositionsFrom();
+}
+
+void RunReplaceAll(benchmark::State& state, void (*build)(DataQK&, int)) {
     const int hits = int(state.range(0));
     double seconds = 0, first = 0, last = 0;
     u32 replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<DataQK>();
-        BuildHour(*doc, hits);
+        build(*doc, hits);
         auto context = std::make_unique<TimedContext>(World(), doc.get(), Rectl(0, 0, 1920, 1200));
         context->LayOut();
         Scroll& model = context->model;
@@ -109,17 +133,31 @@ void BM_ReplaceAll(benchmark::State& state) {
     // search starts where the last replacement ended.
     state.counters["first_tenth_ms"] = first / runs;
     state.counters["late_tenth_ms"] = last / runs;
+    state.counters["seconds"] = seconds / runs;
 }
+
+void BM_ReplaceAll(benchmark::State& state) { RunReplaceAll(state, BuildHour); }
 BENCHMARK(BM_ReplaceAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What every command pays whatever it changes: the one walk over the whole
-// chain that renumbers it and takes its fingerprint.
+void BM_ReplaceAllText(benchmark::State& state) { RunReplaceAll(state, BuildText); }
+BENCHMARK(BM_ReplaceAllText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One walk over the whole chain of the 5 MB text, numbering every element
+// and taking its fingerprint: what every replacement paid before the
+// positions were kept in blocks.
 void BM_WholeChainWalk(benchmark::State& state) {
     auto doc = std::make_unique<DataQK>();
-    BuildHour(*doc, int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc->RenumberAndFingerprint());
+    BuildText(*doc, int(state.range(0)));
+    for (auto _ : state) {
+        u32 at = 0, sum = 0;
+        for (BlQK* e = doc->first; e; e = e->next) {
+            e->position = at;
+            sum += e->GetTypeCode() + at + 2 * e->GetLength();
+            at += e->GetLength();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
 }
-BENCHMARK(BM_WholeChainWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeChainWalk)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

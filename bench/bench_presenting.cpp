@@ -14,26 +14,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/WorkBench.h"
-#include "audio/CodecSet.h"
-#include "document/BlQKSpace.h"
-#include "document/BlQKTagParagr.h"
-#include "document/BlQK_LP48.h"
-#include "document/BlQK_WordW.h"
-#include "document/DefaultStyles.h"
-#include "document/DocumentFileObjects.h"
-#include "document/FileQK.h"
-#include "document/StyleTables.h"
-#include "document/WaveFormatTable.h"
-#include "foundation/ProcessObjects.h"
+#include "bench/BenchDocumentFiles.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/RegistryStore.h"
@@ -42,52 +30,6 @@
 #include "view/IScrLine.h"
 
 namespace {
-
-constexpr int kBlocks = 120000;
-constexpr int kBlocksPerParagraph = 100;
-
-// Writes the one-hour recording as a document file, with process objects of
-// its own that are gone again afterwards.
-bool WriteHour(const std::string& path) {
-    CriticalSection lock;
-    documentLock = &lock;
-    DocumentFileObjects objects;
-    const DefaultStyles& defaults = *objects.defaults;
-    bool saved = false;
-    {
-        std::vector<std::unique_ptr<BlQK_LP48>> recorded;
-        std::vector<i16> samples(BlQK_LP48::kSamples);
-        for (int b = 0; b < 64; ++b) {
-            const double loud = 1500 + 8000 * std::fabs(std::sin(b * 0.37));
-            for (int i = 0; i < BlQK_LP48::kSamples; ++i)
-                samples[size_t(i)] = i16(loud * std::sin((b * 240 + i) * 0.39));
-            recorded.push_back(std::make_unique<BlQK_LP48>(samples.data(), BlQK_LP48::kSamples, nullptr));
-        }
-        FileQK doc(nullptr, nullptr, "");
-        doc.Clear();
-        doc.AppendFramePair();
-        BlQK* end = doc.last;
-        const u16 paragraph = defaults.styleRef.index;
-        const char* words[] = {"The", "minutes", "of", "the", "meeting", "follow."};
-        for (int b = 0; b < kBlocks; ++b) {
-            if (b % kBlocksPerParagraph == 0) {
-                if (b != 0)
-                    doc.InsertBefore(new BlQKTagParagrEnd, end);
-                doc.InsertBefore(new BlQKTagParagr(paragraph), end);
-                for (const char* w : words) {
-                    doc.InsertBefore(new BlQK_WordW(w), end);
-                    doc.InsertBefore(new BlQKTagSpace, end);
-                }
-            }
-            doc.InsertBefore(recorded[size_t(b) % recorded.size()]->Clone(), end);
-        }
-        doc.InsertBefore(new BlQKTagParagrEnd, end);
-        doc.first->UpdateChainPositions();
-        saved = doc.Save(StringA(path.c_str()));
-    }
-    documentLock = nullptr;
-    return saved;
-}
 
 // The program's main window with the recording open, made once.
 struct Program {
@@ -107,7 +49,7 @@ struct Program {
         folder = name;
         // Named help.pmt, the recording is opened at start-up, not played.
         path = folder + "/help.pmt";
-        if (!WriteHour(path)) {
+        if (!benchfiles::WriteHour(path)) {
             error = "the recording was not saved";
             return;
         }

@@ -3,8 +3,9 @@
 // view: the Do and the Undo of a typed character inside the first word of
 // the first paragraph and of the last one, each with its document size
 // stamp or check, renumbering, relayout and caret placement; the document
-// size alone, which every command computes twice, and the walk over the
-// content that its memo saves.
+// size alone, which every command takes, from the sums the document and
+// the view model keep; and beside it the walk over every element and line
+// that the size took before.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -68,8 +69,8 @@ void BM_TypeCharacterUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacterUndo)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// As a command's stamp and check take it: the content part from the memo
-// that the last renumbering left, and the layout signature.
+// As a command's stamp and check take it: the content fingerprint and the
+// layout signature as the document and the view model keep them.
 void BM_GetDocumentSize(benchmark::State& state) {
     HourDocument& d = TheHour();
     d.context->ExecuteCommand(new CommandPutUChar('x', d.SentenceOrdinal(false)));
@@ -80,13 +81,19 @@ void BM_GetDocumentSize(benchmark::State& state) {
 }
 BENCHMARK(BM_GetDocumentSize)->Unit(benchmark::kMillisecond);
 
-// The walk over every element that the memo saves a command: what the
-// document size costs when nothing is remembered.
-void BM_ContentFingerprintWalk(benchmark::State& state) {
+// The same size walked over every element and every line: what each
+// command paid before the sums were kept.
+void BM_DocumentSizeWalk(benchmark::State& state) {
     HourDocument& d = TheHour();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(d.doc.GetFingerprint());
+    for (auto _ : state) {
+        u32 sum = d.doc.Duration().Checksum() + u32(d.doc.Size()), at = 0;
+        for (const BlQK* e = d.doc.first; e; e = e->next) {
+            sum += e->GetTypeCode() + at + 2 * e->GetLength();
+            at += e->GetLength();
+        }
+        benchmark::DoNotOptimize(sum + d.context->model.LayoutSignature());
+    }
 }
-BENCHMARK(BM_ContentFingerprintWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSizeWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "document/BlQK.h"
 
+#include "document/ChainPositions.h"
 #include "document/CharStyleStack.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/Requirement.h"
@@ -120,6 +121,12 @@ bool BlQK::RecomputePosition() {
 }
 
 void BlQK::UpdateChainPositions() {
+    // A chain kept in blocks renumbers what changed in it, which covers
+    // everything from here on.
+    if (ChainPositions* blocks = ChainPositions::Of(this)) {
+        blocks->Renumber();
+        return;
+    }
     for (BlQK* e = this; e; e = e->next)
         e->UpdatePosition();
 }
@@ -144,6 +151,8 @@ void BlQK::SpliceBefore(BlQK* first, BlQK* end) {
     Requirement(first->prev != nullptr && prev != nullptr && this != end && !inside, "BQKsB");
     if (!first->prev || !prev || this == end || inside)
         return;
+    ChainPositions* blocks = ChainPositions::Of(this);
+    ChainPositions::Leaving(first, last);
     // Out of its place.
     first->prev->next = end;
     if (end)
@@ -153,6 +162,8 @@ void BlQK::SpliceBefore(BlQK* first, BlQK* end) {
     prev->next = first;
     last->next = this;
     prev = last;
+    if (blocks)
+        blocks->Linked(first, last);
 }
 
 void BlQK::WriteSideText(IWrStream* s, const char* ansi, u32 ansiBytes, const WCHAR* wide, u32 units) {

@@ -5,6 +5,7 @@
 // line, painting, caret steps and how it changes the running character style.
 #pragma once
 
+#include "document/ElementPosition.h"
 #include "document/StylePost.h"
 #include "foundation/SmallObjectPool.h"
 #include "win/types.h"
@@ -74,7 +75,7 @@ class BlQK : public StylePost {
 public:
     BlQK* prev = nullptr;
     BlQK* next = nullptr;
-    u32 position = 0;
+    ElementPosition position;
 
     BlQK() = default;
     BlQK(const BlQK&) = delete;

@@ -1,5 +1,6 @@
 #include "document/BlQK_WordW.h"
 
+#include "document/ChainPositions.h"
 #include "document/FontDescr.h"
 
 #include <cstdlib>
@@ -160,6 +161,7 @@ void BlQK_WordW::SetCapacity(u32 capacity) {
     if (capacity > kLocalUnits) text_ = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
     capacity_ = capacity;
     length_ = 0;
+    ChainPositions::LengthChanged(this);
 }
 
 void BlQK_WordW::Resize(u32 capacity) {
@@ -178,7 +180,10 @@ void BlQK_WordW::Resize(u32 capacity) {
         text_ = static_cast<WCHAR*>(std::realloc(text_, capacity * sizeof(WCHAR)));
     }
     capacity_ = capacity;
-    if (length_ > capacity) length_ = capacity;
+    if (length_ > capacity) {
+        length_ = capacity;
+        ChainPositions::LengthChanged(this);
+    }
 }
 
 void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
@@ -186,11 +191,13 @@ void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
     if (n)
         std::memcpy(text_, s, n * sizeof(WCHAR));
     length_ = n;
+    ChainPositions::LengthChanged(this);
 }
 
 void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
     SetCapacity(n);
     length_ = n;
+    ChainPositions::LengthChanged(this);
     if (n == 0)
         return;
     int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), text_, int(n));
@@ -212,6 +219,7 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
         for (u32 i = 0; i < n; ++i)
             local_[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
         capacity_ = length_ = n;
+        ChainPositions::LengthChanged(this);
         return true;
     }
     // The buffer grows only as bytes really arrive, so a damaged count
@@ -225,6 +233,7 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
         units[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
     text_ = units;
     capacity_ = length_ = n;
+    ChainPositions::LengthChanged(this);
     return true;
 }
 
@@ -265,6 +274,7 @@ void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
     std::memmove(text_ + offset + 1, text_ + offset, (length_ - offset) * sizeof(WCHAR));
     text_[offset] = c;
     ++length_;
+    ChainPositions::LengthChanged(this);
 }
 
 void BlQK_WordW::RemoveChar(u32 offset) {
@@ -272,6 +282,7 @@ void BlQK_WordW::RemoveChar(u32 offset) {
         return;
     std::memmove(text_ + offset, text_ + offset + 1, (length_ - offset - 1) * sizeof(WCHAR));
     --length_;
+    ChainPositions::LengthChanged(this);
 }
 
 // ---- records
@@ -341,6 +352,11 @@ bool BlQK_WordW::SplitAt(u32 offset) {
         next->prev = tail;
     next = tail;
     tail->position = position + offset;
+    // The tail joins this word's block, which the shorter word changed.
+    if (ChainPositions* blocks = ChainPositions::Of(this)) {
+        blocks->Linked(tail, tail);
+        ChainPositions::LengthChanged(this);
+    }
     return true;
 }
 
@@ -357,6 +373,8 @@ u32 BlQK_WordW::JoinNext() {
     if (other->length_)
         std::memcpy(text_ + length_, other->text_, other->length_ * sizeof(WCHAR));
     length_ = n;
+    ChainPositions::Leaving(other, other);
+    ChainPositions::LengthChanged(this);
     next = other->next;
     if (next)
         next->prev = this;

@@ -3,6 +3,7 @@
 #include "document/BlQK.h"
 #include "document/BlQKStylePost.h"
 #include "document/BlQK_WordW.h"
+#include "document/ChainPositions.h"
 #include "document/CharStyleIndex.h"
 #include "document/DataQK.h"
 #include "document/DefaultStyles.h"
@@ -23,9 +24,12 @@ void DataQK::LinkRun(BlQK* head, BlQK* tail, BlQK* before) {
         before->prev = tail;
     else
         last = tail;
+    if (positions_)
+        positions_->Linked(head, tail);
 }
 
 void DataQK::CutRun(BlQK* head, BlQK* tail) {
+    ChainPositions::Leaving(head, tail);
     if (head->prev)
         head->prev->next = tail->next;
     else
@@ -72,6 +76,7 @@ void DataQK::DeleteRange(BlQK* from, BlQK* end) {
         return;
     BlQK* before = from->prev;
     BlQK* e = end ? end->prev : last;
+    ChainPositions::Leaving(from, e);
     while (true) {
         BlQK* p = e->prev;
         AccountUnlinked(e);

@@ -1,6 +1,7 @@
 #include "document/DataQK.h"
 
 #include "document/BlQK.h"
+#include "document/ChainPositions.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
@@ -17,7 +18,14 @@ void DeleteFromLast(BlQK* last) {
 }
 }  // namespace
 
-DataQK::~DataQK() { DeleteFromLast(last); }
+DataQK::DataQK() = default;
+
+DataQK::DataQK(const CharStyle&) {}
+
+DataQK::~DataQK() {
+    positions_.reset();
+    DeleteFromLast(last);
+}
 
 void DataQK::AccountSize(i32 delta) {
     Requirement(i64(size_) + delta >= 0, "DQK_00");
@@ -36,6 +44,8 @@ void DataQK::OnSizeChanged() {}
 void DataQK::SetWaveFormatReset(void (*reset)()) { waveFormatReset = reset; }
 
 void DataQK::Clear() {
+    if (positions_)
+        positions_->Drop();
     DeleteFromLast(last);
     first = last = nullptr;
     duration_.Clear();
@@ -50,6 +60,8 @@ void DataQK::Clear() {
 }
 
 void DataQK::ReleaseChain(DataQK* newOwner) {
+    if (positions_)
+        positions_->DetachAll(first);
     for (BlQK* e = first; e; e = e->next)
         e->MovedTo(newOwner);
     first = last = nullptr;
@@ -59,12 +71,18 @@ void DataQK::ReleaseChain(DataQK* newOwner) {
 
 u32 DataQK::GetFingerprint() const {
     u32 sum = duration_.Checksum() + u32(size_);
+    if (positions_)
+        return sum + positions_->ContentSum();
     for (const BlQK* e = first; e; e = e->next)
         sum += e->GetTypeCode() + e->position + 2 * e->GetLength();
     return sum;
 }
 
 u32 DataQK::RenumberAndFingerprint() {
+    if (positions_) {
+        positions_->Renumber();
+        return GetFingerprint();
+    }
     u32 sum = duration_.Checksum() + u32(size_);
     u32 pos = 0;
     for (BlQK* e = first; e; e = e->next) {
@@ -76,6 +94,11 @@ u32 DataQK::RenumberAndFingerprint() {
         pos += length;
     }
     return sum;
+}
+
+void DataQK::KeepPositionsInBlocks() {
+    if (!positions_)
+        positions_ = std::make_unique<ChainPositions>(first);
 }
 
 void DataQK::AccountLinked(BlQK* e) {

@@ -6,6 +6,8 @@
 // BlQK::UpdatePositionsFrom.
 #pragma once
 
+#include <memory>
+
 #include "document/ElemPos.h"
 #include "document/Rat.h"
 #include "foundation/ListAT.h"
@@ -15,6 +17,7 @@ class StringW;
 
 class BlQK;
 class BlQKTagStylePostA;
+class ChainPositions;
 class BlQK_WordW;
 class BlQKTagTable;
 class BlQKTagTableCell;
@@ -67,8 +70,8 @@ public:
     BlQK* first = nullptr;
     BlQK* last = nullptr;
 
-    DataQK() = default;
-    explicit DataQK(const CharStyle&) {}
+    DataQK();
+    explicit DataQK(const CharStyle&);
     // Deletes every element, the last one first.
     virtual ~DataQK();
     DataQK(const DataQK&) = delete;
@@ -96,9 +99,15 @@ public:
     // A cheap change detector over the whole content.
     u32 GetFingerprint() const;
     // Renumbers every element from the first (0) and answers GetFingerprint
-    // of the result, in one walk: an edit pays one pass over a long chain,
-    // not one to renumber and one to fingerprint.
+    // of the result.
     u32 RenumberAndFingerprint();
+    // From now on the chain's positions are kept in blocks (ChainPositions),
+    // so that renumbering after an edit and the fingerprint cost what the
+    // edit touched; for the open document, whose chain is long and edited
+    // in one place at a time. Nothing when they are already.
+    void KeepPositionsInBlocks();
+    // The blocks, or null.
+    ChainPositions* Positions() const { return positions_.get(); }
     // What Clear calls to reset the global wave-format table to the default
     // format alone (set by the table's owner; null: nothing to reset).
     static void SetWaveFormatReset(void (*reset)());
@@ -259,4 +268,5 @@ protected:
 
     i32 size_ = 0;
     Rat duration_;
+    std::unique_ptr<ChainPositions> positions_;
 };

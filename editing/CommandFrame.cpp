@@ -3,14 +3,12 @@
 #include "document/BlQK.h"
 #include "document/DataQK.h"
 #include "document/ElementPainting.h"
-#include "editing/DocumentSize.h"
 #include "editing/ICommandContext.h"
 #include "foundation/Requirement.h"
 #include "view/Scroll.h"
 
 CommandFrame::CommandFrame(ICommandContext* context)
     : context(context), document(context->GetDocument()), model(context->GetViewModel()) {
-    ForgetContentFingerprint();
     model->HideCaret();
     model->ClearSelection();
 }
@@ -21,7 +19,7 @@ void CommandFrame::CheckStamp(u32 stamp, const char* code) const {
     Requirement(context->GetDocumentSize() == stamp, code);
 }
 
-void CommandFrame::Renumber() { RememberContentFingerprint(document, document->RenumberAndFingerprint()); }
+void CommandFrame::Renumber() { document->RenumberAndFingerprint(); }
 
 Scroll_Iter CommandFrame::At(u32 ordinal) const {
     Scroll_Iter it(model->caret);

@@ -38,8 +38,7 @@ public:
     };
 
     // The context's document and view model; hides the caret and drops the
-    // selection (Cut and Copy go off). The document is about to change: the
-    // fingerprint memo is forgotten.
+    // selection (Cut and Copy go off).
     explicit CommandFrame(ICommandContext* context);
 
     // The document size stamp: Do's first act.
@@ -48,9 +47,8 @@ public:
     // the document size differs from the stamp. Only reports.
     void CheckStamp(u32 stamp, const char* code) const;
 
-    // Renumbers the whole chain and keeps the fingerprint the walk computes
-    // for the document size (DocumentSize.h): called once, after the
-    // chain's last change, so that a command walks a long document once.
+    // Makes every position exact again after the chain's last change: the
+    // document renumbers what the command changed (ChainPositions).
     void Renumber();
 
     // A copy of the caret's iterator placed on the ordinal.

@@ -2,6 +2,7 @@
 
 #include "document/BlQK.h"
 #include "document/DataQK.h"
+#include "document/ElementPainting.h"
 #include "foundation/ProcessObjects.h"
 #include "view/IScrSel.h"
 #include "view/IViewModelHost.h"
@@ -23,6 +24,24 @@ bool Search(Scroll& scroll, bool forward, bool caseSensitive) {
     }
     return scroll.FindNext(forward, caseSensitive);
 }
+
+// Holds the views still for a run of steps: each would scroll to its hit
+// and paint the pane again, where nothing is presented before the run ends.
+// At the end the caret is scrolled into view once.
+class HeldViews {
+public:
+    explicit HeldViews(Scroll& scroll) : scroll_(scroll) { ++scroll_.viewsHeld; }
+    ~HeldViews() {
+        --scroll_.viewsHeld;
+        DocumentLockScope lock;
+        scroll_.ScrollCaretIntoView();
+    }
+    HeldViews(const HeldViews&) = delete;
+    HeldViews& operator=(const HeldViews&) = delete;
+
+private:
+    Scroll& scroll_;
+};
 
 // A block of cells, or a selection across a table's edge, is left alone:
 // replacing it would take half a table out of the document.
@@ -59,6 +78,7 @@ u32 ReplaceAllToEnd(Scroll& scroll, bool caseSensitive) {
     StopTransport(scroll);
     if (!scroll.selection.IsActive() && !Search(scroll, true, caseSensitive))
         return 0;
+    HeldViews held(scroll);
     u32 replaced = 0;
     while (scroll.selection.IsActive()) {
         u32 begin = 0, end = 0;

@@ -2,7 +2,6 @@
 // linking it elsewhere, summing its heights, and checking that the lines
 // of the list follow each other without gap or overlap.
 #include "document/BlQK.h"
-#include "foundation/ListLinks.h"
 #include "foundation/Requirement.h"
 #include "view/IScrLine.h"
 #include "view/Scroll.h"
@@ -24,7 +23,7 @@ bool Meets(const BlQK* e, u32 k, const BlQK* n, u32 m) {
 void Scroll::UnlinkLineRun(IScrLine* first, IScrLine* last) {
     if (!first || !last)
         return;
-    UnlinkRunFromChain(lines.first, lines.last, first, last);
+    lines.UnlinkRun(first, last);
 }
 
 void Scroll::LinkLineRunBefore(IScrLine* before, IScrLine* first, IScrLine* last) {
@@ -34,17 +33,7 @@ void Scroll::LinkLineRunBefore(IScrLine* before, IScrLine* first, IScrLine* last
 void Scroll::LinkLineRunAfter(IScrLine* after, IScrLine* first, IScrLine* last) {
     if (!first || !last)
         return;
-    IScrLine* next = after ? after->next : lines.first;
-    first->prev = after;
-    last->next = next;
-    if (after)
-        after->next = first;
-    else
-        lines.first = first;
-    if (next)
-        next->prev = last;
-    else
-        lines.last = last;
+    lines.LinkRunAfter(after, first, last);
 }
 
 void Scroll::MoveLineRunBefore(IScrLine* before, IScrLine* first, IScrLine* last) {

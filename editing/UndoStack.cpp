@@ -1,6 +1,5 @@
 #include "editing/UndoStack.h"
 
-#include "editing/DocumentSize.h"
 #include "editing/ICommand.h"
 #include "editing/ICommandContext.h"
 #include "foundation/DebugDump.h"
@@ -8,14 +7,12 @@
 
 UndoStack::UndoStack(Dev_DisEn_andIndsList& undo, Dev_DisEn_andIndsList& redo, Dev_DisEn_andIndsList& save)
     : undo_(undo), redo_(redo), save_(save) {
-    ForgetContentFingerprint();
     undo_.Disable();
     redo_.Disable();
     save_.Disable();
 }
 
 UndoStack::~UndoStack() {
-    ForgetContentFingerprint();
     while (sentinel_.older)
         DeleteNode(sentinel_.older);
 }
@@ -129,7 +126,6 @@ void UndoStack::MarkUnsaved() {
 
 void UndoStack::Clear() {
     // A new document replaces the current one.
-    ForgetContentFingerprint();
     while (sentinel_.older)
         DeleteNode(sentinel_.older);
     current_ = &sentinel_;

@@ -15,5 +15,21 @@ inline bool IsParagraphTag(const BlQK* e) { return Type(e) == BlQKType::kParagr;
 inline bool IsParagraphEnd(const BlQK* e) { return Type(e) == BlQKType::kParagrEnd; }
 inline bool IsContent(const BlQK* e) { return e && e->IsContent(); }
 inline ISndBlock* AsSound(BlQK* e) { return dynamic_cast<ISndBlock*>(e); }
+// The elements whose positions the find engine visits: text, and what
+// stops a hit (sound, pictures, cells).
+inline bool IsSearchable(const BlQK* e) {
+    switch (Type(e)) {
+    case BlQKType::kWord:
+    case BlQKType::kSpace:
+    case BlQKType::kParagrEnd:
+    case BlQKType::kLp48:
+    case BlQKType::kMp3:
+    case BlQKType::kImage:
+    case BlQKType::kCell:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace ElementKinds

@@ -34,6 +34,24 @@ public:
     // the Latin-1 capitals fold to their small letters).
     static bool Matches(char16_t a, char16_t b, bool caseSensitive);
 
+private:
+    enum class Scan {
+        // The ordinal: the first place from q's on where the text may begin.
+        kFound,
+        // The text begins nowhere from q's place to the chain's end.
+        kNone,
+        // A table comes first; the ordinal is the last place before it,
+        // where the text does not begin.
+        kTable,
+        // The scan cannot tell; the walk goes on.
+        kUnsure,
+    };
+    // Reads the chain from q's place on, over the positions the walk visits
+    // in body text, for the first place where the find text may begin.
+    Scan ScanBody(const Scroll_Iter& q, bool caseSensitive, u32* ordinal) const;
+
+public:
+
     u32 matchBegin = 0;
     u32 matchEnd = 0;
     StringW findText{261u};

@@ -54,4 +54,8 @@ public:
 
     u32 StartOrdinal() const;
     u32 EndOrdinal() const;
+
+    // The group of neighbouring lines whose sums the document view model
+    // keeps together (LineSums); 0 outside its list.
+    u32 lineGroup = 0;
 };

@@ -165,7 +165,7 @@ bool ScrSelCommon::ContainsContent(const Scroll_Iter& p) const {
     u32 limit = Ord(end);
     if (boundary) {
         for (BlQK* e = boundary->prev; e && !e->IsContent(); e = e->prev)
-            limit = std::min(limit, e->position);
+            limit = std::min(limit, u32(e->position));
     }
     return Ord(p) < limit;
 }

@@ -4,6 +4,7 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
+#include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
 #include "document/StyleTables.h"
@@ -28,6 +29,11 @@ constexpr i32 kNarrowestWrap = 20;
 
 Scroll::Scroll(DataQK* document, i32 endKind, GrCont* gc, ViewList* views)
     : document(document), endKind(endKind), gc(gc), hitPosition(this), caret(this), views(views) {
+    // The open document is edited one place at a time: its positions are
+    // kept so that renumbering costs what an edit touched.
+    if (document)
+        document->KeepPositionsInBlocks();
+    lines.observer = &lineSums_;
     globalCaret = &caret;
     globalCaretActivity = &caret;
     globalFindState = &findState;
@@ -43,6 +49,7 @@ Scroll::~Scroll() {
     if (globalFindState == &findState)
         globalFindState = nullptr;
     UnseatPositionsOn(lines.first, nullptr);
+    lines.observer = nullptr;
     while (lines.DeleteLast()) {
     }
 }
@@ -225,7 +232,7 @@ void Scroll::OnDisplaySizeChanged() {
 }
 
 void Scroll::ScrollCaretIntoView() {
-    if (views && caret.position.IsSeated())
+    if (views && !viewsHeld && caret.position.IsSeated())
         views->ShowY(caret.position.Point().y);
 }
 

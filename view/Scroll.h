@@ -7,6 +7,7 @@
 #include "foundation/ElWithSizes.h"
 #include "view/CaretA.h"
 #include "view/FindState.h"
+#include "view/LineSums.h"
 #include "view/MouseCaptForVertTBord.h"
 #include "view/ScrLineList.h"
 #include "view/Scroll_Iter.h"
@@ -124,7 +125,16 @@ public:
     void ScrollCaretIntoView();
     void UpdateStyleIndicator();
     void GetParagraphStyleAtCaret(StyleParagr& out);
+    // The sum of every screen line's signature, walked line by line.
     u32 LayoutSignature() const;
+    // The same sum as kept while the lines and positions change: what the
+    // document size stamp of every command takes.
+    u32 KeptLayoutSignature() const { return lineSums_.Signature(); }
+    // Moves a cursor on one of the lines forward over the groups of lines
+    // that end at or before the ordinal (see LineSums).
+    void SkipLinesTowards(u32 ordinal, LineCursor& cursor) const { lineSums_.SkipTowards(ordinal, cursor); }
+    // What is wrong with the groups of lines that keep the sums, or "".
+    std::string CheckLineSums() const { return lineSums_.Check(lines); }
     // Showing draws the caret bar; hiding repaints what it covered.
     void ShowCaret();
     void HideCaret();
@@ -149,8 +159,9 @@ public:
     void SetViewsPointer2();
     void StartDragSelection();
     bool SelectionIsCellBlock() const;
-    // Finds and selects the next hit; false (the selection cleared, the
-    // caret where the search began) when there is none.
+    // Finds and selects the next hit and scrolls it into view; false (the
+    // selection cleared, the caret where the search began) when there is
+    // none.
     bool FindNext(bool forward, bool caseSensitive);
     void TakeSelectionAsFindText();
     // Replaces the selection by replacement (ANSI) through the host.
@@ -334,6 +345,9 @@ public:
     MouseCaptForVertTBord borderDrag{this};
     std::unique_ptr<PlayFeeder> feeder;
     u8 hasLastMousePoint = 0;
+    // While set, neither a hit nor the caret after a command is scrolled
+    // into view: a run of many steps (Replace All) shows its end once.
+    u8 viewsHeld = 0;
     POINT lastMousePoint{0, 0};
     i32 displayZoom = 32;
     u8 doubleClick = 0;
@@ -374,4 +388,7 @@ private:
     void RestoreSelectionAfterRelayout(u32 begin, u32 end);
 
     BlQKTagParagr* currentParagraph_ = nullptr;
+    // Sums over the lines, kept as they change: the layout signature, the
+    // extent, long steps towards an ordinal.
+    mutable LineSums lineSums_;
 };

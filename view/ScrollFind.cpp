@@ -22,7 +22,7 @@ bool Scroll::FindNext(bool forward, bool caseSensitive) {
         return false;
     }
     SelectOrdinalRange(findState.matchBegin, findState.matchEnd);
-    if (views && selection.selection.current)
+    if (views && !viewsHeld && selection.selection.current)
         views->ScrollToPosition(selection.selection.current->Begin());
     return true;
 }

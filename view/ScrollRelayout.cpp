@@ -1,5 +1,7 @@
 // Full and partial relayout of the view model's screen lines. Every line is
 // painted in every view as soon as it is built.
+#include <algorithm>
+
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
@@ -131,6 +133,7 @@ void Scroll::RelayoutAll() {
             break;
         SetHeight(height + line->Height());
     }
+    lineSums_.Tidy();
     laidOut = 1;
     if (views)
         views->InvalidateRect(Rectl(0, point.y, secondWidth, kFarBelow));
@@ -205,13 +208,9 @@ void Scroll::UnlinkLine(IScrLine* line) {
 }
 
 void Scroll::RecomputeExtent() {
-    i32 w = width;
-    i32 h = 0;
-    for (IScrLine* l = lines.first; l; l = l->next) {
-        if (l->Width() > w)
-            w = l->Width();
-        h += l->Height();
-    }
+    i32 h = 0, widest = 0;
+    lineSums_.Extent(&h, &widest);
+    const i32 w = std::max(width, widest);
     SetContentWidth(w);
     SetHeight(h);
 }

@@ -2,6 +2,8 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
+#include "document/ChainPositions.h"
+#include "document/DataQK.h"
 #include "document/DefaultStyles.h"
 #include "document/StyleTables.h"
 #include "foundation/Requirement.h"
@@ -250,6 +252,11 @@ void Scroll_Iter::SetToOrdinal(u32 n) {
         if (n < cursor_.line->StartOrdinal())
             n = cursor_.line->StartOrdinal();
     } else {
+        // Far ahead, whole groups of lines are passed at once while the
+        // positions are exact (then the lines' ordinals only grow).
+        const ChainPositions* blocks = owner_ && owner_->document ? owner_->document->Positions() : nullptr;
+        if (blocks && blocks->Exact() && cursor_.line->lineGroup)
+            owner_->SkipLinesTowards(n, cursor_);
         while (cursor_.line->EndOrdinal() <= n && cursor_.Next()) {
         }
         if (cursor_.line->EndOrdinal() < n)

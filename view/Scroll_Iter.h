@@ -159,8 +159,9 @@ public:
     bool BackToSearchable();
     bool NextWordStart();
     // The character the search compares: 0x20, 0x0A, a word's unit, or
-    // 0xFFFF for everything else.
+    // 0xFFFF for everything else; of the element at that offset.
     u16 CharAt() const;
+    static u16 CharOf(const BlQK* e, u32 offset);
 
 private:
     Scroll* owner_;

@@ -13,21 +13,6 @@ using namespace ElementKinds;
 
 namespace {
 
-bool Searchable(const BlQK* e) {
-    switch (Type(e)) {
-    case BlQKType::kWord:
-    case BlQKType::kSpace:
-    case BlQKType::kParagrEnd:
-    case BlQKType::kLp48:
-    case BlQKType::kMp3:
-    case BlQKType::kImage:
-    case BlQKType::kCell:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TextKind(const BlQK* e) {
     const u32 t = Type(e);
     return t == BlQKType::kWord || t == BlQKType::kSpace || t == BlQKType::kParagrEnd;
@@ -86,7 +71,7 @@ void Scroll_Iter::ForwardToSearchable() {
             ToDocumentStart();
         else if (AtElementEnd(*this))
             NextElement();
-        if (Searchable(Element()))
+        if (IsSearchable(Element()))
             return;
     }
 }
@@ -106,7 +91,7 @@ bool Scroll_Iter::BackToSearchable() {
             return false;
         if (AtElementEnd(*this))
             StepBack();
-        if (Searchable(Element()))
+        if (IsSearchable(Element()))
             return true;
     }
 }
@@ -130,19 +115,18 @@ bool Scroll_Iter::NextWordStart() {
     return true;
 }
 
-u16 Scroll_Iter::CharAt() const {
-    BlQK* e = Element();
+u16 Scroll_Iter::CharAt() const { return CharOf(Element(), Offset()); }
+
+u16 Scroll_Iter::CharOf(const BlQK* e, u32 offset) {
     switch (Type(e)) {
     case BlQKType::kSpace:
         return 0x20;
     case BlQKType::kParagrEnd:
         return 0x0A;
-    case BlQKType::kWord: {
-        const u32 offset = Offset();
+    case BlQKType::kWord:
         if (offset >= e->GetLength())
             return 0xFFFF;
         return u16(static_cast<const BlQK_WordW*>(e)->Text()[offset]);
-    }
     default:
         return 0xFFFF;
     }

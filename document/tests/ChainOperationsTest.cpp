@@ -34,7 +34,7 @@ TEST_F(ChainOperationsTest, EditsKeepLinksAndSizeExact) {
         {"DeleteRange(e, e) does nothing", "a _ b |", [](ChainTest&, DataQK& d) { d.DeleteRange(At(d, 1), At(d, 1)); return 0u; }, "a _ b |", 0},
         {"DeleteRange inside", "a _ b _ c |", [](ChainTest&, DataQK& d) { d.DeleteRange(At(d, 1), At(d, 3)); return 0u; }, "a _ c |", 0},
         {"DeleteRange from the first", "a _ b |", [](ChainTest&, DataQK& d) { d.DeleteRange(d.first, d.last); return 0u; }, "|", 0},
-        {"SplitElement", "hello |", [](ChainTest&, DataQK& d) { d.SplitElement(d.first, 2); return d.first->next->position; }, "he llo |", 2},
+        {"SplitElement", "hello |", [](ChainTest&, DataQK& d) { d.SplitElement(d.first, 2); return u32(d.first->next->position); }, "he llo |", 2},
         {"SplitElement of the last", "hello", [](ChainTest&, DataQK& d) { d.SplitElement(d.first, 4); return u32(d.last->GetLength()); }, "hell o", 1},
         {"split then join", "hello |", [](ChainTest&, DataQK& d) { d.SplitElement(d.first, 2); return d.JoinWithNext(d.first); }, "hello |", 2},
         {"join the last two words", "ab cde", [](ChainTest&, DataQK& d) { return d.JoinWithNext(d.first); }, "abcde", 2},

@@ -112,11 +112,19 @@ TEST_F(CommandFrameTest, AFaultyUndoIsReportedByTheStampCheck) {
     }
 }
 
-TEST_F(CommandFrameTest, TheDocumentSizeFromTheRenumberingsMemoEqualsAWalk) {
+TEST_F(CommandFrameTest, TheKeptDocumentSizeEqualsAWalk) {
     build.OneParagraphDocument("abcd efg");
     Show();
-    // What a walk over every element and line gives.
-    auto walked = [&] { return doc.GetFingerprint() + Model().LayoutSignature(); };
+    // What a walk over every element, counting positions, and over every
+    // line gives.
+    auto walked = [&] {
+        u32 sum = doc.Duration().Checksum() + u32(doc.Size()), at = 0;
+        for (const BlQK* e = doc.first; e; e = e->next) {
+            sum += e->GetTypeCode() + at + 2 * e->GetLength();
+            at += e->GetLength();
+        }
+        return sum + Model().LayoutSignature();
+    };
     u32 stamp = 0;
     struct Step {
         const char* what;

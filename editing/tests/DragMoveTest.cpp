@@ -194,7 +194,7 @@ TEST_F(DragMoveTest, RowsTravelAsTablesOfTheirOwn) {
              b.Table({60}, {{"r0"}, {"r1"}, {"r2"}});
              b.Paragraph(), b.Text("after"), b.ParagraphEnd();
          },
-         W("r1", 1), W("after", 5), [](DragMoveTest& t) { return t.Find(BlQKType::kParagrEnd, 1)->position; },
+         W("r1", 1), W("after", 5), [](DragMoveTest& t) { return u32(t.Find(BlQKType::kParagrEnd, 1)->position); },
          false,
          "P top /P P /P T R C P r1 /P /C /R R C P r2 /P /C /R /T P after /P P mid /P T R C P r0 /P /C /R /T P /P",
          [](DragMoveTest& t) { return t.Word("after", 5); }, UndoCaret::kDrop, nullptr},

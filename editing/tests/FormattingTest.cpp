@@ -309,7 +309,7 @@ TEST_F(FormattingTest, FromBodyTextToARowTagTheRowsBeforeItChange) {
     const u32 begin = Word("top")->position;
     // A selection ending inside row 2 ends on the tag of row 3.
     Select(begin, Word("r2")->position + 1);
-    ASSERT_EQ(Selected(), std::make_pair(begin, RowTag(3)->position));
+    ASSERT_EQ(Selected(), std::make_pair(begin, u32(RowTag(3)->position)));
     Model().SetBoldOn();
     ASSERT_EQ(Done(), 1u);
     const char* const words[] = {"top", "r0", "r1", "r2", "r3", "r4", "end"};

@@ -7,6 +7,7 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagTableCell.h"
+#include "document/ChainPositions.h"
 #include "document/ElementPainting.h"
 #include "document/Rat.h"
 #include "document/WaveFormatTable.h"
@@ -338,6 +339,9 @@ bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
     why = CheckLayout();
     if (!why.empty())
         return Fail(what, why);
+    why = CheckKeptSums();
+    if (!why.empty())
+        return Fail(what, why);
     if (!Model().CheckLineList())
         return Fail(what, "the screen lines do not follow each other");
     why = CheckHighlight();
@@ -518,5 +522,38 @@ std::string UndoHarness::CheckLayout() {
         return "the lines differ from a fresh layout: got " + got + " want " + want;
     if (gotSignature != wantSignature)
         return "the layout signature differs from a fresh layout";
+    return "";
+}
+
+// What the document size stamp of every command takes, as the document and
+// the view model keep it while commands change them, against the same
+// worked out afresh: the content fingerprint from positions counted again,
+// the layout signature walked over every line. (CheckChain compares every
+// element's position with a count, CheckLayout the walked signature and the
+// extent with a fresh layout.)
+std::string UndoHarness::CheckKeptSums() {
+    u32 fingerprint = document_.Duration().Checksum() + u32(document_.Size());
+    u32 at = 0;
+    for (const BlQK* e = document_.first; e; e = e->next) {
+        fingerprint += e->GetTypeCode() + at + 2 * e->GetLength();
+        at += e->GetLength();
+    }
+    if (document_.GetFingerprint() != fingerprint)
+        return "the kept content fingerprint differs from a count";
+    const ChainPositions* blocks = document_.Positions();
+    if (!blocks)
+        return "the document's positions are not kept in blocks";
+    std::string why = blocks->Check(document_.first);
+    if (!why.empty())
+        return "position blocks: " + why;
+    Scroll& m = Model();
+    why = m.CheckLineSums();
+    if (!why.empty())
+        return "line groups: " + why;
+    const u32 layout = m.LayoutSignature();
+    if (m.KeptLayoutSignature() != layout)
+        return "the kept layout signature differs from the sum over the lines";
+    if (runner_->GetDocumentSize() != fingerprint + layout)
+        return "the document size differs from a count";
     return "";
 }

@@ -124,6 +124,7 @@ private:
     std::string CheckChain() const;
     std::string CheckHighlight();
     std::string CheckLayout();
+    std::string CheckKeptSums();
 
     EditTestWorld world_;
     DataQK document_;

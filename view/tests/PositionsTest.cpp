@@ -1,8 +1,16 @@
 // Positions inside lines and across the document, ordinals, and the repair
 // of line extents after the document split or joined a word.
+#include <string>
+#include <vector>
+
 #include "ViewFixture.h"
+#include "document/ChainPositions.h"
+#include "document/DataQK.h"
 #include "document/BlQK_WordW.h"
+#include "view/LineCursor.h"
 #include "view/LineHelpers.h"
+#include "view/LineSums.h"
+#include "view/Scroll.h"
 #include "view/Scroll_Iter.h"
 
 namespace {
@@ -188,6 +196,103 @@ TEST_F(PositionsTest, AnEmptyParagraphsEndStopsAfterItsTag) {
     EXPECT_EQ(it.Element(), At(2));
     it.ToDocumentStart();
     EXPECT_EQ(it.Element(), At(3));  // the paragraph end: the first content
+}
+
+// Far ahead, an ordinal is reached over whole groups of lines at once; the
+// line and its origin are those that a walk line by line from the first
+// line finds: from the start and from inside the document, with the groups
+// counted, right after an edit changed some of them and once they are
+// counted again.
+TEST_F(PositionsTest, SeatingFarAheadOverGroupsOfLinesMatchesAWalkLineByLine) {
+    const CharStyle big = Face(20);
+    const CharStyle small = Face(9);
+    // Paragraphs of one to three lines of three heights, some with sound:
+    // several groups of lines.
+    for (int p = 0; p < 400; ++p) {
+        Paragraph();
+        if (p % 7 == 3)
+            StylePost(big);
+        if (p % 11 == 5)
+            StylePost(small);
+        Text(Hs(3 + (p * 37) % 40) + " " + Hs(1 + p % 9));
+        if (p % 13 == 0)
+            Sound(2);
+        ParagraphEnd();
+    }
+    LayOut(60);
+    // Numbered as the editor numbers the chain it opened, and laid out so.
+    doc->first->UpdatePositionsFrom();
+    model->RelayoutAll();
+    RequirementRecorder codes;
+    std::vector<IScrLine*> lines;
+    for (IScrLine* l = model->lines.first; l; l = l->next)
+        lines.push_back(l);
+    ASSERT_GT(lines.size(), 4 * LineSums::kGroupLines);
+    Scroll_Iter it(model.get());
+    it.SetToDocumentStart(model.get());
+    const i32 top = it.LineOrigin().y;
+    // The line that holds the ordinal and the top of that line, walked.
+    auto walk = [&](u32 n, IScrLine** line, i32* y) {
+        *line = model->lines.first;
+        *y = top;
+        while ((*line)->EndOrdinal() <= n && (*line)->next) {
+            *y += (*line)->Height();
+            *line = (*line)->next;
+        }
+    };
+    auto compare = [&](const char* state) {
+        SCOPED_TRACE(state);
+        lines.clear();
+        for (IScrLine* l = model->lines.first; l; l = l->next)
+            lines.push_back(l);
+        for (size_t from : {size_t(0), size_t(3), lines.size() / 3}) {
+            for (size_t k = from; k < lines.size(); ++k) {
+                for (u32 n : {lines[k]->StartOrdinal(), lines[k]->StartOrdinal() + 1}) {
+                    SCOPED_TRACE("from line " + std::to_string(from) + " to " + std::to_string(n));
+                    it.SetToDocumentStart(model.get());
+                    it.SetToOrdinal(lines[from]->StartOrdinal());
+                    it.SetToOrdinal(n);
+                    IScrLine* line = nullptr;
+                    i32 y = 0;
+                    walk(n, &line, &y);
+                    ASSERT_EQ(it.Line(), line);
+                    ASSERT_EQ(it.LineOrigin().y, y);
+                }
+            }
+        }
+    };
+    // The groups are skipped at all: from the first line towards the last,
+    // whole groups are passed, to a line and its top as walked.
+    auto skips = [&] {
+        LineCursor cursor;
+        cursor.Init(model->lines.first, POINT{0, top});
+        model->SkipLinesTowards(model->lines.last->StartOrdinal(), cursor);
+        EXPECT_NE(cursor.line, model->lines.first);
+        IScrLine* line = nullptr;
+        i32 y = 0;
+        walk(cursor.line->StartOrdinal(), &line, &y);
+        EXPECT_EQ(cursor.line, line);
+        EXPECT_EQ(cursor.origin.y, y);
+    };
+    ASSERT_TRUE(doc->Positions() && doc->Positions()->Exact());
+    compare("counted");
+    skips();
+    // A word in the middle, broken over two lines, is split where they meet:
+    // its lines are taken out and laid out again.
+    IScrLine* broken = nullptr;
+    for (size_t k = lines.size() / 2; k + 1 < lines.size() && !broken; ++k)
+        if (lines[k]->endElement == lines[k + 1]->startElement && lines[k]->endOffset > 0)
+            broken = lines[k];
+    ASSERT_NE(broken, nullptr);
+    BlQK* word = broken->endElement;
+    doc->SplitElement(word, broken->endOffset);
+    word->UpdatePositionsFrom();
+    ReplaceAfterSplit(broken, word);
+    compare("right after an edit");
+    model->KeptLayoutSignature();
+    compare("counted again");
+    skips();
+    EXPECT_TRUE(codes.None());
 }
 
 TEST_F(PositionsTest, LineExtentsAfterASplitOrAJoinMatchAFreshLayout) {

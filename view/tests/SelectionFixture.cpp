@@ -42,7 +42,7 @@ std::string SelectionFixture::MarksOutside(u32 begin, u32 end) const {
         auto* h = dynamic_cast<Highlightable*>(e);
         if (!h)
             continue;
-        const u32 a = std::max(begin, e->position);
+        const u32 a = std::max(begin, u32(e->position));
         const u32 b = std::min(end, e->position + e->GetLength());
         u32 from = 0, to = 0;
         if (a < b) {

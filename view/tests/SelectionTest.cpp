@@ -1,6 +1,7 @@
 // Selections: the tracker's gestures, the eight states with their ends and
 // kinds, their content, the highlight marks, and the find engine.
 #include <algorithm>
+#include <string>
 
 #include "SelectionFixture.h"
 #include "document/BlQKTagParagr.h"
@@ -629,6 +630,66 @@ TEST_F(FindTest, FindNextFromTheDocumentsEndFindsNothing) {
     // The same search from the start finds the text at the top.
     model->caret.position.SetToDocumentStart(model.get());
     EXPECT_TRUE(Find("one"));
+}
+
+// The search reads body text straight from the chain up to the next place
+// where the text may begin; from every place it finds what a walk over
+// every searchable position, one by one, finds: across style posts, not
+// across sound or cells, into and out of tables, with and without case,
+// with blanks and paragraph ends in the text.
+TEST_F(FindTest, TheSearchFindsWhatAWalkOverEveryPositionFinds) {
+    Paragraph();
+    Text("abc ab");
+    StylePost(Face(16));
+    Text("c abC");
+    Sound(1);
+    Text("ab cab");
+    ParagraphEnd();
+    Table(2, {"ab c", "cab"});
+    Paragraph();
+    Text("c ab");
+    StylePost(Face(12));
+    Text("ab c");
+    ParagraphEnd();
+    Show();
+    auto walk = [&](const Scroll_Iter& from, const char* text, bool matchCase, u32* begin) {
+        FindState reference;
+        reference.SetFindText(text);
+        Scroll_Iter q(from);
+        const u32 start = q.Ordinal();
+        if (!q.NextWordStart() || q.Ordinal() < start)
+            return false;
+        for (;;) {
+            if (reference.MatchAt(q, matchCase)) {
+                *begin = reference.matchBegin;
+                return true;
+            }
+            const u32 before = q.Ordinal();
+            q.ForwardToSearchable();
+            if (q.Ordinal() <= before)
+                return false;
+        }
+    };
+    const u32 end = doc->last->position;
+    int hits = 0;
+    for (const char* text : {"abc", "ab c", "c\nc", "cab", "c a", "b", "abc ab", " c", "\nc", "\n"}) {
+        for (bool matchCase : {false, true})
+            for (u32 from = 0; from < end; ++from) {
+                SCOPED_TRACE(std::string(text) + (matchCase ? " with case from " : " from ") + std::to_string(from));
+                Scroll_Iter at(model->caret.position);
+                at.SetToDocumentStart(model.get());
+                at.SetToOrdinal(from);
+                u32 want = 0;
+                const bool expected = walk(at, text, matchCase, &want);
+                model->findState.SetFindText(text);
+                ASSERT_EQ(model->findState.SearchForward(at, matchCase), expected);
+                if (expected) {
+                    EXPECT_EQ(model->findState.matchBegin, want);
+                    ++hits;
+                }
+            }
+    }
+    EXPECT_GT(hits, 100);
 }
 
 TEST_F(FindTest, ReplaceAllOfAByAbEnds) {
