@@ -175,6 +175,8 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     x.Type("abc def");
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def");
+    // The paragraph's end reaches other programs as a line end of theirs.
+    EXPECT_EQ(XclipOut(server.Display()), "abc def\n");
     x.Key(XK_End);
     holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
     holding(XK_Control_L, {XK_c});
