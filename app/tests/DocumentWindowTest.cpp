@@ -154,6 +154,8 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     hl::Pump();
     WorkBench* doc = &main.Bench();
     ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
+    // The volume control at its top: the file gets the sound as decoded.
+    doc->toolBar->volume.value = doc->toolBar->volume.Maximum();
     const i32 paneTop = doc->view->PaneRect().top;
     BlQK* block = doc->file.first;
     while (block && block->GetTypeCode() != BlQKType::kLp48)
