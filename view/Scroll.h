@@ -123,6 +123,9 @@ public:
     // Queries.
     void ScrollCaretIntoView();
     void UpdateStyleIndicator();
+    // The tool bar's style display: from the caret, or, with an active
+    // selection, from the first content element at or after its begin.
+    void ShowStyleOfCaretOrSelection();
     void GetParagraphStyleAtCaret(StyleParagr& out);
     u32 LayoutSignature() const;
     // Showing draws the caret bar; hiding repaints what it covered.
