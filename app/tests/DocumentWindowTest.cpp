@@ -114,6 +114,32 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     SendMessageA(main.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
     EXPECT_EQ(view.OffsetY(), 0);
 
+    // The document's end and start, by F12 and F9 or with Ctrl, bring the
+    // caret into view, and it shows there.
+    const struct {
+        const char* what;
+        WPARAM key;
+        bool ctrl;
+        bool atEnd;
+    } ends[] = {{"F12", VK_F12, false, true},
+                {"F9", VK_F9, false, false},
+                {"Ctrl+End", VK_END, true, true},
+                {"Ctrl+Home", VK_HOME, true, false}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.what);
+        hl::SetKeyState(VK_CONTROL, e.ctrl);
+        SendMessageA(main.Handle(), WM_KEYDOWN, e.key, 0);
+        hl::SetKeyState(VK_CONTROL, false);
+        hl::Pump();
+        const Rectl bar = doc->model.CaretRect();
+        EXPECT_EQ(view.OffsetY() > 0, e.atEnd);
+        EXPECT_GE(bar.top, view.OffsetY());
+        EXPECT_LE(bar.bottom, view.OffsetY() + view.PaneHeight());
+        ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
+        const i32 x = pane.left + bar.left - view.OffsetX() + 1, y = pane.top + bar.top - view.OffsetY() + bar.Height() / 2;
+        EXPECT_EQ(s.Row(y)[x], pel::PixelFromColorref(RGB(0, 255, 0))) << "no caret at " << x << "," << y;
+    }
+
     // A click on the second line puts the caret there.
     const i32 lineY =
         view.PaneRect().top + doc->model.FirstLine()->next->Height() / 2 + doc->model.FirstLine()->Height();

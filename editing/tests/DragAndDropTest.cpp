@@ -276,12 +276,12 @@ TEST_F(DragAndDropTest, DraggingASelectionToAnotherWindowOrProgram) {
 // taken as a document point.
 class DocumentFrame : public IDragDropTarg {
 public:
-    explicit DocumentFrame(Scroll& model) : model_(model) {}
+    explicit DocumentFrame(std::unique_ptr<Scroll>& model) : model_(model) {}
     bool CanDrop(i32, i32) override { return true; }
-    bool Drop(i32 x, i32 y, IDataObject* data) override { return DropOnDocument(model_, x, y, data); }
+    bool Drop(i32 x, i32 y, IDataObject* data) override { return DropOnDocument(*model_, x, y, data); }
 
 private:
-    Scroll& model_;
+    std::unique_ptr<Scroll>& model_;  // the document of the moment
 };
 
 // With the debug dump open, a drag of the selection writes its trace: what
@@ -289,7 +289,7 @@ private:
 TEST_F(DragAndDropTest, WithTheDebugDumpOpenADragWritesItsTrace) {
     HWND from = NewWindow(100, 100);
     HWND own = NewWindow(100, 500);
-    DocumentFrame document(*model);
+    DocumentFrame document(model);
     auto* ownTarget = new COMDropTargetDQK(own, &document);
     ownTarget->AddRef();
     ASSERT_EQ(RegisterDragDrop(own, ownTarget), S_OK);
