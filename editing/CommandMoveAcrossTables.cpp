@@ -1,5 +1,7 @@
 #include "editing/CommandMoveAcrossTables.h"
 
+#include <utility>
+
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
@@ -13,7 +15,6 @@
 #include "editing/SpanWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "view/Scroll.h"
-#include "view/SelectionTracker.h"
 
 using namespace DeletionHelpers;
 using namespace TableCutHelpers;
@@ -22,14 +23,9 @@ namespace {
 
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
-void ReadTracker(const SelectionTracker& t, u32* drop, u32* begin, u32* end) {
-    *drop = t.dropPoint.IsSeated() ? t.dropPoint.Ordinal() : 0;
-    t.selection.RangeOrdinals(*begin, *end);
-}
-
 // The drop point in body text: with no content from there to its
 // paragraph's end, the end tag of that paragraph.
-bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
+bool DropPlace(const Scroll_Iter& d, ChainPlace* out) {
     if (!d.IsSeated() || d.InTable())
         return false;
     out->ordinal = d.Ordinal();
@@ -54,24 +50,100 @@ bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
             out->ordinal = e->position;
         }
     }
-    (void)f;
     return true;
+}
+
+// A place in body text read as it stands.
+ChainPlace PlaceOf(const Scroll_Iter& at, u32 ordinal) {
+    ChainPlace p;
+    p.ordinal = ordinal;
+    p.element = CommandFrame::ElementAt(at, &p.offset);
+    return p;
 }
 
 BlQKTagTable* TableOfEnd(BlQK* e) {
     return TypeOf(e) == BlQKType::kTableEnd ? static_cast<BlQKTagTableEnd*>(e)->table : nullptr;
 }
 
-bool Outside(u32 drop, u32 begin, u32 end) { return drop < begin || drop > end; }
+// The rows of a table from row on split off into a table of their own,
+// which is answered.
+BlQKTagTable* SplitOffFrom(DataQK& document, BlQKTagTable* table, BlQKTagTableRow* row) {
+    BlQKTagTable* tail = nullptr;
+    BlQKTagTableEnd* tailEnd = nullptr;
+    table->SplitBelow(document, row, &tail, &tailEnd);
+    return tail;
+}
+
+// The rows of a table above row split off into a table of their own; the
+// table keeps the rows from row on.
+void SplitOffAbove(DataQK& document, BlQKTagTable* table, BlQKTagTableRow* row) {
+    BlQKTagTable* head = nullptr;
+    BlQKTagTableEnd* headEnd = nullptr;
+    table->SplitAbove(&head, &headEnd, document, row);
+}
+
+// Undo closes the seam left at the drop place and the one left where the
+// run was cut: the drop's first when the drop lay after the run, else the
+// cut's first.
+void JoinSeams(DataQK& document, BlQK* atDrop, BlQK* atCut, bool dropAfterRun) {
+    document.JoinWithNext(dropAfterRun ? atDrop : atCut);
+    document.JoinWithNext(dropAfterRun ? atCut : atDrop);
+}
 
 }  // namespace
 
-// ---- from rows of a table into the body text after it
+// ---- the shared steps
 
-CommandMoveCompoundTableTopInterv::CommandMoveCompoundTableTopInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
+bool CommandMoveAcrossTables::FindDrop(const Scroll_Iter& d, bool structureFound, const char* structureCode,
+                                       const char* dropCode, ChainPlace* drop) const {
+    const bool outside = drop_ < begin_ || drop_ > end_;
+    return CommandFrame::Require(structureFound && outside, structureCode) &&
+           CommandFrame::Require(DropPlace(d, drop), dropCode);
 }
+
+bool CommandMoveAcrossTables::FindTableAndText(const Scroll_Iter& tableSide, const Scroll_Iter& textSide,
+                                               u32 textOrdinal, const Scroll_Iter& d, bool needsParagraph,
+                                               const char* const codes[4], TableAndText* out) const {
+    out->table = TableAt(tableSide);
+    out->row = RowTagAfterRowEnd(tableSide);
+    const bool inBodyText =
+        textSide.IsSeated() && !textSide.InTable() && (!needsParagraph || textSide.CurrentParagraph());
+    const bool ok = FindDrop(d, out->table && out->row && out->table->end, codes[0], codes[1], &out->drop) &&
+                    CommandFrame::Require(inBodyText, codes[2]) &&
+                    CommandFrame::RequireInsideParagraph(textSide, codes[3]);
+    if (ok)
+        out->text = PlaceOf(textSide, textOrdinal);
+    return ok;
+}
+
+bool CommandMoveAcrossTables::SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[],
+                                           int count) const {
+    w.Note(f, {begin_, end_, drop_, places[0]->ordinal});
+    return SplitPlaces(*f.document, places, count);
+}
+
+std::pair<ChainPlace, ChainPlace> CommandMoveAcrossTables::DropPlaces(const CommandFrame& f) const {
+    return {PlaceAt(f, dropStart_), PlaceAt(f, dropEnd_)};
+}
+
+void CommandMoveAcrossTables::NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement) {
+    dropStart_ = EndOf(beforeDrop);
+    dropEnd_ = dropElement->position;
+}
+
+bool CommandMoveAcrossTables::Land(CommandFrame& f, SpanWindow& w) const {
+    w.Relayout(f);
+    f.PlaceCaret(dropEnd_);
+    return true;
+}
+
+void CommandMoveAcrossTables::Restored(CommandFrame& f, SpanWindow& w, u32 caret, const char* stampCode) const {
+    w.Relayout(f);
+    f.PlaceCaret(caret);
+    f.CheckStamp(stamp_, stampCode);
+}
+
+// ---- from rows of a table into the body text after it
 
 bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
@@ -79,31 +151,25 @@ bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(b);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(b);
-    ChainPlace pd, pe;
-    const bool ok = CommandFrame::Require(table && row && table->end && Outside(drop_, begin_, end_), "CMCTTr0") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTTr1") &&
-                    CommandFrame::Require(e.IsSeated() && !e.InTable() && e.CurrentParagraph(), "CMCTTr2") &&
-                    CommandFrame::RequireInsideParagraph(e, "CMCTTr3");
-    if (!ok)
+    static const char* const codes[] = {"CMCTTr0", "CMCTTr1", "CMCTTr2", "CMCTTr3"};
+    TableAndText found;
+    if (!FindTableAndText(b, e, end_, d, true, codes, &found))
         return f.Refuse();
-    pe.ordinal = end_;
-    pe.element = CommandFrame::ElementAt(e, &pe.offset);
+    BlQKTagTable* table = found.table;
+    ChainPlace& pd = found.drop;
+    ChainPlace& pe = found.text;
     const CharStyle styleEnd = *e.CurrentStyle();
     const CharStyle styleDrop = *d.CurrentStyle();
     const StyleParagr* paragraphStyle = e.CurrentParagraph()->GetParagrStyle();
     SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
     ChainPlace* places[] = {&pd, &pe};
-    if (!CommandFrame::Require(SplitPlaces(*f.document, places, 2) && paragraphStyle, "CMCTTr4"))
+    const bool split = SplitForMove(f, w, places, 2);
+    if (!CommandFrame::Require(split && paragraphStyle, "CMCTTr4"))
         return f.Refuse();
     BlQK* dropEl = pd.at;
     BlQK* endEl = pe.at;
     BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    table->SplitBelow(*f.document, row, &tail, &tailEnd);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, table, found.row);
     BlQK* lastMoved = endEl->prev;
     dropEl->SpliceBefore(tail, endEl);
     f.document->InsertBefore(new BlQKTagParagrEnd, tail);
@@ -111,21 +177,17 @@ bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
         f.document->InsertBefore(new BlQKTagStylePostA(styleDrop), dropEl);
     f.document->InsertBefore(new BlQKTagParagr(styleEnd, *paragraphStyle), endEl);
     f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
+    NoteDropPlace(beforeDrop, dropEl);
     runEnd_ = EndOf(lastMoved);
     cutEnd_ = endEl->position;
     f.document->JoinWithNext(lastMoved);
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
-    return true;
+    return Land(f, w);
 }
 
 void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace runEnd = PlaceAt(f, runEnd_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
     ChainPlace cutEnd = PlaceAt(f, cutEnd_);
     BlQK* tableEnd = cutEnd.element && cutEnd.element->prev ? cutEnd.element->prev->prev : nullptr;
     BlQKTagTable* table = TableOfEnd(tableEnd);
@@ -136,7 +198,6 @@ void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
         f.Refuse();
         return;
     }
-    const bool forward = drop_ > end_;
     SpanWindow w;
     w.Note(f, {dropStart_, dropEnd_, cutEnd_, table->position + 1});
     ChainPlace* places[] = {&runEnd, &dropEnd};
@@ -157,24 +218,11 @@ void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     endEl->SpliceBefore(tail, dropEl);
     table->MergeWithNext(*f.document);
     f.Renumber();
-    if (forward) {
-        f.document->JoinWithNext(before);
-        f.document->JoinWithNext(lastMoved);
-    } else {
-        f.document->JoinWithNext(lastMoved);
-        f.document->JoinWithNext(before);
-    }
-    w.Relayout(f);
-    f.PlaceCaret(drop_);
-    f.CheckStamp(stamp_, "gSCI_28");
+    JoinSeams(*f.document, before, lastMoved, drop_ > end_);
+    Restored(f, w, drop_, "gSCI_28");
 }
 
 // ---- from body text into rows of the table after it
-
-CommandMoveCompoundTopTableInterv::CommandMoveCompoundTopTableInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
-}
 
 bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
@@ -182,31 +230,24 @@ bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
     const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(e);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(e);
-    ChainPlace pd, pb;
-    const bool ok = CommandFrame::Require(table && row && table->end && Outside(drop_, begin_, end_), "CMCTTr5") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTTr6") &&
-                    CommandFrame::Require(b.IsSeated() && !b.InTable(), "CMCTTr7") &&
-                    CommandFrame::RequireInsideParagraph(b, "CMCTTr8");
-    if (!ok)
+    static const char* const codes[] = {"CMCTTr5", "CMCTTr6", "CMCTTr7", "CMCTTr8"};
+    TableAndText found;
+    if (!FindTableAndText(e, b, begin_, d, false, codes, &found))
         return f.Refuse();
-    pb.ordinal = begin_;
-    pb.element = CommandFrame::ElementAt(b, &pb.offset);
+    BlQKTagTable* table = found.table;
+    ChainPlace& pd = found.drop;
+    ChainPlace& pb = found.text;
     const CharStyle styleBegin = *b.CurrentStyle();
     const CharStyle styleDrop = *d.CurrentStyle();
     SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
     ChainPlace* places[] = {&pd, &pb};
-    if (!CommandFrame::Require(SplitPlaces(*f.document, places, 2), "CMCTTr9"))
+    if (!CommandFrame::Require(SplitForMove(f, w, places, 2), "CMCTTr9"))
         return f.Refuse();
     BlQK* dropEl = pd.at;
     BlQK* beginEl = pb.at;
     BlQK* beforeDrop = dropEl->prev;
     BlQK* beforeBegin = beginEl->prev;
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    table->SplitAbove(&head, &headEnd, *f.document, row);
+    SplitOffAbove(*f.document, table, found.row);
     f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), table);
     // The moved text keeps its look: it starts behind a post of its own
     // style.
@@ -215,21 +256,17 @@ bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
     dropEl->SpliceBefore(beginEl, table);
     f.document->InsertBefore(new BlQKTagParagrEnd, table);
     f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
+    NoteDropPlace(beforeDrop, dropEl);
     cutStart_ = EndOf(beforeBegin);
     runStart_ = beginEl->position;
     f.document->JoinWithNext(beforeDrop);
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
-    return true;
+    return Land(f, w);
 }
 
 void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace runStart = PlaceAt(f, runStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
     ChainPlace cut = PlaceAt(f, cutStart_);
     BlQK* table = cut.element ? cut.element->next : nullptr;
     const bool ok = cut.offset == 0 && TypeOf(cut.element) == BlQKType::kParagrEnd &&
@@ -239,7 +276,6 @@ void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
         f.Refuse();
         return;
     }
-    const bool forward = drop_ > end_;
     SpanWindow w;
     w.Note(f, {dropStart_, dropEnd_, cutStart_, table->position + 1});
     ChainPlace* places[] = {&start};
@@ -255,54 +291,32 @@ void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
     table->SpliceBefore(runEl, dropEl);
     static_cast<BlQKTagTable*>(table)->MergeWithPrevious(*f.document);
     f.Renumber();
-    if (forward) {
-        f.document->JoinWithNext(before);
-        f.document->JoinWithNext(beforeBegin);
-    } else {
-        f.document->JoinWithNext(beforeBegin);
-        f.document->JoinWithNext(before);
-    }
-    w.Relayout(f);
-    f.PlaceCaret(drop_);
-    f.CheckStamp(stamp_, "gSCI_29");
+    JoinSeams(*f.document, before, beforeBegin, drop_ > end_);
+    Restored(f, w, drop_, "gSCI_29");
 }
 
 // ---- from rows of one table into rows of a later one
-
-CommandMoveCompoundTableOtherTableInterv::CommandMoveCompoundTableOtherTableInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
-}
 
 bool CommandMoveCompoundTableOtherTableInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
     BlQKTagTable* first = TableAt(b);
     BlQKTagTable* second = TableAt(e);
     BlQKTagTableRow* firstRow = RowTagAfterRowEnd(b);
     BlQKTagTableRow* secondRow = RowTagAfterRowEnd(e);
     ChainPlace pd;
-    const bool ok = CommandFrame::Require(first && second && first != second && firstRow && secondRow &&
-                                              first->end && Outside(drop_, begin_, end_),
-                                          "CMCTOr0") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTOr1");
-    if (!ok)
+    const bool found = first && second && first != second && firstRow && secondRow && first->end;
+    if (!FindDrop(f.At(drop_), found, "CMCTOr0", "CMCTOr1", &pd))
         return f.Refuse();
     SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
     ChainPlace* places[] = {&pd};
-    SplitPlaces(*f.document, places, 1);
+    SplitForMove(f, w, places, 1);
     BlQK* dropEl = pd.at;
     BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    first->SplitBelow(*f.document, firstRow, &tail, &tailEnd);
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    second->SplitAbove(&head, &headEnd, *f.document, secondRow);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, first, firstRow);
+    SplitOffAbove(*f.document, second, secondRow);
     DataQK fragment;
     fragment.Append(new BlQKTagParagrEnd);
     f.document->MoveRunTo(fragment, tail, second);
@@ -312,18 +326,14 @@ bool CommandMoveCompoundTableOtherTableInterv::Do(ICommandContext* context) {
     f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), second);
     f.document->InsertBefore(new BlQKTagParagrEnd, second);
     f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
+    NoteDropPlace(beforeDrop, dropEl);
     tableEnd_ = first->end->position;
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
-    return true;
+    return Land(f, w);
 }
 
 void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
+    auto [start, dropEnd] = DropPlaces(f);
     ChainPlace firstEnd = PlaceAt(f, tableEnd_);
     BlQKTagTable* first = TableOfEnd(firstEnd.element);
     BlQK* paragraph = first ? first->end->next : nullptr;
@@ -351,8 +361,6 @@ void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     f.document->DeleteRange(start.element, dropEl);
     f.Renumber();
     f.document->JoinWithNext(before);
-    w.Relayout(f);
     // At the end of the last paragraph before the restored selection's end.
-    f.PlaceCaret(second->prev ? second->prev->position : drop_);
-    f.CheckStamp(stamp_, "gSCI_27");
+    Restored(f, w, second->prev ? second->prev->position : drop_, "gSCI_27");
 }

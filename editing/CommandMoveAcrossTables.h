@@ -8,63 +8,92 @@
 // back and merges the split tables again.
 #pragma once
 
-#include "editing/ICommand.h"
+#include <utility>
+
+#include "editing/DragDropCommand.h"
+#include "editing/PlaceSplits.h"
 #include "win/types.h"
 
-class SelectionTracker;
+class BlQK;
+class BlQKTagTable;
+class BlQKTagTableRow;
+class CommandFrame;
+class Scroll_Iter;
+class SpanWindow;
 
-class CommandMoveCompoundTableTopInterv : public ICommand {
+// The steps the three moves share.
+class CommandMoveAcrossTables : public DragDropCommand {
 public:
-    explicit CommandMoveCompoundTableTopInterv(const SelectionTracker& tracker);
-    CommandMoveCompoundTableTopInterv(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+    using DragDropCommand::DragDropCommand;
 
+protected:
+    // Do's first checks: the run's table structure was found and the drop
+    // lies outside the run (reported as structureCode), and the drop point
+    // has a place in body text (dropCode), read into drop.
+    bool FindDrop(const Scroll_Iter& d, bool structureFound, const char* structureCode, const char* dropCode,
+                  ChainPlace* drop) const;
+    // What the two moves between a table and body text find first: the
+    // table and the row the run is cut at, from the run's end in the table
+    // (tableSide), the drop place, and the run's end in body text (textSide,
+    // at textOrdinal), which must stand inside a paragraph (with needsParagraph,
+    // one the view knows). codes: the structure and the drop as for
+    // FindDrop, the text side in body text, inside its paragraph.
+    struct TableAndText {
+        BlQKTagTable* table = nullptr;
+        BlQKTagTableRow* row = nullptr;
+        ChainPlace drop;
+        ChainPlace text;
+    };
+    bool FindTableAndText(const Scroll_Iter& tableSide, const Scroll_Iter& textSide, u32 textOrdinal,
+                          const Scroll_Iter& d, bool needsParagraph, const char* const codes[4],
+                          TableAndText* out) const;
+    // Notes the span to lay out again, then splits the words at the places,
+    // the drop place first; false when a place has no element.
+    bool SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[], int count) const;
+    // With the chain renumbered after the move: where the dropped run now
+    // begins (the end of what stands before it) and ends.
+    void NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement);
+    // Undo's first reading: the places where the dropped run begins and
+    // ends.
+    std::pair<ChainPlace, ChainPlace> DropPlaces(const CommandFrame& f) const;
+    // Do's last steps: the span laid out again, the caret after the run.
+    bool Land(CommandFrame& f, SpanWindow& w) const;
+    // Undo's last steps: the span laid out again, the caret at caret, the
+    // stamp checked.
+    void Restored(CommandFrame& f, SpanWindow& w, u32 caret, const char* stampCode) const;
+
+    u32 dropStart_ = 0;
+    u32 dropEnd_ = 0;
+};
+
+class CommandMoveCompoundTableTopInterv : public CommandMoveAcrossTables {
+public:
+    using CommandMoveAcrossTables::CommandMoveAcrossTables;
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
-    u32 dropStart_ = 0;
-    u32 dropEnd_ = 0;
     u32 runEnd_ = 0;
     u32 cutEnd_ = 0;
 };
 
-class CommandMoveCompoundTopTableInterv : public ICommand {
+class CommandMoveCompoundTopTableInterv : public CommandMoveAcrossTables {
 public:
-    explicit CommandMoveCompoundTopTableInterv(const SelectionTracker& tracker);
-    CommandMoveCompoundTopTableInterv(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
-
+    using CommandMoveAcrossTables::CommandMoveAcrossTables;
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
-    u32 dropStart_ = 0;
-    u32 dropEnd_ = 0;
     u32 cutStart_ = 0;
     u32 runStart_ = 0;
 };
 
-class CommandMoveCompoundTableOtherTableInterv : public ICommand {
+class CommandMoveCompoundTableOtherTableInterv : public CommandMoveAcrossTables {
 public:
-    explicit CommandMoveCompoundTableOtherTableInterv(const SelectionTracker& tracker);
-    CommandMoveCompoundTableOtherTableInterv(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
-
+    using CommandMoveAcrossTables::CommandMoveAcrossTables;
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
-    u32 dropStart_ = 0;
-    u32 dropEnd_ = 0;
     u32 tableEnd_ = 0;
 };

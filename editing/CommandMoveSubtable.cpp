@@ -24,8 +24,6 @@ using namespace DeletionHelpers;
 
 namespace {
 
-u32 DropOrdinal(const SelectionTracker& t) { return t.dropPoint.IsSeated() ? t.dropPoint.Ordinal() : 0; }
-
 bool IsBlockSelection(const SelectionTracker& t) {
     const IScrSel* current = t.selection.Current();
     return current && current->Kind() == IScrSel::kCellBlock;
@@ -91,10 +89,8 @@ bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, Cell
 
 // ---- onto cells
 
-CommandMoveSubtableToTable::CommandMoveSubtableToTable(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
+CommandMoveSubtableToTable::CommandMoveSubtableToTable(const SelectionTracker& tracker) : DragDropCommand(tracker) {
     Requirement(IsBlockSelection(tracker) && tracker.dropPoint.InCell(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
 }
 
 bool CommandMoveSubtableToTable::Do(ICommandContext* context) {
@@ -161,10 +157,8 @@ void CommandMoveSubtableToTable::Undo(ICommandContext* context) {
     f.CheckStamp(stamp_, "gSCI_36");
 }
 
-CommandCopySubtableToTable::CommandCopySubtableToTable(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
+CommandCopySubtableToTable::CommandCopySubtableToTable(const SelectionTracker& tracker) : DragDropCommand(tracker) {
     Requirement(IsBlockSelection(tracker) && tracker.dropPoint.InCell(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
 }
 
 bool CommandCopySubtableToTable::Do(ICommandContext* context) {
@@ -216,10 +210,8 @@ void CommandCopySubtableToTable::Undo(ICommandContext* context) {
 
 // ---- into body text
 
-CommandMoveSubtableToTopLevel::CommandMoveSubtableToTopLevel(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
+CommandMoveSubtableToTopLevel::CommandMoveSubtableToTopLevel(const SelectionTracker& tracker) : DragDropCommand(tracker) {
     Requirement(IsBlockSelection(tracker) && tracker.dropPoint.IsSeated() && !tracker.dropPoint.InTable(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
 }
 
 bool CommandMoveSubtableToTopLevel::Do(ICommandContext* context) {

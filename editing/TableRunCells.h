@@ -26,3 +26,12 @@ void PutWholeBack(DataQK& document, DataQK& whole, BlQKTagTableRow* row, i16 c, 
                   const char* code);
 
 }  // namespace TableRunCells
+
+// What a cut of grid columns and a cut of grid rows keep alike: the first
+// and last index of the run, and one SubtableSaveEl per cell met, in the
+// order of the cut.
+struct TableRunSave {
+    u16 first = 0;
+    u16 last = 0;
+    ListATOwn<SubtableSaveEl> cells;
+};
