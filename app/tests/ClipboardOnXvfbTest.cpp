@@ -175,8 +175,6 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     x.Type("abc def");
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "abc def");
-    // The paragraph's end reaches other programs as a line end of theirs.
-    EXPECT_EQ(XclipOut(server.Display()), "abc def\n");
     x.Key(XK_End);
     holding(XK_Shift_L, {XK_Left, XK_Left, XK_Left});
     holding(XK_Control_L, {XK_c});
@@ -210,6 +208,14 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     ASSERT_TRUE(idle());
     menuChoose(2, nullptr);
     EXPECT_EQ(document(), "xyzabc def xyz");
+
+    // A paragraph's end reaches other programs as a line end of theirs.
+    x.Key(XK_End);
+    x.Key(XK_Return);
+    x.Type("ghi");
+    ASSERT_TRUE(idle());
+    holding(XK_Control_L, {XK_a, XK_c});
+    EXPECT_EQ(XclipOut(server.Display()), "xyzabc def xyz\nghi");
 
     // The document is changed: the program would ask to save it; it is
     // ended here instead.
