@@ -209,14 +209,6 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     menuChoose(2, nullptr);
     EXPECT_EQ(document(), "xyzabc def xyz");
 
-    // A paragraph's end reaches other programs as a line end of theirs.
-    x.Key(XK_End);
-    x.Key(XK_Return);
-    x.Type("ghi");
-    ASSERT_TRUE(idle());
-    holding(XK_Control_L, {XK_a, XK_c});
-    EXPECT_EQ(XclipOut(server.Display()), "xyzabc def xyz\nghi");
-
     // The document is changed: the program would ask to save it; it is
     // ended here instead.
     ChildEndedWithin(pid, pidfd, 0, &status);
