@@ -57,14 +57,6 @@ void StatusBarA::PaintContents() {
     SelectObject(dc, previousFont);
 }
 
-void StatusBarA::PaintContentsIn(const Rectl& clip) {
-    if (clip.left >= clip.right || clip.top >= clip.bottom)
-        return;
-    context->PushClip(clip);
-    PaintContents();
-    context->PopClip();
-}
-
 void StatusBarA::DrawText() {
     // Rounded up to whole kilobytes; in 64 bits, so that the largest sizes do
     // not wrap to 0.

@@ -62,10 +62,6 @@ public:
     // The whole bar: background, then the line.
     void Paint() override { Frame::Paint(); }
     void PaintContents() override;
-    // A part of the bar repainted (an exposed or invalidated rectangle):
-    // the line drawn whole, cut at the clip, over the background the frame
-    // has just painted there.
-    void PaintContentsIn(const Rectl& clip) override;
 
     // Formats the line and draws it at (left + 2, top + 2) in the bar's font
     // and colours, under the document lock.

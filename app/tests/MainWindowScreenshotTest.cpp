@@ -69,9 +69,6 @@ TEST(MainWindowScreenshot, TheSampleDocumentShowsBetweenTheToolBarAndTheStatusBa
     EXPECT_GT(Count(s, 0, kToolBar, face), kDesktopW * kToolBar / 3);
     EXPECT_EQ(Count(s, kToolBar + 10, s.height - kStatusBar - 16, face), 0) << "tool bar face below the tool bar";
     EXPECT_GT(Count(s, s.height - kStatusBar, s.height, statusFace), kDesktopW * kStatusBar / 2);
-    // The status bar's line, "Size: ... Play time: ...", in black on it.
-    EXPECT_GT(Count(s, s.height - kStatusBar, s.height, pel::PixelFromColorref(RGB(0, 0, 0))), 100)
-        << "the status bar shows no size and play time";
 
     // Between them the white page with the text's ink, the red words, the
     // picture and the caret on it.

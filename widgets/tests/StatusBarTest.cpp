@@ -155,34 +155,6 @@ TEST_F(StatusBarTest, ClearingAndTheFileNameDrawNothing) {
     ExpectLineDrawn(bar->Text(), "after clearing", kBarColour);
 }
 
-TEST_F(StatusBarTest, APartialRepaintDrawsTheLineInsideItsClipOnly) {
-    bar->SetSizeAndTime(3000, 17);
-    const std::string line = "Size: 3 KB  Play time: 17 sec.";
-    // The whole bar exposed: background and line, as a full paint.
-    Blank();
-    bar->PaintRect(Rectl(0, 0, kWidth, kHeight));
-    EXPECT_EQ(Pixel(kLeft, kTop), kBarColour);
-    EXPECT_EQ(Pixel(309, kTop + 15), kBarColour);
-    ExpectLineDrawn(line, "whole bar exposed", kBarColour);
-    // Its right half exposed: the glyphs there come back, the left half is
-    // not touched.
-    const i32 cut = kLeft + 2 + TestFaceWidth(line) / 2;
-    Blank();
-    bar->PaintRect(Rectl(cut, 0, kWidth, kHeight));
-    bool glyphRight = false;
-    for (i32 x = cut; x < kLeft + 2 + TestFaceWidth(line); ++x)
-        glyphRight = glyphRight || Pixel(x, kTop + 2 + 4) == kBlack;
-    EXPECT_TRUE(glyphRight) << "no glyph drawn in the exposed half";
-    for (i32 y = kTop; y < kTop + 16; ++y)
-        for (i32 x = kLeft; x < cut; ++x)
-            ASSERT_EQ(Pixel(x, y), kWhite) << x << "," << y;
-    EXPECT_EQ(Pixel(cut, kTop + 15), kBarColour);
-    // An exposure that misses the bar draws nothing.
-    Blank();
-    bar->PaintRect(Rectl(0, 0, kWidth, kTop));
-    EXPECT_TRUE(NothingDrawn());
-}
-
 TEST_F(StatusBarTest, TheSettersDrawUnderTheDocumentLock) {
     std::atomic<bool> done{false};
     lock.Enter();
