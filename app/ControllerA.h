@@ -200,7 +200,9 @@ public:
 
     // ---- typing and the caret
     // Playing or recording: the transport stops and the character is
-    // dropped. Idle: the character is typed at the caret.
+    // dropped. Idle: the character is typed at the caret; a byte of the
+    // ANSI code page, or above 0xFF a UTF-16 unit of a character the code
+    // page lacks.
     virtual void TypeCharacter(u32 character);
     virtual void NewParagraph();
     // The transport-aware caret step: playback stops, a recording stops

@@ -229,7 +229,13 @@ void ControllerA::TypeCharacter(u32 character) {
         StopRecording();
         return;
     }
-    if (model)
+    if (!model)
+        return;
+    // Above the bytes of the code page: a UTF-16 unit of a character the
+    // code page lacks.
+    if (character > 0xFF)
+        model->TypeUnit(WCHAR(character));
+    else
         model->TypeCharacter(u8(character));
 }
 

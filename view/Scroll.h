@@ -198,6 +198,9 @@ public:
     // pending-style flag is set (the flag is cleared). Stops the transport
     // first.
     void TypeCharacter(u8 character);
+    // A character the ANSI code page lacks, typed as itself: one UTF-16 unit
+    // inserted as TypeCharacter inserts its unit.
+    void TypeUnit(WCHAR unit);
 
     // ---- editing entry points (defined with the editing commands): each
     // reads the caret and the selection, builds one command and runs it

@@ -477,6 +477,7 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
         {5, "To read this file you need new version of the Pelmaret Zadezezuda Editor."},
         {9, "The file is corrupted."},
         {7, "Wrong file"},
+        {10, "This is not a document file"},
         {0, nullptr},
         {1, nullptr},
         {6, nullptr},
@@ -873,6 +874,25 @@ TEST_F(ControllerTest, BoldWithoutASelectionMakesTheNextTypedCharacterBold) {
     EXPECT_NE(static_cast<BlQKTagStylePostA*>(x->prev)->GetCharStyle().font.GetFontDescr().Bold(), 0);
     EXPECT_EQ(Model().pendingStyle, 0);
     EXPECT_EQ(CaretInside(Model(), Doc().file, "word0x1").CurrentStyle()->font.GetFontDescr().Bold(), 0);
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, ACharacterOfTheCodePageIsTypedFromItsByteAndAnotherAsItsOwnUnits) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    auto* word = static_cast<BlQK_WordW*>(WordNamed(Doc().file, "word0x1"));
+    ASSERT_NE(word, nullptr);
+    Model().caret.PlaceAtOrdinal(word->position + 7);
+    Model().selection.Reset(Model().caret);
+    // The euro sign and e acute as bytes of Windows-1252, then a Greek
+    // alpha and a character beyond the basic plane as UTF-16 units.
+    for (WPARAM code : {WPARAM{0x80}, WPARAM{0xE9}, WPARAM{0x3B1}, WPARAM{0xD83D}, WPARAM{0xDE00}})
+        c.HandleKey(WinMsg{code, WM_CHAR, 0});
+    const std::u16string expected = u"word0x1\u20AC\u00E9\u03B1\U0001F600";
+    ASSERT_EQ(word->GetLength(), expected.size());
+    EXPECT_EQ(std::u16string(word->Text(), word->GetLength()), expected);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 5u);
     EXPECT_TRUE(requirements.None());
 }
 
