@@ -150,6 +150,30 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     SendMessageA(main.Handle(), WM_LBUTTONUP, 0, at);
     EXPECT_GT(doc->model.caret.position.Ordinal(), before);
     EXPECT_EQ(doc->model.caret.position.Line(), doc->model.FirstLine()->next);
+
+    // Ctrl+N: the empty document shows with its caret at the start, as
+    // tall as a line of typed text.
+    const i32 textLine = doc->model.FirstLine()->Height();
+    hl::SetKeyState(VK_CONTROL, true);
+    SendMessageA(main.Handle(), WM_KEYDOWN, 'N', 0);
+    SendMessageA(main.Handle(), WM_CHAR, 14, 0);
+    SendMessageA(main.Handle(), WM_KEYUP, 'N', 0);
+    hl::SetKeyState(VK_CONTROL, false);
+    hl::Pump();
+    EXPECT_TRUE(doc->file.name.IsEmpty());
+    EXPECT_EQ(view.OffsetY(), 0);
+    ASSERT_NE(doc->model.FirstLine(), nullptr);
+    EXPECT_EQ(doc->model.FirstLine()->next, nullptr);
+    EXPECT_FALSE(doc->model.caret.Hidden());
+    const Rectl bar = doc->model.CaretRect();
+    EXPECT_EQ(bar.Height(), textLine);
+    ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
+    EXPECT_EQ(CountColour(s, Rectl(pane.left + bar.left, pane.top + bar.top, pane.left + bar.right, pane.top + bar.bottom),
+                          RGB(0, 255, 0)),
+              bar.Width() * bar.Height())
+        << "no caret after Ctrl+N";
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(s, (std::string(folder) + "/new_document.png").c_str());
 }
 
 TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
