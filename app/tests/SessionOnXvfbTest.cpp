@@ -250,7 +250,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         double gain = 0;
         EXPECT_GE(SegmentalSnr(AtLoudnessOf(decoded, played, &gain), played), 30.0);
         EXPECT_GT(gain, 0.1) << "the speech was played too quietly";
-        EXPECT_LT(gain, 1.001);
+        EXPECT_LT(gain, 0.9) << "the volume control, at 70 % on a first start, did not reach the sound";
         // Ctrl+S on a new document asks for a name.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         PressKey(d, XK_s, false, true);
@@ -280,7 +280,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         double gain = 0;
         EXPECT_GE(SegmentalSnr(AtLoudnessOf(decoded, played, &gain), played), 30.0);
         EXPECT_GT(gain, 0.1) << "the document was played too quietly";
-        EXPECT_LT(gain, 1.001);
+        EXPECT_LT(gain, 0.9) << "the volume control, at 70 % on a first start, did not reach the sound";
         EXPECT_EQ(run.CloseAndWait(win, end), 0);
     }
 
