@@ -182,7 +182,10 @@ void ThreadWaveInDevice::Wake() { SetEvent(event); }
 
 ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, PotentiometerLink* volume,
                                    IPauseDetector* detector) {
-    if (waveInGetNumDevs() == 0)
+    // As the player does, the recorder says why nothing is recorded.
+    if (waveInGetNumDevs() == 0) {
+        ShowSoundBox("Recorder", "No sound card installed !");
         return nullptr;
+    }
     return new ThreadWaveInDevice(sink, format, volume, detector);
 }

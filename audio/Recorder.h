@@ -101,6 +101,7 @@ protected:
 };
 
 // A new recorder owned by the caller, or null when there is no wave-in
-// device (no message). The controller resumes its thread and starts it.
+// device (after "No sound card installed !", caption "Recorder"). The
+// controller resumes its thread and starts it.
 ThreadWaveInDevice* CreateRecorder(ISoundFlowRec* sink, const WaveFormatRecord* format, PotentiometerLink* volume,
                                    IPauseDetector* detector);

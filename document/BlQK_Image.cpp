@@ -184,12 +184,14 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
         path.resize(dot);
     path += "_im_";
     path += std::to_string(++exportWalk->pictureCounter);
-    path += SafePictureExtension(sourceName_.Text(), head.head, head.count);
+    // No browser shows a metafile: the page gets its picture as PNG.
+    const bool drawn = picture_.IsMetafile();
+    path += drawn ? ".png" : SafePictureExtension(sourceName_.Text(), head.head, head.count);
 
     auto side = std::make_unique<FileBinWr>(path.c_str(), FileBinWr::SafeReplace);
     if (!side->IsOpen())
         return false;
-    if (!picture_.WriteBytes(*side))
+    if (!(drawn ? picture_.WriteAsPng(*side) : picture_.WriteBytes(*side)))
         return false;  // abandoned with the side file's writer
     if (!exportWalk->KeepSideFile(std::move(side)))
         return false;

@@ -45,8 +45,9 @@ public:
     bool IsContent() const override { return true; }
     void AddPayloadSize(PayloadSizeCounters& c) const override;
     // Writes the picture's bytes to a side file beside the page s is writing
-    // and an <img> naming it. s must be the page's file writer and walk the
-    // export's walk.
+    // (a metafile drawn as a PNG file instead, which browsers show) and an
+    // <img> naming it. s must be the page's file writer and walk the export's
+    // walk.
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
 
     i32 GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc) override;

@@ -11,9 +11,13 @@ constexpr u32 kPathCapacity = 260;
 constexpr DWORD kOpenFlags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
 
-const char kSupportedFilter[] = "Supported\0*.pmt;*.pmw;*.mp3;*.wav;*.txt;*.jpg;*.bmp;*.gif;*.ico\0";
+// Every kind of file the Open command takes: documents, sound and text
+// files opened as new documents, and pictures inserted at the caret.
+const char kSupportedFilter[] =
+    "Supported\0*.pmt;*.pmw;*.mp3;*.wav;*.txt;*.jpg;*.jpeg;*.bmp;*.gif;*.png;*.ico;*.wmf\0";
 // The user's last pattern may be written into it by the dialog.
 char customFilter[100];
+static_assert(sizeof kSupportedFilter <= sizeof customFilter, "the Supported pair fits the dialog's buffer");
 
 }  // namespace
 

@@ -13,6 +13,9 @@ bool WriteHtmlIndexClose(IWrStream* s, i32 v);
 // '<', '>' and '&' become &lt; &gt; &amp;, quotes and control characters
 // numeric character references.
 bool WriteHtmlText(IWrStream* s, const char* text, u32 length);
-// The same for a relative URL in an attribute; '%', '#' and '?' (which would
-// cut a file name short) also become percent escapes.
+// The same for a relative URL in an attribute; a blank, '%', '#' and '?'
+// (which would cut a file name short) and the other ASCII characters a URL
+// may not hold as they are ('\', '^', '`', '{', '}', '|', '[', ']') also
+// become percent escapes. Bytes beyond ASCII stay: the browser reads them in
+// the page's code page and escapes them itself.
 bool WriteHtmlUrl(IWrStream* s, const char* text, u32 length);

@@ -93,7 +93,7 @@ bool TableProps::WriteCellStyleCss(IWrStream& s) const {
     int n = std::snprintf(text, sizeof text, "border-width:%upx;", static_cast<unsigned>(cellGap));
     if (BordersDrawn()) {
         const COLORREF c = StyleColourValue(GetBorderColor());
-        n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "border-color:\"#%.2x%.2x%.2x\";",
+        n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "border-color:#%.2x%.2x%.2x;",
                            GetRValue(c), GetGValue(c), GetBValue(c));
     }
     return s.Write(text, static_cast<u32>(n));

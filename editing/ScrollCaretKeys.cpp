@@ -41,7 +41,8 @@ void MoveCaretByKey(Scroll& model, Move move) {
 }
 
 // The start and the end of the document: the tracker is told as by a
-// press and a release there; the style display follows.
+// press and a release there; the first view scrolls to the caret, as for
+// every other caret key, and the style display follows.
 template <class Move>
 void MoveCaretToEnd(Scroll& model, Move move) {
     if (!model.caret.IsSeated())
@@ -56,6 +57,8 @@ void MoveCaretToEnd(Scroll& model, Move move) {
     model.selection.MouseUp(model.caret);
     if (!model.selection.IsActive())
         model.ShowCaret();
+    if (model.views)
+        model.views->ScrollToPosition(model.caret);
     ShowStyleOfCaretOrSelection(model);
 }
 

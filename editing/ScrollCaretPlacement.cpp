@@ -1,7 +1,6 @@
 // The view model's caret members that the commands use to put the caret
 // back after Do and Undo.
 #include "document/ElementPainting.h"
-#include "editing/StyleDisplay.h"
 #include "view/Scroll.h"
 
 void Scroll::ReseatCaretAtStart() {
@@ -20,7 +19,7 @@ void Scroll::SetCaretToOrdinal(u32 ordinal) {
         caret.SetToDocumentStart(this);
     caret.SetToOrdinal(ordinal);
     caret.DropPendingMoves();
-    ShowStyleOfCaretOrSelection(*this);
+    ShowStyleOfCaretOrSelection();
 }
 
 void Scroll::SetCaretToOrdinalNormalized(u32 ordinal) {
@@ -30,5 +29,5 @@ void Scroll::SetCaretToOrdinalNormalized(u32 ordinal) {
     caret.SetToOrdinal(ordinal);
     caret.NormalizeCaretPosition();
     caret.DropPendingMoves();
-    ShowStyleOfCaretOrSelection(*this);
+    ShowStyleOfCaretOrSelection();
 }

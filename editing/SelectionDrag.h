@@ -14,7 +14,12 @@ struct EditMenuFacts;
 // does what the drop asks: a move or copy within the document goes through
 // MoveDraggedSelectionHere, a move to another window or program deletes the
 // selection as one command, a copy elsewhere changes nothing, and a
-// cancelled drag leaves the selection as it was.
+// cancelled drag leaves the selection as it was. With the debug dump open
+// the drag writes its trace: zzz310 at the start, zzz311 and zzz312 as the
+// data object and the drop source are made, "zzz3121  <result in hex>"
+// after DoDragDrop, zzz313 for a drop, zzz314 for one on the selection's own
+// document, zzz315 and zzz316 around a move there, zzz317 before a copy
+// there and zzz320 before a move to another window or program.
 void DragSelection(Scroll& model);
 
 // Data dropped at a document point. The selection being dragged from this

@@ -150,6 +150,29 @@ bool ImageByOle::WriteBytes(IWrStream& w) {
     return ok;
 }
 
+bool ImageByOle::IsMetafile() const {
+    SHORT type = PICTYPE_NONE;
+    return picture_ && picture_->get_Type(&type) == S_OK && type == PICTYPE_METAFILE;
+}
+
+bool ImageByOle::WriteAsPng(IWrStream& w) {
+    if (!picture_)
+        return false;
+    IStream* png = nullptr;
+    if (CreateStreamOnHGlobal(nullptr, TRUE, &png) != S_OK)
+        return false;
+    HGLOBAL block = nullptr;
+    bool ok = OleSavePictureAsPng(picture_, width, height, png) == S_OK &&
+              GetHGlobalFromStream(png, &block) == S_OK;
+    if (ok) {
+        const void* bytes = GlobalLock(block);
+        ok = bytes && w.Write(bytes, static_cast<u32>(GlobalSize(block)));
+        GlobalUnlock(block);
+    }
+    png->Release();
+    return ok;
+}
+
 void ImageByOle::Render(HDC dc, i32 x, i32 y, i32 cx, i32 cy) {
     if (!picture_)
         return;

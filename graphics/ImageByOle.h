@@ -47,6 +47,11 @@ public:
     bool Write(IWrStream& w);
     // The picture file's bytes, unchanged.
     bool WriteBytes(IWrStream& w);
+    // Whether the picture is a metafile (drawn from its records, a format
+    // that only its own kind of program shows).
+    bool IsMetafile() const;
+    // The picture drawn at its pixel size over white, as a PNG file.
+    bool WriteAsPng(IWrStream& w);
 
     // The whole picture stretched into r, each coordinate multiplied by the
     // context's scale.

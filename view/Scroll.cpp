@@ -11,6 +11,7 @@
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
 #include "document/ElementPainting.h"
+#include "view/IScrSel.h"
 #include "view/IViewModelHost.h"
 #include "view/PlayFeeder.h"
 #include "view/RecordingInsertState.h"
@@ -95,6 +96,8 @@ void Scroll::SetWrapWidth(i32 w) {
     if (hadSelection)
         RestoreSelectionAfterRelayout(selBegin, selEnd);
     ShowCaret();
+    // The relayout showed the style at the document's start.
+    ShowStyleOfCaretOrSelection();
     RestoreReadingPlaces(places);
     if (views) {
         views->UpdateBars();
@@ -227,6 +230,8 @@ void Scroll::OnDisplaySizeChanged() {
     caret.position.SetToOrdinal(ordinal);
     caret.DropPendingMoves();
     ShowCaret();
+    // The relayout showed the style at the document's start.
+    UpdateStyleIndicator();
     if (views)
         views->ShowY(caret.position.Point().y);
 }
@@ -240,6 +245,21 @@ void Scroll::UpdateStyleIndicator() {
     if (!host || !caret.position.IsSeated())
         return;
     host->ShowStyle(caret.position.Element(), caret.position.CurrentStyle(), caret.position.CurrentParagraphStyle());
+}
+
+void Scroll::ShowStyleOfCaretOrSelection() {
+    if (!host || !caret.IsSeated())
+        return;
+    const IScrSel* current = selection.selection.Current();
+    if (!selection.IsActive() || !current) {
+        UpdateStyleIndicator();
+        return;
+    }
+    Scroll_Iter at(current->Begin());
+    while (at.Element() && !at.Element()->IsContent())
+        if (!at.NextElement())
+            break;
+    host->ShowStyle(at.Element(), at.CurrentStyle(), at.CurrentParagraphStyle());
 }
 
 void Scroll::GetParagraphStyleAtCaret(StyleParagr& out) {

@@ -124,6 +124,9 @@ public:
     // Queries.
     void ScrollCaretIntoView();
     void UpdateStyleIndicator();
+    // The tool bar's style display: from the caret, or, with an active
+    // selection, from the first content element at or after its begin.
+    void ShowStyleOfCaretOrSelection();
     void GetParagraphStyleAtCaret(StyleParagr& out);
     // The sum of every screen line's signature, walked line by line.
     u32 LayoutSignature() const;

@@ -42,12 +42,14 @@ TEST_F(AboutDialog, ShowsThePictureAtTenTenDialogUnitsAndItsTwoFields) {
     pel::Surface picture;
     ASSERT_TRUE(hl::ReadPng("../../resources/about_picture.png", picture));
     ASSERT_GT(picture.width, 0);
-    std::string product, description;
+    std::string product, description, title;
     int mismatches = -1;
     POINT at{};
     hl::PushAction([&](HWND d) {
         hl::Pump();
         char text[512];
+        GetWindowTextA(d, text, sizeof text);
+        title = text;
         GetDlgItemTextA(d, kAboutProductId, text, sizeof text);
         product = text;
         GetDlgItemTextA(d, kAboutDescriptionId, text, sizeof text);
@@ -72,6 +74,8 @@ TEST_F(AboutDialog, ShowsThePictureAtTenTenDialogUnitsAndItsTwoFields) {
     EXPECT_EQ(product, kAboutProduct);
     EXPECT_EQ(description, kAboutDescription);
     EXPECT_NE(product.find("Pelmaret"), std::string::npos);
+    // Its title bar says what the box is.
+    EXPECT_EQ(title, "About Pelmaret");
     ASSERT_EQ(hl::ModalLog().size(), 1u);
     EXPECT_EQ(hl::ModalLog()[0].owner, owner);
 }

@@ -115,6 +115,32 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     SendMessageA(main.Handle(), WM_KEYDOWN, VK_PRIOR, 0);
     EXPECT_EQ(view.OffsetY(), 0);
 
+    // The document's end and start, by F12 and F9 or with Ctrl, bring the
+    // caret into view, and it shows there.
+    const struct {
+        const char* what;
+        WPARAM key;
+        bool ctrl;
+        bool atEnd;
+    } ends[] = {{"F12", VK_F12, false, true},
+                {"F9", VK_F9, false, false},
+                {"Ctrl+End", VK_END, true, true},
+                {"Ctrl+Home", VK_HOME, true, false}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.what);
+        hl::SetKeyState(VK_CONTROL, e.ctrl);
+        SendMessageA(main.Handle(), WM_KEYDOWN, e.key, 0);
+        hl::SetKeyState(VK_CONTROL, false);
+        hl::Pump();
+        const Rectl bar = doc->model.CaretRect();
+        EXPECT_EQ(view.OffsetY() > 0, e.atEnd);
+        EXPECT_GE(bar.top, view.OffsetY());
+        EXPECT_LE(bar.bottom, view.OffsetY() + view.PaneHeight());
+        ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
+        const i32 x = pane.left + bar.left - view.OffsetX() + 1, y = pane.top + bar.top - view.OffsetY() + bar.Height() / 2;
+        EXPECT_EQ(s.Row(y)[x], pel::PixelFromColorref(RGB(0, 255, 0))) << "no caret at " << x << "," << y;
+    }
+
     // A click on the second line puts the caret there.
     const i32 lineY =
         view.PaneRect().top + doc->model.FirstLine()->next->Height() / 2 + doc->model.FirstLine()->Height();
@@ -125,6 +151,28 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     SendMessageA(main.Handle(), WM_LBUTTONUP, 0, at);
     EXPECT_GT(doc->model.caret.position.Ordinal(), before);
     EXPECT_EQ(doc->model.caret.position.Line(), doc->model.FirstLine()->next);
+
+    // Ctrl+N: the empty document shows with its caret at the start.
+    hl::SetKeyState(VK_CONTROL, true);
+    SendMessageA(main.Handle(), WM_KEYDOWN, 'N', 0);
+    SendMessageA(main.Handle(), WM_CHAR, 14, 0);
+    SendMessageA(main.Handle(), WM_KEYUP, 'N', 0);
+    hl::SetKeyState(VK_CONTROL, false);
+    hl::Pump();
+    EXPECT_TRUE(doc->file.name.IsEmpty());
+    EXPECT_EQ(view.OffsetY(), 0);
+    ASSERT_NE(doc->model.FirstLine(), nullptr);
+    EXPECT_EQ(doc->model.FirstLine()->next, nullptr);
+    EXPECT_FALSE(doc->model.caret.Hidden());
+    const Rectl bar = doc->model.CaretRect();
+    ASSERT_GT(bar.Height(), 0);
+    ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
+    EXPECT_EQ(CountColour(s, Rectl(pane.left + bar.left, pane.top + bar.top, pane.left + bar.right, pane.top + bar.bottom),
+                          RGB(0, 255, 0)),
+              bar.Width() * bar.Height())
+        << "no caret after Ctrl+N";
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(s, (std::string(folder) + "/new_document.png").c_str());
 }
 
 TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) {
@@ -155,6 +203,8 @@ TEST_F(DocumentWindowTest, ADoubleClickOnASoundBlockPlaysWithTheCaretFollowing) 
     hl::Pump();
     WorkBench* doc = &main.Bench();
     ASSERT_EQ(doc->controller.TransportState(), IViewModelHost::kIdle);
+    // The volume control at its top: the file gets the sound as decoded.
+    doc->toolBar->volume.value = doc->toolBar->volume.Maximum();
     const i32 paneTop = doc->view->PaneRect().top;
     BlQK* block = doc->file.first;
     while (block && block->GetTypeCode() != BlQKType::kLp48)

@@ -2,6 +2,7 @@
 
 #include "TestShell.h"
 #include "app/toolbar/ButtonsPanel.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
 #include "widgets/ScrollBars.h"
@@ -12,8 +13,18 @@ namespace {
 RECT Of(const Rectl& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
+// The sound device the program has on the test's display (sound files,
+// with the file device's mixer), in place while the program runs here, so
+// that the tool bar's volume control stands as it does there.
+struct FileSound {
+    FileSound() : before(pel::ReplaceAudioBackend(pel::MakeFileAudioBackend())) {}
+    ~FileSound() { pel::ReplaceAudioBackend(std::move(before)); }
+    std::unique_ptr<pel::AudioBackend> before;
+};
+
 struct HeadlessProgram::Parts {
     explicit Parts(const std::string& path) : shell(path) {}
+    FileSound sound;
     TestShell shell;
 
     WorkBench& Document() const { return shell.Bench(); }

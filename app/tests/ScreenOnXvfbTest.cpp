@@ -560,6 +560,38 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
         hl::WritePng(all, (std::string(folder) + "/file_new_screen.png").c_str());
     EXPECT_EQ(Differing(screen, h.Shown()), 0) << "the screen is not the headless rendering";
+    // The caret stands at the empty document's start.
+    auto caretAtStart = [&](const pel::Surface& shot) {
+        const RECT bar = GreenBox(shot, RECT{0, 0, shot.width, shot.height});
+        ASSERT_LT(bar.left, bar.right) << "no caret on the screen";
+        EXPECT_EQ(bar.left, 0);
+        EXPECT_EQ(bar.top, 0);
+        EXPECT_EQ(bar.right - bar.left, 3);
+    };
+    caretAtStart(emptied);
+
+    // Typed into, then emptied again by Ctrl+N: its caret shows.
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    x.Type("Hello");
+    ASSERT_TRUE(x.WaitIdle(end));
+    const pel::Surface typed = screenAt(pane);
+    EXPECT_GT(DarkIn(typed, RECT{0, 0, typed.width, typed.height}), 20) << "the typed word does not show";
+    // Unsaved, the new document asks first: No (the second button, by Tab)
+    // throws the word away.
+    ASSERT_TRUE(x.Chord(XK_n, end));
+    const Window box = AwaitMessageBox(d, end);
+    ASSERT_NE(box, 0u) << "Ctrl+N did not ask about the typed word";
+    EXPECT_EQ(MessageText(d, box), "Save changes?");
+    ASSERT_TRUE(x.WaitIdle(end));
+    x.Key(XK_Tab);
+    x.Key(XK_Return);
+    ASSERT_TRUE(x.WaitIdle(end));
+    EXPECT_EQ(FindMessageBox(d), 0u) << "the question is still up";
+    const pel::Surface renewed = screenAt(pane);
+    if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+        hl::WritePng(all, (std::string(folder) + "/ctrl_n_screen.png").c_str());
+    EXPECT_LT(DarkIn(renewed, RECT{0, 0, renewed.width, renewed.height}), 100) << "the document still shows text";
+    caretAtStart(renewed);
 
     SendCloseRequest(d, win);
     end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);

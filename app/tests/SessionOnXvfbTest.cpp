@@ -129,6 +129,22 @@ double SegmentalSnr(const std::vector<i16>& reference, const std::vector<i16>& p
     return counted ? sum / counted : -100;
 }
 
+// The reference at the loudness the played sound has (the program plays
+// at its volume control's setting): scaled by the factor that brings it
+// nearest to what was played, which goes to *gain.
+std::vector<i16> AtLoudnessOf(const std::vector<i16>& reference, const std::vector<i16>& played, double* gain) {
+    double cross = 0, power = 0;
+    for (size_t i = 0; i < reference.size() && i < played.size(); ++i) {
+        cross += double(reference[i]) * played[i];
+        power += double(reference[i]) * reference[i];
+    }
+    *gain = power > 0 ? cross / power : 0;
+    std::vector<i16> scaled(reference.size());
+    for (size_t i = 0; i < reference.size(); ++i)
+        scaled[i] = i16(std::lround(reference[i] * *gain));
+    return scaled;
+}
+
 // Waits until the file holds at least `samples` samples of sound.
 bool AwaitPlayed(const std::string& path, size_t samples, Clock::time_point end) {
     while (MsLeft(end) > 0) {
@@ -241,7 +257,10 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         ASSERT_TRUE(program.WaitIdle(end));
         ASSERT_TRUE(AwaitPlayed(speaker, decoded.size(), end)) << "the speech was not played";
         const std::vector<i16> played = WaveSamples(speaker);
-        EXPECT_GE(SegmentalSnr(decoded, played), 30.0);
+        double gain = 0;
+        EXPECT_GE(SegmentalSnr(AtLoudnessOf(decoded, played, &gain), played), 30.0);
+        EXPECT_GT(gain, 0.1) << "the speech was played too quietly";
+        EXPECT_LT(gain, 0.9) << "the volume control, at 70 % on a first start, did not reach the sound";
         // Ctrl+S on a new document asks for a name.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         PressKey(d, XK_s, false, true);
@@ -267,7 +286,11 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         SaveScreen(d, win, "reopened");
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         ASSERT_TRUE(AwaitPlayed(speaker, decoded.size(), end)) << "the document was not played";
-        EXPECT_GE(SegmentalSnr(decoded, WaveSamples(speaker)), 30.0);
+        const std::vector<i16> played = WaveSamples(speaker);
+        double gain = 0;
+        EXPECT_GE(SegmentalSnr(AtLoudnessOf(decoded, played, &gain), played), 30.0);
+        EXPECT_GT(gain, 0.1) << "the document was played too quietly";
+        EXPECT_LT(gain, 0.9) << "the volume control, at 70 % on a first start, did not reach the sound";
         EXPECT_EQ(run.CloseAndWait(win, end), 0);
     }
 

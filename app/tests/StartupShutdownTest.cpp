@@ -378,17 +378,24 @@ TEST_F(StartupTest, ContextMenuCommandsReachTheControllerAndStopWhileIdleDoesNot
     EXPECT_EQ(workBench, nullptr);
 }
 
-TEST_F(StartupTest, WithoutASoundCardF11ShowsItsMessageOverTheWindowAndStaysIdle) {
+TEST_F(StartupTest, WithoutASoundCardF11AndF8ShowTheirMessageOverTheWindowAndStayIdle) {
     pel::fake::SetDeviceCounts(0, 0);
     TestShell shell(Document("help.pmt"));
     ASSERT_TRUE(shell.Started());
-    hl::ClearModal();
-    SendMessageA(shell.Handle(), WM_KEYDOWN, VK_F11, 0);
-    ASSERT_EQ(hl::ModalLog().size(), 1u);
-    EXPECT_EQ(hl::ModalLog()[0].caption, "Player");
-    EXPECT_EQ(hl::ModalLog()[0].text, "No sound card installed !");
-    EXPECT_EQ(hl::ModalLog()[0].owner, shell.Handle());
-    EXPECT_EQ(shell.Bench().controller.TransportState(), IViewModelHost::kIdle);
+    const struct {
+        WPARAM key;
+        const char* caption;
+    } cases[] = {{VK_F11, "Player"}, {VK_F8, "Recorder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        hl::ClearModal();
+        SendMessageA(shell.Handle(), WM_KEYDOWN, c.key, 0);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].caption, c.caption);
+        EXPECT_EQ(hl::ModalLog()[0].text, "No sound card installed !");
+        EXPECT_EQ(hl::ModalLog()[0].owner, shell.Handle());
+        EXPECT_EQ(shell.Bench().controller.TransportState(), IViewModelHost::kIdle);
+    }
 }
 
 TEST_F(StartupTest, F10StopsPlayingAndRecordingWhileKeysHeldWithAltStayTheSystems) {

@@ -280,7 +280,9 @@ TEST_F(Recorder, StartReportsTheRealResultAndNoDeviceGivesNoRecorder) {
     RecordingSink unused;
     EXPECT_EQ(CreateRecorder(&unused, EnsureDefaultWaveFormat(), &pot, &detector), nullptr);
     EXPECT_TRUE(unused.Events().empty());
-    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Recorder");
+    EXPECT_EQ(boxes.Shown()[0].text, "No sound card installed !");
     EXPECT_EQ(pel::fake::CountCalls("waveInOpen"), 0u);
 }
 

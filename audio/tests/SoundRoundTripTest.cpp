@@ -100,21 +100,22 @@ TEST_F(SoundBackend, AlsaWithoutACardHasNoDevicesAndSaysSo) {
     setenv("ALSA_CONFIG_PATH", dir.File("alsa.conf").c_str(), 1);
     Use(pel::MakeAlsaBackend());
     RecordingSink sink;
+    // Neither the recorder nor the player is made, and each says why.
     EXPECT_EQ(CreateRecorder(&sink, EnsureDefaultWaveFormat(), &pot, &detector), nullptr);
-    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(sink.Events().empty());
-    // Built directly, the recorder says why it cannot record.
+    ScriptedFeeder feeder({{EnsureDefaultWaveFormat(), 240}});
+    EXPECT_EQ(CreatePlayer(&feeder, &pot), nullptr);
+    // Built directly, the recorder says it too and cannot record.
     auto* r = new ThreadWaveInDevice(&sink, EnsureDefaultWaveFormat(), &pot, &detector);
     EXPECT_NE(r->LastResult(), MMSYSERR_NOERROR);
     delete r;
-    ScriptedFeeder feeder({{EnsureDefaultWaveFormat(), 240}});
-    EXPECT_EQ(CreatePlayer(&feeder, &pot), nullptr);
     std::vector<SoundBoxRecorder::Box> shown = boxes.Shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].text, "No sound card installed !") << i;
     EXPECT_EQ(shown[0].caption, "Recorder");
-    EXPECT_EQ(shown[0].text, "No sound card installed !");
     EXPECT_EQ(shown[1].caption, "Player");
-    EXPECT_EQ(shown[1].text, "No sound card installed !");
+    EXPECT_EQ(shown[2].caption, "Recorder");
     MixerDevice mixer;
     EXPECT_EQ(mixer.status, 1u);
 }

@@ -13,6 +13,7 @@
 #include "foundation/FileStreams.h"
 #include "foundation/UniqueDateName.h"
 #include "foundation/testsupport/TempDir.h"
+#include "platform/core/PngCodec.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
@@ -101,6 +102,33 @@ TEST_F(HtmlExportTest, PicturesGetNumberedSideFilesAndEachExportRestartsAtZero) 
     }
 }
 
+// A metafile picture, which no browser shows, reaches the page (and so the
+// printout) drawn as a PNG file; other pictures keep their own bytes.
+TEST_F(HtmlExportTest, AMetafilePictureIsWrittenForThePageAsPng) {
+    const std::string wmf = HalfFilledWmf(40, 20, 0xFF0000), bmp = SolidBmp(3, 2, 0x00FF00);
+    DataQK d;
+    FillAround(d, "F P abc", {MakePicture(wmf, ".wmf"), MakePicture(bmp, ".bmp")}, "| E");
+    ASSERT_TRUE(WriteHtmlPage(d, dir.File("drawing.html").c_str()));
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"drawing.html", "drawing_im_0.png", "drawing_im_1.bmp"}));
+    EXPECT_EQ(ReadWholeFile(dir.File("drawing_im_1.bmp")), bmp);
+    const std::string page = ReadWholeFile(dir.File("drawing.html"));
+    EXPECT_NE(page.find("<img width=40 height=20 src=\"drawing_im_0.png\">"), std::string::npos) << page;
+    const std::string png = ReadWholeFile(dir.File("drawing_im_0.png"));
+    ASSERT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0);
+    pel::Surface drawn;
+    ASSERT_TRUE(pel::DecodePng(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &drawn));
+    ASSERT_EQ(drawn.width, 40);
+    ASSERT_EQ(drawn.height, 20);
+    // The filled half in its colour, the rest of the picture white.
+    const struct {
+        int x, y;
+        u32 rgb;
+    } points[] = {{0, 0, 0xFF0000}, {19, 19, 0xFF0000}, {20, 0, 0xFFFFFF}, {39, 19, 0xFFFFFF}};
+    for (const auto& p : points)
+        EXPECT_EQ(drawn.Row(p.y)[p.x], p.rgb) << p.x << "," << p.y;
+    EXPECT_TRUE(pel::headless::ModalLog().empty());
+}
+
 TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     const std::string png = SolidBmp(1, 1, 0x808080);
     DataQK d;
@@ -119,6 +147,11 @@ TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_EQ(page.find("<i>"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
+    // Blanks and the other characters a URL may not hold become escapes.
+    ASSERT_TRUE(WriteHtmlPage(d, dir.File("in/my letter [1]{x}^.pmt").c_str()));
+    const std::string spaced = ReadWholeFile(dir.File("in/my letter [1]{x}^.html"));
+    EXPECT_NE(spaced.find("src=\"my%20letter%20%5B1%5D%7Bx%7D%5E_im_0.bmp\">"), std::string::npos) << spaced;
+    EXPECT_EQ(ReadWholeFile(dir.File("in/my letter [1]{x}^_im_0.bmp")), png);
 }
 
 TEST_F(HtmlExportTest, FontFamilyNamesFromTheFileAreEscapedInTheStyleSheet) {

@@ -101,6 +101,11 @@ TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
             EXPECT_EQ(r.filterIndex, 0u);
             ASSERT_EQ(r.filters.size(), 3u);
             EXPECT_EQ(r.filters[0].first, "Supported");
+            // Every kind of file that Open takes: documents, sound and text
+            // files, and each picture format that can be inserted.
+            const std::string patterns = ";" + r.filters[0].second + ";";
+            for (const char* kind : {"pmt", "pmw", "mp3", "wav", "txt", "bmp", "jpg", "jpeg", "gif", "png", "ico", "wmf"})
+                EXPECT_NE(patterns.find(std::string(";*.") + kind + ";"), std::string::npos) << kind;
             EXPECT_EQ(r.filters[1], (std::pair<std::string, std::string>("Sound", "*.pmt;*.pmw")));
         }
     }

@@ -160,7 +160,11 @@ TEST_F(StyleCss, CharacterStyleDifferences) {
 TEST_F(StyleCss, TableCellBorders) {
     MakeDefaults();
     TableProps p(defaults->tableProps);
-    EXPECT_EQ("border-width:1px;border-color:\"#000000\";", Css([&](IWrStream& s) { return p.WriteCellStyleCss(s); }));
+    // A CSS colour value stands bare: a quoted one is a string, which the
+    // border-color property does not take.
+    EXPECT_EQ("border-width:1px;border-color:#000000;", Css([&](IWrStream& s) { return p.WriteCellStyleCss(s); }));
+    p.SetBorderColor(RGB(0x12, 0xAB, 0xF0));
+    EXPECT_EQ("border-width:1px;border-color:#12abf0;", Css([&](IWrStream& s) { return p.WriteCellStyleCss(s); }));
     p.flags &= static_cast<u8>(~kTableBorders);
     p.cellGap = 65535;
     EXPECT_EQ("border-width:65535px;", Css([&](IWrStream& s) { return p.WriteCellStyleCss(s); }));

@@ -131,6 +131,45 @@ TEST_F(CaretKeysTest, ShiftExtendsTheSelectionAndAPlainMoveCancelsIt) {
     EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
 }
 
+// A document far longer than the pane: the document's ends bring the caret
+// into the first view, as every other caret key does.
+TEST_F(CaretKeysTest, TheDocumentsEndsScrollTheCaretIntoView) {
+    build.Frame();
+    for (int i = 0; i < 100; ++i)
+        build.Paragraph(), build.Text("line " + std::to_string(i)), build.ParagraphEnd();
+    Show();
+    const i32 paneHeight = 280;
+    ASSERT_GT(Model().height, 4 * paneHeight);
+    struct Case {
+        const char* name;
+        u32 from;
+        i32 viewAt;  // the view's offset before the key
+        std::function<void(Scroll&)> key;
+        u32 to;
+    } cases[] = {
+        {"to the end", Word("line"), 0, [](Scroll& m) { m.MoveCaretToDocumentEnd(); }, Word("99", 2)},
+        {"to the start", Word("99", 2), Model().height, [](Scroll& m) { m.MoveCaretToDocumentStart(); },
+         Word("line")},
+        {"to the start from the middle", Word("50"), Model().height / 2,
+         [](Scroll& m) { m.MoveCaretToDocumentStart(); }, Word("line")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceCaret(c.from);
+        context->view.ScrollToY(c.viewAt);
+        const i32 offsetBefore = context->view.OffsetY();
+        c.key(Model());
+        ASSERT_EQ(CaretOrdinal(), c.to);
+        const Rectl bar = Model().CaretRect();
+        const i32 offset = context->view.OffsetY();
+        EXPECT_NE(offset, offsetBefore);
+        EXPECT_LE(offset, bar.top);
+        EXPECT_LE(bar.bottom, offset + paneHeight);
+        EXPECT_FALSE(Model().caret.Hidden());
+    }
+    EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+}
+
 TEST_F(CaretKeysTest, AMoveAfterAStoppedPlaybackIsNotUndoneByTheMover) {
     build.Frame();
     build.Paragraph(), build.Text("ab"), build.Sound(6), build.ParagraphEnd();

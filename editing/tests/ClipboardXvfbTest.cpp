@@ -139,9 +139,15 @@ TEST_F(TwoProgramsOnTheDisplay, CopyPasteTextAndDragsBetweenThem) {
     std::string pasted = Ask(target, toTarget, "paste");
     EXPECT_EQ(pasted.substr(0, 7 + records.size()), "pasted " + records);
 
-    // Another program reads the text; its text pastes.
+    // Another program reads the text, with its line ends as LF; its text
+    // pastes.
     std::string text = XclipOut(server.Display());
-    EXPECT_EQ(HexBytes(text), textHex);
+    std::string lfHex;
+    for (size_t i = 0; i + 1 < textHex.size(); i += 2)
+        if (!(textHex.compare(i, 4, "0d0a") == 0))
+            lfHex += textHex.substr(i, 2);
+    EXPECT_EQ(HexBytes(text), lfHex);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_NE(text.find("one two"), std::string::npos);
     const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
     const Window ownerBefore = XGetSelectionOwner(d, clipboard);

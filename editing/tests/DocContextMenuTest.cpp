@@ -84,19 +84,19 @@ TEST_F(DocContextMenuTest, ResourceHoldsItsItemsWithTheirTextsAndFirstStates) {
         const char* text;
         bool grayed;
     } items[] = {
-        {131, "Cut              Ctrl+X", true},
-        {132, "Copy            Ctrl+C", true},
-        {133, "Paste           Ctrl+V", true},
-        {134, "Delete          Del", true},
+        {131, "Cut\tCtrl+X", true},
+        {132, "Copy\tCtrl+C", true},
+        {133, "Paste\tCtrl+V", true},
+        {134, "Delete\tDel", true},
         {0, "", false},
-        {135, "Undo           Ctrl+z", true},
-        {136, "Redo            Ctrl+y", true},
+        {135, "Undo\tCtrl+z", true},
+        {136, "Redo\tCtrl+y", true},
         {0, "", false},
-        {139, "Record          F8,Ctrl+R", false},
-        {140, "To Start        F9,Ctrl+Home", false},
-        {137, "Stop             F10,Ctrl+Space", false},
-        {138, "Play               F11,Ctrl+Space", false},
-        {141, "To End          F12,Ctrl+End", false},
+        {139, "Record\tF8,Ctrl+R", false},
+        {140, "To Start\tF9,Ctrl+Home", false},
+        {137, "Stop\tF10,Ctrl+Space", false},
+        {138, "Play\tF11,Ctrl+Space", false},
+        {141, "To End\tF12,Ctrl+End", false},
     };
     ASSERT_EQ(GetMenuItemCount(menu.popup), int(std::size(items)));
     for (int i = 0; i < int(std::size(items)); ++i) {

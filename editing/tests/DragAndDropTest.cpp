@@ -13,6 +13,9 @@
 #include "editing/COMDropSource.h"
 #include "editing/COMDropTargetDQK.h"
 #include "editing/COMObjDataQKCopy.h"
+#include "editing/SelectionDrag.h"
+#include "foundation/DebugDump.h"
+#include "foundation/testsupport/TempDir.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -266,6 +269,91 @@ TEST_F(DragAndDropTest, DraggingASelectionToAnotherWindowOrProgram) {
     EXPECT_EQ(got.blocks[0].format, kOwnClipboardFormat);
     EXPECT_EQ(got.blocks[2].format, UINT(CF_TEXT));
     EXPECT_EQ(got.blocks[2].bytes, abcText.bytes);
+    DestroyWindow(from);
+}
+
+// A frame whose drops land on the test's document, at the window point
+// taken as a document point.
+class DocumentFrame : public IDragDropTarg {
+public:
+    explicit DocumentFrame(std::unique_ptr<Scroll>& model) : model_(model) {}
+    bool CanDrop(i32, i32) override { return true; }
+    bool Drop(i32 x, i32 y, IDataObject* data) override { return DropOnDocument(*model_, x, y, data); }
+
+private:
+    std::unique_ptr<Scroll>& model_;  // the document of the moment
+};
+
+// With the debug dump open, a drag of the selection writes its trace: what
+// was made, what DoDragDrop answered, and what the drop became.
+TEST_F(DragAndDropTest, WithTheDebugDumpOpenADragWritesItsTrace) {
+    HWND from = NewWindow(100, 100);
+    HWND own = NewWindow(100, 500);
+    DocumentFrame document(model);
+    auto* ownTarget = new COMDropTargetDQK(own, &document);
+    ownTarget->AddRef();
+    ASSERT_EQ(RegisterDragDrop(own, ownTarget), S_OK);
+    const int site = hl::AddForeignDropSite(RECT{600, 600, 800, 800}, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    const std::string start = "zzz310\nzzz311\nzzz312\n";
+    // Pointer ends in client points of the source window (100, 100).
+    struct Case {
+        const char* what;
+        POINT to;
+        bool ctrl;
+        bool escape;
+        std::string trace;
+    } cases[] = {
+        {"cancelled with Escape", {500, 50}, false, true, start + "zzz3121  40101\n"},
+        {"moved to another program", {600, 600}, false, false, start + "zzz3121  40100\nzzz313\nzzz320\n"},
+        {"copied into its own document", {300, 410}, true, false,
+         start + "zzz3121  40100\nzzz313\nzzz314\nzzz317\n"},
+        {"moved in its own document", {300, 410}, false, false,
+         start + "zzz3121  40100\nzzz313\nzzz314\nzzz315\nzzz316\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document({"abc def"});
+        model->SelectOrdinalRange(2, 5);  // "abc"
+        ASSERT_TRUE(model->selection.IsActive());
+        TempDir dump;
+        ASSERT_TRUE(WriteWholeFile(dump.File("dumpfile0"), ""));
+        ASSERT_TRUE(DebugDump::OpenInFolder(dump.Path().c_str()));
+        SetFocus(from);
+        hl::PushDragAction([&c, from] {
+            if (c.ctrl)
+                hl::KeyDown(VK_CONTROL);
+            hl::MouseMove(from, 30, 30);
+            hl::MouseMove(from, c.to.x - 20, c.to.y);
+            if (c.escape)
+                hl::KeyPress(VK_ESCAPE);
+            hl::MouseMove(from, c.to.x, c.to.y);
+            hl::MouseUp(from, c.to.x, c.to.y);
+            if (c.ctrl)
+                hl::KeyUp(VK_CONTROL);
+        });
+        hl::MouseDown(from, 20, 20);
+        hl::Pump();
+        DragSelection(*model);
+        hl::Pump();
+        DebugDump::Close();
+        EXPECT_EQ(ReadWholeFile(dump.File("dumpfile0")), c.trace);
+    }
+    EXPECT_TRUE(hl::ForeignDropSite(site).dropped);
+    // Without the dump the drag writes nowhere.
+    Document({"abc def"});
+    model->SelectOrdinalRange(2, 5);
+    hl::PushDragAction([from] {
+        hl::MouseMove(from, 30, 30);
+        hl::KeyPress(VK_ESCAPE);
+        hl::MouseUp(from, 30, 30);
+    });
+    hl::MouseDown(from, 20, 20);
+    hl::Pump();
+    DragSelection(*model);
+    EXPECT_FALSE(DebugDump::IsOpen());
+    RevokeDragDrop(own);
+    ownTarget->Release();
+    DestroyWindow(own);
     DestroyWindow(from);
 }
 

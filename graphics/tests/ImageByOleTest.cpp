@@ -13,6 +13,7 @@
 #include "graphics/ImageByOle.h"
 #include "graphics/tests/GraphicsFixture.h"
 #include "graphics/tests/PictureTestSupport.h"
+#include "platform/core/PngCodec.h"
 
 namespace {
 
@@ -138,6 +139,38 @@ TEST_F(ImageByOleTest, PlaceableMetafileTakesItsSizeFromItsHeader) {
     EXPECT_EQ(GetPixel(dc, 97, 48), kGrey);
     EXPECT_EQ(GetPixel(dc, 96, 49), kGrey);
     EXPECT_EQ(GetPixel(dc, 0, 0), kGrey);
+}
+
+// What a browser cannot show is written as PNG: the metafile drawn at its
+// pixel size over white.
+TEST_F(ImageByOleTest, AMetafileIsWrittenAsPngAtItsPixelSize) {
+    const std::string wmf = PictureFixture("halves.wmf"), bmp = PictureFixture("two_by_two.bmp");
+    FileBinRdMem wmfIn(wmf.data(), static_cast<u32>(wmf.size()));
+    ImageByOle drawing(wmfIn, static_cast<u32>(wmf.size()), *target);
+    FileBinRdMem bmpIn(bmp.data(), static_cast<u32>(bmp.size()));
+    ImageByOle photo(bmpIn, static_cast<u32>(bmp.size()), *target);
+    ASSERT_TRUE(drawing.IsLoaded());
+    ASSERT_TRUE(photo.IsLoaded());
+    EXPECT_TRUE(drawing.IsMetafile());
+    EXPECT_FALSE(photo.IsMetafile());
+
+    StringWriter out;
+    ASSERT_TRUE(drawing.WriteAsPng(out));
+    pel::Surface png;
+    ASSERT_TRUE(pel::DecodePng(reinterpret_cast<const unsigned char*>(out.bytes.data()), out.bytes.size(), &png));
+    ASSERT_EQ(png.width, 96);
+    ASSERT_EQ(png.height, 48);
+    // As the metafile draws on a canvas (above): red, blue and yellow
+    // corners.
+    EXPECT_EQ(png.Row(0)[0], 0xFF0000u);
+    EXPECT_EQ(png.Row(0)[95], 0x0000FFu);
+    EXPECT_EQ(png.Row(47)[95], 0xFFFF00u);
+    // A writer that fails fails the whole.
+    class Refusing : public IWrStream {
+    public:
+        bool Write(const void*, u32) override { return false; }
+    } refusing;
+    EXPECT_FALSE(drawing.WriteAsPng(refusing));
 }
 
 TEST_F(ImageByOleTest, DamagedOrLyingStoredFormsLeaveThePictureUnloaded) {

@@ -83,6 +83,13 @@ std::string BlockToText(CLIPFORMAT format, TextKind kind, const u8* bytes, size_
         size_t len = end ? static_cast<size_t>(end - bytes) : n;
         units = AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(bytes), len));
     }
+    // Lines end in CR LF in the blocks, in LF alone across the display.
+    std::u16string lines;
+    lines.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i)
+        if (!(units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n'))
+            lines += units[i];
+    units.swap(lines);
     if (kind == TextKind::Utf8)
         return Utf16ToUtf8(units);
     std::string out;

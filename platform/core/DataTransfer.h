@@ -74,7 +74,7 @@ enum class TextKind { Utf8, Latin1 };
 // its first NUL, one terminator added.
 std::vector<u8> TextToBlock(CLIPFORMAT format, TextKind kind, const u8* bytes, size_t n);
 // The text a CF_UNICODETEXT or CF_TEXT block holds (up to its terminator or
-// its end) as text of the kind given.
+// its end) as text of the kind given, its CR LF line ends as LF.
 std::string BlockToText(CLIPFORMAT format, TextKind kind, const u8* bytes, size_t n);
 // Whether a data object of this program offers a format as an HGLOBAL.
 bool Offers(IDataObject* data, CLIPFORMAT format);

@@ -53,6 +53,11 @@ struct Line {
         ++p;
         s.clear();
         while (p < end && *p != '"') {
+            if (*p == '\\' && p + 1 < end && p[1] == 't') {
+                s += '\t';  // a tab: the shortcut's column follows
+                p += 2;
+                continue;
+            }
             if (*p == '\\' && p + 1 < end && (p[1] == '"' || p[1] == '\\'))
                 ++p;
             s += *p++;

@@ -31,7 +31,8 @@ Menu* Live(HMENU h);
 //   ITEM <id> "<text>" [GRAYED] [CHECKED]
 //   SEPARATOR
 //   END
-// Lines starting with '#' are comments. The menu bar holds the top-level
+// Inside a text \" is a quote, \\ a backslash and \t a tab (the shortcut
+// column). Lines starting with '#' are comments. The menu bar holds the top-level
 // pop-ups. Null, with the line and what is wrong in error, for a malformed
 // template.
 HMENU ParseMenuTemplate(const char* text, size_t size, std::string& error);

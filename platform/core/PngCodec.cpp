@@ -55,4 +55,33 @@ bool DecodePng(const unsigned char* data, size_t size, Surface* out, bool keepAl
     return true;
 }
 
+bool EncodePng(const Surface& s, std::vector<unsigned char>* out) {
+    if (!out || s.width <= 0 || s.height <= 0)
+        return false;
+    std::vector<unsigned char> rgb(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 3);
+    unsigned char* to = rgb.data();
+    for (i32 y = 0; y < s.height; ++y)
+        for (const u32* p = s.Row(y), *end = p + s.width; p < end; ++p) {
+            *to++ = static_cast<unsigned char>(*p >> 16);
+            *to++ = static_cast<unsigned char>(*p >> 8);
+            *to++ = static_cast<unsigned char>(*p);
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(s.width);
+    image.height = static_cast<png_uint_32>(s.height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
+        return false;
+    out->resize(size);
+    if (!png_image_write_to_memory(&image, out->data(), &size, 0, rgb.data(), 0, nullptr)) {
+        out->clear();
+        return false;
+    }
+    out->resize(size);
+    return true;
+}
+
 }  // namespace pel

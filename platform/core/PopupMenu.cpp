@@ -1,8 +1,11 @@
 // TrackPopupMenuEx: a pop-up menu window drawn by the layer and its modal
 // loop. The loop takes every message out of the queue itself: pointer and
-// keys drive the menu, everything else is dispatched.
+// keys drive the menu, everything else is dispatched. An item's text may
+// hold a tab: what follows it (the shortcut) stands in a column of its own,
+// left-aligned after the widest label, as Windows draws menus.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/core/ControlPaint.h"
 #include "platform/core/DisplayBackend.h"
@@ -20,11 +23,13 @@ constexpr int kPad = 3;           // inside the frame, above and below the items
 constexpr int kTextLeft = 20;     // room for a check mark
 constexpr int kTextRight = 20;
 constexpr int kSeparatorHeight = 9;
+constexpr int kShortcutGap = 24;  // between the widest label and the shortcuts
 
 struct PopupState {
     HMENU menu = nullptr;
     UINT flags = 0;
     std::vector<RECT> rects;  // client rectangles of the items
+    int shortcutX = 0;        // the shortcut column, from an item's left
     int hot = -1;
     bool done = false;
     UINT chosen = 0;
@@ -34,12 +39,27 @@ int ItemHeight() { return ctl::LineHeight() + 6; }
 
 PopupState* StateOf(HWND h) { return reinterpret_cast<PopupState*>(GetWindowLongPtrA(h, GWL_USERDATA)); }
 
+// An item's text split at its first tab: the label and the shortcut.
+std::string_view Label(const menu::Item& it) {
+    std::string_view t(it.text);
+    return t.substr(0, t.find('\t'));
+}
+std::string_view Shortcut(const menu::Item& it) {
+    std::string_view t(it.text);
+    size_t tab = t.find('\t');
+    return tab == std::string_view::npos ? std::string_view() : t.substr(tab + 1);
+}
+
 void Layout(PopupState& s, SIZE* size) {
     menu::Menu* m = menu::Live(s.menu);
-    int width = 0, y = kPad;
+    int labels = 0, shortcuts = 0, y = kPad;
     s.rects.clear();
-    for (const menu::Item& it : m->items)
-        width = std::max(width, ctl::TextWidth(it.text.data(), it.text.size()));
+    for (const menu::Item& it : m->items) {
+        labels = std::max(labels, ctl::TextWidth(Label(it).data(), Label(it).size()));
+        shortcuts = std::max(shortcuts, ctl::TextWidth(Shortcut(it).data(), Shortcut(it).size()));
+    }
+    s.shortcutX = kTextLeft + labels + kShortcutGap;
+    int width = shortcuts > 0 ? labels + kShortcutGap + shortcuts : labels;
     width += kTextLeft + kTextRight + 2 * kPad;
     for (const menu::Item& it : m->items) {
         int h = it.separator ? kSeparatorHeight : ItemHeight();
@@ -76,13 +96,15 @@ void Paint(HWND h) {
             if (hot)
                 ctl::Fill(*surface, r, kHot);
             int ty = r.top + (r.bottom - r.top - lineH) / 2;
-            int tx = r.left + kTextLeft;
-            if (it.state & MFS_GRAYED) {
-                if (!hot)
-                    ctl::Text(*surface, tx + 1, ty + 1, it.text.data(), it.text.size(), RGB(255, 255, 255));
-                ctl::Text(*surface, tx, ty, it.text.data(), it.text.size(), kGreyText);
-            } else {
-                ctl::Text(*surface, tx, ty, it.text.data(), it.text.size(), hot ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            for (std::string_view part : {Label(it), Shortcut(it)}) {
+                int tx = r.left + (part.data() == it.text.data() ? kTextLeft : s->shortcutX);
+                if (it.state & MFS_GRAYED) {
+                    if (!hot)
+                        ctl::Text(*surface, tx + 1, ty + 1, part.data(), part.size(), RGB(255, 255, 255));
+                    ctl::Text(*surface, tx, ty, part.data(), part.size(), kGreyText);
+                } else {
+                    ctl::Text(*surface, tx, ty, part.data(), part.size(), hot ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                }
             }
             if (it.state & MFS_CHECKED) {
                 COLORREF mark = hot ? RGB(255, 255, 255) : RGB(0, 0, 0);

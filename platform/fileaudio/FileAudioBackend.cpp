@@ -1,8 +1,11 @@
 // PELMARET_AUDIO=file: the WAVE file PELMARET_AUDIO_IN is the microphone and
 // the WAVE file PELMARET_AUDIO_OUT receives what is played. Without the
-// variable the device is absent. What is played goes into the file at the
-// pace of a sound card, so that a playback lasts as long as its sound;
-// PELMARET_AUDIO_PACE=0 writes it at once instead.
+// variable the device is absent. Both run at the pace of a sound card: the
+// microphone gives its samples as the sample clock records them, and what is
+// played goes into the file as the clock plays it, so that a recording and
+// a playback last as long as their sound; PELMARET_AUDIO_PACE=0 reads and
+// writes at once instead. The device's mixer (FileMixer) scales what is
+// played by its volume.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/AudioBackend.h"
+#include "platform/fileaudio/FileMixer.h"
 #include "platform/fileaudio/WavFile.h"
 
 namespace pel {
@@ -33,6 +37,63 @@ public:
 
 private:
     std::unique_ptr<WavReader> reader_;
+};
+
+// A file that records like a card: the bytes come out as the sample clock
+// records them, from the (re)start of the capture on; a capture stopped and
+// started again goes on in the file where it stopped. Every call comes from
+// the stream's pump thread.
+class PacedFileCapture : public CaptureSource {
+public:
+    static constexpr u64 kWaitMs = 20;
+
+    PacedFileCapture(std::unique_ptr<WavReader> reader, const WAVEFORMATEX& f)
+        : reader_(std::move(reader)),
+          bytesPerSecond_(std::max<u64>(1, f.nAvgBytesPerSec)),
+          frame_(std::max<u64>(1, f.nBlockAlign)) {}
+
+    bool Begin() override {
+        start_ = std::chrono::steady_clock::now();
+        startBytes_ = taken_;
+        return true;
+    }
+    void End() override {}
+
+    long Read(void* data, size_t max) override {
+        u64 due = Due();
+        if (due < taken_ + frame_) {
+            // Waits for the next frame, at most a short while.
+            const u64 missing = taken_ + frame_ - due;
+            const u64 us = std::min<u64>(kWaitMs * 1000, missing * 1000000 / bytesPerSecond_ + 1);
+            std::this_thread::sleep_for(std::chrono::microseconds(us));
+            due = Due();
+            if (due < taken_ + frame_)
+                return 0;
+        }
+        u64 n = std::min<u64>(due - taken_, max);
+        n -= n % frame_;
+        if (n == 0)
+            return 0;
+        const long got = reader_->Read(data, static_cast<size_t>(n));
+        if (got > 0)
+            taken_ += static_cast<u64>(got);
+        return got;
+    }
+
+private:
+    // The bytes the clock has recorded since the capture began, in frames.
+    u64 Due() const {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
+        const u64 due = startBytes_ + static_cast<u64>(us.count()) * bytesPerSecond_ / 1000000;
+        return due - due % frame_;
+    }
+
+    std::unique_ptr<WavReader> reader_;
+    u64 bytesPerSecond_;
+    u64 frame_;
+    u64 taken_ = 0;  // bytes read from the file
+    std::chrono::steady_clock::time_point start_{};
+    u64 startBytes_ = 0;  // taken_ when the clock started
 };
 
 class FilePlayback : public PlaybackSink {
@@ -124,6 +185,28 @@ private:
     u64 startBytes_ = 0;      // written_ when the clock started
 };
 
+// What is played, scaled by the mixer's volume before it goes on.
+class MixedPlayback : public PlaybackSink {
+public:
+    MixedPlayback(std::unique_ptr<PlaybackSink> sink, std::shared_ptr<const FileMixer> mixer, WORD channels)
+        : sink_(std::move(sink)), mixer_(std::move(mixer)), channels_(channels) {}
+
+    bool Write(const void* data, size_t bytes, const std::atomic<bool>& cancel) override {
+        scaled_.resize(bytes / sizeof(i16));
+        std::memcpy(scaled_.data(), data, scaled_.size() * sizeof(i16));
+        mixer_->Scale(scaled_.data(), scaled_.size(), channels_);
+        return sink_->Write(scaled_.data(), scaled_.size() * sizeof(i16), cancel);
+    }
+    size_t Pending() override { return sink_->Pending(); }
+    void Drop() override { sink_->Drop(); }
+
+private:
+    std::unique_ptr<PlaybackSink> sink_;
+    std::shared_ptr<const FileMixer> mixer_;
+    WORD channels_;
+    std::vector<i16> scaled_;
+};
+
 bool Paced() {
     const char* v = std::getenv("PELMARET_AUDIO_PACE");
     return !(v && std::strcmp(v, "0") == 0);
@@ -133,7 +216,7 @@ class FileBackend : public AudioBackend {
 public:
     UINT WaveInCount() override { return EnvPath("PELMARET_AUDIO_IN").empty() ? 0 : 1; }
     UINT WaveOutCount() override { return EnvPath("PELMARET_AUDIO_OUT").empty() ? 0 : 1; }
-    UINT MixerCount() override { return 0; }
+    UINT MixerCount() override { return 1; }
 
     MMRESULT OpenWaveIn(const WAVEFORMATEX& f, const WaveCallback& cb, std::shared_ptr<WaveInStream>& out) override {
         auto reader = std::make_unique<WavReader>();
@@ -143,7 +226,12 @@ public:
         if (have.nSamplesPerSec != f.nSamplesPerSec || have.nChannels != f.nChannels ||
             have.wBitsPerSample != f.wBitsPerSample)
             return WAVERR_BADFORMAT;
-        out = std::make_shared<WaveInStream>(f, cb, std::make_unique<FileCapture>(std::move(reader)));
+        std::unique_ptr<CaptureSource> source;
+        if (Paced())
+            source = std::make_unique<PacedFileCapture>(std::move(reader), f);
+        else
+            source = std::make_unique<FileCapture>(std::move(reader));
+        out = std::make_shared<WaveInStream>(f, cb, std::move(source));
         return MMSYSERR_NOERROR;
     }
 
@@ -164,15 +252,20 @@ public:
             sink = std::make_unique<PacedFilePlayback>(std::move(writer), f);
         else
             sink = std::make_unique<FilePlayback>(std::move(writer));
+        sink = std::make_unique<MixedPlayback>(std::move(sink), mixer_, f.nChannels);
         out = std::make_shared<WaveOutStream>(f, cb, std::move(sink));
         return MMSYSERR_NOERROR;
     }
 
-    MMRESULT OpenMixer(std::shared_ptr<MixerModel>&) override { return MMSYSERR_NODRIVER; }
+    MMRESULT OpenMixer(std::shared_ptr<MixerModel>& out) override {
+        out = mixer_;
+        return MMSYSERR_NOERROR;
+    }
 
 private:
     std::mutex mutex_;
     std::set<std::string> written_;
+    std::shared_ptr<FileMixer> mixer_ = std::make_shared<FileMixer>();
 };
 
 }  // namespace

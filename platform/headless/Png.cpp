@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GdiObjects.h"
+#include "platform/core/PngCodec.h"
 #include "platform/headless/Headless.h"
 
 namespace pel::headless {
@@ -21,36 +22,13 @@ struct FileCloser {
 }  // namespace
 
 bool WritePng(const Surface& s, const char* path) {
-    if (!path || s.width <= 0 || s.height <= 0)
+    std::vector<unsigned char> bytes;
+    if (!path || !EncodePng(s, &bytes))
         return false;
     std::unique_ptr<FILE, FileCloser> f(std::fopen(path, "wb"));
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(static_cast<size_t>(s.width) * 3);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s.height; ++y) {
-        const u32* src = s.Row(y);
-        for (int x = 0; x < s.width; ++x) {
-            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(src[x] >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(f.get()) == 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
 }
 
 bool WriteBitmapPng(HBITMAP bitmap, const char* path) {

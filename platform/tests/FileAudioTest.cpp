@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -219,7 +220,8 @@ TEST_F(FileBackend, MissingOrUnsuitableFilesGiveNoDeviceOrAFailedOpen) {
     unsetenv("PELMARET_AUDIO_OUT");
     EXPECT_EQ(waveInGetNumDevs(), 0u);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
-    EXPECT_EQ(mixerGetNumDevs(), 0u);
+    // The device's mixer stays, as a card's does without its streams.
+    EXPECT_EQ(mixerGetNumDevs(), 1u);
 }
 
 }  // namespace
@@ -299,5 +301,168 @@ TEST_F(FileBackend, PlaysIntoTheOutputFileAtTheSampleRate) {
             EXPECT_EQ(back, expected);
         }
     }
+    setenv("PELMARET_AUDIO_PACE", "0", 1);
+}
+
+namespace {
+
+HMIXEROBJ Obj(HMIXER h) { return reinterpret_cast<HMIXEROBJ>(h); }
+
+// The id of the control of that type on the line of that component type.
+DWORD ControlOf(HMIXER h, DWORD component, DWORD type) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = component;
+    EXPECT_EQ(mixerGetLineInfoA(Obj(h), &line, MIXER_GETLINEINFOF_COMPONENTTYPE), MMSYSERR_NOERROR);
+    MIXERCONTROLA control{};
+    MIXERLINECONTROLSA query{};
+    query.cbStruct = sizeof query;
+    query.dwLineID = line.dwLineID;
+    query.dwControlType = type;
+    query.cControls = 1;
+    query.cbmxctrl = sizeof control;
+    query.pamxctrl = &control;
+    EXPECT_EQ(mixerGetLineControlsA(Obj(h), &query, MIXER_GETLINECONTROLSF_ONEBYTYPE), MMSYSERR_NOERROR);
+    return control.dwControlID;
+}
+
+std::vector<DWORD> Values(HMIXER h, DWORD id) {
+    std::vector<DWORD> v(2);
+    MIXERCONTROLDETAILS d{};
+    d.cbStruct = sizeof d;
+    d.dwControlID = id;
+    d.cChannels = 2;
+    d.cbDetails = sizeof(DWORD);
+    d.paDetails = v.data();
+    EXPECT_EQ(mixerGetControlDetailsA(Obj(h), &d, MIXER_GETCONTROLDETAILSF_VALUE), MMSYSERR_NOERROR);
+    return v;
+}
+
+void SetValues(HMIXER h, DWORD id, std::vector<DWORD> v) {
+    MIXERCONTROLDETAILS d{};
+    d.cbStruct = sizeof d;
+    d.dwControlID = id;
+    d.cChannels = 2;
+    d.cbDetails = sizeof(DWORD);
+    d.paDetails = v.data();
+    EXPECT_EQ(mixerSetControlDetails(Obj(h), &d, MIXER_SETCONTROLDETAILSF_VALUE), MMSYSERR_NOERROR);
+}
+
+// Plays the samples in one buffer and answers what the output file got.
+std::vector<i16> PlayedThrough(const std::string& out, const std::vector<i16>& samples, WORD channels) {
+    std::remove(out.c_str());
+    WAVEFORMATEX f = Pcm(8000, channels);
+    ReturnedBuffers done;
+    HWAVEOUT h = nullptr;
+    EXPECT_EQ(waveOutOpen(&h, 0, &f, done.Callback(), done.Instance(), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    std::vector<i16> data = samples;
+    WAVEHDR hdr{reinterpret_cast<LPSTR>(data.data()), static_cast<DWORD>(data.size() * 2), 0, 0, 0, 0, nullptr, 0};
+    waveOutPrepareHeader(h, &hdr, sizeof hdr);
+    waveOutWrite(h, &hdr, sizeof hdr);
+    EXPECT_TRUE(done.WaitFor(1));
+    waveOutUnprepareHeader(h, &hdr, sizeof hdr);
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    WavReader r;
+    EXPECT_TRUE(r.Open(out));
+    std::vector<i16> back(r.DataBytes() / 2);
+    if (!back.empty())
+        r.Read(back.data(), back.size() * 2);
+    return back;
+}
+
+}  // namespace
+
+// The file device has a mixer like a card's: speakers and the wave-out line
+// with their volumes, starting at the top, and what is played into the file
+// is as loud as both volumes let it be.
+TEST_F(FileBackend, TheMixersVolumeScalesWhatIsPlayedIntoTheFile) {
+    ASSERT_EQ(mixerGetNumDevs(), 1u);
+    HMIXER h = nullptr;
+    ASSERT_EQ(mixerOpen(&h, 0, 0, 0, 0), MMSYSERR_NOERROR);
+    const DWORD master = ControlOf(h, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    const DWORD masterMute = ControlOf(h, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE);
+    const DWORD pcm = ControlOf(h, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    EXPECT_EQ(Values(h, master), (std::vector<DWORD>{65535, 65535}));
+    EXPECT_EQ(Values(h, pcm), (std::vector<DWORD>{65535, 65535}));
+    EXPECT_EQ(Values(h, masterMute), (std::vector<DWORD>{0, 0}));
+
+    const std::vector<i16> sound = {0, 1, -1, 1000, -1000, 32767, -32768, 12345};
+    // What a sample becomes: scaled by both volumes, rounded to the nearest.
+    auto scaled = [](i16 s, double left) { return static_cast<i16>(std::lround(s * left)); };
+    struct Case {
+        const char* what;
+        std::vector<DWORD> master, pcm, mute;
+        WORD channels;
+        double left, right;  // the factor of each channel
+    } cases[] = {
+        {"at the top", {65535, 65535}, {65535, 65535}, {0, 0}, 1, 1.0, 1.0},
+        {"the wave-out line at a half", {65535, 65535}, {32768, 32768}, {0, 0}, 1, 32768 / 65535.0, 0},
+        {"both lines at a half", {32768, 32768}, {32768, 32768}, {0, 0}, 1, (32768 / 65535.0) * (32768 / 65535.0), 0},
+        {"at the bottom", {0, 0}, {65535, 65535}, {0, 0}, 1, 0.0, 0},
+        {"muted", {65535, 65535}, {65535, 65535}, {1, 1}, 1, 0.0, 0},
+        {"stereo, each channel its own", {65535, 16384}, {65535, 65535}, {0, 0}, 2, 1.0, 16384 / 65535.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetValues(h, master, c.master);
+        SetValues(h, pcm, c.pcm);
+        SetValues(h, masterMute, c.mute);
+        std::vector<i16> expected;
+        for (size_t i = 0; i < sound.size(); ++i)
+            expected.push_back(scaled(sound[i], c.channels == 2 && i % 2 ? c.right : c.left));
+        EXPECT_EQ(PlayedThrough(dir.File("out.wav"), sound, c.channels), expected);
+    }
+    ASSERT_EQ(mixerClose(h), MMSYSERR_NOERROR);
+    // The volume set stays for the next opening.
+    ASSERT_EQ(mixerOpen(&h, 0, 0, 0, 0), MMSYSERR_NOERROR);
+    EXPECT_EQ(Values(h, master), (std::vector<DWORD>{65535, 16384}));
+    SetValues(h, master, {65535, 65535});
+    ASSERT_EQ(mixerClose(h), MMSYSERR_NOERROR);
+}
+
+// The microphone file records like a card: its samples come no faster than
+// the sample rate, and all of them in order.
+TEST_F(FileBackend, RecordsTheInputFileAtTheSampleRate) {
+    unsetenv("PELMARET_AUDIO_PACE");
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBuffers = 8;
+    constexpr u32 kSamples = 400;  // 50 ms each, 400 ms in all
+    std::vector<i16> speech(kBuffers * kSamples);
+    for (size_t i = 0; i < speech.size(); ++i)
+        speech[i] = static_cast<i16>(i * 5 - 7000);
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("mic.wav"), Pcm(8000, 1), false));
+        ASSERT_TRUE(w.Append(speech.data(), speech.size() * 2));
+    }
+    WAVEFORMATEX f = Pcm(8000, 1);
+    ReturnedBuffers in;
+    HWAVEIN h = nullptr;
+    ASSERT_EQ(waveInOpen(&h, WAVE_MAPPER, &f, in.Callback(), in.Instance(), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    std::vector<std::vector<i16>> bufs(kBuffers, std::vector<i16>(kSamples));
+    std::vector<WAVEHDR> hdrs(kBuffers);
+    for (size_t i = 0; i < kBuffers; ++i) {
+        hdrs[i] = WAVEHDR{reinterpret_cast<LPSTR>(bufs[i].data()), kSamples * 2, 0, 0, 0, 0, nullptr, 0};
+        waveInPrepareHeader(h, &hdrs[i], sizeof(WAVEHDR));
+        waveInAddBuffer(h, &hdrs[i], sizeof(WAVEHDR));
+    }
+    const Clock::time_point start = Clock::now();
+    waveInStart(h);
+    ASSERT_TRUE(in.WaitFor(1));
+    const auto first = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    ASSERT_TRUE(in.WaitFor(kBuffers));
+    const auto all = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    // A buffer of 50 ms is full no sooner than 50 ms after the start, all
+    // of them no sooner than 400 ms after it.
+    EXPECT_GE(first, 49);
+    EXPECT_GE(all, 399);
+    std::vector<i16> recorded;
+    for (size_t i = 0; i < kBuffers; ++i)
+        recorded.insert(recorded.end(), bufs[i].begin(), bufs[i].begin() + hdrs[i].dwBytesRecorded / 2);
+    EXPECT_EQ(recorded, speech);
+    waveInReset(h);
+    for (WAVEHDR& hdr : hdrs)
+        waveInUnprepareHeader(h, &hdr, sizeof hdr);
+    EXPECT_EQ(waveInClose(h), MMSYSERR_NOERROR);
     setenv("PELMARET_AUDIO_PACE", "0", 1);
 }

@@ -229,6 +229,11 @@ TEST_F(OleTransferTest, TextCrossesTheDisplayAsUtf8OrLatin1) {
         {"ANSI to UTF-8", CF_TEXT, {0x80, 'x', 0}, pel::TextKind::Utf8, "\xE2\x82\xACx"},
         {"UTF-16 to Latin-1", 13, {0xE9, 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}, pel::TextKind::Latin1,
          "\xE9??"},
+        // Paragraph ends, and a cell's paragraph end before a row's line break.
+        {"ANSI line ends", CF_TEXT, {'a', '\r', '\n', 'b', '\r', '\n', '\r', '\n', 'c', '\r', 0}, pel::TextKind::Utf8,
+         "a\nb\n\nc\r"},
+        {"UTF-16 line ends", 13, {'a', 0, '\r', 0, '\n', 0, 0xE9, 0, '\r', 0, '\n', 0, 0, 0}, pel::TextKind::Latin1,
+         "a\n\xE9\n"},
     };
     for (const Back& b : backs) {
         SCOPED_TRACE(b.what);

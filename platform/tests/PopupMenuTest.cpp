@@ -9,6 +9,7 @@
 
 #include "UserFixture.h"
 #include "platform/core/Menus.h"
+#include "platform/core/UserExtras.h"
 
 namespace {
 
@@ -224,6 +225,76 @@ TEST_F(PopupMenuTest, TheMenuStaysOnTheDesktop) {
     EXPECT_EQ(turned.left, 790 - w);
     EXPECT_EQ(turned.top, 590 - h);
     EXPECT_EQ(turned.right - turned.left, w);
+}
+
+// The text after a tab is the item's shortcut: every shortcut starts in one
+// column after the widest label, whatever the length of its own label.
+TEST_F(PopupMenuTest, ShortcutsAfterATabLineUpInAColumnOfTheirOwn) {
+    const char text[] =
+        "POPUP \"Keys\"\n"
+        "    ITEM 1 \"Cut\\tCtrl+X\" GRAYED\n"
+        "    ITEM 2 \"A much longer label\\tCtrl+Home\"\n"
+        "    SEPARATOR\n"
+        "    ITEM 3 \"Go\\tCtrl+End\"\n"
+        "    ITEM 4 \"No shortcut\"\n"
+        "END\n";
+    HMENU keys = Parse(text);
+    ASSERT_NE(keys, nullptr);
+    HMENU keysPopup = GetSubMenu(keys, 0);
+    char read[64] = {};
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = read;
+    info.cch = sizeof read;
+    ASSERT_TRUE(GetMenuItemInfoA(keysPopup, 2, FALSE, &info));
+    EXPECT_STREQ(read, "A much longer label\tCtrl+Home");
+    // Per item row: the columns that hold ink, left to right.
+    std::vector<std::vector<int>> inked;
+    hl::PushMenuAction([&inked](HWND p) {
+        const pel::Surface* s = pel::WindowSurface(p);
+        ASSERT_NE(s, nullptr);
+        for (UINT id : {1u, 2u, 3u, 4u}) {
+            RECT r;
+            ASSERT_TRUE(pel::PopupMenuItemRect(p, id, &r));
+            POINT a{r.left, r.top}, b{r.right, r.bottom};
+            ScreenToClient(p, &a);
+            ScreenToClient(p, &b);
+            const u32 face = s->Row(a.y)[a.x];
+            std::vector<int> columns;
+            for (int x = a.x; x < b.x; ++x) {
+                bool ink = false;
+                for (int y = a.y; y < b.y && !ink; ++y)
+                    ink = s->Row(y)[x] != face;
+                if (ink)
+                    columns.push_back(x);
+            }
+            inked.push_back(columns);
+        }
+        hl::KeyPress(VK_ESCAPE);
+    });
+    TrackPopupMenuEx(keysPopup, 0, 300, 300, owner, nullptr);
+    hl::Pump();
+    DestroyMenu(keys);
+    ASSERT_EQ(inked.size(), 4u);
+    // The shortcut is the first ink after a blank run wider than any gap
+    // inside a word or between two words.
+    auto shortcutStart = [](const std::vector<int>& columns) {
+        for (size_t i = 1; i < columns.size(); ++i)
+            if (columns[i] - columns[i - 1] > 16)
+                return columns[i];
+        return -1;
+    };
+    const int first = shortcutStart(inked[0]);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(shortcutStart(inked[1]), first);
+    EXPECT_EQ(shortcutStart(inked[2]), first);
+    EXPECT_EQ(shortcutStart(inked[3]), -1);
+    // The column stands right of the longest label's ink.
+    int longLabelEnd = 0;
+    for (size_t i = 1; i < inked[1].size() && inked[1][i] < first; ++i)
+        longLabelEnd = inked[1][i];
+    EXPECT_GT(first, longLabelEnd + 8);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ViewFixture.h"
 #include "view/Scroll_Iter.h"
 
+#include <functional>
+
 namespace {
 
 class ModelTest : public ViewTest {
@@ -95,6 +97,44 @@ TEST_F(ModelTest, AZoomChangeRelaysOutAtTheNewSizeKeepingTheCaret) {
     host.zoom = 32;
     model->OnDisplaySizeChanged();
     EXPECT_EQ(Line(0)->ContentHeight(), 16);
+}
+
+// A relayout of the whole document passes the caret by the document's
+// start; the tool bar's style display ends at the caret again, in the
+// second paragraph (justified), or at the selection's first element.
+TEST_F(ModelTest, AZoomOrWrapChangeShowsTheStyleAtTheCaretAgain) {
+    Build();
+    Show();
+    const u32 caretAt = Line(LineCount() - 1)->StartOrdinal() + 2;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool select;
+    } cases[] = {
+        {"zoom 200 %", [&] { host.zoom = 64, model->OnDisplaySizeChanged(); }, false},
+        {"zoom 100 %", [&] { host.zoom = 32, model->OnDisplaySizeChanged(); }, false},
+        {"narrower", [&] { model->SetWrapWidth(200); }, false},
+        {"wider", [&] { model->SetWrapWidth(360); }, false},
+        {"narrower with a selection", [&] { model->SetWrapWidth(250); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->HideCaret();
+        model->caret.position.SetToOrdinal(caretAt);
+        model->ShowCaret();
+        Scroll_Iter first(model->caret.position);
+        if (c.select) {
+            first.SetToOrdinal(caretAt - 1);
+            model->SelectOrdinalRange(caretAt - 1, caretAt + 3);
+            ASSERT_TRUE(model->selection.IsActive());
+        }
+        const int shows = host.styleShows;
+        c.change();
+        EXPECT_GT(host.styleShows, shows);
+        EXPECT_EQ(host.shownElement, c.select ? first.Element() : model->caret.position.Element());
+        EXPECT_NE(host.shownElement, model->Document()->first->next->next);  // not the document's first word
+        model->ClearSelection();
+    }
 }
 
 TEST_F(ModelTest, TheViewListHoldsAtMost255Views) {

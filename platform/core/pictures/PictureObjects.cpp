@@ -1,12 +1,13 @@
 // The picture objects that OleLoadPicture makes: raster pictures decoded
 // once into 0xAARRGGBB pixels, and placeable metafiles replayed on each
-// render.
+// render; and any of them drawn into a PNG file.
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "platform/core/GdiMapping.h"
+#include "platform/core/PngCodec.h"
 #include "platform/core/UnknownOf.h"
 #include "platform/core/pictures/PictureDecoders.h"
 #include "platform/core/pictures/PictureFrame.h"
@@ -190,4 +191,43 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID riid, LPVOID* pi
         return CTL_E_INVALIDPICTURE;
     *picture = p;
     return S_OK;
+}
+
+HRESULT OleSavePictureAsPng(IPicture* picture, LONG cx, LONG cy, IStream* stream) {
+    if (!picture || !stream)
+        return E_POINTER;
+    if (cx < 1 || cy < 1 || static_cast<u64>(cx) * static_cast<u64>(cy) > pel::kMaxImagePixels)
+        return E_INVALIDARG;
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    if (picture->get_Width(&w) != S_OK || picture->get_Height(&h) != S_OK || w == 0 || h == 0)
+        return E_FAIL;
+    pel::Surface drawn;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(dc, cx, cy) : nullptr;
+    bool ok = bitmap != nullptr;
+    if (ok) {
+        HGDIOBJ before = SelectObject(dc, bitmap);
+        RECT all{0, 0, cx, cy};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ok = picture->Render(dc, 0, 0, cx, cy, 0, h, w, -h, nullptr) == S_OK;
+        SelectObject(dc, before);
+        std::lock_guard<std::recursive_mutex> lock(pel::GdiLock());
+        if (auto* b = pel::LookUpGdi<pel::BitmapObject>(bitmap, pel::GdiKind::Bitmap))
+            drawn = b->surface;
+        else
+            ok = false;
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (dc)
+        DeleteDC(dc);
+    std::vector<unsigned char> png;
+    if (!ok || !pel::EncodePng(drawn, &png))
+        return E_FAIL;
+    ULONG written = 0;
+    const HRESULT hr = stream->Write(png.data(), static_cast<ULONG>(png.size()), &written);
+    if (hr != S_OK)
+        return hr;
+    return written == png.size() ? S_OK : STG_E_MEDIUMFULL;
 }

@@ -122,6 +122,14 @@ HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* memory);
 // E_NOINTERFACE unless riid is IID_IPicture. runMode is not used.
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, REFIID riid, LPVOID* picture);
 
+// The layer's own addition, without a counterpart in Windows: the picture
+// drawn whole at cx x cy pixels over white, written at the stream's position
+// as a PNG file (8-bit RGB), for places that show only pixel formats.
+// E_POINTER without a picture or stream, E_INVALIDARG for a size below 1 or
+// beyond 64 megapixels, E_FAIL when drawing or encoding fails, or the
+// stream's own error when writing fails.
+HRESULT OleSavePictureAsPng(IPicture* picture, LONG cx, LONG cy, IStream* stream);
+
 // The layer's own addition, without a counterpart in Windows: a budget of
 // decoded pixels that every picture OleLoadPicture decodes on this thread
 // shares while it runs (the pictures of one document). A picture whose
