@@ -79,6 +79,9 @@ public:
     // (endElement, endOffset).
     void RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffset);
 
+    // Scrolls the first view by one of its steps; nothing without views.
+    void StepFirstView(void (IScrollView::*step)());
+
     i16 capacity = kCapacity;
     i16 count = 0;
     IScrollView** views;
