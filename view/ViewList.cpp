@@ -133,21 +133,20 @@ void ViewList::SetCursorSizeNS() { EACH_VIEW(SetCursorSizeNS()) }
 
 #undef EACH_VIEW
 
-void ViewList::DrawVerticalLine(i32 x, i32 y1, i32 y2) {
-    GrCont* gc = sharedGrCont;
-    for (i16 i = 0; i < count && gc; ++i) {
-        i32 mx = x, a = y1, b = y2;
-        if (views[i]->MapClipVerticalSegment(mx, a, b))
-            gc->DrawLine(mx, a, mx, b);
-    }
-}
+void ViewList::DrawVerticalLine(i32 x, i32 y1, i32 y2) { DrawAxisLine(true, x, y1, y2); }
 
-void ViewList::DrawHorizontalLine(i32 y, i32 x1, i32 x2) {
+void ViewList::DrawHorizontalLine(i32 y, i32 x1, i32 x2) { DrawAxisLine(false, y, x1, x2); }
+
+void ViewList::DrawAxisLine(bool vertical, i32 at, i32 from, i32 to) {
     GrCont* gc = sharedGrCont;
     for (i16 i = 0; i < count && gc; ++i) {
-        i32 my = y, a = x1, b = x2;
-        if (views[i]->MapClipHorizontalSegment(my, a, b))
-            gc->DrawLine(a, my, b, my);
+        i32 m = at, a = from, b = to;
+        if (vertical ? views[i]->MapClipVerticalSegment(m, a, b) : views[i]->MapClipHorizontalSegment(m, a, b)) {
+            if (vertical)
+                gc->DrawLine(m, a, m, b);
+            else
+                gc->DrawLine(a, m, b, m);
+        }
     }
 }
 
