@@ -1,4 +1,5 @@
-// A typed character at the caret: into the word it is typed in or right
+// A typed character at the caret (its one UTF-16 unit, or both units of a
+// surrogate pair, as one step): into the word it is typed in or right
 // after, else as a space (a blank, splitting a word it is typed into), four
 // spaces (a tab) or a new word of one character. Never refuses a position
 // inside a paragraph.
@@ -9,7 +10,7 @@
 
 class CommandPutUChar : public ICommand {
 public:
-    CommandPutUChar(WCHAR character, u32 caretOrdinal)
+    CommandPutUChar(u32 character, u32 caretOrdinal)
         : character(character), begin(caretOrdinal), end(caretOrdinal) {}
 
     bool Do(ICommandContext* context) override;

@@ -15,7 +15,7 @@ class BlQKTagStylePostA;
 
 class CommandPutUCharNewFont : public ICommand {
 public:
-    CommandPutUCharNewFont(WCHAR character, u32 caretOrdinal)
+    CommandPutUCharNewFont(u32 character, u32 caretOrdinal)
         : character(character), begin(caretOrdinal), end(caretOrdinal) {}
     ~CommandPutUCharNewFont() override;
     CommandPutUCharNewFont(const CommandPutUCharNewFont&) = delete;

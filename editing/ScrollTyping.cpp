@@ -20,7 +20,7 @@ void Scroll::TypeCharacter(u8 character) {
     TypeUnit(unit);
 }
 
-void Scroll::TypeUnit(WCHAR unit) {
+void Scroll::TypeUnit(u32 unit) {
     StopTransport();
     ICommandContext* context = globalController;
     if (!context || !caret.IsSeated())
