@@ -107,7 +107,7 @@ void ControllerA::ShowReadError(i32 readStatus) {
         Requirement(false, "CA_00");
         return;
     }
-    MessageBoxA(nullptr, message, programTitle, MB_OK);
+    MessageBoxA(OwnerHandle(), message, programTitle, MB_OK);
 }
 
 void ControllerA::DisplaySizeChanged() {

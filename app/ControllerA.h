@@ -271,6 +271,8 @@ public:
 
     i32 PendingMenuCode() const { return pendingMenuCode; }
     ThreadWaveOutDevice* Player() const { return player; }
+    // Grows with every start of playback: names the player started last.
+    WPARAM PlayerSerial() const { return playerSerial; }
     ThreadWaveInDevice* Recorder() const { return recorder; }
 
 protected:

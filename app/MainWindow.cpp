@@ -25,6 +25,7 @@
 #include "editing/FindReplaceDialog.h"
 #include "foundation/CursorSet.h"
 #include "foundation/DebugDump.h"
+#include "foundation/MainWindowHandle.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/core/DisplayBackend.h"
 #include "widgets/MenuTable.h"
@@ -36,7 +37,7 @@ namespace {
 
 // ---- sound device boxes
 
-HWND BoxOwner() { return workBench ? workBench->owner.Handle() : nullptr; }
+HWND BoxOwner() { return mainWindowHandle; }
 
 void ShowBoxNow(const char* caption, const char* text) { MessageBoxA(BoxOwner(), text, caption, MB_OK); }
 
@@ -228,6 +229,7 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (!owner)
             return -1;
         owner->TakeHandleOnCreate(h);
+        mainWindowHandle = h;
         mainWindowInput = MainWindowInput{};
         auto* bench = new WorkBench(*owner);
         SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(bench));
@@ -236,6 +238,8 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     WorkBench* bench = BenchOf(h);
     if (m == WM_DESTROY) {
+        if (mainWindowHandle == h)
+            mainWindowHandle = nullptr;
         // A window destroyed other than by the close path takes its
         // workbench with it.
         if (bench) {

@@ -67,15 +67,23 @@ const char kKey[] = "Software\\Kestrovale\\Pelmaret";
 const char kValue[] = "winPl";
 }  // namespace
 
-bool LoadSavedPlacement(WINDOWPLACEMENT& wp) {
+namespace {
+bool LoadPlacementFrom(HKEY part, WINDOWPLACEMENT& wp) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(part, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     BYTE data[kPlacementRecordSize];
     DWORD type = 0, size = sizeof data;
     LONG r = RegQueryValueExA(key, kValue, nullptr, &type, data, &size);
     RegCloseKey(key);
     return r == ERROR_SUCCESS && type == REG_BINARY && DecodePlacement(data, size, wp);
+}
+}  // namespace
+
+bool LoadSavedPlacement(WINDOWPLACEMENT& wp) {
+    // The user's own placement; else one the installation stored for every
+    // user of the machine.
+    return LoadPlacementFrom(HKEY_CURRENT_USER, wp) || LoadPlacementFrom(HKEY_LOCAL_MACHINE, wp);
 }
 
 bool SavePlacement(const WINDOWPLACEMENT& wp) {

@@ -240,7 +240,7 @@ void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
 
 void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32 y) {
     if (names.size() != 1) {
-        MessageBoxA(nullptr, "One file at a time, please.", programTitle, MB_OK);
+        MessageBoxA(owner.Handle(), "One file at a time, please.", programTitle, MB_OK);
         return;
     }
     if (names[0].empty())

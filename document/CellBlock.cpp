@@ -132,6 +132,14 @@ void DataQK::MoveCellBlockToNewTable(DataQK& dest, BlQKTagTable* table, BlQKTagT
         dest.Append(new BlQKTagParagrEnd);
         dest.Append(new BlQKTagTableCellEnd(copy));
     }
+    // Rows at the block's end in which no cell starts (a cell combined over
+    // rows covers them) are kept, empty: the table has every row the block
+    // has, so that the cell reaching into them keeps its span.
+    while (relative < rows - 1) {
+        ++relative;
+        dest.Append(new BlQKTagTableRowEnd);
+        dest.Append(new BlQKTagTableRow(relative));
+    }
     dest.Append(new BlQKTagTableRowEnd);
     dest.Append(new BlQKTagTableEnd(t));
 }

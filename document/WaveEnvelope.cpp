@@ -261,7 +261,10 @@ u8 WaveEnvelope::SetLevel(i8 L) {
         level = L;
         return n;
     }
-    if (level == L) return 1;
+    // Whether the block leads a group or joins one follows from the blocks
+    // before it, which an edit may have changed since the block took this
+    // level: a block that leads is asked again too (its group stays as it
+    // is when it still leads).
     const u32 walk = (1u << -L) - 1;
     ISndBlock* prev = block->GetPrevBlock();
     for (u32 i = 0; i < walk && prev != nullptr; ++i, prev = prev->GetPrevBlock()) {
@@ -273,7 +276,7 @@ u8 WaveEnvelope::SetLevel(i8 L) {
         ClearLevel();
         return 0;
     }
-    LeadGroup(L);
+    if (level != L) LeadGroup(L);
     return 1;
 }
 
@@ -323,6 +326,14 @@ bool WaveEnvelope::Read(IRdStream& s) {
     base = levelPoints = points;
     count = L < 0 ? 0 : static_cast<u8>(n);
     level = L;
+    // A stored group point is all the record tells of the block's sound: it
+    // stands for the block's extrema, so that the block leading a group
+    // again, at this level or another, shows that point rather than what
+    // its sound decodes to.
+    if (L < 0) {
+        extrema = points[0];
+        extremaKnown = 1;
+    }
     return true;
 }
 

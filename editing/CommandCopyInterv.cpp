@@ -62,7 +62,12 @@ bool CommandCopyInterv::Do(ICommandContext* context) {
             return f.Refuse();
         fragment.AppendCopyAcrossTables(start, begin_, end_);
     }
-    if (fragment.IsEmpty())
+    // Style posts alone bring nothing to see: such a copy would leave an
+    // empty step, or posts with nothing between them.
+    bool content = false;
+    for (const BlQK* x = fragment.first; x && !content; x = x->next)
+        content = x->IsContent();
+    if (!content)
         return f.Refuse();
     SpanWindow w;
     w.Note(f, {drop_});

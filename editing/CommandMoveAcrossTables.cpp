@@ -1,7 +1,5 @@
 #include "editing/CommandMoveAcrossTables.h"
 
-#include <utility>
-
 #include "document/BlQKStylePost.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
@@ -65,23 +63,6 @@ BlQKTagTable* TableOfEnd(BlQK* e) {
     return TypeOf(e) == BlQKType::kTableEnd ? static_cast<BlQKTagTableEnd*>(e)->table : nullptr;
 }
 
-// The rows of a table from row on split off into a table of their own,
-// which is answered.
-BlQKTagTable* SplitOffFrom(DataQK& document, BlQKTagTable* table, BlQKTagTableRow* row) {
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    table->SplitBelow(document, row, &tail, &tailEnd);
-    return tail;
-}
-
-// The rows of a table above row split off into a table of their own; the
-// table keeps the rows from row on.
-void SplitOffAbove(DataQK& document, BlQKTagTable* table, BlQKTagTableRow* row) {
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    table->SplitAbove(&head, &headEnd, document, row);
-}
-
 // Undo closes the seam left at the drop place and the one left where the
 // run was cut: the drop's first when the drop lay after the run, else the
 // cut's first.
@@ -94,6 +75,32 @@ void JoinSeams(DataQK& document, BlQK* atDrop, BlQK* atCut, bool dropAfterRun) {
 
 // ---- the shared steps
 
+bool CommandMoveAcrossTables::Do(ICommandContext* context) {
+    stamp_ = CommandFrame::Stamp(context);
+    CommandFrame f(context);
+    SpanWindow w;
+    if (!Move(f, w))
+        return f.Refuse();
+    w.Relayout(f);
+    f.PlaceCaret(dropEnd_);
+    return true;
+}
+
+void CommandMoveAcrossTables::Undo(ICommandContext* context) {
+    CommandFrame f(context);
+    ChainPlace start = PlaceAt(f, dropStart_);
+    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
+    SpanWindow w;
+    u32 caret = drop_;
+    if (!MoveBack(f, w, start, dropEnd, &caret)) {
+        f.Refuse();
+        return;
+    }
+    w.Relayout(f);
+    f.PlaceCaret(caret);
+    f.CheckStamp(stamp_, StampCode());
+}
+
 bool CommandMoveAcrossTables::FindDrop(const Scroll_Iter& d, bool structureFound, const char* structureCode,
                                        const char* dropCode, ChainPlace* drop) const {
     const bool outside = drop_ < begin_ || drop_ > end_;
@@ -101,19 +108,38 @@ bool CommandMoveAcrossTables::FindDrop(const Scroll_Iter& d, bool structureFound
            CommandFrame::Require(DropPlace(d, drop), dropCode);
 }
 
-bool CommandMoveAcrossTables::FindTableAndText(const Scroll_Iter& tableSide, const Scroll_Iter& textSide,
-                                               u32 textOrdinal, const Scroll_Iter& d, bool needsParagraph,
-                                               const char* const codes[4], TableAndText* out) const {
+bool CommandMoveAcrossTables::FindTableAndText(CommandFrame& f, SpanWindow& w, bool textAtEnd,
+                                               TableAndText* out) const {
+    // The structure, the drop, the text side in body text, inside its
+    // paragraph, the places split (and the paragraph style found).
+    static const char* const kCodes[2][5] = {{"CMCTTr5", "CMCTTr6", "CMCTTr7", "CMCTTr8", "CMCTTr9"},
+                                             {"CMCTTr0", "CMCTTr1", "CMCTTr2", "CMCTTr3", "CMCTTr4"}};
+    const char* const* codes = kCodes[textAtEnd ? 1 : 0];
+    const Scroll_Iter b = f.At(begin_);
+    const Scroll_Iter e = f.At(end_);
+    const Scroll_Iter d = f.At(drop_);
+    const Scroll_Iter& tableSide = textAtEnd ? b : e;
+    const Scroll_Iter& textSide = textAtEnd ? e : b;
     out->table = TableAt(tableSide);
     out->row = RowTagAfterRowEnd(tableSide);
     const bool inBodyText =
-        textSide.IsSeated() && !textSide.InTable() && (!needsParagraph || textSide.CurrentParagraph());
-    const bool ok = FindDrop(d, out->table && out->row && out->table->end, codes[0], codes[1], &out->drop) &&
-                    CommandFrame::Require(inBodyText, codes[2]) &&
-                    CommandFrame::RequireInsideParagraph(textSide, codes[3]);
-    if (ok)
-        out->text = PlaceOf(textSide, textOrdinal);
-    return ok;
+        textSide.IsSeated() && !textSide.InTable() && (!textAtEnd || textSide.CurrentParagraph());
+    const bool found = FindDrop(d, out->table && out->row && out->table->end, codes[0], codes[1], &out->drop) &&
+                       CommandFrame::Require(inBodyText, codes[2]) &&
+                       CommandFrame::RequireInsideParagraph(textSide, codes[3]);
+    if (!found)
+        return false;
+    out->text = PlaceOf(textSide, textAtEnd ? end_ : begin_);
+    out->textStyle = *textSide.CurrentStyle();
+    out->dropStyle = *d.CurrentStyle();
+    if (textAtEnd)
+        out->paragraphStyle = textSide.CurrentParagraph()->GetParagrStyle();
+    ChainPlace* places[] = {&out->drop, &out->text};
+    const bool split = SplitForMove(f, w, places, 2);
+    if (!CommandFrame::Require(split && (!textAtEnd || out->paragraphStyle), codes[4]))
+        return false;
+    out->beforeDrop = out->drop.at->prev;
+    return true;
 }
 
 bool CommandMoveAcrossTables::SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[],
@@ -122,71 +148,36 @@ bool CommandMoveAcrossTables::SplitForMove(const CommandFrame& f, SpanWindow& w,
     return SplitPlaces(*f.document, places, count);
 }
 
-std::pair<ChainPlace, ChainPlace> CommandMoveAcrossTables::DropPlaces(const CommandFrame& f) const {
-    return {PlaceAt(f, dropStart_), PlaceAt(f, dropEnd_)};
-}
-
 void CommandMoveAcrossTables::NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement) {
     dropStart_ = EndOf(beforeDrop);
     dropEnd_ = dropElement->position;
 }
 
-bool CommandMoveAcrossTables::Land(CommandFrame& f, SpanWindow& w) const {
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
-    return true;
-}
-
-void CommandMoveAcrossTables::Restored(CommandFrame& f, SpanWindow& w, u32 caret, const char* stampCode) const {
-    w.Relayout(f);
-    f.PlaceCaret(caret);
-    f.CheckStamp(stamp_, stampCode);
-}
-
 // ---- from rows of a table into the body text after it
 
-bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
-    static const char* const codes[] = {"CMCTTr0", "CMCTTr1", "CMCTTr2", "CMCTTr3"};
+bool CommandMoveCompoundTableTopInterv::Move(CommandFrame& f, SpanWindow& w) {
     TableAndText found;
-    if (!FindTableAndText(b, e, end_, d, true, codes, &found))
-        return f.Refuse();
-    BlQKTagTable* table = found.table;
-    ChainPlace& pd = found.drop;
-    ChainPlace& pe = found.text;
-    const CharStyle styleEnd = *e.CurrentStyle();
-    const CharStyle styleDrop = *d.CurrentStyle();
-    const StyleParagr* paragraphStyle = e.CurrentParagraph()->GetParagrStyle();
-    SpanWindow w;
-    ChainPlace* places[] = {&pd, &pe};
-    const bool split = SplitForMove(f, w, places, 2);
-    if (!CommandFrame::Require(split && paragraphStyle, "CMCTTr4"))
-        return f.Refuse();
-    BlQK* dropEl = pd.at;
-    BlQK* endEl = pe.at;
-    BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = SplitOffFrom(*f.document, table, found.row);
+    if (!FindTableAndText(f, w, true, &found))
+        return false;
+    BlQK* dropEl = found.drop.at;
+    BlQK* endEl = found.text.at;
+    BlQKTagTable* tail = SplitOffFrom(*f.document, found.table, found.row);
     BlQK* lastMoved = endEl->prev;
     dropEl->SpliceBefore(tail, endEl);
     f.document->InsertBefore(new BlQKTagParagrEnd, tail);
-    if (!styleEnd.Equals(styleDrop))
-        f.document->InsertBefore(new BlQKTagStylePostA(styleDrop), dropEl);
-    f.document->InsertBefore(new BlQKTagParagr(styleEnd, *paragraphStyle), endEl);
+    if (!found.textStyle.Equals(found.dropStyle))
+        f.document->InsertBefore(new BlQKTagStylePostA(found.dropStyle), dropEl);
+    f.document->InsertBefore(new BlQKTagParagr(found.textStyle, *found.paragraphStyle), endEl);
     f.Renumber();
-    NoteDropPlace(beforeDrop, dropEl);
+    NoteDropPlace(found.beforeDrop, dropEl);
     runEnd_ = EndOf(lastMoved);
     cutEnd_ = endEl->position;
     f.document->JoinWithNext(lastMoved);
-    return Land(f, w);
+    return true;
 }
 
-void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    auto [start, dropEnd] = DropPlaces(f);
+bool CommandMoveCompoundTableTopInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                 ChainPlace& dropEnd, u32*) {
     ChainPlace runEnd = PlaceAt(f, runEnd_);
     ChainPlace cutEnd = PlaceAt(f, cutEnd_);
     BlQK* tableEnd = cutEnd.element && cutEnd.element->prev ? cutEnd.element->prev->prev : nullptr;
@@ -194,11 +185,8 @@ void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     const bool ok = start.offset == 0 && TypeOf(start.element) == BlQKType::kParagrEnd &&
                     TypeOf(start.element->next) == BlQKType::kTable && cutEnd.offset == 0 &&
                     TypeOf(cutEnd.element->prev) == BlQKType::kParagr && table && runEnd.element && dropEnd.element;
-    if (!CommandFrame::Require(ok, "CMCTTu0")) {
-        f.Refuse();
-        return;
-    }
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTTu0"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, cutEnd_, table->position + 1});
     ChainPlace* places[] = {&runEnd, &dropEnd};
     SplitPlaces(*f.document, places, runEnd_ == dropEnd_ ? 1 : 2);
@@ -219,64 +207,45 @@ void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     table->MergeWithNext(*f.document);
     f.Renumber();
     JoinSeams(*f.document, before, lastMoved, drop_ > end_);
-    Restored(f, w, drop_, "gSCI_28");
+    return true;
 }
 
 // ---- from body text into rows of the table after it
 
-bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
-    static const char* const codes[] = {"CMCTTr5", "CMCTTr6", "CMCTTr7", "CMCTTr8"};
+bool CommandMoveCompoundTopTableInterv::Move(CommandFrame& f, SpanWindow& w) {
     TableAndText found;
-    if (!FindTableAndText(e, b, begin_, d, false, codes, &found))
-        return f.Refuse();
-    BlQKTagTable* table = found.table;
-    ChainPlace& pd = found.drop;
-    ChainPlace& pb = found.text;
-    const CharStyle styleBegin = *b.CurrentStyle();
-    const CharStyle styleDrop = *d.CurrentStyle();
-    SpanWindow w;
-    ChainPlace* places[] = {&pd, &pb};
-    if (!CommandFrame::Require(SplitForMove(f, w, places, 2), "CMCTTr9"))
-        return f.Refuse();
-    BlQK* dropEl = pd.at;
-    BlQK* beginEl = pb.at;
-    BlQK* beforeDrop = dropEl->prev;
+    if (!FindTableAndText(f, w, false, &found))
+        return false;
+    BlQK* dropEl = found.drop.at;
+    BlQK* beginEl = found.text.at;
     BlQK* beforeBegin = beginEl->prev;
+    BlQKTagTable* table = found.table;
     SplitOffAbove(*f.document, table, found.row);
     f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), table);
     // The moved text keeps its look: it starts behind a post of its own
     // style.
-    if (!styleBegin.Equals(styleDrop))
-        f.document->InsertBefore(new BlQKTagStylePostA(styleBegin), dropEl);
+    if (!found.textStyle.Equals(found.dropStyle))
+        f.document->InsertBefore(new BlQKTagStylePostA(found.textStyle), dropEl);
     dropEl->SpliceBefore(beginEl, table);
     f.document->InsertBefore(new BlQKTagParagrEnd, table);
     f.Renumber();
-    NoteDropPlace(beforeDrop, dropEl);
+    NoteDropPlace(found.beforeDrop, dropEl);
     cutStart_ = EndOf(beforeBegin);
     runStart_ = beginEl->position;
-    f.document->JoinWithNext(beforeDrop);
-    return Land(f, w);
+    f.document->JoinWithNext(found.beforeDrop);
+    return true;
 }
 
-void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    auto [start, dropEnd] = DropPlaces(f);
+bool CommandMoveCompoundTopTableInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                 ChainPlace& dropEnd, u32*) {
     ChainPlace runStart = PlaceAt(f, runStart_);
     ChainPlace cut = PlaceAt(f, cutStart_);
     BlQK* table = cut.element ? cut.element->next : nullptr;
     const bool ok = cut.offset == 0 && TypeOf(cut.element) == BlQKType::kParagrEnd &&
                     TypeOf(table) == BlQKType::kTable && dropEnd.offset == 0 && dropEnd.element &&
                     TypeOf(dropEnd.element->prev) == BlQKType::kParagr && start.element && runStart.element;
-    if (!CommandFrame::Require(ok, "CMCTTu1")) {
-        f.Refuse();
-        return;
-    }
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTTu1"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, cutStart_, table->position + 1});
     ChainPlace* places[] = {&start};
     SplitPlaces(*f.document, places, 1);
@@ -292,48 +261,39 @@ void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
     static_cast<BlQKTagTable*>(table)->MergeWithPrevious(*f.document);
     f.Renumber();
     JoinSeams(*f.document, before, beforeBegin, drop_ > end_);
-    Restored(f, w, drop_, "gSCI_29");
+    return true;
 }
 
 // ---- from rows of one table into rows of a later one
 
-bool CommandMoveCompoundTableOtherTableInterv::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    BlQKTagTable* first = TableAt(b);
-    BlQKTagTable* second = TableAt(e);
-    BlQKTagTableRow* firstRow = RowTagAfterRowEnd(b);
-    BlQKTagTableRow* secondRow = RowTagAfterRowEnd(e);
+bool CommandMoveCompoundTableOtherTableInterv::Move(CommandFrame& f, SpanWindow& w) {
+    const TwoTables t = TwoTablesAt(f.At(begin_), f.At(end_));
     ChainPlace pd;
-    const bool found = first && second && first != second && firstRow && secondRow && first->end;
+    const bool found = t.first && t.second && t.first != t.second && t.firstRow && t.secondRow && t.first->end;
     if (!FindDrop(f.At(drop_), found, "CMCTOr0", "CMCTOr1", &pd))
-        return f.Refuse();
-    SpanWindow w;
+        return false;
     ChainPlace* places[] = {&pd};
     SplitForMove(f, w, places, 1);
     BlQK* dropEl = pd.at;
     BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = SplitOffFrom(*f.document, first, firstRow);
-    SplitOffAbove(*f.document, second, secondRow);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, t.first, t.firstRow);
+    SplitOffAbove(*f.document, t.second, t.secondRow);
     DataQK fragment;
     fragment.Append(new BlQKTagParagrEnd);
-    f.document->MoveRunTo(fragment, tail, second);
+    f.document->MoveRunTo(fragment, tail, t.second);
     fragment.Append(new BlQKTagParagr(DefaultStyleRef()));
     f.document->TakeOver(fragment, dropEl);
     // One empty paragraph between the two tables left.
-    f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), second);
-    f.document->InsertBefore(new BlQKTagParagrEnd, second);
+    f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), t.second);
+    f.document->InsertBefore(new BlQKTagParagrEnd, t.second);
     f.Renumber();
     NoteDropPlace(beforeDrop, dropEl);
-    tableEnd_ = first->end->position;
-    return Land(f, w);
+    tableEnd_ = t.first->end->position;
+    return true;
 }
 
-void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    auto [start, dropEnd] = DropPlaces(f);
+bool CommandMoveCompoundTableOtherTableInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                        ChainPlace& dropEnd, u32* caret) {
     ChainPlace firstEnd = PlaceAt(f, tableEnd_);
     BlQKTagTable* first = TableOfEnd(firstEnd.element);
     BlQK* paragraph = first ? first->end->next : nullptr;
@@ -345,11 +305,8 @@ void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
                     TypeOf(second->next) == BlQKType::kRow && start.offset == 0 &&
                     TypeOf(start.element) == BlQKType::kParagrEnd && TypeOf(start.element->next) == BlQKType::kTable &&
                     dropEnd.offset == 0 && TypeOf(added) == BlQKType::kParagr;
-    if (!CommandFrame::Require(ok, "CMCTOu0")) {
-        f.Refuse();
-        return;
-    }
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTOu0"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, first->position + 1, second->position + 1});
     BlQK* before = start.element->prev;
     BlQK* tail = start.element->next;
@@ -362,5 +319,7 @@ void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     f.Renumber();
     f.document->JoinWithNext(before);
     // At the end of the last paragraph before the restored selection's end.
-    Restored(f, w, second->prev ? second->prev->position : drop_, "gSCI_27");
+    if (second->prev)
+        *caret = second->prev->position;
+    return true;
 }

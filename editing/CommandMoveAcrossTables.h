@@ -8,8 +8,7 @@
 // back and merges the split tables again.
 #pragma once
 
-#include <utility>
-
+#include "document/CharStyle.h"
 #include "editing/DragDropCommand.h"
 #include "editing/PlaceSplits.h"
 #include "win/types.h"
@@ -20,47 +19,57 @@ class BlQKTagTableRow;
 class CommandFrame;
 class Scroll_Iter;
 class SpanWindow;
+class StyleParagr;
 
-// The steps the three moves share.
+// The steps the three moves share. Do takes the stamp, moves the run
+// (Move) and lays the span out again with the caret after the run; Undo
+// finds where the dropped run stands, moves it back (MoveBack) and lays the
+// span out again with the caret where MoveBack says. A move or a move back
+// that returns false is refused; it changes nothing before it does.
 class CommandMoveAcrossTables : public DragDropCommand {
 public:
     using DragDropCommand::DragDropCommand;
 
+    bool Do(ICommandContext* context) final;
+    void Undo(ICommandContext* context) final;
+
 protected:
+    virtual bool Move(CommandFrame& f, SpanWindow& w) = 0;
+    // start, dropEnd: where the dropped run begins and ends.
+    virtual bool MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start, ChainPlace& dropEnd, u32* caret) = 0;
+    // The code Undo's stamp check reports.
+    virtual const char* StampCode() const = 0;
+
     // Do's first checks: the run's table structure was found and the drop
     // lies outside the run (reported as structureCode), and the drop point
     // has a place in body text (dropCode), read into drop.
     bool FindDrop(const Scroll_Iter& d, bool structureFound, const char* structureCode, const char* dropCode,
                   ChainPlace* drop) const;
     // What the two moves between a table and body text find first: the
-    // table and the row the run is cut at, from the run's end in the table
-    // (tableSide), the drop place, and the run's end in body text (textSide,
-    // at textOrdinal), which must stand inside a paragraph (with needsParagraph,
-    // one the view knows). codes: the structure and the drop as for
-    // FindDrop, the text side in body text, inside its paragraph.
+    // table and the row the run is cut at, from the run's end in the table,
+    // the drop place, and the run's end in body text (its end with
+    // textAtEnd, else its begin), which must stand inside a paragraph (at
+    // the end, one the view knows); the places are noted in w and split.
     struct TableAndText {
         BlQKTagTable* table = nullptr;
         BlQKTagTableRow* row = nullptr;
         ChainPlace drop;
         ChainPlace text;
+        // What stands before the drop element once the places are split.
+        BlQK* beforeDrop = nullptr;
+        // The character styles at the text end and at the drop, and (with
+        // textAtEnd) the text end's paragraph style.
+        CharStyle textStyle;
+        CharStyle dropStyle;
+        const StyleParagr* paragraphStyle = nullptr;
     };
-    bool FindTableAndText(const Scroll_Iter& tableSide, const Scroll_Iter& textSide, u32 textOrdinal,
-                          const Scroll_Iter& d, bool needsParagraph, const char* const codes[4],
-                          TableAndText* out) const;
+    bool FindTableAndText(CommandFrame& f, SpanWindow& w, bool textAtEnd, TableAndText* out) const;
     // Notes the span to lay out again, then splits the words at the places,
     // the drop place first; false when a place has no element.
     bool SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[], int count) const;
     // With the chain renumbered after the move: where the dropped run now
     // begins (the end of what stands before it) and ends.
     void NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement);
-    // Undo's first reading: the places where the dropped run begins and
-    // ends.
-    std::pair<ChainPlace, ChainPlace> DropPlaces(const CommandFrame& f) const;
-    // Do's last steps: the span laid out again, the caret after the run.
-    bool Land(CommandFrame& f, SpanWindow& w) const;
-    // Undo's last steps: the span laid out again, the caret at caret, the
-    // stamp checked.
-    void Restored(CommandFrame& f, SpanWindow& w, u32 caret, const char* stampCode) const;
 
     u32 dropStart_ = 0;
     u32 dropEnd_ = 0;
@@ -69,10 +78,12 @@ protected:
 class CommandMoveCompoundTableTopInterv : public CommandMoveAcrossTables {
 public:
     using CommandMoveAcrossTables::CommandMoveAcrossTables;
-    bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
 
 private:
+    bool Move(CommandFrame& f, SpanWindow& w) override;
+    bool MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start, ChainPlace& dropEnd, u32* caret) override;
+    const char* StampCode() const override { return "gSCI_28"; }
+
     u32 runEnd_ = 0;
     u32 cutEnd_ = 0;
 };
@@ -80,10 +91,12 @@ private:
 class CommandMoveCompoundTopTableInterv : public CommandMoveAcrossTables {
 public:
     using CommandMoveAcrossTables::CommandMoveAcrossTables;
-    bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
 
 private:
+    bool Move(CommandFrame& f, SpanWindow& w) override;
+    bool MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start, ChainPlace& dropEnd, u32* caret) override;
+    const char* StampCode() const override { return "gSCI_29"; }
+
     u32 cutStart_ = 0;
     u32 runStart_ = 0;
 };
@@ -91,9 +104,11 @@ private:
 class CommandMoveCompoundTableOtherTableInterv : public CommandMoveAcrossTables {
 public:
     using CommandMoveAcrossTables::CommandMoveAcrossTables;
-    bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
 
 private:
+    bool Move(CommandFrame& f, SpanWindow& w) override;
+    bool MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start, ChainPlace& dropEnd, u32* caret) override;
+    const char* StampCode() const override { return "gSCI_27"; }
+
     u32 tableEnd_ = 0;
 };

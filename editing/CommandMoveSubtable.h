@@ -37,10 +37,28 @@ struct CellBlockPair {
 // stand so.
 bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, CellBlockPair* out);
 
-class CommandMoveSubtableToTable : public DragDropCommand {
+// What a move and a copy onto cells share: built from a drag of a block
+// of cells onto a cell ("CCSTT" otherwise), they find the two blocks and
+// keep what the destination cells held for Undo.
+class CommandCellBlockDrop : public DragDropCommand {
 public:
     using DragDropCommand::DragDropCommand;
-    explicit CommandMoveSubtableToTable(const SelectionTracker& tracker);
+    explicit CommandCellBlockDrop(const SelectionTracker& tracker);
+
+protected:
+    // Do's first step: the two blocks found (reported as code when they are
+    // not) and of the same cell structure (refused without a report), their
+    // size noted.
+    bool FindBlocks(const CommandFrame& f, const char* code, CellBlockPair* p);
+
+    i16 columns_ = 0;
+    i16 rows_ = 0;
+    ListATOwn<DataQK> targets_;
+};
+
+class CommandMoveSubtableToTable : public CommandCellBlockDrop {
+public:
+    using CommandCellBlockDrop::CommandCellBlockDrop;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
@@ -48,19 +66,15 @@ public:
 private:
     // The drop and begin ordinals are rewritten by every Do and Undo: the
     // drop cell's first content position, the source cell's position.
-    i16 columns_ = 0;
-    i16 rows_ = 0;
     u8 overlap_ = 0;
-    ListATOwn<DataQK> targets_;
 };
 
 // The drop, begin and end ordinals are where the drag started and ended:
 // the document holds them again after each Undo, so Redo finds the blocks
 // by them.
-class CommandCopySubtableToTable : public DragDropCommand {
+class CommandCopySubtableToTable : public CommandCellBlockDrop {
 public:
-    using DragDropCommand::DragDropCommand;
-    explicit CommandCopySubtableToTable(const SelectionTracker& tracker);
+    using CommandCellBlockDrop::CommandCellBlockDrop;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
@@ -68,9 +82,6 @@ public:
 private:
     // The first target cell's content, where Undo finds the copy.
     u32 copyAt_ = 0;
-    i16 columns_ = 0;
-    i16 rows_ = 0;
-    ListATOwn<DataQK> targets_;
 };
 
 class CommandMoveSubtableToTopLevel : public DragDropCommand {

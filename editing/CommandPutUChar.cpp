@@ -13,7 +13,7 @@ bool CommandPutUChar::Do(ICommandContext* context) {
     stamp = CommandFrame::Stamp(context);
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
-    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+    if (!CanTypeAt(f, at))
         return f.Refuse();
     DataQK& doc = *f.document;
     u32 k = 0;
@@ -45,24 +45,18 @@ bool CommandPutUChar::Do(ICommandContext* context) {
         f.Renumber();
         end = e->position;
     }
-    window.Relayout(f.model, end);
-    f.PlaceCaret(end);
-    return true;
+    return Typed(f, window, end);
 }
 
 void CommandPutUChar::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
     DataQK& doc = *f.document;
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
     // What Do inserted: the character's units in a word, a word of just
     // them, or the spaces from e up to the element at the end ordinal.
     WCHAR units[2];
     const u32 n = TypedElements::UnitsOf(character, units);
-    BlQK* after = e;
-    while (after && after->position < end)
-        after = after->next;
+    const auto [e, k, after] = FindTyped(at);
     bool ok = f.RequireInCellIfInTable(at, "CPUCu3") && e;
     if (ok && IsWord(e))
         ok = f.Require(e->GetLength() == n ? k == 0 : k + n <= e->GetLength(), "CPUCu2");
@@ -91,9 +85,5 @@ void CommandPutUChar::Undo(ICommandContext* context) {
         // A word split by the blank becomes one word again.
         doc.JoinWithNext(before);
     }
-    f.Renumber();
-    end = begin;
-    window.Relayout(f.model, begin);
-    f.PlaceCaret(begin);
-    f.CheckStamp(stamp, "gSCI_41");
+    TakenBack(f, window, "gSCI_41");
 }

@@ -5,21 +5,12 @@
 // inside a paragraph.
 #pragma once
 
-#include "editing/ICommand.h"
-#include "win/types.h"
+#include "editing/TypedCharCommand.h"
 
-class CommandPutUChar : public ICommand {
+class CommandPutUChar : public TypedCharCommand {
 public:
-    CommandPutUChar(u32 character, u32 caretOrdinal)
-        : character(character), begin(caretOrdinal), end(caretOrdinal) {}
+    using TypedCharCommand::TypedCharCommand;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
-
-    u32 stamp = 0;
-    u32 character;
-    // The caret's ordinal when the command was built.
-    u32 begin;
-    // Just after what Do inserted; the begin again after Undo.
-    u32 end;
 };

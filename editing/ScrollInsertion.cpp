@@ -17,6 +17,7 @@
 #include "editing/CellBlockRange.h"
 #include "editing/CommandFrame.h"
 #include "foundation/ByteStreams.h"
+#include "foundation/MainWindowHandle.h"
 #include "view/IScrSel.h"
 #include "view/ScrTable.h"
 #include "view/ScreenCell.h"
@@ -63,7 +64,7 @@ bool Scroll::InsertImage(const u8* bytes, u32 length, const char* extension) {
         picture = std::make_unique<BlQK_Image>(in, length, extension, *gc);
     }
     if (!picture || !picture->IsLoaded()) {
-        MessageBoxA(GetActiveWindow(), "We can not insert this image!", "Pelmaret message", MB_OK);
+        MessageBoxA(mainWindowHandle, "We can not insert this image!", "Pelmaret message", MB_OK);
         return false;
     }
     // The command owns the picture from here on, kept or not.

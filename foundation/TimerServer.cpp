@@ -1,5 +1,7 @@
 #include "foundation/TimerServer.h"
 
+#include "foundation/MainWindowHandle.h"
+
 TimerServer::TimerServer(HWND window) : window_(window) {
     for (i32 i = 0; i < kCells; ++i) {
         cells_[i] = nullptr;
@@ -14,7 +16,7 @@ i32 TimerServer::Add(TimerClient* client, u32 periodMs) {
             if (!cells_[i])
                 free = i;
         if (free < 0) {
-            MessageBoxA(nullptr, "Not Enough Cells", "TimerServer", MB_OK);
+            MessageBoxA(mainWindowHandle, "Not Enough Cells", "TimerServer", MB_OK);
             return -1;
         }
         cells_[free] = client;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/MainWindowHandle.h"
 #include "foundation/ProcessObjects.h"
 
 namespace {
@@ -16,9 +17,11 @@ std::string WithHex(const char* prefix, u32 code) {
 }
 }  // namespace
 
-void ShowMessage(const char* text) { MessageBoxA(nullptr, text, programTitle, MB_OK); }
+void ShowMessage(const char* text) { MessageBoxA(mainWindowHandle, text, programTitle, MB_OK); }
 void ShowMessageOwned(HWND owner, const char* text) { MessageBoxA(owner, text, programTitle, MB_OK); }
-void ShowMessageCaption(const char* caption, const char* text) { MessageBoxA(nullptr, text, caption, MB_OK); }
+void ShowMessageCaption(const char* caption, const char* text) {
+    MessageBoxA(mainWindowHandle, text, caption, MB_OK);
+}
 void ShowMessageOwnedCaption(HWND owner, const char* caption, const char* text) {
     MessageBoxA(owner, text, caption, MB_OK);
 }
@@ -28,7 +31,7 @@ void ShowMessageWithCode(const char* text, u32 code) { ShowMessage(WithHex(text,
 void ShowCodeCaption(u32 code, const char* text) { ShowMessageCaption(WithHex("err_", code).c_str(), text); }
 
 QuestionYesNoCancel::QuestionYesNoCancel(const char* text)
-    : answer_(MessageBoxA(nullptr, text, programTitle, kQuestion)) {}
+    : answer_(MessageBoxA(mainWindowHandle, text, programTitle, kQuestion)) {}
 
 QuestionYesNoCancel::QuestionYesNoCancel(HWND owner, const char* text)
     : answer_(MessageBoxA(owner, text, programTitle, kQuestion)) {}

@@ -1,6 +1,7 @@
 // The editor's message boxes: the program title as the default caption, an
 // OK button for messages, Yes/No/Cancel for its one kind of question. Every
-// helper blocks until the user answers.
+// helper blocks until the user answers. A box without an owner given is
+// owned by the main window.
 #pragma once
 
 #include "win/user.h"

@@ -97,7 +97,7 @@ Window::Window(Window& over, WindowClass& cls, DWORD style, const char* title, i
     ::GetWindowRect(over.window_, &o);
     ::GetWindowRect(GetDesktopWindow(), &desk);
     Rectl r = CenteredRect(o, style, w, h, desk.right - desk.left);
-    window_ = CreateWindowExA(0, cls.Name().Text(), title, style, r.left, r.top, r.Width(), r.Height(), nullptr,
+    window_ = CreateWindowExA(0, cls.Name().Text(), title, style, r.left, r.top, r.Width(), r.Height(), over.window_,
                               nullptr, Module(), nullptr);
     SetWindowLongA(window_, GWL_USERDATA, reinterpret_cast<LONG_PTR>(userData));
 }

@@ -39,7 +39,8 @@ public:
     // An owned popup at the point p of the parent's client area, size 0 x 0.
     Window(Window& parent, WindowClass& cls, DWORD style, const POINT& p, void* userData);
     // A top-level window whose client area is w x h, centred over `over` and
-    // kept on the desktop horizontally.
+    // kept on the desktop horizontally. It is owned by `over`, so that it
+    // stays above it and a window manager places it as its dialog.
     Window(Window& over, WindowClass& cls, DWORD style, const char* title, int w, int h, void* userData);
     // The main window at r; WM_CREATE receives this object as its creation
     // parameter.

@@ -1,6 +1,7 @@
 #include "view/ScreenCell.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "document/BlQK.h"
 #include "document/BlQKTagTable.h"
@@ -17,6 +18,9 @@ i32 Spanned(const V& pos, const W& sizes, i32 at, i32 extra) {
     return TableArrayEntry(pos, at + extra) - TableArrayEntry(pos, at) + TableArrayEntry(sizes, at + extra);
 }
 
+// Screen cells made so far in the process.
+std::atomic<u32> madeCells{0};
+
 }  // namespace
 
 ScreenCell::ScreenCell(CharStyle* running, i16 c, i16 r, BlQKTagTable* t, BlQKTagTableCell* tag, DataQK* document,
@@ -27,12 +31,17 @@ ScreenCell::ScreenCell(CharStyle* running, i16 c, i16 r, BlQKTagTable* t, BlQKTa
 
 ScreenCell::ScreenCell(i16 c, i16 r, BlQKTagTable* t, BlQKTagTableCell* tag, DataQK* document, ViewList* views,
                        GrCont* gc)
-    : content(new ScrollS(document, tag, BlQKType::kCellEnd, gc, views)), table(t), cell(tag), column(c), row(r) {
+    : content(new ScrollS(document, tag, BlQKType::kCellEnd, gc, views)),
+      table(t),
+      cell(tag),
+      column(c),
+      row(r),
+      serial(++madeCells) {
     // The first layout always runs, even at width 0.
     content->width = -1;
 }
 
-ScreenCell::ScreenCell(i16 c, i16 r, ScreenCell* m) : master(m), column(c), row(r) {}
+ScreenCell::ScreenCell(i16 c, i16 r, ScreenCell* m) : master(m), column(c), row(r), serial(++madeCells) {}
 
 ScreenCell::~ScreenCell() { delete content; }
 

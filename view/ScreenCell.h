@@ -77,6 +77,9 @@ public:
     ScreenCell* master = nullptr;
     i16 column;
     i16 row;
+    // Names this cell among every screen cell the process has made: a grid
+    // made again has cells of new serials, wherever they are allocated.
+    const u32 serial;
 
 private:
     void MarkSoundBlocks(bool on);

@@ -62,6 +62,21 @@ void StatusBarA::DrawText() {
     // not wrap to 0.
     sizeInKB = static_cast<i32>((static_cast<u64>(size) + 1023) >> 10);
     std::snprintf(text, sizeof text, "Size: %d KB  Play time: %d sec.", sizeInKB, static_cast<int>(playTime));
+    DrawLine();
+}
+
+void StatusBarA::PaintContentsIn(const Rectl& clip) {
+    if (!text[0] || clip.right <= clip.left || clip.bottom <= clip.top)
+        return;
+    // The line shown last, cut at the clip: the pixels there are those the
+    // line had before, and nothing outside the clip changes.
+    DocumentLockScope lock;
+    context->PushClip(clip);
+    DrawLine();
+    context->PopClip();
+}
+
+void StatusBarA::DrawLine() {
     // The setters draw on the window's shared context, as the caret mover
     // and the recording display do from their threads: under the lock.
     DocumentLockScope lock;

@@ -62,6 +62,9 @@ public:
     // The whole bar: background, then the line.
     void Paint() override { Frame::Paint(); }
     void PaintContents() override;
+    // A repaint of part of the bar (the window exposed or repainted): the
+    // line shown last, as it was.
+    void PaintContentsIn(const Rectl& clip) override;
 
     // Formats the line and draws it at (left + 2, top + 2) in the bar's font
     // and colours, under the document lock.
@@ -78,4 +81,6 @@ private:
     char text[kTextSize] = {};
     i32 textRow = 2;
     i32 sizeInKB = -1;
+    // Draws the formatted line.
+    void DrawLine();
 };

@@ -2,7 +2,8 @@
 // clicks as a person drives it: text typed, selected with Shift and the
 // arrows, copied with Ctrl+C and pasted elsewhere with Ctrl+V, the paste
 // undone with Ctrl+Z, text that another program (xclip) put on the
-// clipboard pasted, and Copy and Paste chosen in the right-click menu. The
+// clipboard pasted (signs beyond Latin-1 among it), and Copy and Paste
+// chosen in the right-click menu. The
 // document is read back as another program sees it: Ctrl+A, Ctrl+C and
 // xclip. Set PELMARET_APP_PNG to a folder to get the screen with the menu
 // open there (clipboard_menu.png). Skips when Xvfb cannot start or xclip is
@@ -11,12 +12,15 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <atomic>
 #include <chrono>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "ShellTestSupport.h"
 #include "foundation/testsupport/TempDir.h"
@@ -26,6 +30,7 @@
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
 #include "ProgramOnXvfb.h"
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -62,6 +67,85 @@ bool XclipIn(const std::string& display, const std::string& text) {
     }
     return false;
 }
+
+// Another program holding the clipboard with text that it offers both as
+// UTF-8 and as Latin-1, as most programs offer text, served from a thread
+// of its own over a connection of its own until it is destroyed.
+class TwoEncodingsOwner {
+public:
+    TwoEncodingsOwner(const std::string& display, std::string utf8, std::string latin1)
+        : utf8_(std::move(utf8)), latin1_(std::move(latin1)), d_(XOpenDisplay(display.c_str())) {
+        if (!d_)
+            return;
+        window_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
+        targets_ = XInternAtom(d_, "TARGETS", False);
+        utf8Type_ = XInternAtom(d_, "UTF8_STRING", False);
+        XSetSelectionOwner(d_, clipboard_, window_, CurrentTime);
+        XSync(d_, False);
+        owns_ = XGetSelectionOwner(d_, clipboard_) == window_;
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TwoEncodingsOwner() {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (d_)
+            XCloseDisplay(d_);
+    }
+    TwoEncodingsOwner(const TwoEncodingsOwner&) = delete;
+    TwoEncodingsOwner& operator=(const TwoEncodingsOwner&) = delete;
+    bool Owns() const { return owns_; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            while (XPending(d_)) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type == SelectionRequest)
+                    Answer(e.xselectionrequest);
+            }
+            pollfd p{ConnectionNumber(d_), POLLIN, 0};
+            poll(&p, 1, 20);
+        }
+    }
+    void Answer(const XSelectionRequestEvent& r) {
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.display = r.display;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.time = r.time;
+        reply.property = r.property != None ? r.property : r.target;
+        auto text = [&](Atom type, const std::string& bytes) {
+            XChangeProperty(d_, r.requestor, reply.property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+        };
+        if (r.target == targets_) {
+            const Atom offered[] = {targets_, utf8Type_, XA_STRING};
+            XChangeProperty(d_, r.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered), 3);
+        } else if (r.target == utf8Type_) {
+            text(utf8Type_, utf8_);
+        } else if (r.target == XA_STRING) {
+            text(XA_STRING, latin1_);
+        } else {
+            reply.property = None;
+        }
+        XSendEvent(d_, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(d_);
+    }
+
+    const std::string utf8_, latin1_;
+    Display* d_;
+    Window window_ = 0;
+    Atom clipboard_ = None, targets_ = None, utf8Type_ = None;
+    bool owns_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 // The text without the line end that closes the document's last paragraph.
 std::string WithoutLastLineEnd(std::string s) {
@@ -208,6 +292,17 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     ASSERT_TRUE(idle());
     menuChoose(2, nullptr);
     EXPECT_EQ(document(), "xyzabc def xyz");
+
+    // Another program's text beyond Latin-1, offered both as UTF-8 and as
+    // Latin-1 (where those signs are lost): a euro sign and a dash arrive
+    // as themselves.
+    const std::string priced = " 5\u20ac \u2014 ok";
+    TwoEncodingsOwner other(server.Display(), priced, " 5? ? ok");
+    ASSERT_TRUE(other.Owns());
+    x.Key(XK_End);
+    holding(XK_Control_L, {XK_v});
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(document(), "xyzabc def xyz" + priced);
 
     // The document is changed: the program would ask to save it; it is
     // ended here instead.

@@ -433,25 +433,40 @@ TEST_F(ControllerTest, TheControllersItCombinesStartDisabledAndOffAndRunItsOpera
     EXPECT_EQ(c.GetSelected(), 3);
 }
 
+BlQK* WordNamed(DataQK& document, const std::string& text);
+int CountOf(DataQK& document, u32 type);
+
 TEST_F(ControllerTest, TheTableQueriesReadTheCaretsCell) {
-    TestDocumentContent content;
-    content.tableAndPicture = true;
-    content.combinedFirstRow = true;
-    Show(content);
-    ControllerA& c = Build();
     struct Case {
+        bool overRows;     // the first column combined over both rows, else the first row over both columns
         const char* word;  // the caret goes to this word's start
         bool inCell;
         bool combined;
     } const cases[] = {
-        {"word0x0", false, false},
-        {"cell00", true, true},
-        {"cell10", true, false},
-        {"cell11", true, false},
-        {"before", false, false},
+        {false, "word0x0", false, false},
+        {false, "cell00", true, true},
+        {false, "cell10", true, false},
+        {false, "cell11", true, false},
+        {false, "before", false, false},
+        {true, "cell00", true, true},
+        {true, "cell01", true, false},
+        {true, "cell11", true, false},
     };
+    bool shownOverRows = true;
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.word);
+        SCOPED_TRACE(std::string(k.overRows ? "over rows: " : "over columns: ") + k.word);
+        if (!controller || shownOverRows != k.overRows) {
+            controller.reset();
+            main.reset();
+            TestDocumentContent content;
+            content.tableAndPicture = true;
+            content.combinedFirstRow = !k.overRows;
+            content.combinedFirstColumn = k.overRows;
+            Show(content);
+            Build();
+            shownOverRows = k.overRows;
+        }
+        ControllerA& c = *controller;
         BlQK* word = nullptr;
         for (BlQK* e = Doc().file.first; e && !word; e = e->next)
             if (e->GetTypeCode() == BlQKType::kWord && WordText(e) == k.word)
@@ -462,6 +477,18 @@ TEST_F(ControllerTest, TheTableQueriesReadTheCaretsCell) {
         EXPECT_EQ(c.CaretCellIsCombined(), k.combined);
         EXPECT_FALSE(c.SelectionIsCellBlock());
     }
+    // Split Cell in the cell over both rows gives the second row its first
+    // cell again.
+    ASSERT_TRUE(shownOverRows);
+    BlQK* first = WordNamed(Doc().file, "cell00");
+    ASSERT_NE(first, nullptr);
+    Model().caret.PlaceAtOrdinal(first->position + 1);
+    ASSERT_EQ(CountOf(Doc().file, BlQKType::kCell), 3);
+    controller->TableSplitCell();
+    EXPECT_EQ(CountOf(Doc().file, BlQKType::kCell), 4);
+    Model().caret.PlaceAtOrdinal(first->position + 1);
+    EXPECT_FALSE(controller->CaretCellIsCombined());
+    EXPECT_EQ(controller->GetUndoStack()->DoneCount(), 1u);
 }
 
 TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {

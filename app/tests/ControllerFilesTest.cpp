@@ -387,41 +387,57 @@ TEST_F(ControllerFilesTest, OpenPlusAddsTheFileBeforeTheFrameEndKeepingHistoryAn
         {"bad.pmt", 0, "Wrong file", true},
         {"missing.pmt", 0, "There are no such file", true},
     };
+    // Each case from a changed document and from one just saved.
     for (const Case& t : cases) {
-        SCOPED_TRACE(t.file);
-        ControllerA& c = Start();
-        const std::string mine = dir.File("doc.pmt");
-        File().name.Assign(mine.c_str());
-        File().state = Loaded;
-        Modify(c);
-        const std::vector<BlQK*> before = Chain();
-        hl::ClearModal();
-        std::vector<std::string> expected;
-        if (t.dropped) {
-            EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), true, false));
-        } else {
-            hl::PushAnswer(IDNO);
-            hl::PushFileDialogAnswer(dir.File(t.file));
-            c.FileOpenPlus();
-            expected.push_back("Save changes?");
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(t.file) + (saved ? ", saved before" : ", changed before"));
+            ControllerA& c = Start();
+            const std::string mine = dir.File("doc.pmt");
+            File().name.Assign(mine.c_str());
+            File().state = Loaded;
+            Modify(c);
+            if (saved)
+                c.GetUndoStack()->MarkSaved();
+            // The caret inside the second word: "word0x1" starts at 10.
+            Model().HideCaret();
+            Model().SetCaretToOrdinal(13);
+            Model().ShowCaret();
+            ASSERT_EQ(Model().caret.Ordinal(), 13u);
+            const std::vector<BlQK*> before = Chain();
+            hl::ClearModal();
+            std::vector<std::string> expected;
+            if (t.dropped) {
+                EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), true, false));
+            } else {
+                if (!saved) {
+                    hl::PushAnswer(IDNO);
+                    expected.push_back("Save changes?");
+                }
+                hl::PushFileDialogAnswer(dir.File(t.file));
+                c.FileOpenPlus();
+            }
+            const std::vector<BlQK*> after = Chain();
+            ASSERT_EQ(after.size(), before.size() + t.added);
+            // Everything that was there stays, in order, the frame end last.
+            EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
+            EXPECT_EQ(after.back(), before.back());
+            if (t.message)
+                expected.push_back(t.message);
+            EXPECT_EQ(Messages(), expected);
+            EXPECT_EQ(Name(), mine);
+            EXPECT_EQ(File().state, Loaded);
+            EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+            EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+            // The caret is back where it stood.
+            EXPECT_EQ(Model().caret.Ordinal(), 13u);
+            EXPECT_TRUE(Model().caret.IsSeated());
+            // What came in is in no saved file: closing would ask; nothing
+            // that came in leaves a saved document saved.
+            EXPECT_EQ(c.GetUndoStack()->AtSavedPosition(), saved && t.added == 0);
+            controller.reset();
+            main.reset();
+            hl::Pump();
         }
-        const std::vector<BlQK*> after = Chain();
-        ASSERT_EQ(after.size(), before.size() + t.added);
-        // Everything that was there stays, in order, the frame end last.
-        EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
-        EXPECT_EQ(after.back(), before.back());
-        if (t.message)
-            expected.push_back(t.message);
-        EXPECT_EQ(Messages(), expected);
-        EXPECT_EQ(Name(), mine);
-        EXPECT_EQ(File().state, Loaded);
-        EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
-        EXPECT_TRUE(c.UndoDevice()->IsEnabled());
-        // What came in is in no saved file: closing would ask.
-        EXPECT_EQ(c.GetUndoStack()->AtSavedPosition(), false);
-        controller.reset();
-        main.reset();
-        hl::Pump();
     }
 }
 

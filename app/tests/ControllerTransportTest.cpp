@@ -8,7 +8,11 @@
 
 #include "ControllerFixture.h"
 #include "audio/Player.h"
+#include "audio/Recorder.h"
 #include "document/BlQK.h"
+#include "document/BlQK_WordW.h"
+#include "editing/UndoStack.h"
+#include "editing/testsupport/DocumentBuilder.h"
 #include "platform/core/AudioBackend.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/Headless.h"
@@ -141,6 +145,110 @@ TEST_F(ControllerTest, TheTransportMovesBetweenItsStatesOnTheFakeDevice) {
     }
     // A stopped recording enables Save.
     EXPECT_TRUE(c.SaveDevice()->IsEnabled());
+    EXPECT_TRUE(requirements.None());
+}
+
+// The words of the document in order, as 8-bit text, and its sound blocks.
+std::vector<std::string> Words(const DataQK& document) {
+    std::vector<std::string> words;
+    for (const BlQK* e = document.first; e; e = e->next) {
+        if (e->GetTypeCode() != BlQKType::kWord)
+            continue;
+        const auto* w = static_cast<const BlQK_WordW*>(e);
+        std::string text;
+        for (u32 i = 0; i < w->GetLength(); ++i)
+            text += char(w->Text()[i]);
+        words.push_back(text);
+    }
+    return words;
+}
+
+int SoundBlocks(const DataQK& document) {
+    int n = 0;
+    for (const BlQK* e = document.first; e; e = e->next)
+        n += e->GetTypeCode() == BlQKType::kLp48 ? 1 : 0;
+    return n;
+}
+
+// Records k buffers of 30 ms from the fake device and stops (the first
+// buffer of the process is not the one dropped).
+void RecordBuffers(ControllerA& c, size_t k) {
+    recorderFirstBuffer = false;
+    c.RecordOrStop();
+    ASSERT_EQ(c.TransportState(), kRecording);
+    ASSERT_TRUE(pel::fake::CaptureOpen());
+    const size_t queued = pel::fake::CountCalls("waveInAddBuffer");
+    size_t n = 0;
+    ASSERT_EQ(pel::fake::DeliverBuffers(k, [&](u8* d, size_t bytes) {
+                  for (size_t i = 0; i + 1 < bytes; i += 2, ++n) {
+                      const i16 v = i16((n * 211) % 24000 - 12000);
+                      d[i] = u8(v & 0xFF);
+                      d[i + 1] = u8(u16(v) >> 8);
+                  }
+              }),
+              k);
+    ASSERT_TRUE(pel::fake::WaitForCalls("waveInAddBuffer", queued + k));
+    c.RecordOrStop();
+    ASSERT_EQ(c.TransportState(), kIdle);
+}
+
+TEST_F(ControllerTest, RecordingOverASelectionDeletesItAsAStepOfItsOwnAndEndsTheRedoBranch) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    const std::string original = Hex(RecordsBetweenFrameTags(Doc().file));
+    const std::vector<std::string> words = Words(Doc().file);
+    const int blocks = SoundBlocks(Doc().file);
+    ASSERT_GT(words.size(), 4u);
+    EXPECT_EQ(words[1], "word0x1");
+    // A letter typed and undone: Redo is on.
+    Model().caret.PlaceAtOrdinal(3);
+    c.HandleKey(WinMsg{'q', WM_CHAR, 0});
+    ASSERT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+    c.Undo();
+    ASSERT_EQ(Hex(RecordsBetweenFrameTags(Doc().file)), original);
+    ASSERT_TRUE(c.RedoDevice()->IsEnabled());
+
+    // "word0x1 word0x2" selected: P 1, word0x0 2-8, _ 9, word0x1 10-16, _ 17,
+    // word0x2 18-24.
+    SelectRange(10, 25);
+    ASSERT_TRUE(Model().SelectionExists());
+    RecordBuffers(c, 3);
+    // The selection went first, then the three blocks went in where it
+    // began; the redo branch is gone.
+    std::vector<std::string> less = words;
+    less.erase(less.begin() + 1, less.begin() + 3);
+    EXPECT_EQ(Words(Doc().file), less);
+    EXPECT_EQ(SoundBlocks(Doc().file), blocks + 3);
+    const BlQK* first = Doc().file.first;
+    while (first && first->GetTypeCode() != BlQKType::kLp48)
+        first = first->next;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->position, 10u);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 2u);
+    EXPECT_FALSE(c.GetUndoStack()->CanRedo());
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_FALSE(c.RedoDevice()->IsEnabled());
+    // Undo takes the recording out, then gives the selection back.
+    c.Undo();
+    EXPECT_EQ(SoundBlocks(Doc().file), blocks);
+    EXPECT_EQ(Words(Doc().file), less);
+    c.Undo();
+    EXPECT_EQ(Hex(RecordsBetweenFrameTags(Doc().file)), original);
+    EXPECT_FALSE(c.UndoDevice()->IsEnabled());
+    EXPECT_TRUE(c.RedoDevice()->IsEnabled());
+
+    // Without a selection: Redo, off while recording, stays off after it,
+    // for the recording has ended the redo branch.
+    Model().ClearSelection();
+    Model().caret.PlaceAtOrdinal(9);
+    RecordBuffers(c, 2);
+    EXPECT_EQ(SoundBlocks(Doc().file), blocks + 2);
+    EXPECT_EQ(Words(Doc().file), words);
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 1u);
+    EXPECT_FALSE(c.GetUndoStack()->CanRedo());
+    EXPECT_TRUE(c.UndoDevice()->IsEnabled());
+    EXPECT_FALSE(c.RedoDevice()->IsEnabled());
     EXPECT_TRUE(requirements.None());
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -348,6 +349,7 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentSho
         if (c.message) {
             ASSERT_EQ(hl::ModalLog().size(), 1u);
             EXPECT_EQ(hl::ModalLog()[0].text, c.message);
+            EXPECT_EQ(hl::ModalLog()[0].owner, main.Handle());
         } else {
             EXPECT_TRUE(hl::ModalLog().empty());
         }
@@ -359,6 +361,42 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadIsReportedAndTheEmptyDocumentSho
             ++elements;
         EXPECT_EQ(elements, 4);
     }
+}
+
+// Every box the editor shows, from its shell or from the document below it,
+// is owned by the main window: centred over it, and the keyboard goes back
+// to it when the box closes.
+TEST_F(DocumentWindowTest, EveryBoxOfTheEditorIsOwnedByTheMainWindow) {
+    TestShell main;
+    ASSERT_TRUE(main.Started());
+    ControllerA& c = main.Bench().controller;
+    const std::string bad = dir.File("bad.pmt");
+    ASSERT_TRUE(WriteWholeFile(bad, "not a document at all"));
+    struct Case {
+        const char* message;
+        std::function<void()> act;
+    } cases[] = {
+        {"Wrong file", [&] { c.OpenFile(StringA(bad.c_str()), false, false); }},
+        {"Error creating the file",
+         [&] {
+             SetFocus(main.Handle());
+             hl::Type("a");
+             hl::Pump();
+             c.GetFile()->name.Assign(dir.File("gone/letter.pmt").c_str());
+             c.FileSave();
+         }},
+        {"One file at a time, please.", [&] { main.Bench().OnDroppedFiles({bad, bad}, 10, 10); }},
+        {"Save changes?", [&] { c.AskSaveChanges(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message);
+        hl::ClearModal();
+        k.act();
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].text, k.message);
+        EXPECT_EQ(hl::ModalLog()[0].owner, main.Handle());
+    }
+    hl::PushAnswer(IDNO);
 }
 
 TEST(CommandLine, TheArgumentsMakeOneNameWithoutItsQuotes) {

@@ -16,6 +16,7 @@
 #include "foundation/RegistryValues.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/UnprivilegedChild.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/Volumes.h"
@@ -124,6 +125,41 @@ TEST_F(HomeDirDialog, OkStoresACheckedNameOrSaysWhatIsWrongAndStoresNothing) {
     }
     EXPECT_FALSE(IsFolder(base + "/ro/voice"));
     EXPECT_EQ(homeDirDlg, nullptr);  // freed with the dialog
+}
+
+// A folder that exists but that the user may not write into is refused as
+// a name that cannot be made, and nothing is stored; one the user may write
+// into is taken. Run by a user whom the folders' permissions bind (a child
+// of root gives up its privileges first).
+TEST_F(HomeDirDialog, AFolderTheUserMayNotWriteIntoIsRefusedAndNothingIsStored) {
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    const std::string locked = base + "/locked", open = base + "/open";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    // For each folder typed: the dialog's result, what is stored and the
+    // message boxes shown over the dialog.
+    auto typed = [&](const std::string& folder) {
+        pel::UseMemoryRegistry();
+        hl::ClearModal();
+        const INT_PTR result = Run(
+            [&](HWND d) {
+                SetDlgItemTextA(d, kHomeDirEditId, folder.c_str());
+                hl::KeyPress(VK_RETURN);
+                if (IsWindow(d))
+                    hl::Click(GetDlgItem(d, kHomeDirCancelId), 5, 5);
+            },
+            1);
+        std::string out = std::to_string(result) + " [" + StoredHomeDir() + "]";
+        for (size_t i = 1; i < hl::ModalLog().size(); ++i)
+            out += " \"" + hl::ModalLog()[i].text + "\"";
+        return out + "\n";
+    };
+    std::string text, why;
+    ASSERT_TRUE(RunUnprivileged([&] { return typed(locked) + typed(open); }, &text, &why)) << why;
+    EXPECT_EQ(text, "0 [(none)] \"You have entered a wrong Home directory name.\"\n1 [" + open + "]\n");
+    EXPECT_EQ(StoredHomeDir(), "(none)");
 }
 
 TEST_F(HomeDirDialog, ProposesTheStoredFolderElseOneInTheDocumentsFolderAndStandsAtFiveEighths) {

@@ -194,8 +194,8 @@ void TypeOnEveryLayoutAndSaveUnderATypedPath(bool withWindowManager) {
     {
         const KeyMap keys(d);
         ASSERT_TRUE(keys.Chord(XK_s));
-        const Window dialog = AwaitNamedWindow(d, "Save As", end);
-        ASSERT_NE(dialog, Window(0)) << "no Save As dialog";
+        const Window dialog = AwaitKeyboardWindow(d, "Save As", end);
+        ASSERT_NE(dialog, Window(0)) << "no Save As dialog with the keyboard";
         Program box(d, dialog);
         ASSERT_TRUE(box.WaitIdle(end));
         for (char c : path)

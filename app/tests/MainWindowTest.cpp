@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/WindowPlacementRecord.h"
 #include "foundation/ProcessObjects.h"
@@ -124,6 +125,49 @@ TEST(MainWindow, StartsAtItsSavedPlacementAndIgnoresADamagedOne) {
     ASSERT_TRUE(pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "winPl", REG_BINARY,
                                        damaged, sizeof damaged));
     EXPECT_EQ(InitialPlacement().showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+}
+
+// The placement is the user's: a user's record comes first, one the
+// installation left for the machine serves a user who has none, and a save
+// writes the user's record alone.
+TEST(MainWindow, ThePlacementIsKeptPerUserWithTheMachinesAsTheDefault) {
+    pel::UseMemoryRegistry();
+    hl::SetDesktopSize(800, 600);
+    auto record = [](UINT show, RECT normal) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        wp.showCmd = show;
+        wp.rcNormalPosition = normal;
+        BYTE bytes[kPlacementRecordSize];
+        EncodePlacement(wp, bytes);
+        return std::vector<BYTE>(bytes, bytes + sizeof bytes);
+    };
+    const char key[] = "Software\\Kestrovale\\Pelmaret";
+    const std::vector<BYTE> machine = record(SW_SHOWNORMAL, RECT{40, 50, 440, 350});
+    ASSERT_TRUE(pel::SeedRegistryValue(HKEY_LOCAL_MACHINE, key, "winPl", REG_BINARY, machine.data(),
+                                       DWORD(machine.size())));
+    WINDOWPLACEMENT start = InitialPlacement();
+    EXPECT_EQ(start.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_EQ(start.rcNormalPosition.left, 40);
+    EXPECT_EQ(start.rcNormalPosition.bottom, 350);
+
+    const std::vector<BYTE> user = record(SW_SHOWMAXIMIZED, RECT{60, 70, 560, 470});
+    ASSERT_TRUE(pel::SeedRegistryValue(HKEY_CURRENT_USER, key, "winPl", REG_BINARY, user.data(), DWORD(user.size())));
+    start = InitialPlacement();
+    EXPECT_EQ(start.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(start.rcNormalPosition.left, 60);
+
+    WINDOWPLACEMENT moved{};
+    moved.length = sizeof moved;
+    moved.showCmd = SW_SHOWNORMAL;
+    moved.rcNormalPosition = RECT{10, 20, 310, 220};
+    ASSERT_TRUE(SavePlacement(moved));
+    DWORD type = 0;
+    std::vector<BYTE> stored;
+    ASSERT_TRUE(pel::PeekRegistryValue(HKEY_CURRENT_USER, key, "winPl", &type, &stored));
+    EXPECT_EQ(stored, record(SW_SHOWNORMAL, RECT{10, 20, 310, 220}));
+    ASSERT_TRUE(pel::PeekRegistryValue(HKEY_LOCAL_MACHINE, key, "winPl", &type, &stored));
+    EXPECT_EQ(stored, machine) << "the save changed the machine's record";
 }
 
 }  // namespace

@@ -199,6 +199,68 @@ inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::tim
     return false;
 }
 
+
+// Waits until a window of that name is viewable and has the keyboard (the
+// X input focus), as a person sees a dialog come up active before typing
+// into it; 0 when that did not happen in time. Keys sent before the program
+// gave the window the focus would go wherever the focus was (the root
+// window, under the pointer), not to the program.
+inline Window AwaitKeyboardWindow(Display* d, const std::string& name, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        const Window win = FindNamedWindow(d, DefaultRootWindow(d), name, 3);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (win && focus == win)
+            return win;
+        DrainEvents(d);
+        AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    return 0;
+}
+
+// Waits until the window has the keyboard (the program gives it back to a
+// window when a box or dialog over it closes); false when it did not come
+// in time.
+inline bool AwaitKeyboardOn(Display* d, Window w, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (focus == w)
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, std::min(end, Clock::now() + std::chrono::milliseconds(10)));
+    }
+    return false;
+}
+
+// A window's rectangle on the screen (root coordinates).
+inline RECT ScreenRectOf(Display* d, Window w) {
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return RECT{};
+    return RECT{x, y, x + a.width, y + a.height};
+}
+
+// The outermost window that holds w below the root: a window manager's
+// frame around it, or w itself without one.
+inline Window FrameOf(Display* d, Window w) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return w;
+        if (children)
+            XFree(children);
+        if (!parent || parent == root)
+            return w;
+        w = parent;
+    }
+}
+
 // Waits for the program's main window to be viewable; 0 when it was not in
 // time.
 inline Window AwaitProgramWindow(Display* d, Clock::time_point end) {
@@ -217,21 +279,41 @@ inline std::vector<std::string> EditorEnvironment(const std::string& display, co
             "PELMARET_AUDIO_OUT=" + folder + "/out.wav"};
 }
 
-// What the window shows, read back from the server.
-inline pel::Surface WindowImage(Display* d, Window w) {
+// The pixels of a rectangle of a window (the root: of the screen), read back
+// from the server.
+inline pel::Surface AreaImage(Display* d, Window w, const RECT& r) {
     pel::Surface s;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a))
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0)
         return s;
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    XImage* img = XGetImage(d, w, r.left, r.top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!img)
         return s;
-    s.Resize(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
+    s.Resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
     XDestroyImage(img);
     return s;
+}
+
+// What the window shows, read back from the server.
+inline pel::Surface WindowImage(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a))
+        return pel::Surface{};
+    return AreaImage(d, w, RECT{0, 0, a.width, a.height});
+}
+
+// Pixels that differ between two pictures of one size (-1: other sizes, or
+// none).
+inline int Differing(const pel::Surface& a, const pel::Surface& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0)
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
 }
 
 // Pixels that differ between two pictures inside r (as far as both reach).
@@ -273,7 +355,8 @@ inline void TypeText(Display* d, const std::string& text) {
     }
 }
 
-// openbox on the display, until the object goes.
+// openbox on the display, until the object goes (the tests run without a
+// window manager and, when it is installed, under openbox).
 class WindowManager {
 public:
     ~WindowManager() {
@@ -313,6 +396,52 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// Returns once the window manager (if one runs) has handled every request
+// made before the call: it handles requests one after another, and answers
+// a request for the frame widths of a window of the test's own only after
+// those. A window manager places, maximises and restores a window in more
+// than one step, and a window's state may say "restored" before its frame
+// has moved; this waits for all of them. False when no answer came in time.
+inline bool SettleWindowManager(Display* d, Clock::time_point end) {
+    const Window root = DefaultRootWindow(d);
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &n, &after, &data) != Success ||
+        !data)
+        return true;  // no window manager
+    XFree(data);
+    if (n != 1)
+        return true;
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    const Window probe =
+        XCreateWindow(d, root, 0, 0, 10, 10, 0, CopyFromParent, InputOutput, CopyFromParent, CWEventMask, &a);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    bool answered = false;
+    while (!answered && MsLeft(end) > 0) {
+        while (!answered && XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            answered = ev.type == PropertyNotify && ev.xproperty.window == probe && ev.xproperty.atom == extents;
+        }
+        if (!answered)
+            AwaitEvent(d, end);
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return answered;
+}
 
 // The keyboard layout of the display set with setxkbmap and these
 // arguments (e.g. {"de"}, {"-layout", "gr,us"}); false when it failed.
@@ -466,6 +595,7 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
     bool Started() const { return pid_ > 0; }
+    bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
     pid_t Pid() const { return pid_; }
     // The wait status once the program has ended; -1 when it did not end in
     // time (it is killed then).
@@ -475,12 +605,16 @@ public:
         pid_ = -1;
         return ended ? status : -1;
     }
-    // The exit code after the window manager's close request; -1 when the
-    // program did not end in time (it is killed then) or not by itself.
-    int CloseAndWait(Window w, Clock::time_point end) {
-        SendCloseRequest(d_, w);
+    // The exit code once the program has ended by itself; -1 when it did
+    // not end in time (it is killed then) or not by itself.
+    int ExitCode(Clock::time_point end) {
         const int status = Ended(end);
         return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The exit code after the window manager's close request.
+    int CloseAndWait(Window w, Clock::time_point end) {
+        SendCloseRequest(d_, w);
+        return ExitCode(end);
     }
     // What it has said on standard error.
     std::string Said() const { return ReadWholeFile(errors_); }

@@ -71,15 +71,6 @@ pel::Surface ScreenImage(Display* d, Window w) {
     return s;
 }
 
-int Differing(const pel::Surface& a, const pel::Surface& b) {
-    if (a.width != b.width || a.height != b.height || a.width == 0)
-        return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
-}
-
 // Pixels of a rectangle darker than mid-grey.
 int DarkIn(const pel::Surface& s, const RECT& r) {
     int n = 0;
@@ -143,6 +134,11 @@ void RunSession(bool withWindowManager) {
     mkdir(state.c_str(), 0700);
     const std::string presented = dir.File("presented.png");
     StoreHomeFolderFor(dir.File("config"));
+    // Under a window manager the window starts maximised over a normal
+    // rectangle as large as the screen: the restore before the resize
+    // step only shrinks it, so its picture stays whole.
+    if (withWindowManager)
+        StorePlacementFor(dir.File("config"), StoredPlacement{true, 0, 0, kScreenW, kScreenH});
     const pid_t pid = Spawn(ProgramPath(), {path},
                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + dir.Path(),
                              "XDG_STATE_HOME=" + state, "XDG_CONFIG_HOME=" + dir.File("config"),

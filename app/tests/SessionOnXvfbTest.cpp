@@ -148,18 +148,25 @@ std::vector<u32> Drawn(const pel::Surface& s) {
     return p;
 }
 
-// Waits until the window's picture has stopped changing (the caret's
-// blinking aside) for a second: the recording took the whole input.
-bool AwaitStillPicture(Display* d, Window w, Clock::time_point end) {
-    std::vector<u32> last;
-    int still = 0;
-    while (MsLeft(end) > 0 && still < 5) {
-        usleep(200 * 1000);
-        std::vector<u32> now = Drawn(WindowImage(d, w));
-        still = now == last ? still + 1 : 0;
-        last = std::move(now);
+// Whether the process has the file open.
+bool Holds(pid_t pid, const std::string& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (std::filesystem::read_symlink(e.path(), ec) == file)
+            return true;
+    return false;
+}
+
+// Waits until the process has let the file go: the microphone's reader
+// closes its file once the recording has taken all of it.
+bool AwaitLetGo(pid_t pid, const std::string& path, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (!Holds(pid, path))
+            return true;
+        usleep(20 * 1000);
     }
-    return still >= 5;
+    return false;
 }
 
 void SaveScreen(Display* d, Window w, const std::string& name) {
@@ -201,8 +208,9 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         ProgramRun run(d, {}, env);
         ASSERT_TRUE(run.Started());
-        // No home folder yet: the dialog proposes one, Enter takes it.
-        ASSERT_NE(AwaitNamedWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog";
+        // No home folder yet: the dialog proposes one, Enter takes it once
+        // the dialog has the keyboard.
+        ASSERT_NE(AwaitKeyboardWindow(d, kHomeDialogTitle, end), 0u) << "no home-folder dialog with the keyboard";
         PressKey(d, XK_Return);
         const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";
@@ -217,9 +225,11 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         // F8 records at the caret until the microphone's file is used up,
         // F8 again stops.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        EXPECT_FALSE(Holds(run.Pid(), microphone)) << "the microphone is open before the recording";
         PressKey(d, XK_F8);
         ASSERT_TRUE(program.WaitIdle(end));
-        ASSERT_TRUE(AwaitStillPicture(d, win, end)) << "the recording never came to rest";
+        ASSERT_TRUE(AwaitLetGo(run.Pid(), microphone, end)) << "the recording did not take the whole microphone";
+        ASSERT_TRUE(program.WaitIdle(end));
         PressKey(d, XK_F8);
         ASSERT_TRUE(program.WaitIdle(end));
         SaveScreen(d, win, "recorded");
@@ -235,7 +245,7 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
         // Ctrl+S on a new document asks for a name.
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         PressKey(d, XK_s, false, true);
-        ASSERT_NE(AwaitNamedWindow(d, "Save As", end), 0u) << "no Save As dialog";
+        ASSERT_NE(AwaitKeyboardWindow(d, "Save As", end), 0u) << "no Save As dialog with the keyboard";
         TypeText(d, "greeting");
         PressKey(d, XK_Return);
         ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));

@@ -16,3 +16,13 @@ constexpr const char* kEditorTitle = " Kestrovale Pelmaret 2";
 // XDG_CONFIG_HOME=configFolder, so that it starts without asking for one;
 // the test's own registry is a fresh memory one afterwards.
 void StoreHomeFolderFor(const std::string& configFolder);
+
+// The main window's placement in the registry files of such a program: its
+// normal window rectangle and whether it is maximised. Read is false when
+// none is stored.
+struct StoredPlacement {
+    bool maximised = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+void StorePlacementFor(const std::string& configFolder, const StoredPlacement& placement);
+bool ReadPlacementFor(const std::string& configFolder, StoredPlacement* placement);

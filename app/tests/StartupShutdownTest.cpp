@@ -246,17 +246,21 @@ TEST_F(StartupTest, TheWorkbenchStacksToolBarViewAndStatusBarAndLaysOutAsTheWind
                                        client.bottom, client.right}));
 
     // Playing, a resize by one pixel stops the player and starts another.
+    // (Players are told apart by their serials: a new one may be allocated
+    // where the old one was.)
     ASSERT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
-    const void* player = b.controller.Player();
+    ASSERT_NE(b.controller.Player(), nullptr);
+    const WPARAM player = b.controller.PlayerSerial();
     RECT w;
     GetWindowRect(shell.Handle(), &w);
     ShowWindow(shell.Handle(), SW_RESTORE);
     GetWindowRect(shell.Handle(), &w);
-    const void* afterRestore = b.controller.Player();
+    const WPARAM afterRestore = b.controller.PlayerSerial();
     MoveWindow(shell.Handle(), w.left, w.top, w.right - w.left + 1, w.bottom - w.top, TRUE);
     EXPECT_EQ(b.controller.TransportState(), IViewModelHost::kPlaying);
-    EXPECT_NE(b.controller.Player(), afterRestore);
-    EXPECT_NE(b.controller.Player(), player);
+    EXPECT_NE(b.controller.Player(), nullptr);
+    EXPECT_GT(b.controller.PlayerSerial(), afterRestore);
+    EXPECT_GT(b.controller.PlayerSerial(), player);
     b.controller.StopTransport();
 
     // A client area of 100 pixels or less either way changes nothing.

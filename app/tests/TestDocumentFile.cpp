@@ -67,9 +67,10 @@ void AppendWords(FileQK& doc, const std::string& stem, int words) {
 }
 
 // A 2 x 2 table; a cell's word is cellRC unless words gives the four in
-// row order.
+// row order. A combined first row holds only cell00, a combined first
+// column only cell00 and cell01 in the first row and cell11 in the second.
 void AppendTable(FileQK& doc, const DefaultStyles& defaults, bool combinedFirstRow,
-                 const char* const* words = nullptr) {
+                 const char* const* words = nullptr, bool combinedFirstColumn = false) {
     TableProps props = defaults.tableProps;
     props.columns = 2;
     props.rows = 2;
@@ -81,7 +82,10 @@ void AppendTable(FileQK& doc, const DefaultStyles& defaults, bool combinedFirstR
         doc.Append(new BlQKTagTableRow(r));
         const bool combined = combinedFirstRow && r == 0;
         for (i16 c = 0; c < (combined ? 1 : 2); ++c) {
-            auto* cell = new BlQKTagTableCell(combined ? 1 : 0, 0, c, r);
+            // The second row's first position is the first row's cell.
+            if (combinedFirstColumn && r == 1 && c == 0)
+                continue;
+            auto* cell = new BlQKTagTableCell(combined ? 1 : 0, combinedFirstColumn && c == 0 ? 1 : 0, c, r);
             doc.Append(cell);
             doc.Append(new BlQKTagParagr(defaults.styleRef.index));
             doc.Append(new BlQK_WordW(
@@ -94,8 +98,9 @@ void AppendTable(FileQK& doc, const DefaultStyles& defaults, bool combinedFirstR
     doc.Append(new BlQKTagTableEnd(table));
 }
 
-void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc, bool combinedFirstRow) {
-    AppendTable(doc, defaults, combinedFirstRow);
+void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& gc, bool combinedFirstRow,
+                           bool combinedFirstColumn) {
+    AppendTable(doc, defaults, combinedFirstRow, nullptr, combinedFirstColumn);
     doc.Append(new BlQKTagParagr(defaults.styleRef.index));
     doc.Append(new BlQK_WordW("before"));
     doc.Append(new BlQKTagSpace);
@@ -204,7 +209,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
             AppendWords(doc, "word" + std::to_string(p) + "x", 30);
             doc.Append(new BlQKTagParagrEnd);
             if (p == 0 && content.tableAndPicture)
-                AppendTableAndPicture(doc, defaults, gc, content.combinedFirstRow);
+                AppendTableAndPicture(doc, defaults, gc, content.combinedFirstRow, content.combinedFirstColumn);
             if (p == content.soundAfter)
                 AppendSound(doc, defaults, content.soundBlocks);
         }

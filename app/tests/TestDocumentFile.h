@@ -19,6 +19,8 @@ struct TestDocumentContent {
     bool tableAndPicture = false;
     // The table's first row is one cell over both columns.
     bool combinedFirstRow = false;
+    // The table's first column is one cell over both rows.
+    bool combinedFirstColumn = false;
 };
 
 // False (with a test failure) when the document could not be saved.

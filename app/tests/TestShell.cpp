@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Preferences.h"
+#include "app/WindowPlacementRecord.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
@@ -55,4 +56,30 @@ void StoreHomeFolderFor(const std::string& configFolder) {
     const char folder[] = "/tmp";
     pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
     pel::UseMemoryRegistry();
+}
+
+void StorePlacementFor(const std::string& configFolder, const StoredPlacement& placement) {
+    pel::UseRegistryFolder(configFolder + "/pelmaret");
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = placement.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    wp.rcNormalPosition = RECT{placement.left, placement.top, placement.right, placement.bottom};
+    SavePlacement(wp);
+    pel::UseMemoryRegistry();
+}
+
+bool ReadPlacementFor(const std::string& configFolder, StoredPlacement* placement) {
+    pel::UseRegistryFolder(configFolder + "/pelmaret");
+    WINDOWPLACEMENT wp{};
+    const bool read = LoadSavedPlacement(wp);
+    pel::UseMemoryRegistry();
+    if (read) {
+        placement->maximised = wp.showCmd == SW_SHOWMAXIMIZED;
+        const RECT& r = wp.rcNormalPosition;
+        placement->left = r.left;
+        placement->top = r.top;
+        placement->right = r.right;
+        placement->bottom = r.bottom;
+    }
+    return read;
 }

@@ -121,4 +121,20 @@ TEST_F(CellBlockTest, MovingBlocksInsideAndOut) {
               "R2 C0.2 P r2c0 | /c C1.2 P | /c C2.2 P | /c /r /T P y |");
 }
 
+// A block whose last rows hold no cell of their own, a cell combined over
+// rows reaching into them, moves into a table with those rows, empty: the
+// combined cell keeps its span, and the table its shape.
+TEST_F(CellBlockTest, ABlockEndingInRowsACombinedCellCoversKeepsThoseRows) {
+    DataQK e;
+    // Two columns; the second column's cell of row 1 covers row 2.
+    BlQKTagTable* t = AppendTable(e, 2, {{{}, {}}, {{}, {0, 1}}, {{}}});
+    DataQK dest;
+    RequirementRecorder rec;
+    e.MoveCellBlockToNewTable(dest, t, Cell(t, 1, 0), 1, 3);
+    EXPECT_TRUE(rec.None());
+    EXPECT_EQ(DescribeChain(dest), "T1x3 R0 C0.0 P r0c1 | /c /r R1 C0.1+0.1 P r1c1 | /c /r R2 /r /T");
+    ExpectSound(dest);
+    ExpectSound(e);
+}
+
 }  // namespace

@@ -113,6 +113,10 @@ TEST_F(TableStructureTest, CellBlockCopyKeepsSpansAndSkipsOtherColumns) {
         {"from column 1", {{{}, {}, {}}, {{}, {}, {}}}, 1, 0, 2, 2,
          "T2x2 R0 C0.0 P r0c1 | /c C1.0 P r0c2 | /c /r R1 C0.1 P r1c1 | /c C1.1 P r1c2 | /c /r /T"},
         {"single cell", {{{}, {}}, {{}, {}}}, 1, 1, 1, 1, "T1x1 R0 C0.0 P r1c1 | /c /r /T"},
+        // The last column's cell of row 1 covers row 2: the copy keeps that
+        // row, empty.
+        {"ending in a row a combined cell covers", {{{}, {}, {}}, {{}, {}, {0, 1}}, {{}, {}}}, 2, 0, 1, 3,
+         "T1x3 R0 C0.0 P r0c2 | /c /r R1 C0.1+0.1 P r1c2 | /c /r R2 /r /T"},
     };
     for (const Case& c : cases) {
         DataQK d;

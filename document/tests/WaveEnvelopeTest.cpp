@@ -247,6 +247,49 @@ TEST(WaveEnvelope, StoredPointsOutlastDecodedOnes) {
     }
 }
 
+// A block read at a negative level (a pasted or stored group leader) holds
+// one point and no finer ones. That point stands for its sound: the block
+// leading a group at another level, or joining a group before it, gives the
+// stored point, and its old level is written as it was read, without
+// decoding the block (whose sound here decodes to other points).
+TEST(WaveEnvelope, AStoredGroupPointStandsForTheBlocksExtrema) {
+    const std::vector<u8> record = {0xFF, 40, u8(-40)};
+    const std::string stored = Bytes(record.data(), static_cast<u32>(record.size()));
+    ASSERT_NE(CompandSample(1500), 40);
+    const struct {
+        const char* path;
+        bool quietLeaderBefore;  // a group led by a quiet block stands before it
+        i8 level;                // the other level taken, then -1 again
+        i8 shownMax;             // the point the other level shows (the group's)
+    } cases[] = {
+        {"leads at -2", false, -2, 40},
+        {"leads at -7", false, -7, 40},
+        {"joins the group before it at -2", true, -2, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FakeSndBlock quiet(std::vector<i16>(240, 100));
+        FakeSndBlock b(Ramps());
+        FileBinRdMem r(record.data(), static_cast<u32>(record.size()));
+        ASSERT_TRUE(b.env.Read(r));
+        if (c.quietLeaderBefore) {
+            b.prev = &quiet;
+            ASSERT_EQ(quiet.env.SetLevel(c.level), 1);
+            EXPECT_EQ(b.env.SetLevel(c.level), 0);
+            EXPECT_EQ(quiet.env.levelPoints[0].max, c.shownMax);
+            EXPECT_EQ(quiet.env.levelPoints[0].min, -c.shownMax);
+            b.prev = nullptr;
+        } else {
+            ASSERT_EQ(b.env.SetLevel(c.level), 1);
+            EXPECT_EQ(b.env.levelPoints[0].max, c.shownMax);
+            EXPECT_EQ(b.env.levelPoints[0].min, -c.shownMax);
+        }
+        EXPECT_EQ(b.env.SetLevel(-1), 1);
+        EXPECT_EQ(Written(b.env), stored);
+        EXPECT_EQ(b.decodes, 0);
+    }
+}
+
 TEST(WaveEnvelope, ACopyKeepsBaseAndExtremaButNoLevel) {
     FakeSndBlock b(Ramps());
     b.env.SetLevel(3);

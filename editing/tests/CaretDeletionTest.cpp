@@ -137,6 +137,60 @@ TEST_F(CaretDeletionTest, BackspaceAndDeleteRemoveOneUnitAndUndoAndRedoGiveItBac
     }
 }
 
+// Sound blocks at one point per four blocks: the first block of each four
+// shows the group's point, the others nothing. Taking one block out of the
+// run regroups what follows it as a fresh layout groups it, and Undo gives
+// every group back: none of the blocks keeps leading a group, or keeps
+// following one, because it did before.
+TEST_F(CaretDeletionTest, ABlockTakenOutOfAWaveZoomRunRegroupsTheRunAndUndoRegroupsItBack) {
+    CharStyle quarter = world.TestFace();
+    quarter.waveHoriz.SetStored(-2);
+    // "ab" 2-3, then the blocks from 4.
+    auto run = [&](int blocks) {
+        Renew();
+        build.Frame();
+        build.Paragraph(quarter, StyleParagr());
+        build.Text("ab");
+        build.Sound(blocks);
+        build.ParagraphEnd();
+        Show();
+    };
+    run(11);
+    const std::string eleven = Records();
+    run(10);
+    const std::string ten = Records();
+    ASSERT_NE(ten, eleven);
+    struct Case {
+        const char* name;
+        bool backspace;
+        u32 caret;
+    };
+    const Case cases[] = {
+        {"delete the first block, which leads the first group", false, 4},
+        {"delete a block that follows the first group's leader", false, 5},
+        {"delete the block that leads the second group", false, 8},
+        {"backspace after the last block of the first group", true, 8},
+        {"backspace after the last block", true, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(11);
+        PlaceCaret(c.caret);
+        ASSERT_TRUE(c.backspace ? Model().DeleteBackward() : Model().DeleteForward());
+        EXPECT_EQ(Records(), ten);
+        EXPECT_TRUE(LinesAsFresh());
+        context->Undo();
+        EXPECT_EQ(Records(), eleven);
+        EXPECT_TRUE(LinesAsFresh());
+        context->Redo();
+        EXPECT_EQ(Records(), ten);
+        context->Undo();
+        EXPECT_EQ(Records(), eleven);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+        requirements.Clear();
+    }
+}
+
 TEST_F(CaretDeletionTest, WhereNothingMayGoNothingHappensAndTheHistoryStays) {
     struct Case {
         const char* name;

@@ -315,7 +315,19 @@ TEST_F(DragMoveTest, RefusedDropsLeaveTheDocumentAndTheHistory) {
         b.Table({40}, {{"x"}, {"y"}});
         b.Paragraph(), b.Text("end"), b.ParagraphEnd();
     };
+    // P 1, ab 2-3, S(bold) 4, cd 5-6, /P 7; then a bold and a plain
+    // paragraph.
+    const CharStyle bold = world.TestFace(12, 1);
+    auto posts = [bold](DocumentBuilder& b) {
+        b.Paragraph(), b.Text("ab"), b.StylePost(bold), b.Text("cd"), b.ParagraphEnd();
+        b.Paragraph(bold, StyleParagr()), b.Text("xy"), b.ParagraphEnd();
+        b.Paragraph(), b.Text("uv"), b.ParagraphEnd();
+    };
+    auto post = [](DragMoveTest& t) { return t.Word("cd") - 1; };
     const std::vector<Refusal> refusals = {
+        // A copy of a style post alone brings nothing to see.
+        {"a style post alone copied where its style is in force", posts, nullptr, post, W("cd"), W("xy", 1), true},
+        {"a style post alone copied into text of another style", posts, nullptr, post, W("cd"), W("uv", 1), true},
         {"a drop inside the selection", tables, nullptr, W("top"), W("mid", 2), W("top", 1), false},
         {"a drop inside the selection itself", tables, nullptr, W("top"), W("end", 2), W("mid", 1), false},
         {"a copy inside the selection itself", tables, nullptr, W("top"), W("end", 2), W("mid", 1), true},

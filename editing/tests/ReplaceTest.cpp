@@ -161,6 +161,30 @@ TEST_F(ReplaceTest, ReplaceAllMakesOnePassOneStepPerHit) {
     EXPECT_TRUE(requirements.None());
 }
 
+TEST_F(ReplaceTest, ReplaceAllAfterFindReplacesTheSelectedHitFirstThenTheOnesAfterIt) {
+    // The caret after the first "cat"; Find selects the second, and Replace
+    // All takes it and the third, leaving the first: one pass to the end.
+    Open({"cat dog cat bird cat"});
+    PlaceCaret(OrdinalOf(u"dog"));
+    const u32 second = OrdinalOf(u"cat", 1);
+    Run([&](HWND d) {
+        SetText(d, kFindTextEdit, "cat");
+        SetText(d, kReplaceTextEdit, "cow");
+        Press(d, kFindForwardButton);
+        EXPECT_EQ(Selected(), Range(second, second + 3));
+        Press(d, kReplaceAllButton);
+        Press(d, kExitButton);
+    });
+    EXPECT_EQ(Chain(), "[ cat _ dog _ cow _ bird _ cow ]");
+    EXPECT_EQ(DoneCount(), 2u);
+    // The selected hit went first: undoing the last step leaves it replaced.
+    context->Undo();
+    EXPECT_EQ(Chain(), "[ cat _ dog _ cow _ bird _ cat ]");
+    context->Undo();
+    EXPECT_EQ(Chain(), "[ cat _ dog _ cat _ bird _ cat ]");
+    EXPECT_TRUE(requirements.None());
+}
+
 TEST_F(ReplaceTest, ReplaceButtonsSearchOnFromTheInsertedText) {
     // "Replace ->" finds a replacement that holds the find text again;
     // "<- Replace" searches back from the begin of the inserted text.

@@ -349,12 +349,12 @@ TEST_F(TableCommandsTest, NewPropertiesKeepTheGridUnlessItsMeasuresChangeAndUndo
         const TableProps old = table->props;
         TableProps wanted = old;
         k.change(wanted);
-        const ScreenCell* cell = Line().At(0, 0);
+        const u32 cell = Line().At(0, 0)->serial;
         auto* command = new CommandChangeTable(wanted, In(1, 0));
         ASSERT_TRUE(Run(command));
         EXPECT_TRUE(table->props.Equals(wanted));
         EXPECT_TRUE(command->Props().Equals(old));
-        EXPECT_EQ(Line().At(0, 0) == cell, k.gridKept);
+        EXPECT_EQ(Line().At(0, 0)->serial == cell, k.gridKept);
         ExpectSound();
         context->Undo();
         EXPECT_TRUE(table->props.Equals(old));

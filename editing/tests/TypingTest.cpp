@@ -4,10 +4,12 @@
 #include "EditFixture.h"
 #include "document/BlQK_WordW.h"
 #include "document/BlQKStylePost.h"
+#include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
 #include "document/BlQKTagTableCell.h"
 #include "document/CharStyleIndex.h"
 #include "document/FontDescr.h"
+#include "document/StyleParagr.h"
 #include "editing/CommandPutaParagr.h"
 #include "editing/testsupport/ChainText.h"
 #include "view/ScrTable.h"
@@ -148,6 +150,58 @@ TEST_F(TypingTest, APendingStyleTypesTheCharacterBetweenANewAndARestoringPost) {
     EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
     EXPECT_EQ(Lines(), FreshLines());
     Dump("typing_pending_bold");
+}
+
+TEST_F(TypingTest, EnterKeepsTheSplitParagraphsAlignmentMarginsAndSpacing) {
+    // Centred, indented on both sides, with space above and between lines
+    // and a first-line indent; its text in the bold face.
+    StyleParagr shaped;
+    shaped.SetAlign(1);
+    shaped.StyleParagrMarginLeftI::Set(24);
+    shaped.StyleParagrMarginRightI::Set(12);
+    shaped.StyleParagrMarginTopI::Set(6);
+    shaped.StyleYLineMarginsI::Set(2);
+    shaped.StyleFirstLineIndentI::Set(10);
+    const CharStyle bold = world.TestFace(12, 1);
+    // The document split by hand: two paragraphs of that style.
+    auto records = [&](const std::vector<std::string>& paragraphs) {
+        DataQK expected;
+        DocumentBuilder b(expected, world.TestFace());
+        for (const std::string& text : paragraphs) {
+            b.Paragraph(bold, shaped);
+            b.Text(text);
+            b.ParagraphEnd();
+        }
+        return Hex(RecordsBetweenFrameTags(expected));
+    };
+    build.Frame();
+    build.Paragraph(bold, shaped);
+    build.Text("abcd efgh");
+    build.ParagraphEnd();
+    Show();
+    const std::string before = Records();
+    ASSERT_EQ(before, records({"abcd efgh"}));
+    // Inside "efgh": P 1, abcd 2-5, _ 6, ef 7-8.
+    PlaceCaret(9);
+    Type("\n");
+    EXPECT_EQ(Records(), records({"abcd ef", "gh"}));
+    const BlQK* tag = doc.first->next;
+    while (tag->next && tag->next->GetTypeCode() != BlQKType::kParagr)
+        tag = tag->next;
+    ASSERT_NE(tag->next, nullptr);
+    const StyleParagr* second = static_cast<const BlQKTagParagr*>(tag->next)->GetParagrStyle();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Equals(shaped));
+    EXPECT_EQ(second->Align(), 1);
+    EXPECT_EQ(CaretOrdinal(), 11u);
+    EXPECT_EQ(Lines(), FreshLines());
+    Type("<");
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(CaretOrdinal(), 9u);
+    EXPECT_EQ(Lines(), FreshLines());
+    Type(">");
+    EXPECT_EQ(Records(), records({"abcd ef", "gh"}));
+    EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
 }
 
 TEST_F(TypingTest, EnterInACellSplitsItsParagraphAndTheRowFollows) {

@@ -50,14 +50,34 @@ std::string Extents(const Scroll& m) {
     return s.str();
 }
 
-// The first difference of two record strings, as text.
-std::string FirstDifference(const std::string& want, const std::string& got) {
+// The element of the document whose record holds byte i of its records
+// between the frame tags, as text.
+std::string ElementAtByte(const DataQK& document, size_t i) {
+    size_t at = 0;
+    for (const BlQK* e = document.first; e; e = e->next) {
+        const u32 t = e->GetTypeCode();
+        if (t == BlQKType::kFrame || t == BlQKType::kFrameEnd)
+            continue;
+        at += size_t(e->GetStoredSize());
+        if (i < at) {
+            std::ostringstream s;
+            s << "element " << std::hex << t << std::dec << " at position " << e->position;
+            return s.str();
+        }
+    }
+    return "the end";
+}
+
+// The first difference of two record strings, as text; got is the
+// document's.
+std::string FirstDifference(const std::string& want, const std::string& got, const DataQK& document) {
     size_t i = 0;
     while (i < want.size() && i < got.size() && want[i] == got[i])
         ++i;
     std::ostringstream s;
-    s << "records differ at byte " << i << " (want " << want.size() << " bytes, got " << got.size()
-      << "): want ..." << Hex(want.substr(i, 12)) << " got ..." << Hex(got.substr(i, 12));
+    s << "records differ at byte " << i << ", in " << ElementAtByte(document, i) << " (want " << want.size()
+      << " bytes, got " << got.size() << "): want ..." << Hex(want.substr(i, 12)) << " got ..."
+      << Hex(got.substr(i, 12));
     return s.str();
 }
 
@@ -214,15 +234,15 @@ bool UndoHarness::RunAction(const HarnessAction& action) {
         return true;
     const u32 after = stack.DoneCount();
     if (trace_)
-        std::fprintf(stderr, "step %d: %s, caret now %u, %d kept\n", step_, action.name.c_str(),
-                     Model().caret.Ordinal(), int(after) - int(before));
+        std::fprintf(stderr, "step %d: %s, caret now %u, %d kept, %u done\n", step_, action.name.c_str(),
+                     Model().caret.Ordinal(), int(after) - int(before), after);
     const std::string now = RecordsBetweenFrameTags(document_);
     if (after < before)
         return Fail(action.name, "an action undid commands");
     if (after == before) {
         if (records_[before] && *records_[before] != now)
             return Fail(action.name, "no command was kept, yet the document changed: " +
-                                         FirstDifference(*records_[before], now));
+                                         FirstDifference(*records_[before], now, document_));
         return CheckAfter(action.name, false);
     }
     records_.resize(before + 1);
@@ -235,14 +255,14 @@ bool UndoHarness::RunAction(const HarnessAction& action) {
 bool UndoHarness::UndoOnce() {
     runner_->Undo();
     if (trace_)
-        std::fprintf(stderr, "step %d: undo\n", step_);
+        std::fprintf(stderr, "step %d: undo, %u done\n", step_, runner_->GetUndoStack()->DoneCount());
     return CheckAfter("undo", true);
 }
 
 bool UndoHarness::RedoOnce() {
     runner_->Redo();
     if (trace_)
-        std::fprintf(stderr, "step %d: redo\n", step_);
+        std::fprintf(stderr, "step %d: redo, %u done\n", step_, runner_->GetUndoStack()->DoneCount());
     return CheckAfter("redo", false);
 }
 
@@ -295,19 +315,23 @@ bool UndoHarness::Run(int steps, const std::vector<HarnessAction>& actions) {
 // ---- the checks
 
 bool UndoHarness::CheckAfter(const std::string& what, bool afterUndo) {
+    UndoStack& stack = *runner_->GetUndoStack();
+    const u32 done = stack.DoneCount();
+    const std::string now = RecordsBetweenFrameTags(document_);
     if (!requirements_.None()) {
         std::string codes;
         for (const std::string& c : requirements_.Codes())
             codes += " " + c;
-        return Fail(what, "Requirement fired:" + codes);
+        // What differs, when the records of this point are known.
+        if (done < records_.size() && records_[done] && *records_[done] != now)
+            codes += "; " + FirstDifference(*records_[done], now, document_);
+        return Fail(what, "Requirement fired:" + codes + " after " + std::to_string(done) + " commands");
     }
-    UndoStack& stack = *runner_->GetUndoStack();
-    const u32 done = stack.DoneCount();
     if (done >= records_.size())
         return Fail(what, "the history is longer than the records kept");
-    const std::string now = RecordsBetweenFrameTags(document_);
     if (records_[done] && *records_[done] != now)
-        return Fail(what, FirstDifference(*records_[done], now));
+        return Fail(what, FirstDifference(*records_[done], now, document_) + " after " + std::to_string(done) +
+                              " commands");
     std::string why = CheckChain();
     if (!why.empty())
         return Fail(what, why);

@@ -27,6 +27,20 @@ TEST(UndoHarness, Seed2) { RunSeed(20240611, 1000); }
 TEST(UndoHarness, Seed3) { RunSeed(777, 1000); }
 TEST(UndoHarness, Seed4) { RunSeed(19, 300); }
 
+// Seeds on which the harness found faults, each run a little past the step
+// that showed its fault: a pasted group point replaced by what the block
+// decodes to (17); a block kept leading a wave-zoom group after an edit put
+// the group's first block before it (15; 24 showed it on earlier actions);
+// a block of cells moved or copied into body text without the last rows a
+// combined cell covers (38, 224); a copy of a lone style post kept as an
+// empty step (109).
+TEST(UndoHarness, Seed17) { RunSeed(17, 250); }
+TEST(UndoHarness, Seed15) { RunSeed(15, 800); }
+TEST(UndoHarness, Seed24) { RunSeed(24, 300); }
+TEST(UndoHarness, Seed38) { RunSeed(38, 240); }
+TEST(UndoHarness, Seed109) { RunSeed(109, 700); }
+TEST(UndoHarness, Seed224) { RunSeed(224, 835); }
+
 // A space at a random caret place, with the faults given.
 std::vector<HarnessAction> SpaceActions(SpaceFaults faults) {
     return {{"space", 1, [faults](UndoHarness& h) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "graphics/WindowClass.h"
@@ -60,6 +61,8 @@ TEST_F(WindowTest, ClassesRegisterWithTheirStylesAndReportFailures) {
 }
 
 TEST_F(WindowTest, PlacementCases) {
+    // The windows the centred ones are owned by, kept while those stand.
+    std::vector<std::unique_ptr<Window>> owners;
     struct Case {
         const char* name;
         std::function<std::unique_ptr<Window>(Window& over)> make;
@@ -67,14 +70,16 @@ TEST_F(WindowTest, PlacementCases) {
     } cases[] = {
         {"centred over an owner at the left edge starts at x = 0",
          [&](Window&) {
-             Window over(classes.main, "over", Rectl(0, 100, 200, 300), nullptr);
+             Window& over = *owners.emplace_back(
+                 std::make_unique<Window>(classes.main, "over", Rectl(0, 100, 200, 300), nullptr));
              return std::make_unique<Window>(over, classes.dialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, "d", 462, 375,
                                              nullptr);
          },
          {0, 100 + (200 - 375) / 2 - 24, 470, 100 + (200 - 375) / 2 + 375 + 4}},
         {"centred over an owner past the right edge ends at the desktop width",
          [&](Window&) {
-             Window over(classes.main, "over", Rectl(900, 0, 1300, 400), nullptr);
+             Window& over = *owners.emplace_back(
+                 std::make_unique<Window>(classes.main, "over", Rectl(900, 0, 1300, 400), nullptr));
              return std::make_unique<Window>(over, classes.dialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, "d", 300, 200,
                                              nullptr);
          },
@@ -118,6 +123,16 @@ TEST_F(WindowTest, PlacementCases) {
     }
     Window m(classes.main, "m", Rectl(0, 0, 300, 200), nullptr);
     EXPECT_EQ(m.CaptionHeight(), 24);
+}
+
+// A window centred over another is owned by it: it goes with it.
+TEST_F(WindowTest, ACentredWindowIsOwnedByTheWindowItIsCentredOver) {
+    auto over = std::make_unique<Window>(classes.main, "over", Rectl(0, 100, 600, 500), nullptr);
+    Window centred(*over, classes.dialog, WS_POPUP | WS_CAPTION | WS_SYSMENU, "d", 200, 100, nullptr);
+    EXPECT_EQ(GetParent(centred.Handle()), over->Handle());
+    const HWND handle = centred.Handle();
+    over.reset();
+    EXPECT_FALSE(IsWindow(handle));
 }
 
 TEST_F(WindowTest, MaximisedPlacementStartsEmptyAndKeepsItsNormalRectangle) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/DataTransfer.h"
+#include "platform/core/HexDigit.h"
 
 namespace pel {
 namespace {
@@ -41,16 +42,6 @@ bool Fetch(IDataObject* data, CLIPFORMAT cf, std::vector<u8>& out) {
     }
     ReleaseStgMedium(&m);
     return ok;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -149,8 +140,8 @@ std::vector<std::string> PathsOfUriList(const std::string& list) {
         std::string path;
         bool bad = false;
         for (size_t i = slash; i < line.size(); ++i) {
-            if (line[i] == '%' && i + 2 < line.size() && HexValue(line[i + 1]) >= 0 && HexValue(line[i + 2]) >= 0) {
-                char c = static_cast<char>(HexValue(line[i + 1]) * 16 + HexValue(line[i + 2]));
+            if (line[i] == '%' && i + 2 < line.size() && HexDigit(line[i + 1]) >= 0 && HexDigit(line[i + 2]) >= 0) {
+                char c = static_cast<char>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2]));
                 if (c == 0)
                     bad = true;
                 path += c;

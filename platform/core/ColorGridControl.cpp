@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ControlPaint.h"
-#include "platform/core/ControlWindow.h"
+#include "platform/core/PickerControl.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -11,11 +11,14 @@ namespace {
 
 constexpr int kGap = 4;
 
-struct GridState {
+struct GridState : PickerState {
+    int Count() const override { return static_cast<int>(colors.size()); }
+    void Paint(HWND h, Surface& s) override;
+    int ItemAt(HWND h, POINT p) const override { return ColorGridBoxAt(h, p); }
+    bool KeyTarget(HWND h, WPARAM key, int& to) override;
+
     std::vector<COLORREF> colors;
     int columns = 1;
-    int selected = -1;
-    bool focused = false;
 };
 
 GridState* State(HWND h) { return reinterpret_cast<GridState*>(GetWindowLongPtrA(h, 0)); }
@@ -36,96 +39,45 @@ RECT BoxRect(HWND h, const GridState* st, int index) {
     return RECT{x, y, x + w, y + hgt};
 }
 
-void Select(HWND h, GridState* st, int index) {
-    int n = static_cast<int>(st->colors.size());
-    if (n == 0)
-        return;
-    index = std::max(0, std::min(index, n - 1));
-    bool changed = index != st->selected;
-    st->selected = index;
-    InvalidateRect(h, nullptr, TRUE);
-    if (changed)
-        NotifyParent(h, kGridSelectionChanged);
-}
-
 RECT Grown(RECT r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
-void Paint(HWND h, GridState* st) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
+void GridState::Paint(HWND h, Surface& s) {
     RECT c;
     GetClientRect(h, &c);
     ctl::Fill(s, c, RGB(212, 208, 200));
-    for (int i = 0; i < static_cast<int>(st->colors.size()); ++i) {
-        RECT b = BoxRect(h, st, i);
+    for (int i = 0; i < static_cast<int>(colors.size()); ++i) {
+        RECT b = BoxRect(h, this, i);
         ctl::Bevel(s, b, false);
-        ctl::Fill(s, Grown(b, -2), st->colors[static_cast<size_t>(i)] & 0x00FFFFFFu);
+        ctl::Fill(s, Grown(b, -2), colors[static_cast<size_t>(i)] & 0x00FFFFFFu);
     }
-    if (st->selected >= 0 && IsWindowEnabled(h)) {
-        RECT b = BoxRect(h, st, st->selected);
+    if (selected >= 0 && IsWindowEnabled(h)) {
+        RECT b = BoxRect(h, this, selected);
         ctl::Frame(s, Grown(b, 2), RGB(0, 0, 0));
         ctl::Frame(s, Grown(b, 1), RGB(0, 0, 0));
     }
-    if (st->focused)
+    if (focused)
         ctl::FocusFrame(s, c);
-    EndPaint(h, &ps);
 }
 
-LRESULT GridProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<GridState>(h, m, r))
-        return r;
-    GridState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
-    switch (m) {
-    case WM_PAINT:
-        Paint(h, st);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = m == WM_SETFOCUS;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        SetFocus(h);
-        int i = ColorGridBoxAt(h, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
-        if (i >= 0) {
-            Select(h, st, i);
-            if (m == WM_LBUTTONDBLCLK)
-                NotifyParent(h, kGridChosen);
-        }
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        int i = std::max(st->selected, 0);
-        int n = static_cast<int>(st->colors.size());
-        switch (w) {
-        case VK_LEFT: Select(h, st, st->selected < 0 ? 0 : i - 1); break;
-        case VK_RIGHT: Select(h, st, st->selected < 0 ? 0 : i + 1); break;
-        case VK_UP: Select(h, st, i - st->columns >= 0 ? i - st->columns : i); break;
-        case VK_DOWN: Select(h, st, i + st->columns < n ? i + st->columns : i); break;
-        case VK_HOME: Select(h, st, 0); break;
-        case VK_END: Select(h, st, n - 1); break;
-        default: break;
-        }
-        return 0;
-    }
-    default:
-        return DefWindowProcA(h, m, w, l);
+// The arrows go box by box; up and down keep to the column and stop at the
+// grid's edge.
+bool GridState::KeyTarget(HWND, WPARAM key, int& to) {
+    int i = std::max(selected, 0);
+    int n = Count();
+    switch (key) {
+    case VK_LEFT: to = selected < 0 ? 0 : i - 1; return true;
+    case VK_RIGHT: to = selected < 0 ? 0 : i + 1; return true;
+    case VK_UP: to = i - columns >= 0 ? i - columns : i; return true;
+    case VK_DOWN: to = i + columns < n ? i + columns : i; return true;
+    default: return false;
     }
 }
 
 }  // namespace
 
 void EnsureColorGridClass() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterControlClass(kColorGridClass, GridProc, CS_DBLCLKS, sizeof(void*));
+    [[maybe_unused]] static const bool registered = RegisterControlClass(
+        kColorGridClass, ControlProc<GridState, PaintPicker, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetColorGridColors(HWND grid, std::vector<COLORREF> colors, int columns) {

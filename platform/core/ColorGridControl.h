@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/PickerControl.h"
 #include "win/user.h"
 
 namespace pel::dlg {
@@ -13,9 +14,9 @@ namespace pel::dlg {
 constexpr char kColorGridClass[] = "PelmaretColorGrid";
 
 // Notification codes in the high word of WM_COMMAND's wParam.
-constexpr WORD kGridSelectionChanged = 1;
+constexpr WORD kGridSelectionChanged = kPickerSelectionChanged;
 // A double click: the box's colour is chosen.
-constexpr WORD kGridChosen = 2;
+constexpr WORD kGridChosen = kPickerChosen;
 
 void EnsureColorGridClass();
 // Replaces the colours (filled row by row, columns wide); nothing selected.

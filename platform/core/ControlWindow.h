@@ -3,6 +3,7 @@
 // registering the control's window class.
 #pragma once
 
+#include "platform/core/UserExtras.h"
 #include "win/user.h"
 
 namespace pel::dlg {
@@ -26,6 +27,37 @@ bool ControlLifecycle(HWND h, UINT m, LRESULT& result) {
     }
 }
 
+// The window procedure of a control whose state is State: the state lives as
+// long as the window; WM_PAINT goes with it to Paint, with the window's
+// surface between BeginPaint and EndPaint, every other message to Handle
+// (to DefWindowProcA while there is no state).
+template <class State, auto Paint, auto Handle>
+LRESULT ControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    LRESULT r;
+    if (ControlLifecycle<State>(h, m, r))
+        return r;
+    State* st = reinterpret_cast<State*>(GetWindowLongPtrA(h, 0));
+    if (!st)
+        return DefWindowProcA(h, m, w, l);
+    if (m != WM_PAINT)
+        return Handle(h, st, m, w, l);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    Paint(h, *WindowSurface(h), st);
+    EndPaint(h, &ps);
+    return 0;
+}
+
+// For a control that shows whether it has the focus: true for a gained or
+// lost focus, noted in `focused` and shown.
+inline bool FocusShown(HWND h, UINT m, bool& focused) {
+    if (m != WM_SETFOCUS && m != WM_KILLFOCUS)
+        return false;
+    focused = m == WM_SETFOCUS;
+    InvalidateRect(h, nullptr, TRUE);
+    return true;
+}
+
 // Sends WM_COMMAND with the control's id and the code to its parent, if any.
 inline void NotifyParent(HWND h, WORD code) {
     if (HWND parent = GetParent(h))
@@ -33,7 +65,9 @@ inline void NotifyParent(HWND h, WORD code) {
                      reinterpret_cast<LPARAM>(h));
 }
 
-inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int extraBytes) {
+// Registers a control's window class; true when it is registered. A control
+// registers once by keeping the result in a function's static.
+inline bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int extraBytes) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.style = style;
@@ -42,7 +76,7 @@ inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    return RegisterClassExA(&wc) != 0;
 }
 
 }  // namespace pel::dlg

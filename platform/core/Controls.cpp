@@ -17,6 +17,19 @@ std::string WindowText(HWND h) {
     return s;
 }
 
+ButtonLabel ParseButtonLabel(const std::string& text) {
+    ButtonLabel label;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&' && label.key < 0)
+                label.key = static_cast<int>(label.shown.size());
+        }
+        label.shown += text[i];
+    }
+    return label;
+}
+
 namespace {
 
 struct ControlState {
@@ -78,6 +91,13 @@ void DrawLines(Surface& s, RECT r, const std::string& text, bool centred, COLORR
     }
 }
 
+// A new text: kept by the default procedure and shown.
+LRESULT ShowNewText(HWND h, WPARAM w, LPARAM l) {
+    LRESULT res = DefWindowProcA(h, WM_SETTEXT, w, l);
+    InvalidateRect(h, nullptr, TRUE);
+    return res;
+}
+
 // ---- STATIC
 
 LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -96,21 +116,26 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    if (m == WM_SETTEXT) {
-        LRESULT res = DefWindowProcA(h, m, w, l);
-        InvalidateRect(h, nullptr, TRUE);
-        return res;
-    }
+    if (m == WM_SETTEXT)
+        return ShowNewText(h, w, l);
     return DefWindowProcA(h, m, w, l);
 }
 
 // ---- BUTTON
 
-void PaintButton(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
-    ControlState* st = State(h);
+// A button's label with its access key underlined.
+void LabelText(Surface& s, int x, int y, const ButtonLabel& label, COLORREF ink) {
+    ctl::Text(s, x, y, label.shown.data(), label.shown.size(), ink);
+    if (label.key < 0)
+        return;
+    const size_t key = static_cast<size_t>(label.key);
+    const int from = x + ctl::TextWidth(label.shown.data(), key);
+    const int to = x + ctl::TextWidth(label.shown.data(), key + 1);
+    const int base = y + ctl::LineHeight() - 2;
+    ctl::Fill(s, RECT{from, base, to, base + 1}, ink);
+}
+
+void PaintButton(HWND h, Surface& s, ControlState* st) {
     RECT c = ClientOf(h);
     std::string text = WindowText(h);
     UINT kind = Kind(h);
@@ -135,9 +160,11 @@ void PaintButton(HWND h) {
                 int x = 3 + i, y = top + (i < 2 ? 7 + i : 10 - (i - 2));
                 ctl::Fill(s, RECT{x, y - 1, x + 1, y + 2}, RGB(0, 0, 0));
             }
-        ctl::Text(s, 17, (c.bottom - lh) / 2, text.data(), text.size(), ink);
+        const ButtonLabel label = ParseButtonLabel(text);
+        LabelText(s, 17, (c.bottom - lh) / 2, label, ink);
         if (st->focused)
-            ctl::FocusFrame(s, RECT{15, (c.bottom - lh) / 2 - 1, 19 + ctl::TextWidth(text.data(), text.size()),
+            ctl::FocusFrame(s, RECT{15, (c.bottom - lh) / 2 - 1,
+                                    19 + ctl::TextWidth(label.shown.data(), label.shown.size()),
                                     (c.bottom + lh) / 2 + 1});
     } else {
         bool def = kind == BS_DEFPUSHBUTTON;
@@ -148,12 +175,12 @@ void PaintButton(HWND h) {
         }
         ctl::Bevel(s, face, !st->pressed);
         int shift = st->pressed ? 1 : 0;
-        int tw = ctl::TextWidth(text.data(), text.size());
-        ctl::Text(s, (c.right - tw) / 2 + shift, (c.bottom - lh) / 2 + shift, text.data(), text.size(), ink);
+        const ButtonLabel label = ParseButtonLabel(text);
+        int tw = ctl::TextWidth(label.shown.data(), label.shown.size());
+        LabelText(s, (c.right - tw) / 2 + shift, (c.bottom - lh) / 2 + shift, label, ink);
         if (st->focused)
             ctl::FocusFrame(s, RECT{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
     }
-    EndPaint(h, &ps);
 }
 
 void ClickButton(HWND h) {
@@ -165,31 +192,16 @@ void ClickButton(HWND h) {
     NotifyParent(h, BN_CLICKED);
 }
 
-LRESULT ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
-    switch (m) {
-    case WM_PAINT:
-        PaintButton(h);
+LRESULT ButtonMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
+    if (FocusShown(h, m, st->focused))
         return 0;
-    case WM_SETTEXT: {
-        LRESULT res = DefWindowProcA(h, m, w, l);
-        InvalidateRect(h, nullptr, TRUE);
-        return res;
-    }
+    switch (m) {
+    case WM_SETTEXT:
+        return ShowNewText(h, w, l);
     case BM_GETCHECK:
         return st->check;
     case BM_SETCHECK:
         st->check = w == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = m == WM_SETFOCUS;
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:
@@ -267,11 +279,7 @@ size_t IndexAt(const std::string& text, int x, int scroll) {
     return text.size();
 }
 
-void PaintEdit(HWND h) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
-    ControlState* st = State(h);
+void PaintEdit(HWND h, Surface& s, ControlState* st) {
     RECT c = ClientOf(h);
     std::string text = WindowText(h);
     bool enabled = IsWindowEnabled(h) != FALSE;
@@ -287,7 +295,6 @@ void PaintEdit(HWND h) {
         ctl::Text(s, sx, y, text.data() + a, b - a, RGB(255, 255, 255));
     }
     ctl::Bevel(s, c, false);
-    EndPaint(h, &ps);
 }
 
 void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
@@ -306,23 +313,13 @@ void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
     NotifyParent(h, EN_CHANGE);
 }
 
-LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ControlState>(h, m, r))
-        return r;
-    ControlState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
+LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_PAINT:
-        PaintEdit(h);
-        return 0;
     case WM_SETTEXT: {
-        LRESULT res = DefWindowProcA(h, m, w, l);
+        LRESULT res = ShowNewText(h, w, l);
         st->caret = st->anchor = 0;
         st->scroll = 0;
         KeepCaretVisible(h, WindowText(h), st);
-        InvalidateRect(h, nullptr, TRUE);
         return res;
     }
     case WM_SETFOCUS: {
@@ -462,8 +459,8 @@ void EnsureControlClasses() {
         return;
     done = true;
     RegisterControlClass("STATIC", StaticProc, 0, 4);
-    RegisterControlClass("BUTTON", ButtonProc, 0, 4);
-    RegisterControlClass("EDIT", EditProc, 0, 4);
+    RegisterControlClass("BUTTON", ControlProc<ControlState, PaintButton, ButtonMessage>, 0, 4);
+    RegisterControlClass("EDIT", ControlProc<ControlState, PaintEdit, EditMessage>, 0, 4);
 }
 
 }  // namespace pel::dlg

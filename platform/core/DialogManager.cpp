@@ -2,6 +2,7 @@
 // EndDialog, keyboard navigation (IsDialogMessageA) and dialog units.
 #include "platform/core/DialogManager.h"
 
+#include <ctype.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -129,6 +130,44 @@ RECT ToPixels(const RECT& r, bool pixels) {
     return RECT{MulDiv(r.left, b.cx, 4), MulDiv(r.top, b.cy, 8), MulDiv(r.right, b.cx, 4), MulDiv(r.bottom, b.cy, 8)};
 }
 
+// Whether the focus in the dialog leaves typed characters alone (a button,
+// or nothing of the dialog's).
+bool TakesNoText(HWND dialog, HWND focus) {
+    return !focus || focus == dialog || !IsDescendant(dialog, focus) || IsButton(focus);
+}
+
+// The enabled button of the dialog whose label marks that character as its
+// access key, or null.
+HWND AccessKeyButton(HWND dialog, int ch) {
+    if (ch <= ' ' || ch > 0xFF)
+        return nullptr;
+    const int wanted = tolower(ch);
+    for (HWND c : Controls(dialog)) {
+        if (!IsButton(c) || !IsWindowVisible(c) || !IsWindowEnabled(c) ||
+            (GetWindowLongPtrA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+            continue;
+        const ButtonLabel label = ParseButtonLabel(WindowText(c));
+        if (label.key >= 0 && tolower(static_cast<unsigned char>(label.shown[static_cast<size_t>(label.key)])) == wanted)
+            return c;
+    }
+    return nullptr;
+}
+
+// After a modal loop: the window that had the keyboard before gets it back
+// when it can still take it; else the owner takes it.
+void GiveKeyboardBack(HWND focusBefore, HWND owner) {
+    HWND top = focusBefore;
+    while (top && (GetWindowLongPtrA(top, GWL_STYLE) & WS_CHILD))
+        top = GetParent(top);
+    if (IsWindow(focusBefore) && IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore) && top &&
+        IsWindowEnabled(top)) {
+        SetForegroundWindow(top);
+        SetFocus(focusBefore);
+    } else if (owner && IsWindow(owner)) {
+        SetForegroundWindow(owner);
+    }
+}
+
 }  // namespace
 
 HWND CreateDialogFromSpec(const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM param) {
@@ -229,12 +268,13 @@ bool DisableOwner(HWND owner) {
 INT_PTR RunModal(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered) {
     if (!IsWindow(dialog))
         return -1;
+    const HWND focusBefore = GetFocus();
     const bool ownerWasEnabled = DisableOwner(owner);
-    return RunModalLoop(dialog, owner, text, type, isDialog, unanswered, ownerWasEnabled);
+    return RunModalLoop(dialog, owner, text, type, isDialog, unanswered, ownerWasEnabled, focusBefore);
 }
 
 INT_PTR RunModalLoop(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered,
-                     bool ownerWasEnabled) {
+                     bool ownerWasEnabled, HWND focusBefore) {
     HWND ownerTop = owner && IsWindow(owner) ? owner : nullptr;
     if (!IsWindow(dialog)) {
         if (ownerWasEnabled && ownerTop)
@@ -277,8 +317,7 @@ INT_PTR RunModalLoop(HWND dialog, HWND owner, const char* text, UINT type, bool 
     if (ownerWasEnabled && IsWindow(ownerTop))
         EnableWindow(ownerTop, TRUE);
     DestroyWindow(dialog);
-    if (ownerTop && IsWindow(ownerTop))
-        SetForegroundWindow(ownerTop);
+    GiveKeyboardBack(focusBefore, ownerTop);
     return result;
 }
 
@@ -307,14 +346,16 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc, LPARAM
     // that enables it again while handling WM_INITDIALOG keeps it enabled
     // (a dialog that lets its owner go on working). It is enabled again
     // after the dialog when it was enabled before.
+    const HWND focusBefore = GetFocus();
     const bool ownerWasEnabled = DisableOwner(top);
     HWND dialog = CreateDialogFromSpec(*spec, top, proc, param);
     if (!dialog) {
         if (ownerWasEnabled && IsWindow(top))
             EnableWindow(top, TRUE);
+        GiveKeyboardBack(focusBefore, top);
         return -1;
     }
-    return RunModalLoop(dialog, top, nullptr, 0, true, IDCANCEL, ownerWasEnabled);
+    return RunModalLoop(dialog, top, nullptr, 0, true, IDCANCEL, ownerWasEnabled, focusBefore);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
@@ -415,6 +456,17 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     }
     if (msg->message == WM_CHAR && (msg->wParam == 9 || msg->wParam == 13 || msg->wParam == 27))
         return TRUE;
+    // A character a button's label marks as its access key presses the
+    // button: typed where the focus takes no text, or with Alt anywhere.
+    if (msg->message == WM_SYSCHAR || (msg->message == WM_CHAR && TakesNoText(dialog, GetFocus()))) {
+        if (HWND button = AccessKeyButton(dialog, static_cast<int>(msg->wParam))) {
+            SetFocus(button);
+            if (DialogData* d = Data(dialog))
+                d->lastFocus = button;
+            SendMessageA(button, WM_CHAR, ' ', 0);
+            return TRUE;
+        }
+    }
     TranslateMessage(msg);
     DispatchMessageA(msg);
     return TRUE;

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/core/ControlPaint.h"
-#include "platform/core/ControlWindow.h"
+#include "platform/core/PickerControl.h"
 #include "platform/core/UserExtras.h"
 
 namespace pel::dlg {
@@ -13,11 +13,16 @@ namespace {
 constexpr int kInset = 2;
 constexpr int kThumbWidth = 5;
 
-struct ListState {
+struct ListState : PickerState {
+    int Count() const override { return static_cast<int>(entries.size()); }
+    void Paint(HWND h, Surface& s) override;
+    int ItemAt(HWND h, POINT p) const override;
+    bool KeyTarget(HWND h, WPARAM key, int& to) override;
+    void Reveal(HWND h) override;
+    LRESULT Other(HWND h, UINT m, WPARAM w, LPARAM l) override;
+
     std::vector<FileListEntry> entries;
-    int selected = -1;
     int top = 0;  // the first entry shown
-    bool focused = false;
 };
 
 ListState* State(HWND h) { return reinterpret_cast<ListState*>(GetWindowLongPtrA(h, 0)); }
@@ -44,42 +49,25 @@ void ScrollIntoView(HWND h, ListState* st) {
     st->top = std::max(0, std::min(st->top, count - rows));
 }
 
-// Moves the selection; tells the parent when it changed.
-void Select(HWND h, ListState* st, int index) {
-    int count = static_cast<int>(st->entries.size());
-    if (count == 0)
-        return;
-    index = std::max(0, std::min(index, count - 1));
-    bool changed = index != st->selected;
-    st->selected = index;
-    ScrollIntoView(h, st);
-    InvalidateRect(h, nullptr, TRUE);
-    if (changed)
-        NotifyParent(h, kListSelectionChanged);
-}
-
-void Paint(HWND h, ListState* st) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    Surface& s = *WindowSurface(h);
+void ListState::Paint(HWND h, Surface& s) {
     RECT c;
     GetClientRect(h, &c);
     bool enabled = IsWindowEnabled(h) != FALSE;
     ctl::Fill(s, c, enabled ? RGB(255, 255, 255) : RGB(212, 208, 200));
     int rows = VisibleRows(h);
-    int count = static_cast<int>(st->entries.size());
+    int count = static_cast<int>(entries.size());
     int rh = RowHeight();
     int right = c.right - kInset - (count > rows ? kThumbWidth + 1 : 0);
-    for (int i = st->top; i < count && i < st->top + rows; ++i) {
-        int y = kInset + (i - st->top) * rh;
+    for (int i = top; i < count && i < top + rows; ++i) {
+        int y = kInset + (i - top) * rh;
         RECT row{kInset, y, right, y + rh};
         COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
-        if (i == st->selected) {
-            ctl::Fill(s, row, st->focused ? RGB(10, 36, 106) : RGB(192, 192, 192));
-            if (st->focused)
+        if (i == selected) {
+            ctl::Fill(s, row, focused ? RGB(10, 36, 106) : RGB(192, 192, 192));
+            if (focused)
                 ink = RGB(255, 255, 255);
         }
-        std::string text = Shown(st->entries[static_cast<size_t>(i)]);
+        std::string text = Shown(entries[static_cast<size_t>(i)]);
         // Long names are cut at the list's edge.
         size_t n = text.size();
         while (n > 0 && 4 + ctl::TextWidth(text.data(), n) > right - kInset)
@@ -89,21 +77,20 @@ void Paint(HWND h, ListState* st) {
     if (count > rows) {
         // Where the shown rows stand in the whole list.
         int track = c.bottom - 2 * kInset;
-        int thumbTop = kInset + track * st->top / count;
-        int thumbBottom = kInset + track * std::min(count, st->top + rows) / count;
+        int thumbTop = kInset + track * top / count;
+        int thumbBottom = kInset + track * std::min(count, top + rows) / count;
         ctl::Fill(s, RECT{right + 1, kInset, c.right - kInset, c.bottom - kInset}, RGB(232, 232, 232));
         ctl::Fill(s, RECT{right + 1, thumbTop, c.right - kInset, std::max(thumbBottom, thumbTop + 4)},
                   RGB(128, 128, 128));
     }
     ctl::Bevel(s, c, false);
-    EndPaint(h, &ps);
 }
 
-int RowAt(const ListState* st, int y) {
-    if (y < kInset)
+int ListState::ItemAt(HWND, POINT p) const {
+    if (p.y < kInset)
         return -1;
-    int i = st->top + (y - kInset) / RowHeight();
-    return i < static_cast<int>(st->entries.size()) ? i : -1;
+    int i = top + (p.y - kInset) / RowHeight();
+    return i < static_cast<int>(entries.size()) ? i : -1;
 }
 
 // The next entry after the selection whose name starts with the character.
@@ -118,59 +105,38 @@ int NextStartingWith(const ListState* st, int ch) {
     return -1;
 }
 
-LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    LRESULT r;
-    if (ControlLifecycle<ListState>(h, m, r))
-        return r;
-    ListState* st = State(h);
-    if (!st)
-        return DefWindowProcA(h, m, w, l);
-    switch (m) {
-    case WM_PAINT:
-        Paint(h, st);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        st->focused = m == WM_SETFOCUS;
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        SetFocus(h);
-        int i = RowAt(st, GET_Y_LPARAM(l));
-        if (i >= 0)
-            Select(h, st, i);
-        if (m == WM_LBUTTONDBLCLK && i >= 0)
-            NotifyParent(h, kListOpen);
-        return 0;
+void ListState::Reveal(HWND h) { ScrollIntoView(h, this); }
+
+// The arrows go entry by entry, Page Up and Page Down by a list's height
+// less one; Backspace asks for the parent folder.
+bool ListState::KeyTarget(HWND h, WPARAM key, int& to) {
+    int page = std::max(1, VisibleRows(h) - 1);
+    switch (key) {
+    case VK_UP: to = selected - 1; return true;
+    case VK_DOWN: to = selected + 1; return true;
+    case VK_PRIOR: to = selected - page; return true;
+    case VK_NEXT: to = std::max(selected, 0) + page; return true;
+    case VK_BACK: NotifyParent(h, kListUp); return false;
+    default: return false;
     }
+}
+
+// The wheel scrolls three entries a notch; a typed character selects the
+// next entry that starts with it.
+LRESULT ListState::Other(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
     case WM_MOUSEWHEEL: {
         int notches = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
-        int count = static_cast<int>(st->entries.size());
-        st->top = std::max(0, std::min(st->top - 3 * notches, count - VisibleRows(h)));
+        int count = static_cast<int>(entries.size());
+        top = std::max(0, std::min(top - 3 * notches, count - VisibleRows(h)));
         InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        int page = std::max(1, VisibleRows(h) - 1);
-        int count = static_cast<int>(st->entries.size());
-        switch (w) {
-        case VK_UP: Select(h, st, st->selected - 1); break;
-        case VK_DOWN: Select(h, st, st->selected + 1); break;
-        case VK_PRIOR: Select(h, st, st->selected - page); break;
-        case VK_NEXT: Select(h, st, std::max(st->selected, 0) + page); break;
-        case VK_HOME: Select(h, st, 0); break;
-        case VK_END: Select(h, st, count - 1); break;
-        case VK_BACK: NotifyParent(h, kListUp); break;
-        default: break;
-        }
         return 0;
     }
     case WM_CHAR:
         if (w > ' ' && w < 127) {
-            int i = NextStartingWith(st, static_cast<int>(w));
+            int i = NextStartingWith(this, static_cast<int>(w));
             if (i >= 0)
-                Select(h, st, i);
+                Select(h, *this, i);
         }
         return 0;
     default:
@@ -181,11 +147,8 @@ LRESULT ListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }  // namespace
 
 void EnsureFileListClass() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterControlClass(kFileListClass, ListProc, CS_DBLCLKS, sizeof(void*));
+    [[maybe_unused]] static const bool registered = RegisterControlClass(
+        kFileListClass, ControlProc<ListState, PaintPicker, PickerMessage>, CS_DBLCLKS, sizeof(void*));
 }
 
 void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selected) {
@@ -202,7 +165,7 @@ void SetFileListEntries(HWND list, std::vector<FileListEntry> entries, int selec
 
 void SelectFileListEntry(HWND list, int index) {
     if (ListState* st = State(list))
-        Select(list, st, index);
+        Select(list, *st, index);
 }
 
 int FileListSelection(HWND list) {

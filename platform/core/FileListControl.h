@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/PickerControl.h"
 #include "win/user.h"
 
 namespace pel::dlg {
@@ -13,9 +14,9 @@ namespace pel::dlg {
 constexpr char kFileListClass[] = "PelmaretFileList";
 
 // Notification codes in the high word of WM_COMMAND's wParam.
-constexpr WORD kListSelectionChanged = 1;
+constexpr WORD kListSelectionChanged = kPickerSelectionChanged;
 // Double click, or Enter handled by the dialog: the selected entry is opened.
-constexpr WORD kListOpen = 2;
+constexpr WORD kListOpen = kPickerChosen;
 // Backspace: the parent folder is asked for.
 constexpr WORD kListUp = 3;
 

@@ -37,6 +37,18 @@ constexpr const char* kTestFaceName = "Pelmaret Test Face";
 bool FixedPitchWanted(const LOGFONTA& lf) { return (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH; }
 bool BoldWanted(const LOGFONTA& lf) { return lf.lfWeight >= 600; }
 
+// The metrics every face takes from the request alone: weight, slant, the
+// aspect of 96 dpi and the characters of the ANSI range.
+void StyleMetrics(TEXTMETRICA& m, const LOGFONTA& lf) {
+    m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+    m.tmItalic = lf.lfItalic ? 1 : 0;
+    m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
+    m.tmFirstChar = 0x20;
+    m.tmLastChar = 0xFF;
+    m.tmDefaultChar = 0x1F;
+    m.tmBreakChar = 0x20;
+}
+
 // ---- The test face ---------------------------------------------------------
 
 class TestFace : public FontInstance {
@@ -52,13 +64,7 @@ public:
         m.tmDescent = height_ / 4;
         m.tmAveCharWidth = base_ + bold_;
         m.tmMaxCharWidth = base_ + 3 + bold_;
-        m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
-        m.tmItalic = lf.lfItalic ? 1 : 0;
-        m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
-        m.tmFirstChar = 0x20;
-        m.tmLastChar = 0xFF;
-        m.tmDefaultChar = 0x1F;
-        m.tmBreakChar = 0x20;
+        StyleMetrics(m, lf);
         m.tmPitchAndFamily = TMPF_FIXED_PITCH | (lf.lfPitchAndFamily & 0xF0);
         m.tmCharSet = lf.lfCharSet;
         codePage_ = CodePageOfCharset(lf.lfCharSet);
@@ -281,13 +287,7 @@ private:
         m.tmExternalLeading = 0;
         m.tmAveCharWidth = aveWidth;
         m.tmMaxCharWidth = static_cast<i32>(std::lround(face->max_advance_width * xppem / upem));
-        m.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
-        m.tmItalic = lf.lfItalic ? 1 : 0;
-        m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
-        m.tmFirstChar = 0x20;
-        m.tmLastChar = 0xFF;
-        m.tmDefaultChar = 0x1F;
-        m.tmBreakChar = 0x20;
+        StyleMetrics(m, lf);
         m.tmPitchAndFamily = static_cast<BYTE>((FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH) | 0x06 |
                                                (lf.lfPitchAndFamily & 0xF0));
         m.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;

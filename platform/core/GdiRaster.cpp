@@ -39,26 +39,13 @@ bool BrushColour(HBRUSH brush, u32* pixel) {
 enum class Rop { Copy, Paint, And, Invert, DstInvert, Pattern, Black, White, Unknown };
 
 Rop RopOf(DWORD rop) {
-    switch (rop) {
-    case SRCCOPY:
-        return Rop::Copy;
-    case SRCPAINT:
-        return Rop::Paint;
-    case SRCAND:
-        return Rop::And;
-    case SRCINVERT:
-        return Rop::Invert;
-    case DSTINVERT:
-        return Rop::DstInvert;
-    case PATCOPY:
-        return Rop::Pattern;
-    case BLACKNESS:
-        return Rop::Black;
-    case WHITENESS:
-        return Rop::White;
-    default:
-        return Rop::Unknown;
-    }
+    static constexpr std::pair<DWORD, Rop> kRops[] = {
+        {SRCCOPY, Rop::Copy},          {SRCPAINT, Rop::Paint}, {SRCAND, Rop::And},     {SRCINVERT, Rop::Invert},
+        {DSTINVERT, Rop::DstInvert}, {PATCOPY, Rop::Pattern}, {BLACKNESS, Rop::Black}, {WHITENESS, Rop::White}};
+    for (const auto& [code, r] : kRops)
+        if (code == rop)
+            return r;
+    return Rop::Unknown;
 }
 
 bool NeedsSource(Rop r) { return r == Rop::Copy || r == Rop::Paint || r == Rop::And || r == Rop::Invert; }
@@ -398,26 +385,32 @@ BOOL LineTo(HDC handle, int x, int y) {
     });
 }
 
-COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
+namespace {
+
+// Calls f with the DC, the pixel at a logical point and its device point;
+// CLR_INVALID when the point is outside the drawable area.
+template <class F>
+COLORREF AtPixel(HDC handle, int x, int y, F f) {
     return WithDC(handle, COLORREF{CLR_INVALID}, [&](DeviceContext& dc) -> COLORREF {
         Surface* s = dc.Target();
         POINT p = ToDevice(dc.state, POINT{x, y});
         RECT clip = DrawableRect(dc);
         if (!s || p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom)
             return CLR_INVALID;
-        s->Row(p.y)[p.x] = PixelFromColorref(colour);
+        return f(dc, s->Row(p.y)[p.x], p);
+    });
+}
+
+}  // namespace
+
+COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
+    return AtPixel(handle, x, y, [&](DeviceContext& dc, u32& pixel, POINT p) -> COLORREF {
+        pixel = PixelFromColorref(colour);
         Drawn(dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
         return colour & 0xFFFFFF;
     });
 }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
-    return WithDC(handle, COLORREF{CLR_INVALID}, [&](DeviceContext& dc) -> COLORREF {
-        Surface* s = dc.Target();
-        POINT p = ToDevice(dc.state, POINT{x, y});
-        RECT clip = DrawableRect(dc);
-        if (!s || p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom)
-            return CLR_INVALID;
-        return ColorrefFromPixel(s->Row(p.y)[p.x]);
-    });
+    return AtPixel(handle, x, y, [](DeviceContext&, u32& pixel, POINT) { return ColorrefFromPixel(pixel); });
 }

@@ -196,6 +196,31 @@ BOOL Locked(F f) {
     return f();
 }
 
+// Calls f with the DC and its realised font under the lock; `failure` when
+// either is missing.
+template <class T, class F>
+T WithFont(HDC handle, T failure, F f) {
+    std::lock_guard<std::recursive_mutex> lock(GdiLock());
+    DeviceContext* dc = LookUpDC(handle);
+    FontInstance* font = dc ? FontOf(*dc) : nullptr;
+    if (!font)
+        return failure;
+    return f(*dc, *font);
+}
+
+// Calls f with ANSI text turned into UTF-16 by the code page of the DC's
+// font, under the lock; FALSE without the DC.
+template <class F>
+BOOL WithAnsi(HDC handle, const char* text, size_t n, F f) {
+    return Locked([&]() -> BOOL {
+        DeviceContext* dc = LookUpDC(handle);
+        if (!dc)
+            return FALSE;
+        std::u16string w = FromAnsi(*dc, text, n);
+        return f(w);
+    });
+}
+
 }  // namespace
 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
@@ -207,13 +232,8 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
 BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, SIZE* size) {
     if (count < 0 || (count > 0 && !text))
         return FALSE;
-    return Locked([&]() -> BOOL {
-        DeviceContext* dc = LookUpDC(handle);
-        if (!dc)
-            return FALSE;
-        std::u16string w = FromAnsi(*dc, text, static_cast<size_t>(count));
-        return Extent(handle, w.data(), w.size(), size);
-    });
+    return WithAnsi(handle, text, static_cast<size_t>(count),
+                    [&](const std::u16string& w) { return Extent(handle, w.data(), w.size(), size); });
 }
 
 // Characters beyond U+FFFF are measured too (as the pair of units that
@@ -221,13 +241,9 @@ BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, SIZE* size) {
 BOOL GetCharWidth32W(HDC handle, UINT first, UINT last, INT* widths) {
     if (!widths || last < first || last > 0x10FFFF)
         return FALSE;
-    return Locked([&]() -> BOOL {
-        DeviceContext* dc = LookUpDC(handle);
-        FontInstance* font = dc ? FontOf(*dc) : nullptr;
-        if (!font)
-            return FALSE;
+    return WithFont(handle, BOOL{FALSE}, [&](DeviceContext& dc, FontInstance& font) -> BOOL {
         for (UINT c = first; c <= last; ++c)
-            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(static_cast<char32_t>(c)));
+            widths[c - first] = LengthToLogicalX(dc.state, font.Advance(static_cast<char32_t>(c)));
         return TRUE;
     });
 }
@@ -235,16 +251,12 @@ BOOL GetCharWidth32W(HDC handle, UINT first, UINT last, INT* widths) {
 BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, INT* widths) {
     if (!widths || last < first || last > 0xFF)
         return FALSE;
-    return Locked([&]() -> BOOL {
-        DeviceContext* dc = LookUpDC(handle);
-        FontInstance* font = dc ? FontOf(*dc) : nullptr;
-        if (!font)
-            return FALSE;
+    return WithFont(handle, BOOL{FALSE}, [&](DeviceContext& dc, FontInstance& font) -> BOOL {
         for (UINT c = first; c <= last; ++c) {
             char byte = static_cast<char>(c);
-            std::u16string text = DecodeFontText(font->CodePage(), &byte, 1);
+            std::u16string text = DecodeFontText(font.CodePage(), &byte, 1);
             char16_t u = text.empty() ? static_cast<char16_t>(c) : text[0];
-            widths[c - first] = LengthToLogicalX(dc->state, font->Advance(u));
+            widths[c - first] = LengthToLogicalX(dc.state, font.Advance(u));
         }
         return TRUE;
     });
@@ -253,13 +265,9 @@ BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, INT* widths) {
 BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* metrics) {
     if (!metrics)
         return FALSE;
-    return Locked([&]() -> BOOL {
-        DeviceContext* dc = LookUpDC(handle);
-        FontInstance* font = dc ? FontOf(*dc) : nullptr;
-        if (!font)
-            return FALSE;
-        *metrics = font->Metrics();
-        const DcState& s = dc->state;
+    return WithFont(handle, BOOL{FALSE}, [&](DeviceContext& dc, FontInstance& font) -> BOOL {
+        *metrics = font.Metrics();
+        const DcState& s = dc.state;
         for (LONG* v : {&metrics->tmHeight, &metrics->tmAscent, &metrics->tmDescent, &metrics->tmInternalLeading,
                         &metrics->tmExternalLeading})
             *v = LengthToLogicalY(s, *v);
@@ -270,20 +278,17 @@ BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* metrics) {
 }
 
 int GetTextFaceA(HDC handle, int count, LPSTR face) {
-    std::lock_guard<std::recursive_mutex> lock(GdiLock());
-    DeviceContext* dc = LookUpDC(handle);
-    FontInstance* font = dc ? FontOf(*dc) : nullptr;
-    if (!font)
-        return 0;
-    const std::string& name = font->FaceName();
-    if (!face)
-        return static_cast<int>(name.size() + 1);
-    if (count <= 0)
-        return 0;
-    size_t n = std::min(name.size(), static_cast<size_t>(count - 1));
-    std::memcpy(face, name.data(), n);
-    face[n] = 0;
-    return static_cast<int>(n);
+    return WithFont(handle, 0, [&](DeviceContext&, FontInstance& font) {
+        const std::string& name = font.FaceName();
+        if (!face)
+            return static_cast<int>(name.size() + 1);
+        if (count <= 0)
+            return 0;
+        size_t n = std::min(name.size(), static_cast<size_t>(count - 1));
+        std::memcpy(face, name.data(), n);
+        face[n] = 0;
+        return static_cast<int>(n);
+    });
 }
 
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
@@ -295,11 +300,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
 BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
     if (count > 0 && !text)
         return FALSE;
-    return Locked([&]() -> BOOL {
-        DeviceContext* dc = LookUpDC(handle);
-        if (!dc)
-            return FALSE;
-        std::u16string w = FromAnsi(*dc, text, count);
+    return WithAnsi(handle, text, count, [&](const std::u16string& w) {
         return Draw(handle, x, y, options, rect, w.data(), w.size(), dx);
     });
 }

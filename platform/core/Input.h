@@ -38,6 +38,10 @@ void WindowGone(HWND top);
 // The window manager or the user moved or resized a top-level window to
 // this window rectangle (screen coordinates).
 void Configured(HWND top, const RECT& windowRect);
+// The window manager maximised a top-level window, or restored it; normal is
+// the window rectangle it had (maximising) or has (restoring) when not
+// maximised. Its new rectangle comes with Configured.
+void ManagerMaximised(HWND top, bool maximised, const RECT& normal);
 // The pointer's last screen position.
 POINT PointerPos();
 

@@ -1,5 +1,7 @@
 // MessageBoxA over the dialog manager: the text (wrapped), an optional
-// warning sign and the buttons of the type, the first (or second) default.
+// warning sign and the buttons of the type, the first (or second) default,
+// Y and N their keys for Yes and No. The box is as wide as its caption
+// needs and centred over its owner.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@ constexpr int kButtonW = 75;
 constexpr int kButtonH = 23;
 constexpr int kGap = 6;
 constexpr int kMaxTextWidth = 480;
+// What a window manager puts on a caption besides its text: an icon and up
+// to three buttons, each about as wide as the caption is high, and margins
+// (in caption heights).
+constexpr int kCaptionExtras = 6;
+// Caption fonts are often bold and larger than the dialog font.
+constexpr int kCaptionTextPercent = 150;
 
 struct BoxButton {
     int id;
@@ -27,9 +35,9 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
     case MB_OKCANCEL:
         return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_YESNOCANCEL:
-        return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO:
-        return {{IDYES, "Yes"}, {IDNO, "No"}};
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
     default:
         return {{IDOK, "OK"}};
     }
@@ -112,13 +120,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::vector<BoxButton> buttons = ButtonsOf(type);
     int n = static_cast<int>(buttons.size());
     int buttonsW = n * kButtonW + (n - 1) * kGap;
-    int w = std::max({textX + textW + kMargin, buttonsW + 2 * kMargin, 120});
+    const std::string title = caption ? caption : "Error";
+    // Wide enough for the whole caption, which is not cut then.
+    const int captionW = ctl::TextWidth(title.data(), title.size()) * kCaptionTextPercent / 100 +
+                         kCaptionExtras * GetSystemMetrics(SM_CYCAPTION);
+    int w = std::max({textX + textW + kMargin, buttonsW + 2 * kMargin, captionW, 120});
     int h = kMargin + bodyH + kMargin + kButtonH + kMargin;
 
     DialogSpec spec;
     spec.pixels = true;
     spec.r = RECT{0, 0, w, h};
-    spec.caption = caption ? caption : "Error";
+    spec.caption = title;
     ItemSpec t;
     t.kind = ItemKind::Static;
     t.id = 0xFFFF;

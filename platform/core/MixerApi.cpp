@@ -35,6 +35,17 @@ MMRESULT Resolve(const char* call, const void* h, std::shared_ptr<MixerModel>& m
     return model ? Audio().Injected(call) : MMSYSERR_INVALHANDLE;
 }
 
+// Runs a call on the model behind a handle and logs it; the detail is taken
+// after the call, so a read logs the values it read.
+template <class Call, class Detail>
+MMRESULT OnModel(const char* call, const void* h, Call run, Detail detail) {
+    std::shared_ptr<MixerModel> model;
+    MMRESULT r = Resolve(call, h, model);
+    if (r == MMSYSERR_NOERROR)
+        r = run(*model);
+    return LoggedCall(call, detail(), r);
+}
+
 std::string ValuesDetail(const MIXERCONTROLDETAILS* d, bool withValues) {
     if (!d)
         return "null";
@@ -82,11 +93,13 @@ MMRESULT mixerOpen(LPHMIXER phmx, UINT deviceId, DWORD_PTR callback, DWORD_PTR i
 }
 
 MMRESULT mixerClose(HMIXER hmx) {
-    std::shared_ptr<MixerModel> model;
-    MMRESULT r = Resolve("mixerClose", hmx, model);
-    if (r == MMSYSERR_NOERROR)
-        Table().Remove(hmx);
-    return LoggedCall("mixerClose", "", r);
+    return OnModel(
+        "mixerClose", hmx,
+        [&](MixerModel&) -> MMRESULT {
+            Table().Remove(hmx);
+            return MMSYSERR_NOERROR;
+        },
+        [] { return std::string(); });
 }
 
 MMRESULT mixerGetDevCapsA(UINT_PTR deviceId, LPMIXERCAPSA caps, UINT cbCaps) {
@@ -115,11 +128,8 @@ MMRESULT mixerGetLineInfoA(HMIXEROBJ hmxobj, LPMIXERLINEA line, DWORD flags) {
         for (const std::string& w : {Hex(line->dwComponentType), std::to_string(line->dwDestination),
                                      std::to_string(line->dwSource), Hex(line->dwLineID)})
             AppendWord(detail, w);
-    std::shared_ptr<MixerModel> model;
-    MMRESULT r = Resolve(call, hmxobj, model);
-    if (r == MMSYSERR_NOERROR)
-        r = model->LineInfo(line, flags);
-    return LoggedCall(call, detail, r);
+    return OnModel(
+        call, hmxobj, [&](MixerModel& model) { return model.LineInfo(line, flags); }, [&] { return detail; });
 }
 
 MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, DWORD flags) {
@@ -128,27 +138,19 @@ MMRESULT mixerGetLineControlsA(HMIXEROBJ hmxobj, LPMIXERLINECONTROLSA controls, 
     if (controls)
         for (const std::string& w : {Hex(controls->dwLineID), Hex(controls->dwControlType)})
             AppendWord(detail, w);
-    std::shared_ptr<MixerModel> model;
-    MMRESULT r = Resolve(call, hmxobj, model);
-    if (r == MMSYSERR_NOERROR)
-        r = model->LineControls(controls, flags);
-    return LoggedCall(call, detail, r);
+    return OnModel(
+        call, hmxobj, [&](MixerModel& model) { return model.LineControls(controls, flags); },
+        [&] { return detail; });
 }
 
 MMRESULT mixerGetControlDetailsA(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
-    const char* call = "mixerGetControlDetailsA";
-    std::shared_ptr<MixerModel> model;
-    MMRESULT r = Resolve(call, hmxobj, model);
-    if (r == MMSYSERR_NOERROR)
-        r = model->GetDetails(details, flags);
-    return LoggedCall(call, Hex(flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) + " " + ValuesDetail(details, false), r);
+    return OnModel(
+        "mixerGetControlDetailsA", hmxobj, [&](MixerModel& model) { return model.GetDetails(details, flags); },
+        [&] { return Hex(flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) + " " + ValuesDetail(details, false); });
 }
 
 MMRESULT mixerSetControlDetails(HMIXEROBJ hmxobj, LPMIXERCONTROLDETAILS details, DWORD flags) {
-    const char* call = "mixerSetControlDetails";
-    std::shared_ptr<MixerModel> model;
-    MMRESULT r = Resolve(call, hmxobj, model);
-    if (r == MMSYSERR_NOERROR)
-        r = model->SetDetails(details, flags);
-    return LoggedCall(call, ValuesDetail(details, true), r);
+    return OnModel(
+        "mixerSetControlDetails", hmxobj, [&](MixerModel& model) { return model.SetDetails(details, flags); },
+        [&] { return ValuesDetail(details, true); });
 }

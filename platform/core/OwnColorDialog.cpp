@@ -27,8 +27,6 @@ struct OwnDialog {
     headless::CustomColors customAtEnd{};  // the custom boxes when OK ended the dialog
 };
 
-OwnDialog* DialogOf(HWND h) { return reinterpret_cast<OwnDialog*>(GetWindowLongPtrA(h, GWL_USERDATA)); }
-
 // A field's value: its digits, at most 255; -1 when it holds anything else.
 int FieldValue(HWND field) {
     std::string t = dlg::WindowText(field);
@@ -101,34 +99,23 @@ void Accept(HWND h, OwnDialog& d) {
     EndDialog(h, IDOK);
 }
 
-INT_PTR DialogProc(HWND h, UINT m, WPARAM w, LPARAM) {
-    OwnDialog* d = DialogOf(h);
-    if (!d || m != WM_COMMAND)
-        return FALSE;
-    int id = LOWORD(w);
-    WORD code = HIWORD(w);
+INT_PTR Command(HWND h, OwnDialog& d, int id, WORD code) {
     switch (id) {
-    case IDOK:
-        Accept(h, *d);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(h, IDCANCEL);
-        return TRUE;
     case kOwnColorBasic:
     case kOwnColorCustom:
         if (code == dlg::kGridSelectionChanged || code == dlg::kGridChosen)
-            TakeFromGrid(h, *d, id);
+            TakeFromGrid(h, d, id);
         if (code == dlg::kGridChosen)
-            Accept(h, *d);
+            Accept(h, d);
         return TRUE;
     case kOwnColorRed:
     case kOwnColorGreen:
     case kOwnColorBlue:
-        if (code == EN_CHANGE && !d->updating)
-            TakeFromFields(h, *d);
+        if (code == EN_CHANGE && !d.updating)
+            TakeFromFields(h, d);
         return TRUE;
     case kOwnColorAdd:
-        AddCustom(h, *d);
+        AddCustom(h, d);
         return TRUE;
     default:
         return FALSE;
@@ -210,31 +197,32 @@ ChooserOutcome AskColorOwnDialog(const headless::ColorDialogRecord& request, Col
     OwnDialog d;
     d.current = request.initial & 0x00FFFFFFu;
 
-    HWND top = dlg::OwnerTopWindow(request.owner);
-    HWND h = dlg::CreateDialogFromSpec(BuildSpec(), top, nullptr, 0);
-    if (!h)
+    auto fill = [&](HWND h) {
+        dlg::SetColorGridColors(GetDlgItem(h, kOwnColorBasic), BasicColors(), kColumns);
+        MarkBasic(h, d.current);
+        HWND custom = GetDlgItem(h, kOwnColorCustom);
+        headless::CustomColors white;
+        white.fill(RGB(255, 255, 255));
+        const headless::CustomColors& start = request.hasCustomColors ? request.customColors : white;
+        dlg::SetColorGridColors(custom, std::vector<COLORREF>(start.begin(), start.end()), kColumns);
+        // Without a table of the caller's there is nowhere to keep custom colours.
+        if (!request.hasCustomColors) {
+            EnableWindow(custom, FALSE);
+            EnableWindow(GetDlgItem(h, kOwnColorAdd), FALSE);
+        }
+        HWND preview = GetDlgItem(h, kOwnColorPreview);
+        dlg::SetColorGridColors(preview, {d.current}, 1);
+        SetWindowLongPtrA(preview, GWL_STYLE,
+                          GetWindowLongPtrA(preview, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        EnableWindow(preview, FALSE);
+        ShowCurrent(h, d, true);
+        return GetDlgItem(h, kOwnColorRed);
+    };
+    std::optional<INT_PTR> result =
+        dlg::RunOwnDialog(BuildSpec(), request.owner, d, dlg::OwnDialogProc<OwnDialog, Accept, Command>, fill);
+    if (!result)
         return ChooserOutcome::Unavailable;
-    SetWindowLongPtrA(h, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&d));
-    dlg::SetColorGridColors(GetDlgItem(h, kOwnColorBasic), BasicColors(), kColumns);
-    MarkBasic(h, d.current);
-    HWND custom = GetDlgItem(h, kOwnColorCustom);
-    headless::CustomColors white;
-    white.fill(RGB(255, 255, 255));
-    const headless::CustomColors& start = request.hasCustomColors ? request.customColors : white;
-    dlg::SetColorGridColors(custom, std::vector<COLORREF>(start.begin(), start.end()), kColumns);
-    // Without a table of the caller's there is nowhere to keep custom colours.
-    if (!request.hasCustomColors) {
-        EnableWindow(custom, FALSE);
-        EnableWindow(GetDlgItem(h, kOwnColorAdd), FALSE);
-    }
-    HWND preview = GetDlgItem(h, kOwnColorPreview);
-    dlg::SetColorGridColors(preview, {d.current}, 1);
-    SetWindowLongPtrA(preview, GWL_STYLE, GetWindowLongPtrA(preview, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_TABSTOP));
-    EnableWindow(preview, FALSE);
-    ShowCurrent(h, d, true);
-    dlg::SetDialogProc(h, DialogProc);
-    dlg::SetDialogFocus(h, GetDlgItem(h, kOwnColorRed));
-    if (dlg::RunModal(h, top, nullptr, 0, true, IDCANCEL) != IDOK)
+    if (*result != IDOK)
         return ChooserOutcome::Cancelled;
     choice->color = d.current;
     choice->customColors.reset();

@@ -37,8 +37,6 @@ struct OwnDialog {
     std::string chosen;
 };
 
-OwnDialog* DialogOf(HWND h) { return reinterpret_cast<OwnDialog*>(GetWindowLongPtrA(h, GWL_USERDATA)); }
-
 bool IsFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -178,24 +176,13 @@ void Accept(HWND h, OwnDialog& d) {
     EndDialog(h, IDOK);
 }
 
-INT_PTR DialogProc(HWND h, UINT m, WPARAM w, LPARAM) {
-    OwnDialog* d = DialogOf(h);
-    if (!d || m != WM_COMMAND)
-        return FALSE;
-    int id = LOWORD(w);
-    WORD code = HIWORD(w);
+INT_PTR Command(HWND h, OwnDialog& d, int id, WORD code) {
     switch (id) {
-    case IDOK:
-        Accept(h, *d);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(h, IDCANCEL);
-        return TRUE;
     case kOwnDialogList:
         if (code == dlg::kListUp) {
-            NavigateUp(h, *d);
+            NavigateUp(h, d);
         } else if (code == dlg::kListOpen) {
-            Accept(h, *d);
+            Accept(h, d);
         } else if (code == dlg::kListSelectionChanged) {
             const FileListEntry* e = SelectedEntry(h);
             if (e && !e->folder)
@@ -204,8 +191,8 @@ INT_PTR DialogProc(HWND h, UINT m, WPARAM w, LPARAM) {
         return TRUE;
     case kOwnDialogTypes:
         if (code == dlg::kListSelectionChanged) {
-            d->typedPattern.clear();
-            Refill(h, *d);
+            d.typedPattern.clear();
+            Refill(h, d);
         }
         return TRUE;
     default:
@@ -297,22 +284,21 @@ ChooserOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::
         folder = ".";
     d.folder = Canonical(folder);
 
-    HWND top = dlg::OwnerTopWindow(request.owner);
-    HWND h = dlg::CreateDialogFromSpec(BuildSpec(request.save), top, nullptr, 0);
-    if (!h)
+    auto fill = [&](HWND h) {
+        std::vector<FileListEntry> types;
+        for (const auto& f : request.filters)
+            types.push_back({f.first + " (" + f.second + ")", false});
+        dlg::SetFileListEntries(GetDlgItem(h, kOwnDialogTypes), types, StartFilter(request));
+        Refill(h, d);
+        HWND nameField = GetDlgItem(h, kOwnDialogName);
+        SetWindowTextA(nameField, name.c_str());
+        return nameField;
+    };
+    std::optional<INT_PTR> result = dlg::RunOwnDialog(BuildSpec(request.save), request.owner, d,
+                                                      dlg::OwnDialogProc<OwnDialog, Accept, Command>, fill);
+    if (!result)
         return ChooserOutcome::Unavailable;
-    SetWindowLongPtrA(h, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&d));
-    std::vector<FileListEntry> types;
-    for (const auto& f : request.filters)
-        types.push_back({f.first + " (" + f.second + ")", false});
-    dlg::SetFileListEntries(GetDlgItem(h, kOwnDialogTypes), types, StartFilter(request));
-    Refill(h, d);
-    HWND nameField = GetDlgItem(h, kOwnDialogName);
-    SetWindowTextA(nameField, name.c_str());
-    dlg::SetDialogProc(h, DialogProc);
-    dlg::SetDialogFocus(h, nameField);
-    INT_PTR result = dlg::RunModal(h, top, nullptr, 0, true, IDCANCEL);
-    if (result != IDOK || d.chosen.empty())
+    if (*result != IDOK || d.chosen.empty())
         return ChooserOutcome::Cancelled;
     *path = d.chosen;
     return ChooserOutcome::Chosen;

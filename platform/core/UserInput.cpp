@@ -303,6 +303,17 @@ void Configured(HWND top, const RECT& windowRect) {
         ConfigureFromBackend(top, moving);
 }
 
+void ManagerMaximised(HWND top, bool maximised, const RECT& normal) {
+    HWND__* w = Live(top);
+    if (!w || w->parent || normal.right <= normal.left || normal.bottom <= normal.top)
+        return;
+    const int state = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if (w->showState == state)
+        return;
+    w->showState = state;
+    w->normalRect = normal;
+}
+
 }  // namespace pel::input
 
 namespace pel::user {

@@ -84,19 +84,24 @@ bool WavReader::Open(const std::string& path) {
 }
 
 long WavReader::Read(void* to, size_t max) {
-    if (!file_ || left_ == 0)
-        return -1;
-    size_t frame = format_.nBlockAlign;
-    size_t want = std::min<size_t>(max, left_) / frame * frame;
-    if (want == 0)
-        return -1;
-    size_t got = std::fread(to, 1, want, file_) / frame * frame;
-    if (got == 0) {
+    if (file_ && left_ > 0) {
+        const size_t frame = format_.nBlockAlign;
+        const size_t want = std::min<size_t>(max, left_) / frame * frame;
+        if (want == 0)
+            return -1;  // no room for a whole frame
+        const size_t got = std::fread(to, 1, want, file_) / frame * frame;
+        if (got > 0) {
+            left_ -= static_cast<u32>(got);
+            return static_cast<long>(got);
+        }
         left_ = 0;
-        return -1;
     }
-    left_ -= static_cast<u32>(got);
-    return static_cast<long>(got);
+    // Everything has been taken: the file is let go.
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    return -1;
 }
 
 WavWriter::~WavWriter() {

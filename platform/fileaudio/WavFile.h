@@ -21,7 +21,8 @@ public:
     bool Open(const std::string& path);
     const WAVEFORMATEX& Format() const { return format_; }
     u32 DataBytes() const { return dataBytes_; }
-    // Copies up to `max` bytes of data (whole frames); -1 at the end.
+    // Copies up to `max` bytes of data (whole frames); -1 at the end, when
+    // the file is closed: a reader that has given all its data holds no file.
     long Read(void* to, size_t max);
 
 private:

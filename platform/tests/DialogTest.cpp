@@ -305,6 +305,45 @@ TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {
         {"enter takes the default Yes", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND) { hl::KeyPress(VK_RETURN); }, IDYES},
         {"click No", MB_YESNOCANCEL, [](HWND b) { hl::Click(GetDlgItem(b, IDNO), 4, 4); }, IDNO},
         {"escape on OK", MB_OK | MB_ICONEXCLAMATION, [](HWND) { hl::KeyPress(VK_ESCAPE); }, IDOK},
+        {"escape cancels a question", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND) { hl::KeyPress(VK_ESCAPE); }, IDCANCEL},
+        {"escape on OK and Cancel", MB_OKCANCEL, [](HWND) { hl::KeyPress(VK_ESCAPE); }, IDCANCEL},
+        {"Y answers Yes", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND) { hl::KeyPress('Y', 'y'); }, IDYES},
+        {"N answers No", MB_YESNOCANCEL | MB_TASKMODAL, [](HWND) { hl::KeyPress('N', 'n'); }, IDNO},
+        {"capital N answers No", MB_YESNO,
+         [](HWND) {
+             hl::KeyDown(VK_SHIFT);
+             hl::KeyPress('N', 'N');
+             hl::KeyUp(VK_SHIFT);
+         },
+         IDNO},
+        {"Alt+Y answers Yes", MB_YESNO,
+         [](HWND) {
+             hl::KeyDown(VK_MENU);
+             hl::KeyPress('Y', 'y');
+             hl::KeyUp(VK_MENU);
+         },
+         IDYES},
+        {"N with the focus on Cancel", MB_YESNOCANCEL,
+         [](HWND) {
+             hl::KeyPress(VK_TAB);
+             hl::KeyPress(VK_TAB);
+             hl::KeyPress('N', 'n');
+         },
+         IDNO},
+        {"other letters and escape leave a Yes/No box, enter takes Yes", MB_YESNO,
+         [](HWND) {
+             hl::KeyPress('C', 'c');
+             hl::KeyPress(VK_ESCAPE);
+             hl::KeyPress(VK_RETURN);
+         },
+         IDYES},
+        {"enter takes the second button when it is the default", MB_YESNOCANCEL | MB_DEFBUTTON2,
+         [](HWND) { hl::KeyPress(VK_RETURN); }, IDNO},
+        {"Y in a box with OK alone", MB_OK, [](HWND) {
+             hl::KeyPress('Y', 'y');
+             hl::KeyPress(VK_RETURN);
+         },
+         IDOK},
         {"unanswered question", MB_YESNOCANCEL, nullptr, IDCANCEL},
         {"unanswered OK", MB_OK, nullptr, IDOK},
     };
@@ -323,6 +362,101 @@ TEST_F(Dialogs, MessageBoxesAnswerAsTheUserChooses) {
         EXPECT_EQ(r.owner, owner);
         EXPECT_EQ(r.answered, c.act != nullptr);
         EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+TEST_F(Dialogs, ButtonLabelsMarkTheirAccessKeyWithAnAmpersand) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        int key;
+    } cases[] = {
+        {"&Yes", "Yes", 0}, {"No", "No", -1}, {"Sa&ve", "Save", 2}, {"a&&b", "a&b", -1},
+        {"&&&x", "&x", 1},  {"end&", "end&", -1}, {"&a&b", "ab", 0}, {"", "", -1},
+    };
+    for (const Case& c : cases) {
+        const pel::dlg::ButtonLabel label = pel::dlg::ParseButtonLabel(c.text);
+        EXPECT_EQ(label.shown, c.shown) << c.text;
+        EXPECT_EQ(label.key, c.key) << c.text;
+    }
+}
+
+// The keyboard goes back to the window that had it when a box or dialog
+// closes, however it closes, and whether the box has an owner or not.
+TEST_F(DialogManager, ClosingABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+    HWND field = Make(WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 40}, owner);
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 100, 900, 400});
+    struct Case {
+        const char* name;
+        HWND focus;  // the window with the keyboard before
+        std::function<void()> run;
+    } cases[] = {
+        {"a box closed with Enter", field,
+         [&] {
+             hl::PushAction([](HWND) { hl::KeyPress(VK_RETURN); });
+             MessageBoxA(owner, "Wrong file", "Pelmaret message", MB_OK);
+         }},
+        {"a question answered with Esc", field,
+         [&] {
+             hl::PushAction([](HWND) { hl::KeyPress(VK_ESCAPE); });
+             MessageBoxA(owner, "Save changes?", " Caption", MB_YESNOCANCEL | MB_TASKMODAL);
+         }},
+        {"a box without owner", field,
+         [&] {
+             hl::PushAction([](HWND b) { hl::Click(GetDlgItem(b, IDOK), 4, 4); });
+             MessageBoxA(nullptr, "Error writing to the file", "Pelmaret message", MB_OK);
+         }},
+        {"a dialog closed with Esc", field,
+         [&] {
+             hl::PushAction([](HWND) { hl::KeyPress(VK_ESCAPE); });
+             Run();
+         }},
+        {"a box over another window of the program", other,
+         [&] {
+             hl::PushAction([](HWND) { hl::KeyPress(VK_RETURN); });
+             MessageBoxA(owner, "Wrong file", "Pelmaret message", MB_OK);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetForegroundWindow(GetParent(c.focus) ? GetParent(c.focus) : c.focus);
+        SetFocus(c.focus);
+        ASSERT_EQ(GetFocus(), c.focus);
+        c.run();
+        EXPECT_EQ(GetFocus(), c.focus);
+        // The keys that follow reach it.
+        log.clear();
+        hl::KeyPress('A', 'a');
+        hl::Pump();
+        EXPECT_EQ(Count(WM_CHAR, c.focus), 1u);
+    }
+}
+
+// A box is wide enough for its whole caption on a window manager's title
+// bar (the caption in a larger, bolder face, an icon and three buttons
+// beside it) and stands centred over its owner.
+TEST_F(Dialogs, ABoxIsWideEnoughForItsCaptionAndCentredOverItsOwner) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 150, 1000, 750});
+    const std::string captions[] = {"T", " Kestrovale Pelmaret Zadezezuda Editor.",
+                                    "A caption of a box that is very much longer than its message"};
+    const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    for (const std::string& caption : captions) {
+        SCOPED_TRACE(caption);
+        RECT client{}, window{};
+        POINT origin{0, 0};
+        hl::PushAction([&](HWND b) {
+            GetClientRect(b, &client);
+            GetWindowRect(b, &window);
+            ClientToScreen(b, &origin);
+            hl::KeyPress(VK_RETURN);
+        });
+        EXPECT_EQ(MessageBoxA(owner, "Wrong file", caption.c_str(), MB_OK), IDOK);
+        const int needed = pel::ctl::TextWidth(caption.data(), caption.size()) * 3 / 2 + 4 * captionHeight;
+        EXPECT_GE(client.right, needed);
+        // The client area's centre is the owner's centre (within rounding).
+        EXPECT_NEAR(2 * origin.x + client.right, 200 + 1000, 1);
+        EXPECT_NEAR(2 * origin.y + client.bottom, 150 + 750, 1);
+        EXPECT_LE(window.right - window.left, 1920);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <numeric>
 
@@ -36,23 +37,42 @@ std::string WaveBytes(u16 tag, u16 channels, u32 rate, const std::string& data, 
     return "RIFF" + Le32(static_cast<u32>(body.size())) + body;
 }
 
+// Whether this process has the file open.
+bool HeldOpen(const std::string& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(e.path(), ec) == file)
+            return true;
+    }
+    return false;
+}
+
 std::string Samples(std::vector<i16> s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * 2); }
 
 TEST(WavFile, ReadsWhatItWroteAndRefusesDamagedFiles) {
     TempDir dir;
     std::vector<i16> ramp(1000);
     std::iota(ramp.begin(), ramp.end(), -500);
-    WavWriter w;
-    ASSERT_TRUE(w.Open(dir.File("a.wav"), Pcm(8000, 1), false));
-    ASSERT_TRUE(w.Append(ramp.data(), 600 * 2));
-    ASSERT_TRUE(w.Append(ramp.data() + 600, 400 * 2));
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.Open(dir.File("a.wav"), Pcm(8000, 1), false));
+        ASSERT_TRUE(w.Append(ramp.data(), 600 * 2));
+        ASSERT_TRUE(w.Append(ramp.data() + 600, 400 * 2));
+    }
     WavReader r;
     ASSERT_TRUE(r.Open(dir.File("a.wav")));
     EXPECT_EQ(r.Format().nSamplesPerSec, 8000u);
     EXPECT_EQ(r.DataBytes(), 2000u);
     std::vector<i16> back(1000);
-    EXPECT_EQ(r.Read(back.data(), 2000), 2000);
+    EXPECT_EQ(r.Read(back.data(), 1), -1);  // no room for a frame: the file stays
+    EXPECT_EQ(r.Read(back.data(), 1200), 1200);
+    EXPECT_EQ(r.Read(back.data() + 600, 2000), 800);
     EXPECT_EQ(back, ramp);
+    EXPECT_TRUE(HeldOpen(dir.File("a.wav")));
+    // Used up, the reader lets the file go, and stays at its end.
+    EXPECT_EQ(r.Read(back.data(), 2000), -1);
+    EXPECT_FALSE(HeldOpen(dir.File("a.wav")));
     EXPECT_EQ(r.Read(back.data(), 2000), -1);
 
     std::string good = Samples({1, 2, 3, 4});

@@ -33,6 +33,15 @@
 // changes nothing. Pointer leaves are settled at the end of each batch of
 // events: a leave followed by an entry into another of our windows (a popup
 // over its owner) is no leave.
+//
+// A window manager: a top-level window asks for its place with
+// WM_NORMAL_HINTS (static gravity: the client area stands where the layer
+// put it, the frame goes around it) and names its owner in
+// WM_TRANSIENT_FOR. The layer's captions and borders take the widths of the
+// manager's frames. A window shown maximised is mapped at its normal
+// rectangle with _NET_WM_STATE saying maximised, so that the manager's
+// restore brings it there; the manager's changes of that state reach the
+// layer as they come.
 
 // The PNG writer first: Xlib's macros would clash with its names.
 #include "platform/headless/Headless.h"
@@ -65,6 +74,7 @@
 #include "platform/x11/X11ErrorTrap.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11Transfer.h"
+#include "platform/x11/X11WindowManager.h"
 
 namespace pel {
 namespace {
@@ -103,6 +113,12 @@ struct NativeWindow {
     XImage* shmImage = nullptr;
     bool mapped = false;
     RECT lastClient{};  // the client rectangle last told to or by the server
+    // What _NET_WM_STATE said last, and the client rectangle of the window
+    // when it was last seen not maximised (and the one before that).
+    bool maximised = false;
+    RECT normalClient{};
+    RECT normalBefore{};
+    std::chrono::steady_clock::time_point normalSince{};
 };
 
 // ANSI (Windows-1252 where it differs from Latin-1) to UTF-8 for titles.
@@ -128,9 +144,17 @@ std::string AnsiToUtf8Title(const std::string& s) {
     return out;
 }
 
+// How long after a configure a window manager's word that the window is
+// maximised may come and still belong to it.
+constexpr int kStateLagMs = 100;
+// How long a window manager may take to tell the widths of its frames, and
+// the widest frame or caption taken from it.
+constexpr int kFrameAnswerMs = 500;
+constexpr long kLargestFrame = 100;
+
 class X11Backend : public DisplayBackend {
 public:
-    explicit X11Backend(Display* d) : dpy(d) {
+    explicit X11Backend(Display* d) : dpy(d), wmState(d) {
         screen = DefaultScreen(dpy);
         root = RootWindow(dpy, screen);
         visual = DefaultVisual(dpy, screen);
@@ -139,9 +163,6 @@ public:
         wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
         netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
         utf8 = XInternAtom(dpy, "UTF8_STRING", False);
-        netWmState = XInternAtom(dpy, "_NET_WM_STATE", False);
-        maxH = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-        maxV = XInternAtom(dpy, "_NET_WM_STATE_MAXIMIZED_VERT", False);
         idleProbe = XInternAtom(dpy, "_PELMARET_IDLE_PROBE", False);
         idleAnswer = XInternAtom(dpy, "_PELMARET_IDLE", False);
         if (const char* path = std::getenv("PELMARET_PRESENTED_PNG"); path && *path)
@@ -167,6 +188,7 @@ public:
         };
         transfer = std::make_unique<X11Transfer>(dpy, root, std::move(host));
         keyboard = std::make_unique<x11::X11Keyboard>(dpy);
+        AdoptManagerFrames();
     }
 
     const char* Name() const override { return "x11"; }
@@ -204,7 +226,7 @@ public:
         a.override_redirect = popup ? True : False;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask |
-                       FocusChangeMask;
+                       FocusChangeMask | (popup ? 0 : PropertyChangeMask);
         a.cursor = cursors[0];
         int bw = popup && (style & WS_BORDER) ? 1 : 0;
         Window x = XCreateWindow(dpy, root, c.left - bw, c.top - bw, Width(c), Height(c), static_cast<unsigned>(bw),
@@ -225,7 +247,10 @@ public:
         NativeWindow& n = windows[h];
         n.xwin = x;
         n.lastClient = c;
+        n.normalClient = c;
         byX[x] = h;
+        if (!popup)
+            x11wm::AskPlacement(dpy, x, c, Resizable(h));
         WindowTitleChanged(h);
         if (TakesDrops(h))
             transfer->SetDropAware(h);
@@ -233,19 +258,8 @@ public:
     }
 
     void WindowDestroyed(HWND h) override {
-        auto it = windows.find(h);
-        if (it == windows.end())
-            return;
-        if (focusWanted == h)
-            focusWanted = nullptr;
-        if (leave.from == h)
-            leave = PendingLeave{};
-        DropShm(it->second);
-        byX.erase(it->second.xwin);
-        keyboard->WindowDestroyed(it->second.xwin);
-        XDestroyWindow(dpy, it->second.xwin);
-        windows.erase(it);
-        XFlush(dpy);
+        if (Forget(h, true))
+            XFlush(dpy);
     }
 
     void WindowShown(HWND h, bool shown) override {
@@ -254,13 +268,8 @@ public:
             return;
         NativeWindow& n = it->second;
         if (shown) {
-            WINDOWPLACEMENT wp{};
-            GetWindowPlacement(h, &wp);
-            if (wp.showCmd == SW_SHOWMAXIMIZED) {
-                Atom st[2] = {maxH, maxV};
-                XChangeProperty(dpy, n.xwin, netWmState, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<unsigned char*>(st), 2);
-            }
+            if (!IsPopup(h))
+                PrepareMap(h, n);
             XMapRaised(dpy, n.xwin);
             n.mapped = true;
             if (focusWanted == h)
@@ -278,8 +287,13 @@ public:
             return;
         RECT c = ClientOf(h);
         int bw = IsPopup(h) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_BORDER) ? 1 : 0;
-        it->second.lastClient = c;
-        XMoveResizeWindow(dpy, it->second.xwin, c.left - bw, c.top - bw, Width(c), Height(c));
+        NativeWindow& n = it->second;
+        n.lastClient = c;
+        if (!IsPopup(h)) {
+            x11wm::AskPlacement(dpy, n.xwin, c, Resizable(h));
+            SyncMaximised(h, n);
+        }
+        XMoveResizeWindow(dpy, n.xwin, c.left - bw, c.top - bw, Width(c), Height(c));
         XFlush(dpy);
     }
 
@@ -528,20 +542,31 @@ private:
     // Another client destroyed the window: the server has forgotten it, so
     // nothing more is sent about it, and the layer closes the window.
     void Destroyed(HWND h) {
+        if (!Forget(h, false))
+            return;
+        if (probe.window == h)
+            probe = Probe{};
+        input::WindowGone(h);
+    }
+
+    // Forgets a destroyed window: what waits for it, its shared image and
+    // its X window, which it destroys too while the server still has it.
+    // False for a window it did not know.
+    bool Forget(HWND h, bool destroyX) {
         auto it = windows.find(h);
         if (it == windows.end())
-            return;
+            return false;
         if (focusWanted == h)
             focusWanted = nullptr;
         if (leave.from == h)
             leave = PendingLeave{};
-        if (probe.window == h)
-            probe = Probe{};
         DropShm(it->second);
         byX.erase(it->second.xwin);
         keyboard->WindowDestroyed(it->second.xwin);
+        if (destroyX)
+            XDestroyWindow(dpy, it->second.xwin);
         windows.erase(it);
-        input::WindowGone(h);
+        return true;
     }
 
     void DropShm(NativeWindow& n) {
@@ -568,6 +593,108 @@ private:
         XSetInputFocus(dpy, it->second.xwin, RevertToParent, CurrentTime);
         if (trap.Clean())  // unmapped again in between: the next map retries
             focusWanted = nullptr;
+    }
+
+    // Whether the user may resize the window by its frame.
+    static bool Resizable(HWND h) { return (GetWindowLongPtrA(h, GWL_STYLE) & WS_THICKFRAME) != 0; }
+
+    // The window rectangle of a top-level window whose client area is c.
+    static RECT WindowRectOf(HWND h, const RECT& c) {
+        RECT wr = c;
+        AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
+        return wr;
+    }
+
+    // The client rectangle of a top-level window whose window rectangle is r.
+    static RECT ClientRectOf(HWND h, const RECT& r) {
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
+        return RECT{r.left - frame.left, r.top - frame.top, r.right - frame.right, r.bottom - frame.bottom};
+    }
+
+    // Before a top-level window is mapped: its maximised state, and the
+    // place it asks for. A window manager that maximises gets the normal
+    // rectangle to map at, which is where its restore button brings the
+    // window back to; without one the window is mapped as the layer placed it.
+    void PrepareMap(HWND h, NativeWindow& n) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(h, &wp);
+        const bool maximised = wp.showCmd == SW_SHOWMAXIMIZED;
+        x11wm::WriteMaximised(dpy, n.xwin, wmState, maximised);
+        n.maximised = maximised;
+        n.normalClient = maximised ? ClientRectOf(h, wp.rcNormalPosition) : ClientOf(h);
+        n.normalBefore = n.normalClient;
+        n.normalSince = {};
+        RECT ask = ClientOf(h);
+        if (maximised && x11wm::ManagerMaximises(dpy, root, wmState)) {
+            ask = n.normalClient;
+            XMoveResizeWindow(dpy, n.xwin, ask.left, ask.top, Width(ask), Height(ask));
+        }
+        x11wm::AskPlacement(dpy, n.xwin, ask, Resizable(h));
+    }
+
+    // The layer maximised or restored a mapped window itself: the window
+    // manager is asked to do the same (without one the state is the
+    // window's own).
+    void SyncMaximised(HWND h, NativeWindow& n) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(h, &wp);
+        const bool maximised = wp.showCmd == SW_SHOWMAXIMIZED;
+        if (maximised == n.maximised)
+            return;
+        n.maximised = maximised;
+        if (!n.mapped)
+            return;
+        if (x11wm::ManagerMaximises(dpy, root, wmState))
+            x11wm::RequestMaximised(dpy, root, n.xwin, wmState, maximised);
+        else
+            x11wm::WriteMaximised(dpy, n.xwin, wmState, maximised);
+    }
+
+    // The window manager's word on the window's maximised state, read on a
+    // configure (onConfigure) or a change of _NET_WM_STATE. The layer hears
+    // of a change, with the rectangle the window has when not maximised. A
+    // window manager may move a window it maximises before it says so: a
+    // configure taken for a normal one just before the state says
+    // "maximised" was the maximising one.
+    void NoteManagerState(HWND h, NativeWindow& n, bool onConfigure) {
+        if (!n.mapped)
+            return;
+        const bool maximised = x11wm::ReadMaximised(dpy, n.xwin, wmState);
+        const auto now = std::chrono::steady_clock::now();
+        if (!maximised && onConfigure) {
+            n.normalBefore = n.normalClient;
+            n.normalClient = n.lastClient;
+            n.normalSince = now;
+        }
+        if (maximised == n.maximised)
+            return;
+        n.maximised = maximised;
+        if (maximised && !onConfigure && now - n.normalSince < std::chrono::milliseconds(kStateLagMs))
+            n.normalClient = n.normalBefore;
+        if (!maximised)
+            n.normalClient = n.lastClient;
+        input::ManagerMaximised(h, maximised, WindowRectOf(h, n.normalClient));
+    }
+
+    // Under a window manager the caption and borders of a top-level window
+    // are its frame: the layer's window rectangles take the frame's widths,
+    // so that they are where the frames stand on the screen.
+    void AdoptManagerFrames() {
+        x11wm::FrameExtents f;
+        if (!x11wm::AskFrameExtents(dpy, root, kFrameAnswerMs, &f))
+            return;
+        const long caption = f.top - f.left;
+        if (f.left < 0 || f.left > kLargestFrame || caption < 0 || caption > kLargestFrame)
+            return;
+        NonClientMetrics m;
+        m.frame = static_cast<int>(f.left);
+        m.caption = static_cast<int>(caption);
+        SetNonClientMetrics(m);
     }
 
     void FlushLeave() {
@@ -678,12 +805,15 @@ private:
                 c.bottom == n.lastClient.bottom)
                 break;
             n.lastClient = c;
-            RECT wr = c;
-            AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
-            input::Configured(h, wr);
+            if (!IsPopup(h))
+                NoteManagerState(h, n, true);
+            input::Configured(h, WindowRectOf(h, c));
             break;
         }
+        case PropertyNotify:
+            if (e.xproperty.atom == wmState.state && !IsPopup(h))
+                NoteManagerState(h, windows[h], false);
+            break;
         case ClientMessage:
             if (static_cast<Atom>(e.xclient.message_type) == wmProtocols &&
                 static_cast<Atom>(e.xclient.data.l[0]) == wmDelete)
@@ -752,7 +882,8 @@ private:
     Window root;
     Visual* visual;
     int depth;
-    Atom wmDelete, wmProtocols, netWmName, utf8, netWmState, maxH, maxV, idleProbe, idleAnswer;
+    Atom wmDelete, wmProtocols, netWmName, utf8, idleProbe, idleAnswer;
+    x11wm::StateAtoms wmState;
     std::string presentedPath;  // PELMARET_PRESENTED_PNG
     struct Probe {
         HWND window = nullptr;  // the window that was asked

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/Backgrounds.h"
 #include "graphics/Fonts.h"
@@ -153,6 +154,57 @@ TEST_F(StatusBarTest, ClearingAndTheFileNameDrawNothing) {
     services.Paint();
     EXPECT_STREQ(bar->Text(), "Size: 0 KB  Play time: 0 sec.");
     ExpectLineDrawn(bar->Text(), "after clearing", kBarColour);
+}
+
+TEST_F(StatusBarTest, ARepaintOfPartOfTheBarKeepsItsLineAndANeverShownBarStaysBlank) {
+    // Before any line is shown a repaint draws the background alone.
+    Blank();
+    bar->PaintRect(Rectl(0, 0, kWidth, kHeight));
+    EXPECT_EQ(Pixel(kLeft + 2, kTop + 2), kBarColour);
+    EXPECT_EQ(bar->Text()[0], '\0');
+
+    // The whole bar repainted once the line is shown: the oracle for every
+    // part of it.
+    const char* const line = "Size: 3 KB  Play time: 7 sec.";
+    bar->SetSizeAndTime(3000, 7);
+    Blank();
+    bar->PaintRect(Rectl(0, 0, kWidth, kHeight));
+    ExpectLineDrawn(line, "the whole window", kBarColour);
+    std::vector<COLORREF> whole;
+    for (i32 y = kTop; y < kTop + 16; ++y)
+        for (i32 x = kLeft; x < 310; ++x)
+            whole.push_back(Pixel(x, y));
+
+    const i32 lineRight = kLeft + 2 + TestFaceWidth(line);
+    struct Case {
+        const char* name;
+        Rectl clip;
+    } cases[] = {
+        {"the bar's left part, through the line", Rectl(kLeft, kTop, kLeft + 40, kTop + 16)},
+        {"a strip in the middle of the line", Rectl(kLeft + 30, kTop + 3, kLeft + 70, kTop + 9)},
+        {"the line's end and the bar after it", Rectl(lineRight - 10, 0, kWidth, kHeight)},
+        {"the bar's lower half", Rectl(0, kTop + 8, kWidth, kHeight)},
+        {"a rectangle beside the bar", Rectl(0, 0, kWidth, kTop)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Blank();
+        bar->PaintRect(c.clip);
+        // Inside the clip the pixels of the whole repaint, outside it the
+        // white the window had.
+        int wrongInside = 0, wrongOutside = 0;
+        size_t i = 0;
+        for (i32 y = kTop; y < kTop + 16; ++y)
+            for (i32 x = kLeft; x < 310; ++x, ++i) {
+                const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                if (inside)
+                    wrongInside += Pixel(x, y) != whole[i];
+                else
+                    wrongOutside += Pixel(x, y) != kWhite;
+            }
+        EXPECT_EQ(wrongInside, 0) << "the repainted part differs from the whole bar's repaint";
+        EXPECT_EQ(wrongOutside, 0) << "drawn outside the repainted part";
+    }
 }
 
 TEST_F(StatusBarTest, TheSettersDrawUnderTheDocumentLock) {
