@@ -31,6 +31,7 @@
 #include "widgets/MenuTable.h"
 #include "widgets/ScrollViewWind.h"
 #include "widgets/ToolTips.h"
+#include "widgets/WinMsg.h"
 
 namespace {
 
@@ -254,6 +255,10 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndOnTerminationSignal(int(w));
     if (!bench)
         return DefWindowProcA(h, m, w, l);
+    if (WinMsg::IsFrameMouse(m)) {
+        PairedMouse(*bench, m, w, l);
+        return 0;
+    }
     switch (m) {
     case WM_SIZE:
         if (!mainWindowInput.inSizeMove)
@@ -302,15 +307,6 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case WM_TIMER:
         bench->Timer(w);
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-        PairedMouse(*bench, m, w, l);
         return 0;
     case WM_MOUSEWHEEL:
         Wheel(*bench, w);
