@@ -1,6 +1,7 @@
 // Memory for the many small objects of a document (its elements and their
 // short arrays): blocks of 32 sizes, 8 to 256 bytes in steps of 8, carved
-// from 64 KiB slabs. A freed block goes to its thread's free list; lists
+// from 64 KiB slabs, themselves cut from 2 MiB bulk blocks (see
+// BulkMemory). A freed block goes to its thread's free list; lists
 // move between threads whole, so taking or giving a block is a few
 // instructions and a lock is taken once per thousand blocks. Slabs are never
 // given back to the system: the blocks of a closed document serve the next.

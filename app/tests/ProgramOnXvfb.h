@@ -1,13 +1,16 @@
 // The editor started on an Xvfb display of the test's own and driven as a
 // person drives it: XTest clicks and keys, and the idle probe that the
 // program answers once its message loop has nothing left to do and
-// everything is presented. Include it after XvfbClient.h (Xlib last).
+// everything is presented; openbox as the window manager when a test wants
+// one. Include it after XvfbClient.h (Xlib last).
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +218,47 @@ inline void TypeText(Display* d, const std::string& text) {
             PressKey(d, XK_a + (c - 'a'));
     }
 }
+
+// openbox on the display, until the object goes.
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Starts it and waits until it manages the screen (it names itself on
+    // the root window).
+    bool Start(Display* d, const std::string& display, const std::string& home, Clock::time_point end) {
+        pid_ = Spawn(OnPath("openbox"), {"--sm-disable"}, {"DISPLAY=" + display, "HOME=" + home});
+        if (pid_ <= 0)
+            return false;
+        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        while (MsLeft(end) > 0) {
+            Atom type;
+            int format;
+            unsigned long n = 0, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                                   &data) == Success &&
+                data) {
+                XFree(data);
+                if (n == 1)
+                    return true;
+            }
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+            }
+            AwaitEvent(d, end);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 // The program under test on the X display: input as a person makes it, and
 // the idle probe. Without awaitFreePointer the probe goes at once, also

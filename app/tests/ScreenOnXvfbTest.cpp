@@ -55,47 +55,6 @@ constexpr int kScreenW = 1024;
 constexpr int kScreenH = 768;
 constexpr int kDeadlineMs = 30000;
 
-// openbox on the display, until the object goes.
-class WindowManager {
-public:
-    ~WindowManager() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Starts it and waits until it manages the screen (it names itself on
-    // the root window).
-    bool Start(Display* d, const std::string& display, const std::string& home, Clock::time_point end) {
-        pid_ = Spawn(OnPath("openbox"), {"--sm-disable"}, {"DISPLAY=" + display, "HOME=" + home});
-        if (pid_ <= 0)
-            return false;
-        Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-        while (MsLeft(end) > 0) {
-            Atom type;
-            int format;
-            unsigned long n = 0, after;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                                   &data) == Success &&
-                data) {
-                XFree(data);
-                if (n == 1)
-                    return true;
-            }
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-            }
-            AwaitEvent(d, end);
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 pel::Surface ScreenImage(Display* d, Window w) {
     pel::Surface s;
     XWindowAttributes a;

@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -513,6 +514,11 @@ private:
             useShm = false;
             return false;
         }
+#ifdef MADV_POPULATE_WRITE
+        // Filled in one call: page by page, the first frame copied into a
+        // window-sized segment would pay a fault for every 4 KiB.
+        madvise(n.shm.shmaddr, static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h), MADV_POPULATE_WRITE);
+#endif
         n.shmImage = img;
         return true;
     }
