@@ -121,6 +121,23 @@ double CpuMs(pid_t pid) {
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// Whether the rectangle holds dark pixels (text) as well as light ones.
+bool ShowsText(Display* d, Window w, int x, int y, int width, int height) {
+    XImage* img = XGetImage(d, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!img)
+        return false;
+    bool dark = false, light = false;
+    for (int j = 0; j < height && !(dark && light); ++j)
+        for (int i = 0; i < width && !(dark && light); ++i) {
+            const unsigned long p = XGetPixel(img, i, j) & 0xFFFFFF;
+            const int sum = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+            dark = dark || sum < 3 * 64;
+            light = light || sum > 3 * 230;
+        }
+    XDestroyImage(img);
+    return dark && light;
+}
+
 // Whether any pixel of the rectangle is not black.
 bool ShowsAnything(Display* d, Window w, int x, int y, int width, int height) {
     XImage* img = XGetImage(d, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
@@ -185,11 +202,12 @@ struct Run {
     pid_t pid = -1;
     int pidfd = -1;
     Window window = 0;
-    Clock::time_point started, mapped, firstFrame, idle;
+    Clock::time_point started, mapped, firstFrame, firstText, idle;
     bool ok = false;
     double cpuMs = 0;
 
     // Windows of other runs still open are passed over.
+    // With a document, the time its first text is shown is taken too.
     Run(Screen& s, const std::vector<std::string>& args, const std::string& name,
         const std::vector<Window>& others = {})
         : screen(s) {
@@ -233,6 +251,13 @@ struct Run {
             else
                 usleep(1000);
         }
+        // The document's first line stands below the tool bar (93 pixels).
+        while (!args.empty() && MsLeft(end) > 0 && firstText == Clock::time_point()) {
+            if (ShowsText(d, window, 0, 96, 400, 24))
+                firstText = Clock::now();
+            else
+                usleep(1000);
+        }
         ok = program.WaitIdle(end);
         idle = Clock::now();
         cpuMs = CpuMs(pid);
@@ -247,6 +272,7 @@ struct Run {
     double StartToIdleMs() const { return MsBetween(started, idle); }
     double BlackMs() const { return MsBetween(mapped, firstFrame); }
     double StartToFirstFrameMs() const { return MsBetween(started, firstFrame); }
+    double StartToFirstTextMs() const { return MsBetween(started, firstText); }
 };
 
 // The plain read of a file, in a process of its own on the same core.
@@ -337,7 +363,7 @@ void FirstOpen(benchmark::State& state, const std::string& path) {
         return;
     }
     double bestOpen = 0, bestEmpty = 0, bestRead = 0, bestBlack = 0, bestFirst = 0, rss = 0;
-    double bestCpu = 0, bestEmptyCpu = 0;
+    double bestCpu = 0, bestEmptyCpu = 0, bestText = 0;
     for (auto _ : state) {
         const double read = CatMs(path, s.core);
         double empty = 0;
@@ -358,6 +384,7 @@ void FirstOpen(benchmark::State& state, const std::string& path) {
         Minimum(bestRead, read);
         Minimum(bestBlack, run.BlackMs());
         Minimum(bestFirst, run.StartToFirstFrameMs());
+        Minimum(bestText, run.StartToFirstTextMs());
         state.SetIterationTime(run.StartToIdleMs() / 1000);
     }
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -368,6 +395,7 @@ void FirstOpen(benchmark::State& state, const std::string& path) {
     state.counters["min_read_ms"] = bestRead;
     state.counters["min_open_beyond_empty_ms"] = bestOpen - bestEmpty;
     state.counters["min_first_frame_ms"] = bestFirst;
+    state.counters["min_first_text_ms"] = bestText;
     state.counters["min_black_ms"] = bestBlack;
     state.counters["resident_MiB"] = rss;
     state.counters["file_MiB"] = double(file.tellg()) / (1024.0 * 1024.0);

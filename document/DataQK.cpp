@@ -17,7 +17,10 @@ void DeleteFromLast(BlQK* last) {
 }
 }  // namespace
 
-DataQK::~DataQK() { DeleteFromLast(last); }
+DataQK::~DataQK() {
+    DropArrival();
+    DeleteFromLast(last);
+}
 
 void DataQK::AccountSize(i32 delta) {
     Requirement(i64(size_) + delta >= 0, "DQK_00");
@@ -36,6 +39,7 @@ void DataQK::OnSizeChanged() {}
 void DataQK::SetWaveFormatReset(void (*reset)()) { waveFormatReset = reset; }
 
 void DataQK::Clear() {
+    DropArrival();
     DeleteFromLast(last);
     first = last = nullptr;
     duration_.Clear();
@@ -50,6 +54,7 @@ void DataQK::Clear() {
 }
 
 void DataQK::ReleaseChain(DataQK* newOwner) {
+    DropArrival();
     for (BlQK* e = first; e; e = e->next)
         e->MovedTo(newOwner);
     first = last = nullptr;

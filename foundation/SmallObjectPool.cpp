@@ -268,11 +268,16 @@ void SmallFree(void* block) {
     if (block) ::operator delete(static_cast<char*>(block) - kSizeHeader);
 }
 
+std::size_t SmallBlockBytes(const void* block) {
+    return *reinterpret_cast<const std::size_t*>(static_cast<const char*>(block) - kSizeHeader);
+}
+
 bool SmallObjectsFromPool() { return false; }
 #else
 void* SmallAllocate(std::size_t bytes) { return PoolAllocate(bytes); }
 void SmallFree(void* block, std::size_t bytes) { PoolFree(block, bytes); }
 void SmallFree(void* block) { PoolFree(block); }
+std::size_t SmallBlockBytes(const void* block) { return BlockBytes(ClassOfBlock(block)); }
 bool SmallObjectsFromPool() { return true; }
 #endif
 

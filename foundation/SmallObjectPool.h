@@ -31,6 +31,10 @@ void PoolFree(void* block);
 void* SmallAllocate(std::size_t bytes);
 void SmallFree(void* block, std::size_t bytes);
 void SmallFree(void* block);
+// The bytes a block of SmallAllocate of at most kPoolLargest bytes holds:
+// at least what was asked for, up to its size class in the pool (an object
+// that keeps a variable part in its own block learns its room here).
+std::size_t SmallBlockBytes(const void* block);
 // False in the address sanitizer builds, whose small objects carry their
 // size and stop the program when freed with another one.
 bool SmallObjectsFromPool();

@@ -90,6 +90,9 @@ struct NativeWindow {
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
     bool mapped = false;
+    // The server mapped the window and asked for its picture since it was
+    // last shown.
+    bool exposed = false;
     RECT lastClient{};  // the client rectangle last told to or by the server
 };
 
@@ -290,8 +293,14 @@ public:
         } else {
             XUnmapWindow(dpy, n.xwin);
             n.mapped = false;
+            n.exposed = false;
         }
         XFlush(dpy);
+    }
+
+    bool OnScreen(HWND h) override {
+        auto it = windows.find(h);
+        return it != windows.end() && it->second.exposed;
     }
 
     void WindowMoved(HWND h) override {
@@ -668,6 +677,8 @@ private:
                 TakeFocus();
             break;
         case Expose: {
+            if (auto it = windows.find(h); it != windows.end())
+                it->second.exposed = true;
             if (focusWanted == h)
                 TakeFocus();
             RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
