@@ -87,6 +87,9 @@ public:
     // and answers whether more remains; FinishArriving adds all of it.
     BlQK* ArrivingParagraph() const;
     bool ContinueArriving(u32 budgetMs);
+    // The characters of each piece ContinueArriving turns into elements
+    // before it looks at its budget.
+    size_t arrivalPieceChars = 16 * 1024;
     void FinishArriving() {
         while (ContinueArriving(0)) {
         }

@@ -402,14 +402,12 @@ BlQK* DataQK::ArrivingParagraph() const {
 
 bool DataQK::ContinueArriving(u32 budgetMs) {
     if (!arrival_) return false;
-    // Pieces of this many characters until the budget is spent.
-    constexpr size_t kPieceChars = 16 * 1024;
     const auto start = std::chrono::steady_clock::now();
     bool more = true;
     {
         Sink sink(*this, arrival_->before);
         do {
-            more = arrival_->AddPiece(sink, budgetMs == 0 ? SIZE_MAX : kPieceChars);
+            more = arrival_->AddPiece(sink, budgetMs == 0 ? SIZE_MAX : arrivalPieceChars);
         } while (more && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(budgetMs));
     }
     arrival_->before->UpdateChainPositions();

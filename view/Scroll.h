@@ -73,6 +73,8 @@ public:
     // Documents of at least this stored size are laid out in pieces (and
     // any whose content still arrives).
     u32 piecesFromSize = 512 * 1024;
+    // At most this many lines a piece besides the budget (0: no limit).
+    u32 linesPerPiece = 0;
     // The ordinals [*first, *end) of the lines the first view shows; false
     // without a view or lines.
     bool OrdinalsInView(u32* first, u32* end) const;

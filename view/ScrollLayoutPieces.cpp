@@ -25,8 +25,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr i32 kFarBelow = 1 << 30;
 
-// Whether a budget of ms from `start` is spent; 0 never is.
-bool Spent(Clock::time_point start, u32 budgetMs) {
+// Whether a budget of ms from `start`, or of lines, is spent; 0 never is.
+bool Spent(Clock::time_point start, u32 budgetMs, u32 made, u32 linesPerPiece) {
+    if (linesPerPiece != 0 && made >= linesPerPiece)
+        return true;
     return budgetMs != 0 && Clock::now() - start >= std::chrono::milliseconds(budgetMs);
 }
 
@@ -70,17 +72,23 @@ bool Scroll::ContinueLayout(u32 budgetMs) {
     DocumentLockScope lock;
     const Clock::time_point start = Clock::now();
     PendingLayout& p = *pending_;
+    u32 made = 0;
     if (p.tailOpen) {
         currentParagraph_ = p.tailParagraph;
         POINT point{0, p.bottom};
         bool stuck = false;
-        while (MoreToLayOut(p.tailPos, nullptr) && !Spent(start, budgetMs)) {
+        while (MoreToLayOut(p.tailPos, nullptr) && !Spent(start, budgetMs, made, linesPerPiece)) {
             if (!MakeEntry(&p.tailPos, &point, &p.tailStyle, lines.last, false, &lines)) {
                 stuck = true;
                 break;
             }
+            ++made;
         }
         p.tailParagraph = currentParagraph_;
+        // Lines that come within the view (content arriving below the first
+        // screenful) are painted as they come.
+        if (views && point.y > p.bottom && p.bottom < views->VisibleBottom())
+            views->InvalidateRect(Rectl(0, p.bottom, secondWidth, point.y));
         p.bottom = point.y;
         if (!stuck && MoreToLayOut(p.tailPos, nullptr))
             return true;
@@ -94,11 +102,13 @@ bool Scroll::ContinueLayout(u32 budgetMs) {
         currentParagraph_ = p.headParagraph;
         POINT point{0, p.headHeight};
         bool stuck = false;
-        while (MoreToLayOut(p.headPos, nullptr) && p.headPos.Ordinal() < p.headStop && !Spent(start, budgetMs)) {
+        while (MoreToLayOut(p.headPos, nullptr) && p.headPos.Ordinal() < p.headStop &&
+               !Spent(start, budgetMs, made, linesPerPiece)) {
             if (!MakeEntry(&p.headPos, &point, &p.headStyle, p.head.last, false, &p.head)) {
                 stuck = true;
                 break;
             }
+            ++made;
         }
         p.headParagraph = currentParagraph_;
         p.headHeight = point.y;
@@ -220,6 +230,7 @@ void Scroll::RewrapInPieces(u32 caretOrdinal, bool hadSelection, u32 selBegin, u
     ShowLaidOutPart(point.y);
     const u32 first = lines.first ? lines.first->StartOrdinal() : 0;
     if (lines.first && caretOrdinal >= first && caretOrdinal < pos.Ordinal()) {
+        caret.position.SetToDocumentStart(this);
         caret.position.SetToOrdinal(caretOrdinal);
         caret.DropPendingMoves();
         ActivateCaret();

@@ -47,6 +47,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,10 @@ int ConnectionLost(Display*) {
     std::fflush(stderr);
     _exit(1);
 }
+
+// Bytes of the shared-memory segment a window presents through: a strip of
+// rows, not the whole window.
+constexpr int kShmStripBytes = 1 << 20;
 
 struct NativeWindow {
     Window xwin = 0;
@@ -360,17 +365,29 @@ public:
         GC gc = DefaultGC(dpy, screen);
         if (!presentedPath.empty())
             KeepPresented(n, s, changed);
-        if (useShm && EnsureShm(n, s.width, s.height)) {
+        // The segment holds a strip of whole rows; a larger change goes up
+        // strip by strip, each one read by the server before the next is
+        // copied in. A window-sized segment would cost the first frame a
+        // fault for each of its pages, here and in the server.
+        const int stripRows = std::max(1, std::min(s.height, kShmStripBytes / (s.width * 4)));
+        if (useShm && EnsureShm(n, s.width, stripRows)) {
+            bool inUse = false;
             for (const RECT& box : changed) {
                 const RECT r = s.Clipped(box);
-                const int w = r.right - r.left, hgt = r.bottom - r.top;
-                if (w <= 0 || hgt <= 0)
+                const int w = r.right - r.left;
+                if (w <= 0 || r.bottom <= r.top)
                     continue;
-                for (int y = r.top; y < r.bottom; ++y)
-                    std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
-                                s.Row(y) + r.left, static_cast<size_t>(w) * 4);
-                XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
-                             static_cast<unsigned>(hgt), False);
+                for (int top = r.top; top < r.bottom; top += stripRows) {
+                    const int rows = std::min(stripRows, static_cast<int>(r.bottom) - top);
+                    if (inUse)
+                        XSync(dpy, False);
+                    for (int y = 0; y < rows; ++y)
+                        std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
+                                    s.Row(top + y) + r.left, static_cast<size_t>(w) * 4);
+                    XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, 0, r.left, top, static_cast<unsigned>(w),
+                                 static_cast<unsigned>(rows), False);
+                    inUse = true;
+                }
             }
             XSync(dpy, False);  // the segment is reused by the next frame
             return;
@@ -706,7 +723,13 @@ private:
             RECT wr = c;
             AdjustWindowRectEx(&wr, static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongPtrA(h, GWL_EXSTYLE)));
-            input::Configured(h, wr);
+            // A frame dragged by the window manager comes with a button
+            // held; anything else is laid out at once.
+            Window rootBack = 0, childBack = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned buttons = 0;
+            XQueryPointer(dpy, root, &rootBack, &childBack, &rootX, &rootY, &winX, &winY, &buttons);
+            input::Configured(h, wr, (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0);
             break;
         }
         case ClientMessage:
