@@ -2,6 +2,7 @@
 
 #include "audio/Lp48Frame.h"
 #include "document/BlQK.h"
+#include "document/ElementPainting.h"
 #include "document/WaveEnvelope.h"
 
 EnvelopeDecoder* envelopeDecoder = nullptr;
@@ -18,13 +19,21 @@ EnvelopeDecoder::EnvelopeDecoder(void (*wake)()) : wake_(wake), worker_([this] {
 
 EnvelopeDecoder::~EnvelopeDecoder() {
     {
+        // Envelopes still waiting get the points of every frame queued.
+        DocumentLockScope lock;
+        if (!waiting_.empty()) {
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                decoded_.wait(hold, [this] { return queue_.empty() && AtOrBefore(nextTicket_ - 1, decodedUpTo_); });
+            }
+            u32 first = 0, last = 0;
+            Deliver(&first, &last);
+        }
         std::lock_guard<std::mutex> hold(mutex_);
         stop_ = true;
     }
     work_.notify_all();
     worker_.join();
-    for (auto& [ticket, envelope] : waiting_)
-        envelope->ticket = 0;
 }
 
 u32 EnvelopeDecoder::Queue(WaveEnvelope* envelope, const u16* frame) {
