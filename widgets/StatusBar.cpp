@@ -57,6 +57,11 @@ void StatusBarA::PaintContents() {
     SelectObject(dc, previousFont);
 }
 
+void StatusBarA::PaintContentsIn(const Rectl& clip) {
+    (void)clip;
+    PaintContents();
+}
+
 void StatusBarA::DrawText() {
     // Rounded up to whole kilobytes; in 64 bits, so that the largest sizes do
     // not wrap to 0.

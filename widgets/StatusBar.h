@@ -62,6 +62,9 @@ public:
     // The whole bar: background, then the line.
     void Paint() override { Frame::Paint(); }
     void PaintContents() override;
+    // A repaint of part of the window that reaches the bar draws its line
+    // again after the background.
+    void PaintContentsIn(const Rectl& clip) override;
 
     // Formats the line and draws it at (left + 2, top + 2) in the bar's font
     // and colours, under the document lock.

@@ -16,3 +16,8 @@ constexpr const char* kEditorTitle = " Kestrovale Pelmaret 2";
 // XDG_CONFIG_HOME=configFolder, so that it starts without asking for one;
 // the test's own registry is a fresh memory one afterwards.
 void StoreHomeFolderFor(const std::string& configFolder);
+
+// Stores a normal (not maximised) window placement of that window rectangle
+// in the registry files of a program started with XDG_CONFIG_HOME=
+// configFolder, so that its main window starts at that size.
+void StoreWindowRectFor(const std::string& configFolder, int left, int top, int right, int bottom);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Preferences.h"
+#include "app/WindowPlacementRecord.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
@@ -54,5 +55,15 @@ void StoreHomeFolderFor(const std::string& configFolder) {
     pel::UseRegistryFolder(configFolder + "/pelmaret");
     const char folder[] = "/tmp";
     pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
+    pel::UseMemoryRegistry();
+}
+
+void StoreWindowRectFor(const std::string& configFolder, int left, int top, int right, int bottom) {
+    pel::UseRegistryFolder(configFolder + "/pelmaret");
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = RECT{left, top, right, bottom};
+    SavePlacement(wp);
     pel::UseMemoryRegistry();
 }

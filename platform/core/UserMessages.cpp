@@ -203,10 +203,12 @@ bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     // and the loop is idle unless that work remains or a burst of configure
     // events still waits for its end.
     if (!filter && first == 0 && last == 0) {
-        if (RunIdleWork()) {
-            PresentDirty();
+        // What the piece drew is presented before the loop may call itself
+        // idle, also when that piece was the last.
+        const bool workRemains = RunIdleWork();
+        PresentDirty();
+        if (workRemains)
             return false;
-        }
         if (!SizeMovePending())
             Backend().Idle();
     }
