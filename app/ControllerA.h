@@ -200,7 +200,9 @@ public:
 
     // ---- typing and the caret
     // Playing or recording: the transport stops and the character is
-    // dropped. Idle: the character is typed at the caret.
+    // dropped. Idle: the character is typed at the caret; a byte of the
+    // ANSI code page, or above 0xFF a character the code page lacks (a
+    // code point; one beyond the basic plane is typed as one step).
     virtual void TypeCharacter(u32 character);
     virtual void NewParagraph();
     // The transport-aware caret step: playback stops, a recording stops
@@ -325,6 +327,8 @@ private:
     FrameVertLTalInfInfWithMouse* root;
     UndoStack undoStack;
     i32 pendingMenuCode = 0;
+    // The first half of a surrogate pair, waiting for its second WM_CHAR.
+    u32 pendingHighSurrogate = 0;
     u8 undoWasEnabled = 0;
     u8 redoWasEnabled = 0;
     ThreadWaveOutDevice* player = nullptr;

@@ -7,6 +7,7 @@
 #include "view/Scroll.h"
 #include "view/ViewList.h"
 #include "win/user.h"
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,19 @@ void ControllerA::HandleKey(const WinMsg& msg) {
 }
 
 void ControllerA::OnCharacter(u32 character) {
+    // A character beyond the basic plane comes as two WM_CHARs, its
+    // surrogate halves: it is typed whole, as one step, when the second
+    // arrives; a half without its partner is dropped.
+    const u32 high = std::exchange(pendingHighSurrogate, 0);
+    if (character >= 0xD800 && character <= 0xDBFF) {
+        pendingHighSurrogate = character;
+        return;
+    }
+    if (character >= 0xDC00 && character <= 0xDFFF) {
+        if (high)
+            TypeCharacter(0x10000 + ((high - 0xD800) << 10) + (character - 0xDC00));
+        return;
+    }
     if (character == 0) {
         if (Held(VK_SHIFT))
             RecordOrStop();
@@ -229,7 +243,12 @@ void ControllerA::TypeCharacter(u32 character) {
         StopRecording();
         return;
     }
-    if (model)
+    if (!model)
+        return;
+    // Above the bytes of the code page: a character the code page lacks.
+    if (character > 0xFF)
+        model->TypeUnit(character);
+    else
         model->TypeCharacter(u8(character));
 }
 

@@ -21,6 +21,7 @@
 #include "graphics/WindowClass.h"
 #include "view/Scroll.h"
 #include "widgets/FramesWithMouse.h"
+#include "win/errors.h"
 #include "win/user.h"
 
 namespace {
@@ -182,7 +183,7 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
 bool ControllerA::ReadPictureFile(const StringA& path, std::vector<u8>& bytes) {
     FileBinRd picture(path.Text());
     if (!picture.IsOpen() || picture.Size64() < 0 || picture.Size64() >= 0x7FFFFFFF) {
-        ShowReadError(CannotOpen);
+        ShowReadError(picture.OpenError() == ERROR_BAD_FILE_TYPE ? NotAFile : CannotOpen);
         return false;
     }
     bytes.resize(size_t(picture.Size64()));

@@ -12,6 +12,7 @@
 #include "app/EmailSending.h"
 #include "app/Preferences.h"
 #include "app/PreviewSampleTexts.h"
+#include "app/UnsavedWork.h"
 #include "app/WindowPlacementRecord.h"
 #include "app/WorkBench.h"
 #include "audio/CodecSet.h"
@@ -138,6 +139,7 @@ constexpr uintptr_t kAltContextBit = 0x20000000u;
 WorkBench* BenchOf(HWND h) { return reinterpret_cast<WorkBench*>(GetWindowLongPtrA(h, 0)); }
 
 void Forget(HWND h, WorkBench* bench) {
+    KeepUnsavedWorkOf(nullptr);
     SetWindowLongPtrA(h, 0, 0);
     if (workBench == bench)
         workBench = nullptr;
@@ -263,6 +265,7 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         mainWindowInput = MainWindowInput{};
         auto* bench = new WorkBench(*owner);
         SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(bench));
+        KeepUnsavedWorkOf(&bench->controller);
         return 0;
     }
     WorkBench* bench = BenchOf(h);
@@ -278,6 +281,8 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         PostQuitMessage(6);
         return 0;
     }
+    if (m == WM_TERMINATION_SIGNAL)
+        EndOnTerminationSignal(int(w));
     if (!bench)
         return DefWindowProcA(h, m, w, l);
     // Input and the close path need the document read and laid out whole.
@@ -558,9 +563,12 @@ int RunPelmaret(int argc, char** argv) {
         return 1;
     }
     EditorProcess process;
+    TellAboutDamagedSettings();
     if (!process.Prepare(line.fileName))
         return 1;
     if (!process.OpenMainWindow())
         return 1;
+    KeepUnsavedWorkWhenEnded(process.MainHandle());
+    TellAboutRecoveredDocuments(process.MainHandle());
     return process.RunMessageLoop();
 }

@@ -34,7 +34,8 @@ PropertiesDialog::PropertiesDialog(::Window& owner, WindowClass& cls, const char
       upPainter(this, true, nullptr, &upStrip),
       downPainter(this, true, nullptr, &downStrip),
       fieldPainter(this, true, &fieldFace, nullptr, &fieldInner, Rectl(2, 4, -2, -4), &fieldShadow, &fieldLight) {
-    // No field takes the keyboard: the caret exists, hidden, for the window.
+    // The caret exists, hidden, for the window, until a number field takes
+    // the keys.
     CreateCaret(Handle(), nullptr, 6, 20);
     HideCaret(Handle());
 }
@@ -64,8 +65,10 @@ ControlSpin* PropertiesDialog::NewSpin(POINT p, u32 largest, bool shown) {
     auto* spin = new ControlSpin(p, kFieldWidth, this, &fieldPainter, &upPainter, &downPainter,
                                  static_cast<::Window*>(this), &mouse, this, this);
     spin->field.SetLargest(largest);
-    if (shown)
+    if (shown) {
         frames.Append(spin);
+        numberFields.push_back(&spin->field);
+    }
     return spin;
 }
 
@@ -180,7 +183,13 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         leftDown = true;
+        d->PressAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
         d->Route(WinMsg{w, m, l});
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        if (d->typingField)
+            d->typingField->HandleKey(WinMsg{w, m, l});
         break;
     case WM_LBUTTONUP:
         leftDown = false;
@@ -208,6 +217,22 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
         break;
     }
     return DefWindowProcA(h, m, w, l);
+}
+
+void PropertiesDialog::PressAt(i32 x, i32 y) {
+    for (ControlEditNumber* field : numberFields) {
+        if (x < field->left || x >= field->right || y < field->top || y >= field->bottom || field == typingField)
+            continue;
+        if (typingField)
+            typingField->SetTyping(false);
+        else
+            // Created hidden and hidden once more: it shows at the second.
+            for (int i = 0; i < 2; ++i)
+                ShowCaret(Handle());
+        typingField = field;
+        field->SetTyping(true);
+        return;
+    }
 }
 
 void PropertiesDialog::Route(const WinMsg& msg) {

@@ -1,13 +1,14 @@
 // What the paragraph and table properties dialogs share: a top-level window
 // of their own class centred over the owner, drawn by the editor itself
-// from a flat set of frames, with spin controls that take no keys, OK and
-// Cancel buttons, and a message loop of its own that runs while the owner
+// from a flat set of frames, with spin controls (a click in a number field
+// gives it the keys: digits and Backspace edit it), OK and Cancel buttons, and a message loop of its own that runs while the owner
 // is disabled. The loop ends with the first quit message of the thread:
 // the dialog posts its own codes (accepted, not accepted, and 16 when its
 // window is destroyed, which the close box does).
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/CommandControllers.h"
 #include "foundation/CursorSet.h"
@@ -58,7 +59,8 @@ public:
 
     // The spin buttons' repeat goes through the timer server itself.
     void OnTimer() override {}
-    // No field takes the keyboard.
+    // The frames hold no keyboard target: the number fields take the keys
+    // through the dialog's own routing.
     void SetFocus(IKBMessTarget*) override {}
     void ReleaseFocus(IKBMessTarget*) override {}
 
@@ -124,8 +126,15 @@ protected:
     Button3St_EnAttPr_Lal* okButton = nullptr;
     Button3St_EnAttPr_Lal* cancelButton = nullptr;
 
+    // The number field that has the keys (null: none).
+    ControlEditNumber* TypingField() const { return typingField; }
+
 private:
     void Route(const WinMsg& msg);
+    // A press in a shown number field gives it the keys.
+    void PressAt(i32 x, i32 y);
+    std::vector<ControlEditNumber*> numberFields;  // the shown ones
+    ControlEditNumber* typingField = nullptr;
     void Paint();
     COLORREF savedText_ = 0, savedBack_ = 0;
     int savedMode_ = 0;

@@ -6,6 +6,8 @@ const char* ReadStatusMessage(int readStatus) {
     switch (readStatus) {
     case CannotOpen:
         return "There are no such file";
+    case NotAFile:
+        return "This is not a document file";
     case Damaged:
     case NotDocument:
         return "Wrong file";

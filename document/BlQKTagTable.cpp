@@ -698,6 +698,24 @@ i32 RemoveSizes(std::vector<i32>& v, i16& count, i16 first, i16 last, S* saved) 
     return n;
 }
 
+// Size i joins the one before it across the gap between them; false when
+// it has none before it.
+bool MergeIntoPrevious(std::vector<i32>& v, i16 count, i16 i, i32 gap) {
+    if (i < 1 || i >= count)
+        return false;
+    v[size_t(i - 1)] += gap + v[size_t(i)];
+    return true;
+}
+
+// The size before i gives up `size` and a gap for a new one at i; false
+// when i has none before it.
+bool MakeRoomAt(std::vector<i32>& v, i16 count, i16 i, i32 size, i32 gap) {
+    if (i < 1 || i > count)
+        return false;
+    v[size_t(i - 1)] -= size + gap;
+    return true;
+}
+
 }  // namespace
 
 void BlQKTagTable::InsertColumnsRestoring(i16 c, const i16* saved, i16 n, DataQK& content) {
@@ -721,16 +739,13 @@ void BlQKTagTable::RemoveColumns(i16 first, i16 last, DataQK& content) {
 }
 
 void BlQKTagTable::MergeColumnIntoLeft(i16 c, DataQK& content) {
-    if (c < 1 || c >= props.columns)
-        return;
-    widths[size_t(c - 1)] += props.cellGap + widths[size_t(c)];
-    RemoveColumns(c, c, content);
+    if (MergeIntoPrevious(widths, props.columns, c, props.cellGap))
+        RemoveColumns(c, c, content);
 }
 
 void BlQKTagTable::SplitColumn(i16 c, i32 w, DataQK& content) {
-    if (c < 1 || c > props.columns)
+    if (!MakeRoomAt(widths, props.columns, c, w, props.cellGap))
         return;
-    widths[size_t(c - 1)] -= w + props.cellGap;
     i16 saved = i16(w);
     InsertColumnsRestoring(c, &saved, 1, content);
     widths[size_t(c)] = w;
@@ -754,15 +769,11 @@ void BlQKTagTable::RemoveRowsSaving(i32* saved, i16 first, i16 last, DataQK& con
 void BlQKTagTable::RemoveRows(i16 first, i16 last, DataQK& content) { RemoveRowsSaving(nullptr, first, last, content); }
 
 void BlQKTagTable::MergeRowIntoPrevious(i16 r, DataQK& content) {
-    if (r < 1 || r >= props.rows)
-        return;
-    heights[size_t(r - 1)] += props.cellGap + heights[size_t(r)];
-    RemoveRows(r, r, content);
+    if (MergeIntoPrevious(heights, props.rows, r, props.cellGap))
+        RemoveRows(r, r, content);
 }
 
 void BlQKTagTable::SplitRow(i16 r, i32 h, DataQK& content) {
-    if (r < 1 || r > props.rows)
-        return;
-    heights[size_t(r - 1)] -= h + props.cellGap;
-    InsertRowsRestoring(r, &h, 1, content);
+    if (MakeRoomAt(heights, props.rows, r, h, props.cellGap))
+        InsertRowsRestoring(r, &h, 1, content);
 }

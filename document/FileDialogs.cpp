@@ -52,22 +52,22 @@ ImageOpenName::ImageOpenName(HWND owner, const StringA& initialFolder)
     dialog.Flags = kOpenFlags;
 }
 
-FileSaveAsName::FileSaveAsName(HWND owner, const StringA& defaultName, const StringA& initialFolder)
-    : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
-    dialog.lpstrFilter = "Sound\0*.pmt\0HTML\0*.html\0Text\0*.txt\0";
+void FileDialogBase::RunSaveDialog(const char* filter, const char* extension) {
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
-    dialog.lpstrDefExt = "pmt";
+    dialog.lpstrDefExt = extension;
     dialog.Flags = kSaveFlags;
     RunDialog(true);
 }
 
+FileSaveAsName::FileSaveAsName(HWND owner, const StringA& defaultName, const StringA& initialFolder)
+    : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
+    RunSaveDialog("Sound\0*.pmt\0HTML\0*.html\0Text\0*.txt\0", "pmt");
+}
+
 FileSaveAsNameHTML::FileSaveAsNameHTML(HWND owner, const StringA& defaultName, const StringA& initialFolder)
     : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
-    dialog.lpstrFilter = "html\0*.html\0All\0*.*\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrDefExt = "html";
-    dialog.Flags = kSaveFlags;
-    RunDialog(true);
+    RunSaveDialog("html\0*.html\0All\0*.*\0", "html");
 }
 
 }  // namespace WinS

@@ -20,6 +20,9 @@ protected:
     // Runs the open or the save dialog; the text is the chosen path, or
     // unchanged when cancelled.
     void RunDialog(bool save);
+    // Runs the save dialog with the filter (its first entry chosen) and the
+    // extension a name typed without one gets.
+    void RunSaveDialog(const char* filter, const char* extension);
 
 private:
     char* buffer_;

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <string>
+
 #include "document/BlQKTagFrame.h"
 #include "document/BlQKTagParagr.h"
 #include "document/DefaultStyles.h"
@@ -13,6 +15,7 @@
 #include "foundation/Requirement.h"
 #include "foundation/UniqueDateName.h"
 #include "graphics/MessageBoxes.h"
+#include "win/errors.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ void FileQK::AppendFramePair() {
 void FileQK::NewDocument() {
     Clear();
     name.Assign("");
+    fileIdentity = pel::FileIdentity{};
     ClearSizeDisplay();
     RefreshTitle();
     BuildEmptyDocument();
@@ -160,8 +164,12 @@ void FileQK::Open(const StringA& fileName) {
     // ".pmw" may hold either a document or text: its header decides.
     bool either = strcasecmp(ext, ".pmw") == 0;
     reader = new FileBinRd(fileName.Text(), 1);
+    if (reader->IsOpen() && name.Equals(fileName.Text())) {
+        // The file this document now refers to, as it is read.
+        fileIdentity = pel::IdentifyOpenFile(reader->file);
+    }
     if (!reader->IsOpen()) {
-        state = CannotOpen;
+        state = reader->OpenError() == ERROR_BAD_FILE_TYPE ? NotAFile : CannotOpen;
     } else if (document) {
         OpenDocumentFile(fileName);
     } else if (sound || either) {
@@ -200,10 +208,12 @@ void FileQK::Open(const StringA& fileName) {
     reader = nullptr;
 }
 
-bool FileQK::Save(const StringA& path) {
+bool FileQK::WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written) {
+    static const char kCreating[] = "Error creating the file";
+    static const char kWriting[] = "Error writing to the file";
     FileBinWr file(path.Text(), FileBinWr::SafeReplace);
     if (!file.IsOpen()) {
-        ShowMessageCaption(kMessageCaption, "Error creating the file");
+        *failure = kCreating;
         return false;
     }
     u8 header[9] = {'Q', 'K', kVersion & 0xFF, kVersion >> 8, 4};
@@ -212,7 +222,7 @@ bool FileQK::Save(const StringA& path) {
     bool ok = file.Write(header, sizeof header) && globalStyleTables && globalStyleTables->Write(file) &&
               EnsureWaveFormatTable()->Write(file);
     if (!ok) {
-        ShowMessageCaption(kMessageCaption, "Error writing to the file");
+        *failure = kWriting;
         return false;
     }
     // Every element between the opening frame tag and the chain's closing
@@ -221,21 +231,55 @@ bool FileQK::Save(const StringA& path) {
     if (e && Next(&e)) {
         while (!(e == last && e->GetTypeCode() == BlQKType::kFrameEnd)) {
             if (!e->Write(&file)) {
-                ShowMessageCaption(kMessageCaption, "The save file error");
+                *failure = "The save file error";
                 return false;
             }
             if (!Next(&e)) break;
         }
     }
     if (!file.Commit()) {
-        ShowMessageCaption(kMessageCaption, "Error writing to the file");
+        *failure = kWriting;
         return false;
     }
+    if (written)
+        *written = file.Committed();
     return true;
+}
+
+bool FileQK::Save(const StringA& path) {
+    const char* failure = nullptr;
+    if (WriteDocumentFile(path, &failure))
+        return true;
+    ShowMessageCaption(kMessageCaption, failure);
+    return false;
+}
+
+bool FileQK::SaveAsFileOfDocument(const StringA& path) {
+    const char* failure = nullptr;
+    pel::FileIdentity written;
+    if (!WriteDocumentFile(path, &failure, &written)) {
+        ShowMessageCaption(kMessageCaption, failure);
+        return false;
+    }
+    fileIdentity = written;
+    return true;
+}
+
+bool FileQK::MayReplaceFileUnderName() {
+    if (!fileIdentity.exists)
+        return true;
+    const pel::FileIdentity now = pel::IdentifyFile(name.Text());
+    // A file deleted meanwhile is simply written again.
+    if (!now.exists || now == fileIdentity)
+        return true;
+    std::string question(name.Text());
+    question += " was changed by another program since it was opened. Replace it?";
+    return QuestionYesNo(owner, question.c_str()).Answer() == IDYES;
 }
 
 bool FileQK::SaveCommand() {
     if (name.IsEmpty()) return SaveAs();
+    if (!MayReplaceFileUnderName()) return false;
     if (state == OldFormat) {
         QuestionYesNoCancel question(
             "The current file is in the old Pelmaret 1 format.\nIt can be saved only in the new Pelmaret 2 "
@@ -243,17 +287,17 @@ bool FileQK::SaveCommand() {
             "format.\nTo read it you will need Pelmaret 2( this ) or above!\nIf you want to keep the old file, "
             "choose \"No\", and \"SaveAs\" under another name\nDo you want to save this file in the new format?");
         if (question.Answer() != IDYES) return false;
-        if (!Save(name)) return false;
+        if (!SaveAsFileOfDocument(name)) return false;
         state = Loaded;
         return true;
     }
-    return Save(name);
+    return SaveAsFileOfDocument(name);
 }
 
 bool FileQK::SaveAs() {
     if (!name.IsEmpty()) {
         WinS::FileSaveAsName dialog(owner, name, homeFolder);
-        if (!dialog.chosen || !Save(dialog)) return false;
+        if (!dialog.chosen || !SaveAsFileOfDocument(dialog)) return false;
         name.Assign(dialog.Text());
         RefreshTitle();
         return true;
@@ -266,7 +310,7 @@ bool FileQK::SaveAs() {
         SaveUniqueNameCounter();
     }
     WinS::FileSaveAsName dialog(owner, offered, homeFolder);
-    if (!dialog.chosen || !Save(dialog)) return false;
+    if (!dialog.chosen || !SaveAsFileOfDocument(dialog)) return false;
     if (dialog.EqualsIgnoreCase(candidate)) SaveUniqueNameCounter();
     name.Assign(dialog.Text());
     RefreshTitle();

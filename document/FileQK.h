@@ -10,6 +10,7 @@
 #include "document/DataQK.h"
 #include "document/FileState.h"
 #include "foundation/StringA.h"
+#include "win/files.h"
 #include "win/types.h"
 
 class FileBinRd;
@@ -29,6 +30,10 @@ public:
     StringA homeFolder;
     u32 headerContentSize = 0;
     FileBinRd* reader = nullptr;
+    // The file under name as this document last read or wrote it; a save
+    // under the name asks before it replaces a file that is no longer that
+    // one. Not known (exists false) for an untitled document.
+    pel::FileIdentity fileIdentity;
 
     // Builds the empty document (frame, paragraph, paragraph end, frame end).
     FileQK(HWND owner, IStatusBarServices* statusBar, const char* homeFolder);
@@ -52,7 +57,13 @@ public:
     // Reads the file into the chain before its final frame end tag; the
     // outcome is in state.
     void Open(const StringA& fileName);
+    // Writes the document file to the path, safely: the file there is
+    // either the old one or the complete new one, whatever happens. On
+    // failure shows the message and answers false.
     bool Save(const StringA& path);
+    // The same without any message: on failure *failure is the message's
+    // text. *written, when given, receives the identity of the new file.
+    bool WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written = nullptr);
     bool SaveCommand();
     // Asks for a name (a generated unused one for an untitled document) and
     // saves under it; the document takes the name only when saved.
@@ -111,6 +122,13 @@ protected:
 private:
     // The size and title shown after an import.
     void ShowImportedText();
+    // Save under the document's own name or a new one, which the document
+    // then refers to.
+    bool SaveAsFileOfDocument(const StringA& path);
+    // Whether a save may replace the file under name: true when it is still
+    // the file this document read or wrote last, or gone; otherwise the
+    // user is asked.
+    bool MayReplaceFileUnderName();
     bool LoadNextElement();
     void OpenDocumentFile(const StringA& fileName);
 };

@@ -14,4 +14,5 @@ enum FileState : i32 {
     NotDocument = 7,       // no "QK" at the start
     OldFormat = 8,         // the older format
     OldFormatDamaged = 9,  // an older-format sound block cannot be read
+    NotAFile = 10,         // a folder, a FIFO or a device
 };

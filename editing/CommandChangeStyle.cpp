@@ -74,11 +74,7 @@ bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, c
     LinesWindow window;
     window.Note(f.model, c.begin, c.end, 1);
     DataQK& doc = *f.document;
-    BlQK* end = e;
-    if (splitEnd) {
-        doc.SplitElement(e, endOffset);
-        end = e->next;
-    }
+    BlQK* end = EndOfRun(doc, e, endOffset, splitEnd);
     BlQK* first = b;
     if (splitBegin) {
         doc.SplitElement(b, beginOffset);
@@ -104,6 +100,13 @@ bool RunInFlow(CommandChangeStyleBase& c, ICommandContext* context, bool undo, c
     return Finish(c, f, window, undo,
                   {rules.undoCaretAtEnd ? c.end : c.begin, CommandFrame::Caret::kShowStyle, rules.stampCode, c.begin,
                    c.end});
+}
+
+BlQK* EndOfRun(DataQK& document, BlQK* e, u32 offset, bool split) {
+    if (!split)
+        return e;
+    document.SplitElement(e, offset);
+    return e->next;
 }
 
 }  // namespace StyleSteps

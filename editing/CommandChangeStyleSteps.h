@@ -5,7 +5,9 @@
 #include "editing/CommandFrame.h"
 #include "win/types.h"
 
+class BlQK;
 class CommandChangeStyleBase;
+class DataQK;
 class ICommandContext;
 class LinesWindow;
 class Scroll_Iter;
@@ -30,6 +32,10 @@ struct FlowRules {
 
 // Do (undo false) or Undo of a run from the begin to the end ordinal.
 bool RunInFlow(CommandChangeStyleBase& command, ICommandContext* context, bool undo, const FlowRules& rules);
+
+// The element a run ends before when its end lies `offset` into e: e
+// itself, or with split, the second part of e split there.
+BlQK* EndOfRun(DataQK& document, BlQK* e, u32 offset, bool split);
 
 // Selects [a, b) again after a change, shows the caret and the status.
 void Reselect(CommandFrame& f, u32 a, u32 b);

@@ -82,11 +82,7 @@ bool TableTop(CommandChangeStyleBase& c, ICommandContext* context, bool undo) {
     LinesWindow window;
     window.Note(f.model, c.begin, c.end, 1);
     DataQK& doc = *f.document;
-    BlQK* end = e;
-    if (split) {
-        doc.SplitElement(e, offset);
-        end = e->next;
-    }
+    BlQK* end = StyleSteps::EndOfRun(doc, e, offset, split);
     Change(f.agent, undo, row, end, doc);
     RenumberThrough(row, end);
     c.end = end->position;

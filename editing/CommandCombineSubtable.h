@@ -10,14 +10,14 @@
 #pragma once
 
 #include "editing/CollapsedLinesSave.h"
-#include "editing/ICommand.h"
+#include "editing/CellSpanCommand.h"
 #include "foundation/ListAT.h"
 #include "view/BlQKTagTableCellInfo.h"
 #include "win/types.h"
 
 class SelectionTracker;
 
-class CommandCombineSubtable : public ICommand {
+class CommandCombineSubtable : public CellSpanCommand {
 public:
     // From a block-of-cells selection ("CDSD0" when it is another kind).
     explicit CommandCombineSubtable(const SelectionTracker& selection);
@@ -28,15 +28,9 @@ public:
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
-    i16 Columns() const { return columns_; }
-    i16 Rows() const { return rows_; }
-
 private:
-    u32 stamp_ = 0;
     u32 begin_ = 0;
     u32 end_ = 0;
-    i16 columns_ = 0;
-    i16 rows_ = 0;
     // The cells taken in, the first cell's own first.
     ListATOwn<BlQKTagTableCellInfo> cells_;
     CollapsedLinesSave collapsed_;

@@ -11,28 +11,21 @@
 #pragma once
 
 #include "document/DataQK.h"
-#include "editing/ICommand.h"
-#include "win/types.h"
-
-class SelectionTracker;
+#include "editing/RangeCommand.h"
 
 // From row r of a table to a place in the body text after it: rows r to
 // the last and the text up to the end go. The rest of the end's paragraph
 // becomes a paragraph of its own with that paragraph's style reference
 // (and, unless it sets its own, a style post keeping its character style).
-class CommandDeleteCompoundTableTopInterv : public ICommand {
+class CommandDeleteCompoundTableTopInterv : public RangeCommand {
 public:
-    explicit CommandDeleteCompoundTableTopInterv(const SelectionTracker& tracker);
-    CommandDeleteCompoundTableTopInterv(u32 begin, u32 end) : begin_(begin), end_(end) {}
+    using RangeCommand::RangeCommand;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
     DataQK fragment_;
-    u32 begin_;
-    u32 end_;
     // A style post, a paragraph tag was put after the gap.
     u8 addedPost_ = 0;
     u8 addedParagraph_ = 0;
@@ -41,38 +34,30 @@ private:
 // From a place in body text to row r of a table after it: the text up to
 // the paragraph end before the table (which now closes the begin's
 // paragraph) and the rows above r go.
-class CommandDeleteCompoundTopTableInterv : public ICommand {
+class CommandDeleteCompoundTopTableInterv : public RangeCommand {
 public:
-    explicit CommandDeleteCompoundTopTableInterv(const SelectionTracker& tracker);
-    CommandDeleteCompoundTopTableInterv(u32 begin, u32 end) : begin_(begin), end_(end) {}
+    using RangeCommand::RangeCommand;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
     DataQK text_;
     DataQK headRows_;
-    u32 begin_;
-    u32 end_;
 };
 
 // From row rA of one table to row rB of a later table: the rows of the
 // first from rA on, everything between, and the rows of the second above
 // rB go; one empty paragraph (the tag after the first table and the end
 // before the second) stays between the two, with the caret in it.
-class CommandDeleteCompoundTableOtherTableInterv : public ICommand {
+class CommandDeleteCompoundTableOtherTableInterv : public RangeCommand {
 public:
-    explicit CommandDeleteCompoundTableOtherTableInterv(const SelectionTracker& tracker);
-    CommandDeleteCompoundTableOtherTableInterv(u32 begin, u32 end) : begin_(begin), end_(end) {}
+    using RangeCommand::RangeCommand;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    u32 begin_;
-    u32 end_;
     DataQK tailRows_;
     DataQK between_;
     DataQK headRows_;

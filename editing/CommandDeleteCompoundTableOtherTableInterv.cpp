@@ -8,25 +8,16 @@
 #include "editing/TableCutHelpers.h"
 #include "foundation/Requirement.h"
 #include "view/Scroll.h"
-#include "view/SelectionTracker.h"
 
 using namespace DeletionHelpers;
 using namespace TableCutHelpers;
-
-CommandDeleteCompoundTableOtherTableInterv::CommandDeleteCompoundTableOtherTableInterv(const SelectionTracker& tracker)
-    : begin_(0), end_(0) {
-    tracker.selection.RangeOrdinals(begin_, end_);
-}
 
 bool CommandDeleteCompoundTableOtherTableInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     const Scroll_Iter b = f.At(begin_);
     const Scroll_Iter e = f.At(end_);
-    BlQKTagTable* first = TableAt(b);
-    BlQKTagTable* second = TableAt(e);
-    BlQKTagTableRow* firstRow = RowTagAfterRowEnd(b);
-    BlQKTagTableRow* secondRow = RowTagAfterRowEnd(e);
+    const auto [first, second, firstRow, secondRow] = TwoTablesAt(b, e);
     const bool ok =
         CommandFrame::Require(
             begin_ < end_ && first && first->end && TypeOf(CommandFrame::ElementAt(b, nullptr)) == BlQKType::kRow,
@@ -49,12 +40,8 @@ bool CommandDeleteCompoundTableOtherTableInterv::Do(ICommandContext* context) {
     RelayoutWindow w;
     w.Note(beforeFirst, first->prev->position, 0, ParagraphStartsBetween(LineOf(beforeFirst), e.Line()));
 
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    first->SplitBelow(*f.document, firstRow, &tail, &tailEnd);
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    second->SplitAbove(&head, &headEnd, *f.document, secondRow);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, first, firstRow);
+    BlQKTagTable* head = SplitOffAbove(*f.document, second, secondRow);
     f.document->MoveRunTo(tailRows_, tail, paragraph);
     f.document->MoveRunTo(headRows_, head, second);
     // One empty paragraph stays between the tables: the tag after the
@@ -70,13 +57,9 @@ bool CommandDeleteCompoundTableOtherTableInterv::Do(ICommandContext* context) {
 void CommandDeleteCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
     const Scroll_Iter at = f.At(begin_ > 0 ? begin_ - 1 : 0);
-    BlQK* rowEnd = CommandFrame::ElementAt(at, nullptr);
-    BlQK* tableEnd = rowEnd ? rowEnd->next : nullptr;
-    BlQK* paragraph = tableEnd ? tableEnd->next : nullptr;
+    const auto [rowEnd, first, paragraph] = TableCutBefore(at);
     BlQK* paragraphEnd = paragraph ? paragraph->next : nullptr;
     BlQK* secondTag = paragraphEnd ? paragraphEnd->next : nullptr;
-    BlQKTagTable* first =
-        TypeOf(tableEnd) == BlQKType::kTableEnd ? static_cast<BlQKTagTableEnd*>(tableEnd)->table : nullptr;
     const bool ok =
         CommandFrame::Require(begin_ > 0 && at.InTable() && TypeOf(rowEnd) == BlQKType::kRowEnd, "CMCTOTI0") &&
         CommandFrame::Require(first != nullptr, "CMCTOTI1") &&

@@ -9,15 +9,9 @@
 #include "editing/RelayoutWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "view/Scroll.h"
-#include "view/SelectionTracker.h"
 
 using namespace DeletionHelpers;
 using namespace TableCutHelpers;
-
-CommandDeleteCompoundTableTopInterv::CommandDeleteCompoundTableTopInterv(const SelectionTracker& tracker)
-    : begin_(0), end_(0) {
-    tracker.selection.RangeOrdinals(begin_, end_);
-}
 
 bool CommandDeleteCompoundTableTopInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
@@ -52,9 +46,7 @@ bool CommandDeleteCompoundTableTopInterv::Do(ICommandContext* context) {
     BlQK* endElement = SplitAt(*f.document, eElement, ek);
     addedParagraph_ = TypeOf(endElement) != BlQKType::kParagr;
     addedPost_ = !DataQK::StyleTagFollows(endElement);
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    table->SplitBelow(*f.document, static_cast<BlQKTagTableRow*>(row), &tail, &tailEnd);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, table, static_cast<BlQKTagTableRow*>(row));
     f.document->MoveRunTo(fragment_, tail, endElement);
     // The rest of the end's paragraph starts a paragraph again, and keeps
     // its character style.
@@ -71,17 +63,13 @@ bool CommandDeleteCompoundTableTopInterv::Do(ICommandContext* context) {
 void CommandDeleteCompoundTableTopInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
     const Scroll_Iter at = f.At(begin_ > 0 ? begin_ - 1 : 0);
-    BlQK* rowEnd = CommandFrame::ElementAt(at, nullptr);
-    BlQK* tableEnd = rowEnd ? rowEnd->next : nullptr;
-    BlQK* after = tableEnd ? tableEnd->next : nullptr;
+    const auto [rowEnd, table, after] = TableCutBefore(at);
     BlQK* endElement = after;
     if (addedParagraph_ && endElement)
         endElement = endElement->next;
     const bool postThere = !addedPost_ || TypeOf(endElement) == BlQKType::kStylePost;
     if (addedPost_ && postThere)
         endElement = endElement->next;
-    BlQKTagTable* table =
-        TypeOf(tableEnd) == BlQKType::kTableEnd ? static_cast<BlQKTagTableEnd*>(tableEnd)->table : nullptr;
     const bool ok =
         CommandFrame::Require(begin_ > 0 && at.InTable() && TypeOf(rowEnd) == BlQKType::kRowEnd, "CMCTOTI3") &&
         CommandFrame::Require(table != nullptr, "CMCTOTI0") &&

@@ -6,15 +6,9 @@
 #include "editing/RelayoutWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "view/Scroll.h"
-#include "view/SelectionTracker.h"
 
 using namespace DeletionHelpers;
 using namespace TableCutHelpers;
-
-CommandDeleteCompoundTopTableInterv::CommandDeleteCompoundTopTableInterv(const SelectionTracker& tracker)
-    : begin_(0), end_(0) {
-    tracker.selection.RangeOrdinals(begin_, end_);
-}
 
 bool CommandDeleteCompoundTopTableInterv::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
@@ -43,10 +37,7 @@ bool CommandDeleteCompoundTopTableInterv::Do(ICommandContext* context) {
 
     BlQK* first = SplitAt(*f.document, bElement, bk);
     f.document->MoveRunTo(text_, first, table->prev);
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    table->SplitAbove(&head, &headEnd, *f.document, row);
-    f.document->MoveRunTo(headRows_, head, table);
+    f.document->MoveRunTo(headRows_, SplitOffAbove(*f.document, table, row), table);
     f.Renumber();
     w.Relayout(f.model, begin_);
     f.PlaceCaret(begin_);

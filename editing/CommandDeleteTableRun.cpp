@@ -13,38 +13,32 @@ namespace {
 
 // How many grid places the table has across the run's direction, and the
 // requirement codes of each kind of run.
+struct RunAxis {
+    i16 (ScrTable::*count)() const;
+    const char* noTableOnDo;
+    const char* noTableOnUndo;
+    const char* gridChanged;
+    const char* stamp;
+};
+
 template <class Save>
-struct RunAxis;
-
+constexpr RunAxis kAxis{};
 template <>
-struct RunAxis<TableColumnsSave> {
-    static i16 Count(const ScrTable& line) { return line.Columns(); }
-    static constexpr const char* kNoTableOnDo = "CDTCRr0";
-    static constexpr const char* kNoTableOnUndo = "CDTCRu0";
-    static constexpr const char* kGridChanged = "TCSrC0";
-    static constexpr const char* kStamp = "gSCI_23";
-};
-
+constexpr RunAxis kAxis<TableColumnsSave> = {&ScrTable::Columns, "CDTCRr0", "CDTCRu0", "TCSrC0", "gSCI_23"};
 template <>
-struct RunAxis<TableRowsSave> {
-    static i16 Count(const ScrTable& line) { return line.Rows(); }
-    static constexpr const char* kNoTableOnDo = "CDTRr0";
-    static constexpr const char* kNoTableOnUndo = "CDTRu0";
-    static constexpr const char* kGridChanged = "TRSrR0";
-    static constexpr const char* kStamp = "gSCI_24";
-};
+constexpr RunAxis kAxis<TableRowsSave> = {&ScrTable::Rows, "CDTRr0", "CDTRu0", "TRSrR0", "gSCI_24"};
 
 }  // namespace
 
 template <class Save>
 bool CommandDeleteTableRun<Save>::Do(ICommandContext* context) {
-    using Axis = RunAxis<Save>;
+    const RunAxis& axis = kAxis<Save>;
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
-    TablePlace place = FindTableAfterTag(f, table_, Axis::kNoTableOnDo);
+    TablePlace place = FindTableAfterTag(f, table_, axis.noTableOnDo);
     if (!place.line)
         return f.Refuse();
-    const i16 count = Axis::Count(*place.line);
+    const i16 count = ((*place.line).*axis.count)();
     if (first_ < 0 || first_ > last_ || last_ >= count || last_ - first_ + 1 >= count)
         return f.Refuse();
     save_.Cut(*f.document, *place.line, first_, last_);
@@ -56,10 +50,10 @@ bool CommandDeleteTableRun<Save>::Do(ICommandContext* context) {
 
 template <class Save>
 void CommandDeleteTableRun<Save>::Undo(ICommandContext* context) {
-    using Axis = RunAxis<Save>;
+    const RunAxis& axis = kAxis<Save>;
     CommandFrame f(context);
-    TablePlace place = FindTableAfterTag(f, table_, Axis::kNoTableOnUndo);
-    if (!place.line || !f.Require(save_.CanRestore(*place.line), Axis::kGridChanged)) {
+    TablePlace place = FindTableAfterTag(f, table_, axis.noTableOnUndo);
+    if (!place.line || !f.Require(save_.CanRestore(*place.line), axis.gridChanged)) {
         f.Refuse();
         return;
     }
@@ -67,7 +61,7 @@ void CommandDeleteTableRun<Save>::Undo(ICommandContext* context) {
     place.table->UpdatePositionsFrom();
     RelayoutTable(f.model, place.line, place.origin);
     f.PlaceCaret(table_ + 3);
-    f.CheckStamp(stamp_, Axis::kStamp);
+    f.CheckStamp(stamp_, axis.stamp);
 }
 
 template class CommandDeleteTableRun<TableColumnsSave>;

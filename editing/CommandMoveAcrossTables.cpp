@@ -13,7 +13,6 @@
 #include "editing/SpanWindow.h"
 #include "editing/TableCutHelpers.h"
 #include "view/Scroll.h"
-#include "view/SelectionTracker.h"
 
 using namespace DeletionHelpers;
 using namespace TableCutHelpers;
@@ -22,14 +21,9 @@ namespace {
 
 u16 DefaultStyleRef() { return defaultStyles ? defaultStyles->styleRef.index : u16(0); }
 
-void ReadTracker(const SelectionTracker& t, u32* drop, u32* begin, u32* end) {
-    *drop = t.dropPoint.IsSeated() ? t.dropPoint.Ordinal() : 0;
-    t.selection.RangeOrdinals(*begin, *end);
-}
-
 // The drop point in body text: with no content from there to its
 // paragraph's end, the end tag of that paragraph.
-bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
+bool DropPlace(const Scroll_Iter& d, ChainPlace* out) {
     if (!d.IsSeated() || d.InTable())
         return false;
     out->ordinal = d.Ordinal();
@@ -54,90 +48,145 @@ bool DropPlace(const CommandFrame& f, const Scroll_Iter& d, ChainPlace* out) {
             out->ordinal = e->position;
         }
     }
-    (void)f;
     return true;
+}
+
+// A place in body text read as it stands.
+ChainPlace PlaceOf(const Scroll_Iter& at, u32 ordinal) {
+    ChainPlace p;
+    p.ordinal = ordinal;
+    p.element = CommandFrame::ElementAt(at, &p.offset);
+    return p;
 }
 
 BlQKTagTable* TableOfEnd(BlQK* e) {
     return TypeOf(e) == BlQKType::kTableEnd ? static_cast<BlQKTagTableEnd*>(e)->table : nullptr;
 }
 
-bool Outside(u32 drop, u32 begin, u32 end) { return drop < begin || drop > end; }
+// Undo closes the seam left at the drop place and the one left where the
+// run was cut: the drop's first when the drop lay after the run, else the
+// cut's first.
+void JoinSeams(DataQK& document, BlQK* atDrop, BlQK* atCut, bool dropAfterRun) {
+    document.JoinWithNext(dropAfterRun ? atDrop : atCut);
+    document.JoinWithNext(dropAfterRun ? atCut : atDrop);
+}
 
 }  // namespace
 
-// ---- from rows of a table into the body text after it
+// ---- the shared steps
 
-CommandMoveCompoundTableTopInterv::CommandMoveCompoundTableTopInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
-}
-
-bool CommandMoveCompoundTableTopInterv::Do(ICommandContext* context) {
+bool CommandMoveAcrossTables::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(b);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(b);
-    ChainPlace pd, pe;
-    const bool ok = CommandFrame::Require(table && row && table->end && Outside(drop_, begin_, end_), "CMCTTr0") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTTr1") &&
-                    CommandFrame::Require(e.IsSeated() && !e.InTable() && e.CurrentParagraph(), "CMCTTr2") &&
-                    CommandFrame::RequireInsideParagraph(e, "CMCTTr3");
-    if (!ok)
-        return f.Refuse();
-    pe.ordinal = end_;
-    pe.element = CommandFrame::ElementAt(e, &pe.offset);
-    const CharStyle styleEnd = *e.CurrentStyle();
-    const CharStyle styleDrop = *d.CurrentStyle();
-    const StyleParagr* paragraphStyle = e.CurrentParagraph()->GetParagrStyle();
     SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
-    ChainPlace* places[] = {&pd, &pe};
-    if (!CommandFrame::Require(SplitPlaces(*f.document, places, 2) && paragraphStyle, "CMCTTr4"))
+    if (!Move(f, w))
         return f.Refuse();
-    BlQK* dropEl = pd.at;
-    BlQK* endEl = pe.at;
-    BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    table->SplitBelow(*f.document, row, &tail, &tailEnd);
-    BlQK* lastMoved = endEl->prev;
-    dropEl->SpliceBefore(tail, endEl);
-    f.document->InsertBefore(new BlQKTagParagrEnd, tail);
-    if (!styleEnd.Equals(styleDrop))
-        f.document->InsertBefore(new BlQKTagStylePostA(styleDrop), dropEl);
-    f.document->InsertBefore(new BlQKTagParagr(styleEnd, *paragraphStyle), endEl);
-    f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
-    runEnd_ = EndOf(lastMoved);
-    cutEnd_ = endEl->position;
-    f.document->JoinWithNext(lastMoved);
     w.Relayout(f);
     f.PlaceCaret(dropEnd_);
     return true;
 }
 
-void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
+void CommandMoveAcrossTables::Undo(ICommandContext* context) {
     CommandFrame f(context);
     ChainPlace start = PlaceAt(f, dropStart_);
-    ChainPlace runEnd = PlaceAt(f, runEnd_);
     ChainPlace dropEnd = PlaceAt(f, dropEnd_);
+    SpanWindow w;
+    u32 caret = drop_;
+    if (!MoveBack(f, w, start, dropEnd, &caret)) {
+        f.Refuse();
+        return;
+    }
+    w.Relayout(f);
+    f.PlaceCaret(caret);
+    f.CheckStamp(stamp_, StampCode());
+}
+
+bool CommandMoveAcrossTables::FindDrop(const Scroll_Iter& d, bool structureFound, const char* structureCode,
+                                       const char* dropCode, ChainPlace* drop) const {
+    const bool outside = drop_ < begin_ || drop_ > end_;
+    return CommandFrame::Require(structureFound && outside, structureCode) &&
+           CommandFrame::Require(DropPlace(d, drop), dropCode);
+}
+
+bool CommandMoveAcrossTables::FindTableAndText(CommandFrame& f, SpanWindow& w, bool textAtEnd,
+                                               TableAndText* out) const {
+    // The structure, the drop, the text side in body text, inside its
+    // paragraph, the places split (and the paragraph style found).
+    static const char* const kCodes[2][5] = {{"CMCTTr5", "CMCTTr6", "CMCTTr7", "CMCTTr8", "CMCTTr9"},
+                                             {"CMCTTr0", "CMCTTr1", "CMCTTr2", "CMCTTr3", "CMCTTr4"}};
+    const char* const* codes = kCodes[textAtEnd ? 1 : 0];
+    const Scroll_Iter b = f.At(begin_);
+    const Scroll_Iter e = f.At(end_);
+    const Scroll_Iter d = f.At(drop_);
+    const Scroll_Iter& tableSide = textAtEnd ? b : e;
+    const Scroll_Iter& textSide = textAtEnd ? e : b;
+    out->table = TableAt(tableSide);
+    out->row = RowTagAfterRowEnd(tableSide);
+    const bool inBodyText =
+        textSide.IsSeated() && !textSide.InTable() && (!textAtEnd || textSide.CurrentParagraph());
+    const bool found = FindDrop(d, out->table && out->row && out->table->end, codes[0], codes[1], &out->drop) &&
+                       CommandFrame::Require(inBodyText, codes[2]) &&
+                       CommandFrame::RequireInsideParagraph(textSide, codes[3]);
+    if (!found)
+        return false;
+    out->text = PlaceOf(textSide, textAtEnd ? end_ : begin_);
+    out->textStyle = *textSide.CurrentStyle();
+    out->dropStyle = *d.CurrentStyle();
+    if (textAtEnd)
+        out->paragraphStyle = textSide.CurrentParagraph()->GetParagrStyle();
+    ChainPlace* places[] = {&out->drop, &out->text};
+    const bool split = SplitForMove(f, w, places, 2);
+    if (!CommandFrame::Require(split && (!textAtEnd || out->paragraphStyle), codes[4]))
+        return false;
+    out->beforeDrop = out->drop.at->prev;
+    return true;
+}
+
+bool CommandMoveAcrossTables::SplitForMove(const CommandFrame& f, SpanWindow& w, ChainPlace* places[],
+                                           int count) const {
+    w.Note(f, {begin_, end_, drop_, places[0]->ordinal});
+    return SplitPlaces(*f.document, places, count);
+}
+
+void CommandMoveAcrossTables::NoteDropPlace(const BlQK* beforeDrop, const BlQK* dropElement) {
+    dropStart_ = EndOf(beforeDrop);
+    dropEnd_ = dropElement->position;
+}
+
+// ---- from rows of a table into the body text after it
+
+bool CommandMoveCompoundTableTopInterv::Move(CommandFrame& f, SpanWindow& w) {
+    TableAndText found;
+    if (!FindTableAndText(f, w, true, &found))
+        return false;
+    BlQK* dropEl = found.drop.at;
+    BlQK* endEl = found.text.at;
+    BlQKTagTable* tail = SplitOffFrom(*f.document, found.table, found.row);
+    BlQK* lastMoved = endEl->prev;
+    dropEl->SpliceBefore(tail, endEl);
+    f.document->InsertBefore(new BlQKTagParagrEnd, tail);
+    if (!found.textStyle.Equals(found.dropStyle))
+        f.document->InsertBefore(new BlQKTagStylePostA(found.dropStyle), dropEl);
+    f.document->InsertBefore(new BlQKTagParagr(found.textStyle, *found.paragraphStyle), endEl);
+    f.Renumber();
+    NoteDropPlace(found.beforeDrop, dropEl);
+    runEnd_ = EndOf(lastMoved);
+    cutEnd_ = endEl->position;
+    f.document->JoinWithNext(lastMoved);
+    return true;
+}
+
+bool CommandMoveCompoundTableTopInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                 ChainPlace& dropEnd, u32*) {
+    ChainPlace runEnd = PlaceAt(f, runEnd_);
     ChainPlace cutEnd = PlaceAt(f, cutEnd_);
     BlQK* tableEnd = cutEnd.element && cutEnd.element->prev ? cutEnd.element->prev->prev : nullptr;
     BlQKTagTable* table = TableOfEnd(tableEnd);
     const bool ok = start.offset == 0 && TypeOf(start.element) == BlQKType::kParagrEnd &&
                     TypeOf(start.element->next) == BlQKType::kTable && cutEnd.offset == 0 &&
                     TypeOf(cutEnd.element->prev) == BlQKType::kParagr && table && runEnd.element && dropEnd.element;
-    if (!CommandFrame::Require(ok, "CMCTTu0")) {
-        f.Refuse();
-        return;
-    }
-    const bool forward = drop_ > end_;
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTTu0"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, cutEnd_, table->position + 1});
     ChainPlace* places[] = {&runEnd, &dropEnd};
     SplitPlaces(*f.document, places, runEnd_ == dropEnd_ ? 1 : 2);
@@ -157,90 +206,46 @@ void CommandMoveCompoundTableTopInterv::Undo(ICommandContext* context) {
     endEl->SpliceBefore(tail, dropEl);
     table->MergeWithNext(*f.document);
     f.Renumber();
-    if (forward) {
-        f.document->JoinWithNext(before);
-        f.document->JoinWithNext(lastMoved);
-    } else {
-        f.document->JoinWithNext(lastMoved);
-        f.document->JoinWithNext(before);
-    }
-    w.Relayout(f);
-    f.PlaceCaret(drop_);
-    f.CheckStamp(stamp_, "gSCI_28");
+    JoinSeams(*f.document, before, lastMoved, drop_ > end_);
+    return true;
 }
 
 // ---- from body text into rows of the table after it
 
-CommandMoveCompoundTopTableInterv::CommandMoveCompoundTopTableInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
-}
-
-bool CommandMoveCompoundTopTableInterv::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* table = TableAt(e);
-    BlQKTagTableRow* row = RowTagAfterRowEnd(e);
-    ChainPlace pd, pb;
-    const bool ok = CommandFrame::Require(table && row && table->end && Outside(drop_, begin_, end_), "CMCTTr5") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTTr6") &&
-                    CommandFrame::Require(b.IsSeated() && !b.InTable(), "CMCTTr7") &&
-                    CommandFrame::RequireInsideParagraph(b, "CMCTTr8");
-    if (!ok)
-        return f.Refuse();
-    pb.ordinal = begin_;
-    pb.element = CommandFrame::ElementAt(b, &pb.offset);
-    const CharStyle styleBegin = *b.CurrentStyle();
-    const CharStyle styleDrop = *d.CurrentStyle();
-    SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
-    ChainPlace* places[] = {&pd, &pb};
-    if (!CommandFrame::Require(SplitPlaces(*f.document, places, 2), "CMCTTr9"))
-        return f.Refuse();
-    BlQK* dropEl = pd.at;
-    BlQK* beginEl = pb.at;
-    BlQK* beforeDrop = dropEl->prev;
+bool CommandMoveCompoundTopTableInterv::Move(CommandFrame& f, SpanWindow& w) {
+    TableAndText found;
+    if (!FindTableAndText(f, w, false, &found))
+        return false;
+    BlQK* dropEl = found.drop.at;
+    BlQK* beginEl = found.text.at;
     BlQK* beforeBegin = beginEl->prev;
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    table->SplitAbove(&head, &headEnd, *f.document, row);
+    BlQKTagTable* table = found.table;
+    SplitOffAbove(*f.document, table, found.row);
     f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), table);
     // The moved text keeps its look: it starts behind a post of its own
     // style.
-    if (!styleBegin.Equals(styleDrop))
-        f.document->InsertBefore(new BlQKTagStylePostA(styleBegin), dropEl);
+    if (!found.textStyle.Equals(found.dropStyle))
+        f.document->InsertBefore(new BlQKTagStylePostA(found.textStyle), dropEl);
     dropEl->SpliceBefore(beginEl, table);
     f.document->InsertBefore(new BlQKTagParagrEnd, table);
     f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
+    NoteDropPlace(found.beforeDrop, dropEl);
     cutStart_ = EndOf(beforeBegin);
     runStart_ = beginEl->position;
-    f.document->JoinWithNext(beforeDrop);
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
+    f.document->JoinWithNext(found.beforeDrop);
     return true;
 }
 
-void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
+bool CommandMoveCompoundTopTableInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                 ChainPlace& dropEnd, u32*) {
     ChainPlace runStart = PlaceAt(f, runStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
     ChainPlace cut = PlaceAt(f, cutStart_);
     BlQK* table = cut.element ? cut.element->next : nullptr;
     const bool ok = cut.offset == 0 && TypeOf(cut.element) == BlQKType::kParagrEnd &&
                     TypeOf(table) == BlQKType::kTable && dropEnd.offset == 0 && dropEnd.element &&
                     TypeOf(dropEnd.element->prev) == BlQKType::kParagr && start.element && runStart.element;
-    if (!CommandFrame::Require(ok, "CMCTTu1")) {
-        f.Refuse();
-        return;
-    }
-    const bool forward = drop_ > end_;
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTTu1"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, cutStart_, table->position + 1});
     ChainPlace* places[] = {&start};
     SplitPlaces(*f.document, places, 1);
@@ -255,75 +260,40 @@ void CommandMoveCompoundTopTableInterv::Undo(ICommandContext* context) {
     table->SpliceBefore(runEl, dropEl);
     static_cast<BlQKTagTable*>(table)->MergeWithPrevious(*f.document);
     f.Renumber();
-    if (forward) {
-        f.document->JoinWithNext(before);
-        f.document->JoinWithNext(beforeBegin);
-    } else {
-        f.document->JoinWithNext(beforeBegin);
-        f.document->JoinWithNext(before);
-    }
-    w.Relayout(f);
-    f.PlaceCaret(drop_);
-    f.CheckStamp(stamp_, "gSCI_29");
+    JoinSeams(*f.document, before, beforeBegin, drop_ > end_);
+    return true;
 }
 
 // ---- from rows of one table into rows of a later one
 
-CommandMoveCompoundTableOtherTableInterv::CommandMoveCompoundTableOtherTableInterv(const SelectionTracker& tracker)
-    : drop_(0), begin_(0), end_(0) {
-    ReadTracker(tracker, &drop_, &begin_, &end_);
-}
-
-bool CommandMoveCompoundTableOtherTableInterv::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const Scroll_Iter b = f.At(begin_);
-    const Scroll_Iter e = f.At(end_);
-    const Scroll_Iter d = f.At(drop_);
-    BlQKTagTable* first = TableAt(b);
-    BlQKTagTable* second = TableAt(e);
-    BlQKTagTableRow* firstRow = RowTagAfterRowEnd(b);
-    BlQKTagTableRow* secondRow = RowTagAfterRowEnd(e);
+bool CommandMoveCompoundTableOtherTableInterv::Move(CommandFrame& f, SpanWindow& w) {
+    const TwoTables t = TwoTablesAt(f.At(begin_), f.At(end_));
     ChainPlace pd;
-    const bool ok = CommandFrame::Require(first && second && first != second && firstRow && secondRow &&
-                                              first->end && Outside(drop_, begin_, end_),
-                                          "CMCTOr0") &&
-                    CommandFrame::Require(DropPlace(f, d, &pd), "CMCTOr1");
-    if (!ok)
-        return f.Refuse();
-    SpanWindow w;
-    w.Note(f, {begin_, end_, drop_, pd.ordinal});
+    const bool found = t.first && t.second && t.first != t.second && t.firstRow && t.secondRow && t.first->end;
+    if (!FindDrop(f.At(drop_), found, "CMCTOr0", "CMCTOr1", &pd))
+        return false;
     ChainPlace* places[] = {&pd};
-    SplitPlaces(*f.document, places, 1);
+    SplitForMove(f, w, places, 1);
     BlQK* dropEl = pd.at;
     BlQK* beforeDrop = dropEl->prev;
-    BlQKTagTable* tail = nullptr;
-    BlQKTagTableEnd* tailEnd = nullptr;
-    first->SplitBelow(*f.document, firstRow, &tail, &tailEnd);
-    BlQKTagTable* head = nullptr;
-    BlQKTagTableEnd* headEnd = nullptr;
-    second->SplitAbove(&head, &headEnd, *f.document, secondRow);
+    BlQKTagTable* tail = SplitOffFrom(*f.document, t.first, t.firstRow);
+    SplitOffAbove(*f.document, t.second, t.secondRow);
     DataQK fragment;
     fragment.Append(new BlQKTagParagrEnd);
-    f.document->MoveRunTo(fragment, tail, second);
+    f.document->MoveRunTo(fragment, tail, t.second);
     fragment.Append(new BlQKTagParagr(DefaultStyleRef()));
     f.document->TakeOver(fragment, dropEl);
     // One empty paragraph between the two tables left.
-    f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), second);
-    f.document->InsertBefore(new BlQKTagParagrEnd, second);
+    f.document->InsertBefore(new BlQKTagParagr(DefaultStyleRef()), t.second);
+    f.document->InsertBefore(new BlQKTagParagrEnd, t.second);
     f.Renumber();
-    dropStart_ = EndOf(beforeDrop);
-    dropEnd_ = dropEl->position;
-    tableEnd_ = first->end->position;
-    w.Relayout(f);
-    f.PlaceCaret(dropEnd_);
+    NoteDropPlace(beforeDrop, dropEl);
+    tableEnd_ = t.first->end->position;
     return true;
 }
 
-void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    ChainPlace start = PlaceAt(f, dropStart_);
-    ChainPlace dropEnd = PlaceAt(f, dropEnd_);
+bool CommandMoveCompoundTableOtherTableInterv::MoveBack(CommandFrame& f, SpanWindow& w, ChainPlace& start,
+                                                        ChainPlace& dropEnd, u32* caret) {
     ChainPlace firstEnd = PlaceAt(f, tableEnd_);
     BlQKTagTable* first = TableOfEnd(firstEnd.element);
     BlQK* paragraph = first ? first->end->next : nullptr;
@@ -335,11 +305,8 @@ void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
                     TypeOf(second->next) == BlQKType::kRow && start.offset == 0 &&
                     TypeOf(start.element) == BlQKType::kParagrEnd && TypeOf(start.element->next) == BlQKType::kTable &&
                     dropEnd.offset == 0 && TypeOf(added) == BlQKType::kParagr;
-    if (!CommandFrame::Require(ok, "CMCTOu0")) {
-        f.Refuse();
-        return;
-    }
-    SpanWindow w;
+    if (!CommandFrame::Require(ok, "CMCTOu0"))
+        return false;
     w.Note(f, {dropStart_, dropEnd_, first->position + 1, second->position + 1});
     BlQK* before = start.element->prev;
     BlQK* tail = start.element->next;
@@ -351,8 +318,8 @@ void CommandMoveCompoundTableOtherTableInterv::Undo(ICommandContext* context) {
     f.document->DeleteRange(start.element, dropEl);
     f.Renumber();
     f.document->JoinWithNext(before);
-    w.Relayout(f);
     // At the end of the last paragraph before the restored selection's end.
-    f.PlaceCaret(second->prev ? second->prev->position : drop_);
-    f.CheckStamp(stamp_, "gSCI_27");
+    if (second->prev)
+        *caret = second->prev->position;
+    return true;
 }

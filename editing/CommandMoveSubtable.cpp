@@ -24,8 +24,6 @@ using namespace DeletionHelpers;
 
 namespace {
 
-u32 DropOrdinal(const SelectionTracker& t) { return t.dropPoint.IsSeated() ? t.dropPoint.Ordinal() : 0; }
-
 bool IsBlockSelection(const SelectionTracker& t) {
     const IScrSel* current = t.selection.Current();
     return current && current->Kind() == IScrSel::kCellBlock;
@@ -91,22 +89,27 @@ bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, Cell
 
 // ---- onto cells
 
-CommandMoveSubtableToTable::CommandMoveSubtableToTable(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
+CommandCellBlockDrop::CommandCellBlockDrop(const SelectionTracker& tracker) : DragDropCommand(tracker) {
     Requirement(IsBlockSelection(tracker) && tracker.dropPoint.InCell(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
+}
+
+bool CommandCellBlockDrop::FindBlocks(const CommandFrame& f, const char* code, CellBlockPair* p) {
+    if (!CommandFrame::Require(FindCellBlockPair(f, drop_, begin_, end_, p), code))
+        return false;
+    // Blocks of another cell structure are refused, without a report.
+    if (!BlQKTagTableCell::BlockLayoutsMatch(p->source, p->target, p->columns, p->rows))
+        return false;
+    columns_ = p->columns, rows_ = p->rows;
+    return true;
 }
 
 bool CommandMoveSubtableToTable::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     CellBlockPair p;
-    if (!CommandFrame::Require(FindCellBlockPair(f, drop_, begin_, end_, &p), "CMSTTr0"))
+    if (!FindBlocks(f, "CMSTTr0", &p))
         return f.Refuse();
-    // Blocks of another cell structure are refused, without a report.
-    if (!BlQKTagTableCell::BlockLayoutsMatch(p.source, p.target, p.columns, p.rows))
-        return f.Refuse();
-    columns_ = p.columns, rows_ = p.rows, overlap_ = p.overlap ? 1 : 0;
+    overlap_ = p.overlap ? 1 : 0;
     SpanWindow w;
     w.Note(f, {begin_, drop_}, false);
     if (p.overlap) {
@@ -161,21 +164,12 @@ void CommandMoveSubtableToTable::Undo(ICommandContext* context) {
     f.CheckStamp(stamp_, "gSCI_36");
 }
 
-CommandCopySubtableToTable::CommandCopySubtableToTable(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
-    Requirement(IsBlockSelection(tracker) && tracker.dropPoint.InCell(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
-}
-
 bool CommandCopySubtableToTable::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     CellBlockPair p;
-    if (!CommandFrame::Require(FindCellBlockPair(f, drop_, begin_, end_, &p), "CCSTTr0"))
+    if (!FindBlocks(f, "CCSTTr0", &p))
         return f.Refuse();
-    if (!BlQKTagTableCell::BlockLayoutsMatch(p.source, p.target, p.columns, p.rows))
-        return f.Refuse();
-    columns_ = p.columns, rows_ = p.rows;
     SpanWindow w;
     w.Note(f, {drop_}, false);
     if (p.overlap) {
@@ -216,10 +210,8 @@ void CommandCopySubtableToTable::Undo(ICommandContext* context) {
 
 // ---- into body text
 
-CommandMoveSubtableToTopLevel::CommandMoveSubtableToTopLevel(const SelectionTracker& tracker)
-    : drop_(DropOrdinal(tracker)), begin_(0), end_(0) {
+CommandMoveSubtableToTopLevel::CommandMoveSubtableToTopLevel(const SelectionTracker& tracker) : DragDropCommand(tracker) {
     Requirement(IsBlockSelection(tracker) && tracker.dropPoint.IsSeated() && !tracker.dropPoint.InTable(), "CCSTT");
-    tracker.selection.RangeOrdinals(begin_, end_);
 }
 
 bool CommandMoveSubtableToTopLevel::Do(ICommandContext* context) {

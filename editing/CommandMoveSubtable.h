@@ -15,7 +15,7 @@
 #pragma once
 
 #include "document/DataQK.h"
-#include "editing/ICommand.h"
+#include "editing/DragDropCommand.h"
 #include "foundation/ListAT.h"
 #include "win/types.h"
 
@@ -37,62 +37,62 @@ struct CellBlockPair {
 // stand so.
 bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, CellBlockPair* out);
 
-class CommandMoveSubtableToTable : public ICommand {
+// What a move and a copy onto cells share: built from a drag of a block
+// of cells onto a cell ("CCSTT" otherwise), they find the two blocks and
+// keep what the destination cells held for Undo.
+class CommandCellBlockDrop : public DragDropCommand {
 public:
-    explicit CommandMoveSubtableToTable(const SelectionTracker& tracker);
-    CommandMoveSubtableToTable(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+    using DragDropCommand::DragDropCommand;
+    explicit CommandCellBlockDrop(const SelectionTracker& tracker);
 
-    bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
+protected:
+    // Do's first step: the two blocks found (reported as code when they are
+    // not) and of the same cell structure (refused without a report), their
+    // size noted.
+    bool FindBlocks(const CommandFrame& f, const char* code, CellBlockPair* p);
 
-private:
-    u32 stamp_ = 0;
-    // Rewritten by every Do and Undo: the drop cell's first content
-    // position, the source cell's position.
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
     i16 columns_ = 0;
     i16 rows_ = 0;
-    u8 overlap_ = 0;
     ListATOwn<DataQK> targets_;
 };
 
-class CommandCopySubtableToTable : public ICommand {
+class CommandMoveSubtableToTable : public CommandCellBlockDrop {
 public:
-    explicit CommandCopySubtableToTable(const SelectionTracker& tracker);
-    CommandCopySubtableToTable(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
+    using CommandCellBlockDrop::CommandCellBlockDrop;
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    // Where the drag started and ended: the document holds them again after
-    // each Undo, so Redo finds the blocks by them.
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
+    // The drop and begin ordinals are rewritten by every Do and Undo: the
+    // drop cell's first content position, the source cell's position.
+    u8 overlap_ = 0;
+};
+
+// The drop, begin and end ordinals are where the drag started and ended:
+// the document holds them again after each Undo, so Redo finds the blocks
+// by them.
+class CommandCopySubtableToTable : public CommandCellBlockDrop {
+public:
+    using CommandCellBlockDrop::CommandCellBlockDrop;
+
+    bool Do(ICommandContext* context) override;
+    void Undo(ICommandContext* context) override;
+
+private:
     // The first target cell's content, where Undo finds the copy.
     u32 copyAt_ = 0;
-    i16 columns_ = 0;
-    i16 rows_ = 0;
-    ListATOwn<DataQK> targets_;
 };
 
-class CommandMoveSubtableToTopLevel : public ICommand {
+class CommandMoveSubtableToTopLevel : public DragDropCommand {
 public:
+    using DragDropCommand::DragDropCommand;
     explicit CommandMoveSubtableToTopLevel(const SelectionTracker& tracker);
-    CommandMoveSubtableToTopLevel(u32 drop, u32 begin, u32 end) : drop_(drop), begin_(begin), end_(end) {}
 
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
 private:
-    u32 stamp_ = 0;
-    u32 drop_;
-    u32 begin_;
-    u32 end_;
     // Written by Do: the inserted paragraph end, the drop element after the
     // new table, the source block's top-left cell tag.
     u32 start_ = 0;

@@ -9,15 +9,14 @@
 
 CommandPutImage::CommandPutImage(BlQK_Image* picture) : picture_(picture) {}
 
-CommandPutImage::CommandPutImage(BlQK_Image* picture, u32 ordinal)
-    : picture_(picture), ordinal_(ordinal), placed_(true) {}
+CommandPutImage::CommandPutImage(BlQK_Image* picture, u32 ordinal) : CommandPutAtCaret(ordinal), picture_(picture) {}
 
 CommandPutImage::~CommandPutImage() { delete picture_; }
 
 bool CommandPutImage::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
-    const u32 ordinal = placed_ ? ordinal_ : f.model->caret.Ordinal();
+    const u32 ordinal = PlaceFor(f);
     Scroll_Iter at = f.At(ordinal);
     if (!f.Require(picture_ != nullptr, "CPIr0") || !f.RequireInCellIfInTable(at, "CPUCr1") ||
         !f.RequireInsideParagraph(at, "CPIr2"))
@@ -25,36 +24,16 @@ bool CommandPutImage::Do(ICommandContext* context) {
     ordinal_ = ordinal;
     placed_ = true;
     RelayoutWindow window;
-    window.NoteInsertionAndSplit(at, true);
-    BlQK* e = CommandFrame::ElementAt(at, nullptr);
+    BlQK* e = OpenAt(window, at);
+    BlQK* before = e->prev;
     f.document->InsertBefore(picture_, e);
-    picture_->prev->UpdatePositionsFrom();
     picture_ = nullptr;
-    window.Relayout(f.model, ordinal_ + 1);
-    f.PlaceCaret(ordinal_ + 1);
-    return true;
+    return Put(f, window, before);
 }
 
-void CommandPutImage::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    Scroll_Iter at = f.At(ordinal_);
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
-    if (!f.RequireInCellIfInTable(at, "CPIu2") ||
-        !f.Require(e && k == 0 && e->GetTypeCode() == BlQKType::kImage && e->prev, "CPIu0")) {
-        f.Refuse();
-        return;
-    }
-    // The word joined again may not fit where its head stood, or may fit on
-    // the line before.
-    BlQK* before = e->prev;
-    RelayoutWindow window;
-    window.Note(at, before->position, 1);
+bool CommandPutImage::Holds(const BlQK* e) const { return e && e->GetTypeCode() == BlQKType::kImage; }
+
+void CommandPutImage::TakeOut(CommandFrame& f, BlQK* e) {
     picture_ = static_cast<BlQK_Image*>(f.document->Unlink(e));
     picture_->prev = picture_->next = nullptr;
-    before->UpdatePositionsFrom();
-    f.document->JoinWithNext(before);
-    window.Relayout(f.model, ordinal_);
-    f.PlaceCaret(ordinal_);
-    f.CheckStamp(stamp_, "gSCI_39");
 }

@@ -4,12 +4,12 @@
 // redo inserts the same object.
 #pragma once
 
-#include "editing/ICommand.h"
+#include "editing/CommandPutAtCaret.h"
 #include "win/types.h"
 
 class BlQK_Image;
 
-class CommandPutImage : public ICommand {
+class CommandPutImage : public CommandPutAtCaret {
 public:
     // Takes the picture; the first Do puts it at the caret.
     explicit CommandPutImage(BlQK_Image* picture);
@@ -20,15 +20,16 @@ public:
     CommandPutImage& operator=(const CommandPutImage&) = delete;
 
     bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
 
     // Null while the picture is in the document.
     const BlQK_Image* Held() const { return picture_; }
-    u32 Ordinal() const { return ordinal_; }
 
 private:
-    u32 stamp_ = 0;
+    bool Holds(const BlQK* e) const override;
+    void TakeOut(CommandFrame& f, BlQK* e) override;
+    const char* InCellCode() const override { return "CPIu2"; }
+    const char* UndoCode() const override { return "CPIu0"; }
+    const char* StampCode() const override { return "gSCI_39"; }
+
     BlQK_Image* picture_;
-    u32 ordinal_ = 0;
-    bool placed_ = false;
 };

@@ -22,7 +22,7 @@ CommandPutStylePostsToChangeSoundStyle::~CommandPutStylePostsToChangeSoundStyle(
 bool CommandPutStylePostsToChangeSoundStyle::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
-    const u32 ordinal = placed_ ? ordinal_ : f.model->caret.Ordinal();
+    const u32 ordinal = PlaceFor(f);
     Scroll_Iter at = f.At(ordinal);
     if (!f.RequireInCellIfInTable(at, "CPSPTCSS1") || !f.RequireInsideParagraph(at, "CPSPTCSS2"))
         return f.Refuse();
@@ -45,39 +45,20 @@ bool CommandPutStylePostsToChangeSoundStyle::Do(ICommandContext* context) {
         return f.Refuse();
     }
     RelayoutWindow window;
-    window.NoteInsertionAndSplit(at, true);
-    BlQK* e = CommandFrame::ElementAt(at, nullptr);
+    BlQK* e = OpenAt(window, at);
     BlQK* before = e->prev;
     f.document->InsertBefore(post_, e);
     f.document->InsertBefore(new BlQKTagStylePostA(style), e);
     post_ = nullptr;
-    before->UpdatePositionsFrom();
     // The posts take no room; the lines are renewed all the same, since the
     // positions after them moved and a word may have been split.
-    window.Relayout(f.model, ordinal_ + 1);
-    f.PlaceCaret(ordinal_ + 1);
-    return true;
+    return Put(f, window, before);
 }
 
-void CommandPutStylePostsToChangeSoundStyle::Undo(ICommandContext* context) {
-    CommandFrame f(context);
-    Scroll_Iter at = f.At(ordinal_);
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
-    if (!f.RequireInCellIfInTable(at, "CPSPTCSSu1") ||
-        !f.Require(k == 0 && IsPost(e) && IsPost(e->next) && e->prev, "CPSPTCSSu0")) {
-        f.Refuse();
-        return;
-    }
-    BlQK* before = e->prev;
-    RelayoutWindow window;
-    window.Note(at, before->position, 1);
+bool CommandPutStylePostsToChangeSoundStyle::Holds(const BlQK* e) const { return IsPost(e) && IsPost(e->next); }
+
+void CommandPutStylePostsToChangeSoundStyle::TakeOut(CommandFrame& f, BlQK* e) {
     f.document->UnlinkAndDelete(e->next);
     post_ = static_cast<BlQKTagStylePostA*>(f.document->Unlink(e));
     post_->prev = post_->next = nullptr;
-    before->UpdatePositionsFrom();
-    f.document->JoinWithNext(before);
-    window.Relayout(f.model, ordinal_);
-    f.PlaceCaret(ordinal_);
-    f.CheckStamp(stamp_, "gSCI_40");
 }

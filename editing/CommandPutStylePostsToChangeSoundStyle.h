@@ -7,12 +7,12 @@
 // both wanted zooms already, nothing is done.
 #pragma once
 
-#include "editing/ICommand.h"
+#include "editing/CommandPutAtCaret.h"
 #include "win/types.h"
 
 class BlQKTagStylePostA;
 
-class CommandPutStylePostsToChangeSoundStyle : public ICommand {
+class CommandPutStylePostsToChangeSoundStyle : public CommandPutAtCaret {
 public:
     // The tool bar's horizontal and vertical wave zooms (exponents of 2).
     CommandPutStylePostsToChangeSoundStyle(u8 horizontal, u8 vertical);
@@ -21,17 +21,16 @@ public:
     CommandPutStylePostsToChangeSoundStyle& operator=(const CommandPutStylePostsToChangeSoundStyle&) = delete;
 
     bool Do(ICommandContext* context) override;
-    void Undo(ICommandContext* context) override;
-
-    u32 Ordinal() const { return ordinal_; }
 
 private:
-    u32 stamp_ = 0;
-    // The caret's ordinal, taken by the first Do.
-    u32 ordinal_ = 0;
+    bool Holds(const BlQK* e) const override;
+    void TakeOut(CommandFrame& f, BlQK* e) override;
+    const char* InCellCode() const override { return "CPSPTCSSu1"; }
+    const char* UndoCode() const override { return "CPSPTCSSu0"; }
+    const char* StampCode() const override { return "gSCI_40"; }
+
     u8 horizontal_;
     u8 vertical_;
     // The changing post while it is not in the document.
     BlQKTagStylePostA* post_ = nullptr;
-    bool placed_ = false;
 };

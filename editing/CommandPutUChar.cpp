@@ -13,7 +13,7 @@ bool CommandPutUChar::Do(ICommandContext* context) {
     stamp = CommandFrame::Stamp(context);
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
-    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+    if (!CanTypeAt(f, at))
         return f.Refuse();
     DataQK& doc = *f.document;
     u32 k = 0;
@@ -30,9 +30,12 @@ bool CommandPutUChar::Do(ICommandContext* context) {
         k = word->GetLength();
     }
     if (word) {
-        doc.InsertCharInWord(word, k, WCHAR(character));
+        WCHAR units[2];
+        const u32 n = TypedElements::UnitsOf(character, units);
+        for (u32 i = 0; i < n; ++i)
+            doc.InsertCharInWord(word, k + i, units[i]);
         f.Renumber();
-        end = begin + 1;
+        end = begin + n;
     } else {
         if (IsWord(e) && k > 0) {
             at.SplitElementAtPosition();
@@ -42,25 +45,21 @@ bool CommandPutUChar::Do(ICommandContext* context) {
         f.Renumber();
         end = e->position;
     }
-    window.Relayout(f.model, end);
-    f.PlaceCaret(end);
-    return true;
+    return Typed(f, window, end);
 }
 
 void CommandPutUChar::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
     DataQK& doc = *f.document;
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
-    // What Do inserted: a unit of a word, a word of one unit, or the
-    // spaces from e up to the element at the end ordinal.
-    BlQK* after = e;
-    while (after && after->position < end)
-        after = after->next;
+    // What Do inserted: the character's units in a word, a word of just
+    // them, or the spaces from e up to the element at the end ordinal.
+    WCHAR units[2];
+    const u32 n = TypedElements::UnitsOf(character, units);
+    const auto [e, k, after] = FindTyped(at);
     bool ok = f.RequireInCellIfInTable(at, "CPUCu3") && e;
     if (ok && IsWord(e))
-        ok = f.Require(e->GetLength() == 1 ? k == 0 : k < e->GetLength(), "CPUCu2");
+        ok = f.Require(e->GetLength() == n ? k == 0 : k + n <= e->GetLength(), "CPUCu2");
     else if (ok)
         ok = f.Require(e->GetTypeCode() == BlQKType::kSpace && k == 0 && after && after != e, "CPUCu2");
     if (!ok) {
@@ -76,18 +75,15 @@ void CommandPutUChar::Undo(ICommandContext* context) {
     window.Note(at, step ? step->position : begin);
 
     BlQK* before = e->prev;
-    if (IsWord(e) && e->GetLength() == 1) {
+    if (IsWord(e) && e->GetLength() == n) {
         doc.UnlinkAndDelete(e);
     } else if (IsWord(e)) {
-        doc.RemoveCharFromWord(static_cast<BlQK_WordW*>(e), k);
+        for (u32 i = 0; i < n; ++i)
+            doc.RemoveCharFromWord(static_cast<BlQK_WordW*>(e), k);
     } else {
         doc.DeleteRange(e, after);
         // A word split by the blank becomes one word again.
         doc.JoinWithNext(before);
     }
-    f.Renumber();
-    end = begin;
-    window.Relayout(f.model, begin);
-    f.PlaceCaret(begin);
-    f.CheckStamp(stamp, "gSCI_41");
+    TakenBack(f, window, "gSCI_41");
 }

@@ -18,11 +18,11 @@ bool CommandPutUCharNewFont::Do(ICommandContext* context) {
     stamp = CommandFrame::Stamp(context);
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
-    if (!f.RequireInCellIfInTable(at, "CPUCr1") || !f.RequireInsideParagraph(at, "CPUCr2"))
+    if (!CanTypeAt(f, at))
         return f.Refuse();
-    DataQK& doc = *f.document;
     const CharStyle* current = at.CurrentStyle();
     const CharStyle style = current ? *current : defaultStyles->styleRef.GetCharStyle();
+    DataQK& doc = *f.document;
     RelayoutWindow window;
     window.NoteInsertionAndSplit(at, MakesSpaces(character));
     u32 k = 0;
@@ -42,20 +42,14 @@ bool CommandPutUCharNewFont::Do(ICommandContext* context) {
     f.Renumber();
     post = nullptr;
     end = e->position;
-    window.Relayout(f.model, end);
-    f.PlaceCaret(restoring ? end - 1 : end);
-    return true;
+    return Typed(f, window, restoring ? end - 1 : end);
 }
 
 void CommandPutUCharNewFont::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(begin);
     DataQK& doc = *f.document;
-    u32 k = 0;
-    BlQK* newPost = CommandFrame::ElementAt(at, &k);
-    BlQK* after = newPost;
-    while (after && after->position < end)
-        after = after->next;
+    const auto [newPost, k, after] = FindTyped(at);
     bool ok = f.RequireInCellIfInTable(at, "CPUCNr1") && newPost && k == 0 && after;
     ok = ok && f.Require(newPost->GetTypeCode() == BlQKType::kStylePost && newPost->prev && newPost->next &&
                              newPost->next != after &&
@@ -74,9 +68,5 @@ void CommandPutUCharNewFont::Undo(ICommandContext* context) {
     // The character or its spaces, and the restoring post.
     doc.DeleteRange(before->next, after);
     doc.JoinWithNext(before);
-    f.Renumber();
-    end = begin;
-    window.Relayout(f.model, begin);
-    f.PlaceCaret(begin);
-    f.CheckStamp(stamp, "gSCI_42");
+    TakenBack(f, window, "gSCI_42");
 }

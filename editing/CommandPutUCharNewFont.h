@@ -8,15 +8,13 @@
 // the post, so a redo gives the same style whatever the tool bar shows then.
 #pragma once
 
-#include "editing/ICommand.h"
-#include "win/types.h"
+#include "editing/TypedCharCommand.h"
 
 class BlQKTagStylePostA;
 
-class CommandPutUCharNewFont : public ICommand {
+class CommandPutUCharNewFont : public TypedCharCommand {
 public:
-    CommandPutUCharNewFont(WCHAR character, u32 caretOrdinal)
-        : character(character), begin(caretOrdinal), end(caretOrdinal) {}
+    using TypedCharCommand::TypedCharCommand;
     ~CommandPutUCharNewFont() override;
     CommandPutUCharNewFont(const CommandPutUCharNewFont&) = delete;
     CommandPutUCharNewFont& operator=(const CommandPutUCharNewFont&) = delete;
@@ -24,11 +22,6 @@ public:
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
-    u32 stamp = 0;
-    u32 character;
-    u32 begin;
-    // The ordinal of the element after what Do inserted; the begin after Undo.
-    u32 end;
     // The new-style post while it is not in the chain (owned); null after
     // construction and while the post is in the chain.
     BlQKTagStylePostA* post = nullptr;

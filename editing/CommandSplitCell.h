@@ -4,10 +4,10 @@
 // cell's first paragraph. A cell without span is refused.
 #pragma once
 
-#include "editing/ICommand.h"
+#include "editing/CellSpanCommand.h"
 #include "win/types.h"
 
-class CommandSplitCell : public ICommand {
+class CommandSplitCell : public CellSpanCommand {
 public:
     // The first Do takes the caret's ordinal.
     CommandSplitCell() = default;
@@ -17,14 +17,9 @@ public:
     bool Do(ICommandContext* context) override;
     void Undo(ICommandContext* context) override;
 
-    i16 Columns() const { return columns_; }
-    i16 Rows() const { return rows_; }
+    // Columns(), Rows(): the former span, extra columns + 1, extra rows + 1.
 
 private:
-    u32 stamp_ = 0;
     u32 ordinal_ = 0;
-    // The former span: extra columns + 1, extra rows + 1.
-    i16 columns_ = 0;
-    i16 rows_ = 0;
     bool placed_ = false;
 };

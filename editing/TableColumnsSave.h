@@ -13,14 +13,13 @@
 
 #include <vector>
 
-#include "editing/SubtableSaveEl.h"
-#include "foundation/ListAT.h"
+#include "editing/TableRunCells.h"
 #include "win/types.h"
 
 class DataQK;
 class ScrTable;
 
-class TableColumnsSave {
+class TableColumnsSave : public TableRunSave {
 public:
     // Cuts columns [first, last] (nothing when first > last).
     void Cut(DataQK& document, ScrTable& line, i16 first, i16 last);
@@ -30,9 +29,6 @@ public:
     void Restore(DataQK& document, ScrTable& line);
 
     u16 gridRows = 0;
-    u16 first = 0;
-    u16 last = 0;
     // The cut columns' widths, at most BlQKTagTable::kMaxStoredWidth each.
     std::vector<i16> widths;
-    ListATOwn<SubtableSaveEl> cells;
 };

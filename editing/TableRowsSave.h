@@ -7,14 +7,13 @@
 
 #include <vector>
 
-#include "editing/SubtableSaveEl.h"
-#include "foundation/ListAT.h"
+#include "editing/TableRunCells.h"
 #include "win/types.h"
 
 class DataQK;
 class ScrTable;
 
-class TableRowsSave {
+class TableRowsSave : public TableRunSave {
 public:
     // Cuts rows [first, last] (nothing when first > last).
     void Cut(DataQK& document, ScrTable& line, i16 first, i16 last);
@@ -24,8 +23,5 @@ public:
     void Restore(DataQK& document, ScrTable& line);
 
     u16 gridColumns = 0;
-    u16 first = 0;
-    u16 last = 0;
     std::vector<i32> heights;
-    ListATOwn<SubtableSaveEl> cells;
 };

@@ -10,8 +10,12 @@ bool IsWord(const BlQK* e) { return e && e->GetTypeCode() == BlQKType::kWord; }
 
 BlQK* InsertBefore(DataQK& document, u32 c, BlQK* before) {
     if (!MakesSpaces(c)) {
-        BlQK* word = BlQK_WordW::NewOfChar(WCHAR(c));
+        WCHAR units[2];
+        const u32 n = UnitsOf(c, units);
+        BlQK_WordW* word = BlQK_WordW::NewOfChar(units[0]);
         document.InsertBefore(word, before);
+        if (n == 2)
+            document.InsertCharInWord(word, 1, units[1]);
         return word;
     }
     BlQK* first = nullptr;

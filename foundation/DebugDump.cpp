@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "foundation/StateFolder.h"
+
 namespace {
 
 std::recursive_mutex dumpMutex;
@@ -41,18 +43,8 @@ bool OpenInFolder(const char* folder) {
 }
 
 bool OpenFromStateFolder() {
-    std::string folder;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') {
-        folder = state;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0])
-            return false;
-        folder = std::string(home) + "/.local/state";
-    }
-    folder += "/pelmaret";
-    return OpenInFolder(folder.c_str());
+    const std::string folder = StateFolder();
+    return !folder.empty() && OpenInFolder(folder.c_str());
 }
 
 void Close() {

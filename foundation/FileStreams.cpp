@@ -16,8 +16,10 @@ FileBinRd::FileBinRd(const char* name, int) : name(name) { Open(FILE_SHARE_READ)
 
 void FileBinRd::Open(u32 share) {
     file = CreateFileA(name.Text(), GENERIC_READ, share, nullptr, OPEN_EXISTING, kReadAttributes, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        openError = GetLastError();
         return;
+    }
     DWORD high = 0;
     DWORD low = GetFileSize(file, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
@@ -247,7 +249,7 @@ bool FileBinWr::Commit() {
     }
     bool ok;
     if (safeReplace) {
-        ok = pel::CommitReplacementFile(file);
+        ok = pel::CommitReplacementFile(file, &committed);
     } else {
         ok = FlushFileBuffers(file);
         CloseHandle(file);

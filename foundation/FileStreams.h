@@ -68,6 +68,9 @@ public:
     // size is in Size64.
     i32 Size() const { return size; }
     i64 Size64() const { return size64; }
+    // GetLastError right after a failed open: ERROR_BAD_FILE_TYPE for a
+    // folder, a FIFO or a device.
+    u32 OpenError() const { return openError; }
     const StringA& Name() const { return name; }
 
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -93,6 +96,7 @@ private:
     i64 Seek(i64 distance, u32 method);
 
     i64 size64 = -1;
+    u32 openError = 0;
     // The read-ahead buffer holds the file's bytes from aheadStart on;
     // aheadUsed of its aheadLength bytes have been taken, so the position
     // is aheadStart + aheadUsed. The handle's own position is always
@@ -151,6 +155,9 @@ public:
 
     bool IsOpen() const { return file != INVALID_HANDLE_VALUE; }
     bool IsSafeReplace() const { return safeReplace; }
+    // Safe replace mode, after a successful Commit: the file now at the
+    // target.
+    const pel::FileIdentity& Committed() const { return committed; }
 
     HANDLE file = INVALID_HANDLE_VALUE;
     u8 lastIoOk = 0;
@@ -161,6 +168,7 @@ public:
 
 private:
     bool safeReplace = false;
+    pel::FileIdentity committed;
     bool allWritesOk = true;
     bool finished = false;
 };

@@ -32,3 +32,6 @@ QuestionYesNoCancel::QuestionYesNoCancel(const char* text)
 
 QuestionYesNoCancel::QuestionYesNoCancel(HWND owner, const char* text)
     : answer_(MessageBoxA(owner, text, programTitle, kQuestion)) {}
+
+QuestionYesNo::QuestionYesNo(HWND owner, const char* text)
+    : answer_(MessageBoxA(owner, text, programTitle, MB_YESNO | MB_TASKMODAL)) {}

@@ -24,3 +24,14 @@ public:
 private:
     i32 answer_;
 };
+
+// Yes and No, owned by the window given, captioned with the program title.
+class QuestionYesNo {
+public:
+    QuestionYesNo(HWND owner, const char* text);
+    // IDYES or IDNO; 0 when the box could not be shown.
+    i32 Answer() const { return answer_; }
+
+private:
+    i32 answer_;
+};

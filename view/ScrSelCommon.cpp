@@ -120,31 +120,38 @@ void ScrSelCommon::BlockRect(Rectl* r) const {
     *r = Rectl(tl.x, tl.y, br.x, br.y);
 }
 
-bool ScrSelCommon::Contains(const Scroll_Iter& p) const {
-    if (IsBlock()) {
-        if (!p.InTable())
-            return false;
-        Rectl r;
-        BlockRect(&r);
-        const POINT q = p.Point();
-        return r.left <= q.x && q.x < r.right && r.top <= q.y && q.y < r.bottom;
+namespace {
+
+template <class T>
+bool Between(T low, T v, T high, ScrSelCommon::Bounds bounds) {
+    switch (bounds) {
+        case ScrSelCommon::Bounds::kHalfOpen:
+            return low <= v && v < high;
+        case ScrSelCommon::Bounds::kOpen:
+            return low < v && v < high;
+        case ScrSelCommon::Bounds::kClosed:
+            break;
     }
-    const u32 n = Ord(p);
-    return Ord(Begin()) <= n && n < Ord(End());
+    return low <= v && v <= high;
 }
 
-bool ScrSelCommon::StrictlyInside(const Scroll_Iter& p) const {
+}  // namespace
+
+bool ScrSelCommon::Within(const Scroll_Iter& p, Bounds bounds) const {
     if (IsBlock()) {
         if (!p.InTable())
             return false;
         Rectl r;
         BlockRect(&r);
         const POINT q = p.Point();
-        return r.left < q.x && q.x < r.right && r.top < q.y && q.y < r.bottom;
+        return Between<i32>(r.left, q.x, r.right, bounds) && Between<i32>(r.top, q.y, r.bottom, bounds);
     }
-    const u32 n = Ord(p);
-    return Ord(Begin()) < n && n < Ord(End());
+    return Between(Ord(Begin()), Ord(p), Ord(End()), bounds);
 }
+
+bool ScrSelCommon::Contains(const Scroll_Iter& p) const { return Within(p, Bounds::kHalfOpen); }
+
+bool ScrSelCommon::StrictlyInside(const Scroll_Iter& p) const { return Within(p, Bounds::kOpen); }
 
 bool ScrSelCommon::ContainsContent(const Scroll_Iter& p) const {
     if (!Contains(p))
@@ -163,18 +170,7 @@ bool ScrSelCommon::ContainsContent(const Scroll_Iter& p) const {
     return Ord(p) < limit;
 }
 
-bool ScrSelCommon::Outside(const Scroll_Iter& p) const {
-    if (IsBlock()) {
-        if (!p.InTable())
-            return true;
-        Rectl r;
-        BlockRect(&r);
-        const POINT q = p.Point();
-        return q.x < r.left || q.x > r.right || q.y < r.top || q.y > r.bottom;
-    }
-    const u32 n = Ord(p);
-    return n < Ord(Begin()) || n > Ord(End());
-}
+bool ScrSelCommon::Outside(const Scroll_Iter& p) const { return !Within(p, Bounds::kClosed); }
 
 IScrSel* ScrSelCommon::Restart(const Scroll_Iter& p) {
     Collapse();
@@ -258,43 +254,27 @@ IScrSel* ScrSelCommon::Evaluate(Scroll_Iter& a, Scroll_Iter& c, bool paint) {
     return after ? states[kBR1] : states[kBL1];
 }
 
-IScrSel* ScrSelCommon::MoveRunR(const Scroll_Iter& p, bool stays, bool cellOnly) {
+IScrSel* ScrSelCommon::MoveRun(const Scroll_Iter& p, bool stays, bool cellOnly, bool rightSide) {
     if (!stays || Ord(*anchor) == Ord(*caret))
         return Restart(p);
+    // Unless the run stays in one cell, a position in a table stands for its
+    // whole row: on the R side the caret goes after it, on the L side before.
     Scroll_Iter q(p);
     if (!cellOnly && p.InTable())
-        q.ToNextTableRow();
+        rightSide ? q.ToNextTableRow() : q.ToTableRowStart();
     const u32 nq = Ord(q);
     const u32 nc = Ord(*caret);
     if (nq == nc)
         return this;
+    // The run grows when the caret moves away from the anchor's side.
+    const bool grows = (nq > nc) == rightSide;
     if (nq < nc)
-        Scroll_Iter::UnhighlightBackward(q, *caret, tables);
+        (grows ? Scroll_Iter::HighlightBackward : Scroll_Iter::UnhighlightBackward)(q, *caret, tables);
     else
-        Scroll_Iter::HighlightForward(*caret, q, tables);
+        (grows ? Scroll_Iter::HighlightForward : Scroll_Iter::UnhighlightForward)(*caret, q, tables);
     *caret = q;
     if (cellOnly || !p.InTable())
-        StepForwardOverPosts(*caret);
-    return this;
-}
-
-IScrSel* ScrSelCommon::MoveRunL(const Scroll_Iter& p, bool stays, bool cellOnly) {
-    if (!stays || Ord(*anchor) == Ord(*caret))
-        return Restart(p);
-    Scroll_Iter q(p);
-    if (!cellOnly && p.InTable())
-        q.ToTableRowStart();
-    const u32 nq = Ord(q);
-    const u32 nc = Ord(*caret);
-    if (nq == nc)
-        return this;
-    if (nq < nc)
-        Scroll_Iter::HighlightBackward(q, *caret, tables);
-    else
-        Scroll_Iter::UnhighlightForward(*caret, q, tables);
-    *caret = q;
-    if (cellOnly || !p.InTable())
-        StepBackOverPosts(*caret);
+        rightSide ? StepForwardOverPosts(*caret) : StepBackOverPosts(*caret);
     return this;
 }
 

@@ -58,21 +58,31 @@ public:
     TableList* tables = nullptr;
     IScrSel* states[8] = {};
 
+    // How a position is tested against the selection's bounds (the block's
+    // corners, or the run's ends): begin <= p < end, begin < p < end, or
+    // begin <= p <= end.
+    enum class Bounds { kHalfOpen, kOpen, kClosed };
+
 protected:
     ~ScrSelCommon() = default;
 
     const Scroll_Iter& Origin() const;
     bool CaretSide() const;  // the caret end is the end (R states)
     bool IsBlock() const { return StateId() == kBR1 || StateId() == kBL1; }
+    // Whether p lies inside the selection's bounds; never for a block and a
+    // position outside tables.
+    bool Within(const Scroll_Iter& p, Bounds bounds) const;
     bool InOriginTable(const Scroll_Iter& p) const;
     bool InOriginCell(const Scroll_Iter& p) const;
     // Block corners in document coordinates.
     void BlockRect(Rectl* r) const;
     void CollapseRun(const char* code);
     void CollapseBlock();
-    // Run states: the move rules while they stay, for the R and L sides.
-    IScrSel* MoveRunR(const Scroll_Iter& p, bool stays, bool cellOnly);
-    IScrSel* MoveRunL(const Scroll_Iter& p, bool stays, bool cellOnly);
+    // Run states: the move rules while they stay, for the R side (the caret
+    // is the end) and the L side.
+    IScrSel* MoveRun(const Scroll_Iter& p, bool stays, bool cellOnly, bool rightSide);
+    IScrSel* MoveRunR(const Scroll_Iter& p, bool stays, bool cellOnly) { return MoveRun(p, stays, cellOnly, true); }
+    IScrSel* MoveRunL(const Scroll_Iter& p, bool stays, bool cellOnly) { return MoveRun(p, stays, cellOnly, false); }
     IScrSel* MoveBlock(const Scroll_Iter& p, bool after);
     void RunSize(PayloadSizeCounters& out, BlQK* start, BlQKTagTable* endTable, BlQKTagTableRow* endRow);
     bool RunWrite(IWrStream* s, BlQK* start, BlQKTagTable* endTable, BlQKTagTableRow* endRow);

@@ -220,6 +220,10 @@ public:
     // pending-style flag is set (the flag is cleared). Stops the transport
     // first.
     void TypeCharacter(u8 character);
+    // A character the ANSI code page lacks, typed as itself (a code point:
+    // one UTF-16 unit, or a surrogate pair beyond the basic plane, inserted
+    // as one command), as TypeCharacter inserts its unit.
+    void TypeUnit(u32 character);
 
     // ---- editing entry points (defined with the editing commands): each
     // reads the caret and the selection, builds one command and runs it

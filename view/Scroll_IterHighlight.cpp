@@ -70,168 +70,171 @@ void Repaint(const Scroll_Iter& from, const Scroll_Iter& to) {
         owner->RepaintElementsAt(from, to);
 }
 
+// The requirement codes a walk reports under: a run inside one element,
+// the near end, the far end and, marking backward, a table at the far end
+// entered after its start.
+struct WalkCodes {
+    const char* single;
+    const char* nearEnd;
+    const char* farEnd;
+    const char* farTable = nullptr;
+};
+
+// The direction of a walk over a run. Forward it starts at the run's first
+// element and ends on its last; backward the other way round. Near and far
+// name the run's ends and offsets as the walk meets them.
+struct WalkSide {
+    bool forward;
+
+    BlQK* NearEnd(const Run& r) const { return forward ? r.a : r.b; }
+    BlQK* FarEnd(const Run& r) const { return forward ? r.b : r.a; }
+    u32 NearOffset(const Run& r) const { return forward ? r.ao : r.bo; }
+    u32 FarOffset(const Run& r) const { return forward ? r.bo : r.ao; }
+    BlQK* Step(BlQK* e) const { return forward ? e->next : e->prev; }
+    // Whether the near end lies inside its element rather than on the side
+    // the walk enters it by.
+    bool NearInside(BlQK* e, const Run& r) const { return forward ? r.ao != 0 : r.bo != e->GetLength(); }
+    // The offset of the side the walk leaves an element by.
+    u32 LeavingSide(BlQK* e) const { return forward ? e->GetLength() : 0; }
+    // The part of e from offset to the side the walk leaves it by, and from
+    // the side it enters it by to offset.
+    void SetToLeavingSide(BlQK* e, u32 offset) const { forward ? Set(e, offset, e->GetLength()) : Set(e, 0, offset); }
+    void SetFromEnteringSide(BlQK* e, u32 offset) const { forward ? Set(e, 0, offset) : Set(e, offset, e->GetLength()); }
+};
+
+// Marking grows a highlight: its edge on the walk's far side moves on.
+struct Marking : WalkSide {
+    TableList* tables;
+    WalkCodes codes;
+
+    u32& MovingEdge(Highlightable* h) const { return forward ? h->highlightEnd : h->highlightStart; }
+
+    void InOneElement(BlQK* e, Highlightable* h, const Run& r) const {
+        if (h->IsHighlighted()) {
+            Requirement(MovingEdge(h) == NearOffset(r), codes.single);
+            MovingEdge(h) = FarOffset(r);
+        } else {
+            Set(e, r.ao, r.bo);
+        }
+    }
+    void AtNearEnd(BlQK* e, const Run& r) const {
+        if (!NearInside(e, r)) {
+            Whole(e);
+        } else if (Highlightable* h = Marks(e)) {
+            if (h->IsHighlighted()) {
+                Requirement(MovingEdge(h) == NearOffset(r), codes.nearEnd);
+                MovingEdge(h) = LeavingSide(e);
+            } else {
+                SetToLeavingSide(e, NearOffset(r));
+            }
+        }
+    }
+    void Between(BlQK* e) const { Whole(e); }
+    void AtFarEnd(BlQK* e, const Run& r) const {
+        if (Highlightable* h = Marks(e)) {
+            Requirement(!h->IsHighlighted(), codes.farEnd);
+            SetFromEnteringSide(e, FarOffset(r));
+        }
+        if (codes.farTable && Type(e) == BlQKType::kTable)
+            Requirement(r.ao == 0, codes.farTable);
+    }
+    void Collect(BlQK* e) const { PushTable(e, tables); }
+};
+
+// Unmarking shrinks a highlight: its edge on the walk's near side moves to
+// the far offset, or the whole highlight goes.
+struct Unmarking : WalkSide {
+    TableList* tables;
+    WalkCodes codes;
+
+    u32& MovingEdge(Highlightable* h) const { return forward ? h->highlightStart : h->highlightEnd; }
+    // Whether the highlight reaches past the far offset, so that a part of
+    // it stays.
+    bool ReachesPast(const Highlightable* h, const Run& r) const {
+        return forward ? h->highlightEnd > r.bo : h->highlightStart < r.ao;
+    }
+    void ShrinkOrClear(BlQK* e, Highlightable* h, const Run& r, bool partStays) const {
+        if (partStays)
+            MovingEdge(h) = FarOffset(r);
+        else
+            Clear(e);
+    }
+
+    void InOneElement(BlQK* e, Highlightable* h, const Run& r) const {
+        Requirement(MovingEdge(h) == NearOffset(r), codes.single);
+        ShrinkOrClear(e, h, r, ReachesPast(h, r));
+    }
+    void AtNearEnd(BlQK* e, const Run& r) const {
+        // Forward, a near end on the element's start checks nothing.
+        if (!forward || NearInside(e, r))
+            if (Highlightable* h = Marks(e))
+                Requirement(MovingEdge(h) == NearOffset(r), codes.nearEnd);
+        Clear(e);
+    }
+    void Between(BlQK* e) const { Clear(e); }
+    void AtFarEnd(BlQK* e, const Run& r) const {
+        Highlightable* h = Marks(e);
+        if (!h)
+            return;
+        if (forward) {
+            Requirement(h->highlightEnd >= r.bo, codes.farEnd);
+            ShrinkOrClear(e, h, r, ReachesPast(h, r));
+        } else {
+            Requirement(h->highlightStart <= r.ao || !h->IsHighlighted(), codes.farEnd);
+            ShrinkOrClear(e, h, r, h->IsHighlighted() && ReachesPast(h, r));
+        }
+    }
+    void Collect(BlQK* e) const { PopTable(e, tables); }
+};
+
+// The one walk of the four: from the run's near end to its far end, every
+// element marked or unmarked and, if it is a table tag, collected; a run
+// inside one element is handled on its own. What was met is repainted.
+template <class Walker>
+void Walk(const Scroll_Iter& from, const Scroll_Iter& to, const char* orderCode, const Walker& w) {
+    Requirement(from.Ordinal() < to.Ordinal(), orderCode);
+    const Run r = NormalizedRun(from, to);
+    if (Empty(r) || SameUnmarkable(r))
+        return;
+    if (r.a == r.b) {
+        if (Highlightable* h = Marks(r.a))
+            w.InOneElement(r.a, h, r);
+        w.Collect(r.a);
+    } else {
+        BlQK* nearEnd = w.NearEnd(r);
+        BlQK* farEnd = w.FarEnd(r);
+        for (BlQK* e = nearEnd; e; e = w.Step(e)) {
+            if (e == farEnd) {
+                w.AtFarEnd(e, r);
+                w.Collect(e);
+                break;
+            }
+            if (e == nearEnd)
+                w.AtNearEnd(e, r);
+            else
+                w.Between(e);
+            w.Collect(e);
+        }
+    }
+    Repaint(from, to);
+}
+
 }  // namespace
 
 void Scroll_Iter::HighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables) {
-    Requirement(from.Ordinal() < to.Ordinal(), "SIsHOR0");
-    const Run r = NormalizedRun(from, to);
-    if (Empty(r) || SameUnmarkable(r))
-        return;
-    if (r.a == r.b) {
-        if (Highlightable* h = Marks(r.a)) {
-            if (h->IsHighlighted()) {
-                Requirement(h->highlightEnd == r.ao, "FQKSsH54");
-                h->highlightEnd = r.bo;
-            } else {
-                Set(r.a, r.ao, r.bo);
-            }
-        }
-        PushTable(r.a, tables);
-    } else {
-        for (BlQK* e = r.a; e; e = e->next) {
-            if (e == r.b) {
-                if (Highlightable* h = Marks(e)) {
-                    Requirement(!h->IsHighlighted(), "FQKSsH58");
-                    Set(e, 0, r.bo);
-                }
-                PushTable(e, tables);
-                break;
-            }
-            if (e == r.a && r.ao != 0) {
-                if (Highlightable* h = Marks(e)) {
-                    if (h->IsHighlighted()) {
-                        Requirement(h->highlightEnd == r.ao, "FQKSsH5");
-                        h->highlightEnd = e->GetLength();
-                    } else {
-                        Set(e, r.ao, e->GetLength());
-                    }
-                }
-            } else {
-                Whole(e);
-            }
-            PushTable(e, tables);
-        }
-    }
-    Repaint(from, to);
+    Walk(from, to, "SIsHOR0", Marking{{true}, tables, {"FQKSsH54", "FQKSsH5", "FQKSsH58"}});
 }
 
 void Scroll_Iter::HighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables) {
-    Requirement(from.Ordinal() < to.Ordinal(), "SIsHOL0");
-    const Run r = NormalizedRun(from, to);
-    if (Empty(r) || SameUnmarkable(r))
-        return;
-    if (r.a == r.b) {
-        if (Highlightable* h = Marks(r.a)) {
-            if (h->IsHighlighted()) {
-                Requirement(h->highlightStart == r.bo, "FQKSsH53");
-                h->highlightStart = r.ao;
-            } else {
-                Set(r.a, r.ao, r.bo);
-            }
-        }
-        PushTable(r.a, tables);
-    } else {
-        for (BlQK* e = r.b; e; e = e->prev) {
-            if (e == r.a) {
-                if (Highlightable* h = Marks(e)) {
-                    Requirement(!h->IsHighlighted(), "FQKSsH56");
-                    Set(e, r.ao, e->GetLength());
-                }
-                if (Type(e) == BlQKType::kTable)
-                    Requirement(r.ao == 0, "FQKSsH57");
-                PushTable(e, tables);
-                break;
-            }
-            if (e == r.b && r.bo != e->GetLength()) {
-                if (Highlightable* h = Marks(e)) {
-                    if (h->IsHighlighted()) {
-                        Requirement(h->highlightStart == r.bo, "FQKSsH51");
-                        h->highlightStart = 0;
-                    } else {
-                        Set(e, 0, r.bo);
-                    }
-                }
-            } else {
-                Whole(e);
-            }
-            PushTable(e, tables);
-        }
-    }
-    Repaint(from, to);
+    Walk(from, to, "SIsHOL0", Marking{{false}, tables, {"FQKSsH53", "FQKSsH51", "FQKSsH56", "FQKSsH57"}});
 }
 
 void Scroll_Iter::UnhighlightForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables) {
-    Requirement(from.Ordinal() < to.Ordinal(), "SIsHOfR0");
-    const Run r = NormalizedRun(from, to);
-    if (Empty(r) || SameUnmarkable(r))
-        return;
-    if (r.a == r.b) {
-        if (Highlightable* h = Marks(r.a)) {
-            Requirement(h->highlightStart == r.ao, "SIsHOfR1");
-            if (h->highlightEnd > r.bo)
-                h->highlightStart = r.bo;
-            else
-                Clear(r.a);
-        }
-        PopTable(r.a, tables);
-    } else {
-        for (BlQK* e = r.a; e; e = e->next) {
-            if (e == r.b) {
-                if (Highlightable* h = Marks(e)) {
-                    Requirement(h->highlightEnd >= r.bo, "SIsHOfR3");
-                    if (h->highlightEnd > r.bo)
-                        h->highlightStart = r.bo;
-                    else
-                        Clear(e);
-                }
-                PopTable(e, tables);
-                break;
-            }
-            if (e == r.a && r.ao != 0)
-                if (Highlightable* h = Marks(e))
-                    Requirement(h->highlightStart == r.ao, "SIsHOfR2");
-            Clear(e);
-            PopTable(e, tables);
-        }
-    }
-    Repaint(from, to);
+    Walk(from, to, "SIsHOfR0", Unmarking{{true}, tables, {"SIsHOfR1", "SIsHOfR2", "SIsHOfR3"}});
 }
 
 void Scroll_Iter::UnhighlightBackward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables) {
-    Requirement(from.Ordinal() < to.Ordinal(), "SIsHOfL0");
-    const Run r = NormalizedRun(from, to);
-    if (Empty(r) || SameUnmarkable(r))
-        return;
-    if (r.a == r.b) {
-        if (Highlightable* h = Marks(r.a)) {
-            Requirement(h->highlightEnd == r.bo, "SIsHOfL1");
-            if (h->highlightStart < r.ao)
-                h->highlightEnd = r.ao;
-            else
-                Clear(r.a);
-        }
-        PopTable(r.a, tables);
-    } else {
-        for (BlQK* e = r.b; e; e = e->prev) {
-            if (e == r.a) {
-                if (Highlightable* h = Marks(e)) {
-                    Requirement(h->highlightStart <= r.ao || !h->IsHighlighted(), "SIsHOfL3");
-                    if (h->IsHighlighted() && h->highlightStart < r.ao)
-                        h->highlightEnd = r.ao;
-                    else
-                        Clear(e);
-                }
-                PopTable(e, tables);
-                break;
-            }
-            if (e == r.b)
-                if (Highlightable* h = Marks(e))
-                    Requirement(h->highlightEnd == r.bo, "SIsHOfL2");
-            Clear(e);
-            PopTable(e, tables);
-        }
-    }
-    Repaint(from, to);
+    Walk(from, to, "SIsHOfL0", Unmarking{{false}, tables, {"SIsHOfL1", "SIsHOfL2", "SIsHOfL3"}});
 }
 
 void Scroll_Iter::HighlightWholeForward(const Scroll_Iter& from, const Scroll_Iter& to, TableList* tables) {

@@ -93,9 +93,19 @@ void Table_Iter::OnCellTag(BlQK* tag, const char* code) {
     TakeCell(tag);
     ScreenCell* e = table_->At(column_, row_);
     Requirement(e && e->cell == tag, code);
+    StandOn(tag, kCellTag, CellOriginAt(column_, row_));
+}
+
+void Table_Iter::StandOn(BlQK* tag, i32 state, POINT point) {
     pos_ = ElemPos(tag, 0);
-    point_ = CellOriginAt(column_, row_);
-    state_ = kCellTag;
+    point_ = point;
+    state_ = state;
+}
+
+bool Table_Iter::BackOnCellEnd(BlQK* cellEnd) {
+    TakeCell(static_cast<BlQKTagTableCellEnd*>(cellEnd)->cell);
+    StandOn(cellEnd, kCellEnd, ContentCornerAt(column_, row_));
+    return true;
 }
 
 bool Table_Iter::SeatCell() {
@@ -130,9 +140,7 @@ bool Table_Iter::Advance() {
             e = e->next;
             Requirement(IsType(e, BlQKType::kRow), "TIaR1");
             column_ = row_ = 0;
-            pos_ = ElemPos(e, 0);
-            point_ = CellOriginAt(0, 0);
-            state_ = kRowTag;
+            StandOn(e, kRowTag, CellOriginAt(0, 0));
             return true;
         case kRowTag:
         case kCellEnd:
@@ -146,9 +154,7 @@ bool Table_Iter::Advance() {
                 return true;
             }
             Requirement(IsType(e, BlQKType::kRowEnd), state_ == kRowTag ? "TIaR3" : "TIaR10");
-            pos_ = ElemPos(e, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kRowEnd;
+            StandOn(e, kRowEnd, RowEndPoint(row_));
             return true;
         case kCellTag: {
             Requirement(IsType(e, BlQKType::kCell), "TIaR5");
@@ -163,9 +169,7 @@ bool Table_Iter::Advance() {
             auto* tag = static_cast<BlQKTagTableCell*>(e);
             BlQK* end = IsType(e, BlQKType::kCell) ? tag->end : nullptr;
             if (end) {
-                pos_ = ElemPos(end, 0);
-                point_ = ContentCornerAt(column_, row_);
-                state_ = kCellEnd;
+                StandOn(end, kCellEnd, ContentCornerAt(column_, row_));
                 return true;
             }
             BlQK* p = e ? e->next : nullptr;
@@ -178,9 +182,7 @@ bool Table_Iter::Advance() {
             }
             if (!IsType(p, BlQKType::kRowEnd))
                 return false;
-            pos_ = ElemPos(p, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kRowEnd;
+            StandOn(p, kRowEnd, RowEndPoint(row_));
             return true;
         }
         case kInCell: {
@@ -192,9 +194,7 @@ bool Table_Iter::Advance() {
             Requirement(end && at && at->next == end, "TIaR51");
             if (!end)
                 return false;
-            pos_ = ElemPos(end, 0);
-            point_ = ContentCornerAt(column_, row_);
-            state_ = kCellEnd;
+            StandOn(end, kCellEnd, ContentCornerAt(column_, row_));
             return true;
         }
         case kRowEnd:
@@ -206,16 +206,12 @@ bool Table_Iter::Advance() {
                 if (row_ + 1 < table_->Rows())
                     ++row_;
                 column_ = 0;
-                pos_ = ElemPos(e, 0);
-                point_ = CellOriginAt(0, row_);
+                StandOn(e, kRowTag, CellOriginAt(0, row_));
                 Requirement(static_cast<BlQKTagTableRow*>(e)->index == row_, "TIaR14");
-                state_ = kRowTag;
                 return true;
             }
             Requirement(IsType(e, BlQKType::kTableEnd), "TIaR12");
-            pos_ = ElemPos(e, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kTableEnd;
+            StandOn(e, kTableEnd, RowEndPoint(row_));
             return true;
         case kTableEnd:
             Requirement(IsType(e, BlQKType::kTableEnd), "TIaR13");
@@ -251,9 +247,7 @@ bool Table_Iter::Retreat() {
             if (IsType(p, BlQKType::kTable)) {
                 Requirement(p == table_->startElement, "TIrR4");
                 column_ = row_ = 0;
-                pos_ = ElemPos(p, 0);
-                point_ = CellOriginAt(0, 0);
-                state_ = kTableTag;
+                StandOn(p, kTableTag, CellOriginAt(0, 0));
                 return true;
             }
             if (!IsType(p, BlQKType::kRowEnd))
@@ -262,9 +256,7 @@ bool Table_Iter::Retreat() {
             Requirement(IsType(cellEnd, BlQKType::kCellEnd), "TIrR3");
             if (IsType(cellEnd, BlQKType::kCellEnd))
                 TakeCell(static_cast<BlQKTagTableCellEnd*>(cellEnd)->cell);
-            pos_ = ElemPos(p, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kRowEnd;
+            StandOn(p, kRowEnd, RowEndPoint(row_));
             return true;
         }
         case kCellTag: {
@@ -272,20 +264,13 @@ bool Table_Iter::Retreat() {
             BlQK* p = e ? e->prev : nullptr;
             if (!p)
                 return false;
-            if (IsType(p, BlQKType::kCellEnd)) {
-                TakeCell(static_cast<BlQKTagTableCellEnd*>(p)->cell);
-                pos_ = ElemPos(p, 0);
-                point_ = ContentCornerAt(column_, row_);
-                state_ = kCellEnd;
-                return true;
-            }
+            if (IsType(p, BlQKType::kCellEnd))
+                return BackOnCellEnd(p);
             Requirement(IsType(p, BlQKType::kRow), "TIrR18");
             if (IsType(p, BlQKType::kRow))
                 row_ = std::clamp<i16>(static_cast<BlQKTagTableRow*>(p)->index, 0,
                                        std::max<i16>(i16(table_->Rows() - 1), 0));
-            pos_ = ElemPos(p, 0);
-            point_ = CellOriginAt(column_, row_);
-            state_ = kRowTag;
+            StandOn(p, kRowTag, CellOriginAt(column_, row_));
             return true;
         }
         case kInCell: {
@@ -294,9 +279,7 @@ bool Table_Iter::Retreat() {
             ScreenCell* m = CurrentMaster();
             if (!m || !m->cell)
                 return false;
-            pos_ = ElemPos(m->cell, 0);
-            point_ = CellOriginAt(column_, row_);
-            state_ = kCellTag;
+            StandOn(m->cell, kCellTag, CellOriginAt(column_, row_));
             return true;
         }
         case kCellEnd: {
@@ -312,27 +295,18 @@ bool Table_Iter::Retreat() {
                 state_ = kInCell;
                 return true;
             }
-            pos_ = ElemPos(tag, 0);
-            point_ = CellOriginAt(column_, row_);
-            state_ = kCellTag;
+            StandOn(tag, kCellTag, CellOriginAt(column_, row_));
             return true;
         }
         case kRowEnd: {
             Requirement(IsType(e, BlQKType::kRowEnd), "TIrR11");
             BlQK* p = e ? e->prev : nullptr;
-            if (IsType(p, BlQKType::kCellEnd)) {
-                TakeCell(static_cast<BlQKTagTableCellEnd*>(p)->cell);
-                pos_ = ElemPos(p, 0);
-                point_ = ContentCornerAt(column_, row_);
-                state_ = kCellEnd;
-                return true;
-            }
+            if (IsType(p, BlQKType::kCellEnd))
+                return BackOnCellEnd(p);
             Requirement(IsType(p, BlQKType::kRow), "TIrR18");
             if (!p)
                 return false;
-            pos_ = ElemPos(p, 0);
-            point_ = CellOriginAt(0, row_);
-            state_ = kRowTag;
+            StandOn(p, kRowTag, CellOriginAt(0, row_));
             return true;
         }
         case kTableEnd: {
@@ -341,9 +315,7 @@ bool Table_Iter::Retreat() {
             Requirement(IsType(p, BlQKType::kRowEnd), "TIrR9");
             if (!p)
                 return false;
-            pos_ = ElemPos(p, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kRowEnd;
+            StandOn(p, kRowEnd, RowEndPoint(row_));
             return true;
         }
         case kPast: {
@@ -351,9 +323,7 @@ bool Table_Iter::Retreat() {
             Requirement(IsType(p, BlQKType::kTableEnd), "TIrR16");
             if (!p)
                 return false;
-            pos_ = ElemPos(p, 0);
-            point_ = RowEndPoint(row_);
-            state_ = kTableEnd;
+            StandOn(p, kTableEnd, RowEndPoint(row_));
             return true;
         }
         default:
@@ -459,9 +429,7 @@ void Table_Iter::MoveToOrdinal(u32 n) {
         if (rows <= 0 || (rowTag && n < rowTag->position)) {
             if (row_ == 0 || rows <= 0) {
                 Requirement(tableTag && tableTag->position == n, "2");
-                pos_ = ElemPos(tableTag, 0);
-                point_ = CellOriginAt(column_, 0);
-                state_ = kTableTag;
+                StandOn(tableTag, kTableTag, CellOriginAt(column_, 0));
                 return;
             }
             --row_;
@@ -470,15 +438,11 @@ void Table_Iter::MoveToOrdinal(u32 n) {
         if (rowEnd && n > rowEnd->position) {
             if (row_ == rows - 1) {
                 if (tableEnd && n > tableEnd->position && tableEnd->next) {
-                    pos_ = ElemPos(tableEnd->next, 0);
-                    point_ = RowEndPoint(row_);
-                    state_ = kPast;
+                    StandOn(tableEnd->next, kPast, RowEndPoint(row_));
                     return;
                 }
                 Requirement(tableEnd && tableEnd->position == n, "3");
-                pos_ = ElemPos(tableEnd, 0);
-                point_ = RowEndPoint(row_);
-                state_ = kTableEnd;
+                StandOn(tableEnd, kTableEnd, RowEndPoint(row_));
                 return;
             }
             ++row_;
@@ -489,15 +453,11 @@ void Table_Iter::MoveToOrdinal(u32 n) {
     BlQK* rowTag = table_->RowTag(row_);
     BlQK* rowEnd = table_->RowEndTag(row_);
     if (rowTag && n == rowTag->position) {
-        pos_ = ElemPos(rowTag, 0);
-        point_ = CellOriginAt(column_, row_);
-        state_ = kRowTag;
+        StandOn(rowTag, kRowTag, CellOriginAt(column_, row_));
         return;
     }
     if (rowEnd && n == rowEnd->position) {
-        pos_ = ElemPos(rowEnd, 0);
-        point_ = RowEndPoint(row_);
-        state_ = kRowEnd;
+        StandOn(rowEnd, kRowEnd, RowEndPoint(row_));
         return;
     }
     for (i16 c = 0; c < table_->Columns(); ++c) {
@@ -507,13 +467,9 @@ void Table_Iter::MoveToOrdinal(u32 n) {
         Requirement(e->cell->position <= n, "4");
         column_ = c;
         if (n == e->cell->position) {
-            pos_ = ElemPos(e->cell, 0);
-            point_ = CellOriginAt(c, row_);
-            state_ = kCellTag;
+            StandOn(e->cell, kCellTag, CellOriginAt(c, row_));
         } else if (n == e->cell->end->position) {
-            pos_ = ElemPos(e->cell->end, 0);
-            point_ = ContentCornerAt(c, row_);
-            state_ = kCellEnd;
+            StandOn(e->cell->end, kCellEnd, ContentCornerAt(c, row_));
         } else if (SeatCell()) {
             cell_.MoveToOrdinal(n);
             state_ = kInCell;
@@ -585,9 +541,7 @@ void Table_Iter::ToCellTag(i16 c, i16 r) {
     ScreenCell* m = table_ ? table_->MasterCellAt(&column_, &row_, c, r) : nullptr;
     if (!m || !m->cell)
         return;
-    pos_ = ElemPos(m->cell, 0);
-    point_ = CellOriginAt(column_, row_);
-    state_ = kCellTag;
+    StandOn(m->cell, kCellTag, CellOriginAt(column_, row_));
 }
 
 void Table_Iter::ToCellEnd(i16 c, i16 r) {
@@ -607,9 +561,7 @@ void Table_Iter::ToRowBlockStart() {
     row_ = table_->FindCleanRowBreakAbove(row_);
     column_ = 0;
     if (BlQK* tag = table_->RowTag(row_)) {
-        pos_ = ElemPos(tag, 0);
-        point_ = CellOriginAt(0, row_);
-        state_ = kRowTag;
+        StandOn(tag, kRowTag, CellOriginAt(0, row_));
     }
 }
 
@@ -627,9 +579,7 @@ void Table_Iter::ToRowBlockEndAndOn() {
     row_ = table_->FindCleanRowBreakBelow(row_);
     column_ = -1;
     if (BlQK* tag = table_->RowEndTag(row_)) {
-        pos_ = ElemPos(tag, 0);
-        point_ = RowEndPoint(row_);
-        state_ = kRowEnd;
+        StandOn(tag, kRowEnd, RowEndPoint(row_));
         column_ = 0;
         NextElement();
     }

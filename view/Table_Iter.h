@@ -132,6 +132,11 @@ private:
     void TakeCell(const BlQK* cellTag);
     // On a cell tag reached forward; the grid entry there must be it.
     void OnCellTag(BlQK* cellTag, const char* code);
+    // On a tag of the table's structure, in the state it stands for, with
+    // the point at point.
+    void StandOn(BlQK* tag, i32 state, POINT point);
+    // On a cell end tag reached backward, in its cell; true.
+    bool BackOnCellEnd(BlQK* cellEnd);
     // Seats the content iterator at the start of the cell's content.
     bool SeatCell();
     bool CellAtContentEnd() const;

@@ -30,6 +30,14 @@ void ControlEditNumber::SetValue(u32 v) {
     value = v;
     AssignNumber(static_cast<i32>(v));
     Paint();
+    if (typing)
+        PlaceCaret();
+}
+
+void ControlEditNumber::SetTyping(bool on) {
+    typing = on;
+    if (on)
+        PlaceCaret();
 }
 
 void ControlEditNumber::Decrement() {
@@ -84,12 +92,14 @@ void ControlEditNumber::HandleKey(const WinMsg& msg) {
             return;
         DropLastChar();
         SetValue(value / 10);
+        Stepped();
         UpdateCaret();
     } else if (msg.message == WM_CHAR && msg.wParam >= '0' && msg.wParam <= '9') {
         if (Length() >= maxDigits)
             return;
         AppendChar(static_cast<char>(msg.wParam));
         SetValue(value * 10 + static_cast<u32>(msg.wParam - '0'));
+        Stepped();
         UpdateCaret();
     } else if (msg.message == WM_CHAR && msg.wParam == '\r') {
         static_cast<IMouseReceptor*>(this)->OnLButtonDown();
@@ -99,6 +109,12 @@ void ControlEditNumber::HandleKey(const WinMsg& msg) {
 void ControlEditNumber::UpdateCaret() {
     HWND h = window ? window->Handle() : nullptr;
     HideCaret(h);
+    PlaceCaret();
+    Paint();
+    ShowCaret(h);
+}
+
+void ControlEditNumber::PlaceCaret() {
     i32 width;
     {
         // Measured in the font the text is drawn in.
@@ -107,6 +123,4 @@ void ControlEditNumber::UpdateCaret() {
     }
     i32 x = left + ((right - left - width) >> 1);
     SetCaretPos(x + width, top + 4);
-    Paint();
-    ShowCaret(h);
 }

@@ -55,10 +55,15 @@ public:
     // Shows v and repaints; notifies nothing and leaves the changed flag.
     void SetValue(u32 v);
     // Typing: Backspace drops the last digit, a digit is appended while the
-    // text is shorter than maxDigits; either moves the caret to just after
-    // the text. Return goes to the frame's press handling. Everything else
-    // is ignored.
+    // text is shorter than maxDigits; either counts as a change (the owner
+    // is told, the changed flag set) and moves the caret to just after the
+    // text. Return goes to the frame's press handling. Everything else is
+    // ignored.
     void HandleKey(const WinMsg& msg);
+    // Whether the field has the keys: while it has, the window's caret
+    // stands after its text, also when the spin buttons step it.
+    void SetTyping(bool on);
+    bool Typing() const { return typing; }
 
     u32 Value() const { return value; }
     // Whether a step has changed the value since construction.
@@ -79,5 +84,7 @@ private:
 
     u32 largest = 0;
     bool hasLargest = false;
+    bool typing = false;
     void UpdateCaret();
+    void PlaceCaret();
 };

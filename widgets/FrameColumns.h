@@ -24,10 +24,7 @@ class FrameVertLTal : public virtual Frame, public FrameLal, public FrameVertTal
 public:
     explicit FrameVertLTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
     ~FrameVertLTal() override = default;
-    void ShiftLeftEdge(i32 d) override;
-    void ShiftRightEdge(i32 d) override;
-    i32 ClampLeftShift(i32 d) override;
-    i32 ClampRightShift(i32 d) override;
+    FRAME_AXIS_EDGES(Left, Right)
 };
 
 class FrameVertLTalFixFix : public FrameVertLTal {
@@ -60,10 +57,7 @@ class FrameVertRTal : public virtual Frame, public FrameVertTal, public FrameRal
 public:
     explicit FrameVertRTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
     ~FrameVertRTal() override = default;
-    void ShiftLeftEdge(i32 d) override;
-    void ShiftRightEdge(i32 d) override;
-    i32 ClampLeftShift(i32 d) override;
-    i32 ClampRightShift(i32 d) override;
+    FRAME_AXIS_EDGES(Left, Right)
 };
 
 // Fixed width; extent bottom at frameInf.

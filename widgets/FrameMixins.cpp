@@ -44,50 +44,27 @@ i32 HighAnchoredClampHigh(i32 lo, i32 hi, i32 extLo, i32 d) {
 
 }  // namespace
 
-i32 FrameLal::ClampLeftShift(i32 d) { return LowAnchoredClampLow(left, right, extent.right, d); }
+// The edge operations of one axis, written once for both axes: Low and
+// High name the axis's edges (Left and Right, or Top and Bottom), lo and hi
+// the rectangle's fields. The anchored edge carries the extent with it.
+#define FRAME_MOVE_WITH_EXTENT(Edge, edge, Low, High, lo, hi, d) \
+    Set##Edge(edge + d);                                       \
+    SetExtent##Low(extent.lo + d);                             \
+    SetExtent##High(extent.hi + d);
 
-i32 FrameLal::ClampRightShift(i32 d) { return LowAnchoredClampHigh(left, right, extent.right, d); }
+#define FRAME_LOW_ANCHORED(Mixin, Low, High, lo, hi)                                               \
+    i32 Mixin::Clamp##Low##Shift(i32 d) { return LowAnchoredClampLow(lo, hi, extent.hi, d); }   \
+    i32 Mixin::Clamp##High##Shift(i32 d) { return LowAnchoredClampHigh(lo, hi, extent.hi, d); } \
+    void Mixin::Shift##Low##Edge(i32 d) { FRAME_MOVE_WITH_EXTENT(Low, lo, Low, High, lo, hi, d) } \
+    void Mixin::Shift##High##Edge(i32 d) { Set##High(hi + d); }
 
-void FrameLal::ShiftLeftEdge(i32 d) {
-    SetLeft(left + d);
-    SetExtentLeft(extent.left + d);
-    SetExtentRight(extent.right + d);
-}
+#define FRAME_HIGH_ANCHORED(Mixin, Low, High, lo, hi)                                               \
+    i32 Mixin::Clamp##Low##Shift(i32 d) { return HighAnchoredClampLow(lo, hi, extent.lo, d); }   \
+    i32 Mixin::Clamp##High##Shift(i32 d) { return HighAnchoredClampHigh(lo, hi, extent.lo, d); } \
+    void Mixin::Shift##Low##Edge(i32 d) { Set##Low(lo + d); }                                     \
+    void Mixin::Shift##High##Edge(i32 d) { FRAME_MOVE_WITH_EXTENT(High, hi, Low, High, lo, hi, d) }
 
-void FrameLal::ShiftRightEdge(i32 d) { SetRight(right + d); }
-
-i32 FrameRal::ClampLeftShift(i32 d) { return HighAnchoredClampLow(left, right, extent.left, d); }
-
-i32 FrameRal::ClampRightShift(i32 d) { return HighAnchoredClampHigh(left, right, extent.left, d); }
-
-void FrameRal::ShiftLeftEdge(i32 d) { SetLeft(left + d); }
-
-void FrameRal::ShiftRightEdge(i32 d) {
-    SetRight(right + d);
-    SetExtentLeft(extent.left + d);
-    SetExtentRight(extent.right + d);
-}
-
-i32 FrameTal::ClampTopShift(i32 d) { return LowAnchoredClampLow(top, bottom, extent.bottom, d); }
-
-i32 FrameTal::ClampBottomShift(i32 d) { return LowAnchoredClampHigh(top, bottom, extent.bottom, d); }
-
-void FrameTal::ShiftTopEdge(i32 d) {
-    SetTop(top + d);
-    SetExtentTop(extent.top + d);
-    SetExtentBottom(extent.bottom + d);
-}
-
-void FrameTal::ShiftBottomEdge(i32 d) { SetBottom(bottom + d); }
-
-i32 FrameBal::ClampTopShift(i32 d) { return HighAnchoredClampLow(top, bottom, extent.top, d); }
-
-i32 FrameBal::ClampBottomShift(i32 d) { return HighAnchoredClampHigh(top, bottom, extent.top, d); }
-
-void FrameBal::ShiftTopEdge(i32 d) { SetTop(top + d); }
-
-void FrameBal::ShiftBottomEdge(i32 d) {
-    SetBottom(bottom + d);
-    SetExtentTop(extent.top + d);
-    SetExtentBottom(extent.bottom + d);
-}
+FRAME_LOW_ANCHORED(FrameLal, Left, Right, left, right)
+FRAME_HIGH_ANCHORED(FrameRal, Left, Right, left, right)
+FRAME_LOW_ANCHORED(FrameTal, Top, Bottom, top, bottom)
+FRAME_HIGH_ANCHORED(FrameBal, Top, Bottom, top, bottom)

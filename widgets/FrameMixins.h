@@ -14,41 +14,26 @@
 // this window coordinate (or its negative).
 constexpr i32 frameInf = 10000;
 
-class FrameLal : public virtual Frame {
-public:
-    ~FrameLal() override = default;
-    i32 ClampLeftShift(i32 d) override;
-    i32 ClampRightShift(i32 d) override;
-    void ShiftLeftEdge(i32 d) override;
-    void ShiftRightEdge(i32 d) override;
-};
+// The four edge operations of one axis (Left and Right, or Top and
+// Bottom), declared by each class that decides that axis.
+#define FRAME_AXIS_EDGES(Low, High)             \
+    i32 Clamp##Low##Shift(i32 d) override;      \
+    i32 Clamp##High##Shift(i32 d) override;     \
+    void Shift##Low##Edge(i32 d) override;      \
+    void Shift##High##Edge(i32 d) override;
 
-class FrameRal : public virtual Frame {
-public:
-    ~FrameRal() override = default;
-    i32 ClampLeftShift(i32 d) override;
-    i32 ClampRightShift(i32 d) override;
-    void ShiftLeftEdge(i32 d) override;
-    void ShiftRightEdge(i32 d) override;
-};
+// An alignment mixin: the edge operations of its axis.
+#define FRAME_ALIGNMENT_MIXIN(Mixin, Low, High)  \
+    class Mixin : public virtual Frame {         \
+    public:                                      \
+        ~Mixin() override = default;             \
+        FRAME_AXIS_EDGES(Low, High)              \
+    };
 
-class FrameTal : public virtual Frame {
-public:
-    ~FrameTal() override = default;
-    i32 ClampTopShift(i32 d) override;
-    i32 ClampBottomShift(i32 d) override;
-    void ShiftTopEdge(i32 d) override;
-    void ShiftBottomEdge(i32 d) override;
-};
-
-class FrameBal : public virtual Frame {
-public:
-    ~FrameBal() override = default;
-    i32 ClampTopShift(i32 d) override;
-    i32 ClampBottomShift(i32 d) override;
-    void ShiftTopEdge(i32 d) override;
-    void ShiftBottomEdge(i32 d) override;
-};
+FRAME_ALIGNMENT_MIXIN(FrameLal, Left, Right)
+FRAME_ALIGNMENT_MIXIN(FrameRal, Left, Right)
+FRAME_ALIGNMENT_MIXIN(FrameTal, Top, Bottom)
+FRAME_ALIGNMENT_MIXIN(FrameBal, Top, Bottom)
 
 // The most common widget base: left and top anchored.
 class FrameLTal : public virtual Frame, public FrameLal, public FrameTal {

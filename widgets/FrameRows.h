@@ -35,10 +35,7 @@ class FrameHorizLTal : public FrameHorizLal, public FrameTal {
 public:
     explicit FrameHorizLTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
     ~FrameHorizLTal() override = default;
-    void ShiftTopEdge(i32 d) override;
-    void ShiftBottomEdge(i32 d) override;
-    i32 ClampTopShift(i32 d) override;
-    i32 ClampBottomShift(i32 d) override;
+    FRAME_AXIS_EDGES(Top, Bottom)
 };
 
 class FrameHorizLTalFixFix : public FrameHorizLTal {
@@ -71,10 +68,7 @@ class FrameHorizRTal : public virtual Frame, public FrameHorizRal, public FrameT
 public:
     explicit FrameHorizRTal(const Rectl& r = Rectl(), Background* painter = nullptr) : Frame(r, painter) {}
     ~FrameHorizRTal() override = default;
-    void ShiftTopEdge(i32 d) override;
-    void ShiftBottomEdge(i32 d) override;
-    i32 ClampTopShift(i32 d) override;
-    i32 ClampBottomShift(i32 d) override;
+    FRAME_AXIS_EDGES(Top, Bottom)
     void HandleMouse(const WinMsg&) override {}
 };
 

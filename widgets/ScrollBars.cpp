@@ -112,7 +112,100 @@ i32 ClampFarShift(i32 start, i32 end, i32 minimum, i32 d) {
     return d;
 }
 
+// The axis a bar runs along and the one across it.
+template <class Axis>
+struct BarAxes;
+
+template <>
+struct BarAxes<VerticalBar> {
+    static const BarAxis& Along() { return kVertical; }
+    static const BarAxis& Across() { return kHorizontal; }
+};
+
+template <>
+struct BarAxes<HorizontalBar> {
+    static const BarAxis& Along() { return kHorizontal; }
+    static const BarAxis& Across() { return kVertical; }
+};
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The track every bar has
+
+template <class Axis>
+ScrollBarTrack<Axis>::ScrollBarTrack(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                                     Background* troughPainter, Background* handlePainter,
+                                     Background* startKnobPainter, Background* endKnobPainter, i32 partWidth,
+                                     i32 partHeight)
+    : Frame(r, nullptr),
+      Axis::Linear(r, nullptr),
+      mouse(mouse),
+      partRect(0, 0, partWidth, partHeight),
+      view(view),
+      troughPainter(troughPainter),
+      handlePainter(handlePainter),
+      startKnobPainter(startKnobPainter),
+      endKnobPainter(endKnobPainter),
+      startKnob(partRect, startKnobPainter, mouse, timerServer, view),
+      startTrough(partRect, troughPainter, mouse, timerServer, view),
+      handle(partRect, handlePainter, mouse, view),
+      endTrough(partRect, troughPainter, mouse, timerServer, view),
+      endKnob(partRect, endKnobPainter, mouse, timerServer, view) {
+    BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
+    AlignAcross(*this, parts, BarAxes<Axis>::Across());
+    StackParts();
+    for (Frame* f : {parts.startKnob, parts.startTrough, parts.handle, parts.endTrough, parts.endKnob})
+        this->AddChild(f);
+}
+
+template <class Axis>
+bool ScrollBarTrack<Axis>::PlaceHandle(i32 offset, i32 length) {
+    if (offset == placedOffset && length == placedLength)
+        return false;
+    Place(BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, BarAxes<Axis>::Along(), offset, length);
+    placedOffset = offset;
+    placedLength = length;
+    return true;
+}
+
+template <class Axis>
+void ScrollBarTrack<Axis>::StackParts() {
+    Stack(*this, BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, BarAxes<Axis>::Along());
+    placedOffset = -1;
+    placedLength = -1;
+}
+
+template <class Axis>
+void ScrollBarTrack<Axis>::OnMouseEnter() {
+    mouse->RestoreCursor();
+}
+
+template <class Axis>
+i32 ScrollBarTrack<Axis>::ClampEndShift(i32 d) {
+    const BarAxis& a = BarAxes<Axis>::Along();
+    const i32 knobs = (End(&startKnob, a) - Start(&startKnob, a)) + (End(&endKnob, a) - Start(&endKnob, a));
+    return ClampFarShift(Start(this, a), End(this, a), knobs + kScrollHandleMinLength, d);
+}
+
+template <class Axis>
+void ScrollBarTrack<Axis>::MoveStartAndRestack(i32 d) {
+    const BarAxis& a = BarAxes<Axis>::Along();
+    (this->*a.setStart)(Start(this, a) + d);
+    (this->*a.setExtentStart)(ExtentStart(this, a) + d);
+    StackParts();
+}
+
+template <class Axis>
+void ScrollBarTrack<Axis>::MoveEndAndRestack(i32 d) {
+    const BarAxis& a = BarAxes<Axis>::Along();
+    (this->*a.setEnd)(End(this, a) + d);
+    (this->*a.setExtentEnd)(ExtentEnd(this, a) + d);
+    StackParts();
+}
+
+template class ScrollBarTrack<VerticalBar>;
+template class ScrollBarTrack<HorizontalBar>;
 
 // ---------------------------------------------------------------------------
 // The vertical bars
@@ -122,62 +215,12 @@ ScrollBarVertParts::ScrollBarVertParts(const Rectl& r, IMouse* mouse, TimerServe
                                        Background* topKnobPainter, Background* bottomKnobPainter, i32 partWidth,
                                        i32 partHeight)
     : Frame(r, nullptr),
-      FrameVertRTal(r, nullptr),
-      mouse(mouse),
-      partRect(0, 0, partWidth, partHeight),
-      view(view),
-      troughPainter(troughPainter),
-      handlePainter(handlePainter),
-      startKnobPainter(topKnobPainter),
-      endKnobPainter(bottomKnobPainter),
-      startKnob(partRect, topKnobPainter, mouse, timerServer, view),
-      startTrough(partRect, troughPainter, mouse, timerServer, view),
-      handle(partRect, handlePainter, mouse, view),
-      endTrough(partRect, troughPainter, mouse, timerServer, view),
-      endKnob(partRect, bottomKnobPainter, mouse, timerServer, view) {
-    BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
-    AlignAcross(*this, parts, kHorizontal);
-    StackParts();
-    for (Frame* f : {parts.startKnob, parts.startTrough, parts.handle, parts.endTrough, parts.endKnob})
-        AddChild(f);
-}
-
-bool ScrollBarVertParts::PlaceHandle(i32 offset, i32 length) {
-    if (offset == placedOffset && length == placedLength)
-        return false;
-    Place(BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kVertical, offset, length);
-    placedOffset = offset;
-    placedLength = length;
-    return true;
-}
-
-void ScrollBarVertParts::StackParts() {
-    Stack(*this, BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kVertical);
-    placedOffset = -1;
-    placedLength = -1;
-}
-
-i32 ScrollBarVertParts::ClampBottomShift(i32 d) {
-    return ClampFarShift(top, bottom, startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, d);
-}
-
-void ScrollBarVertParts::OnMouseEnter() { mouse->RestoreCursor(); }
+      ScrollBarTrack(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter, bottomKnobPainter,
+                     partWidth, partHeight) {}
 
 bool ScrollBarVertParts::PlaceFor(i64 content, i64 visible, i64 position, i32 m) {
     HandleFit fit = FitHandle(TrackEnd() - TrackStart(), m, content, visible, position);
     return PlaceHandle(fit.offset, fit.length);
-}
-
-void ScrollBarVertParts::MoveTopAndRestack(i32 d) {
-    SetTop(top + d);
-    SetExtentTop(extent.top + d);
-    StackParts();
-}
-
-void ScrollBarVertParts::MoveBottomAndRestack(i32 d) {
-    SetBottom(bottom + d);
-    SetExtentBottom(extent.bottom + d);
-    StackParts();
 }
 
 ScrollBarAVert::ScrollBarAVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
@@ -212,22 +255,20 @@ i32 ScrollBarAVert::ContentOffsetFromHandle(i32 p) {
     return Saturated(product >= 0 ? (product + travel - 1) / travel : product / travel);
 }
 
-void ScrollBarAVert::ShiftTopEdge(i32 d) {
-    if (d == 0)
-        return;
-    Requirement(bottom - (top + d) >= startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, "SBAV_00");
-    MoveTopAndRestack(d);
-    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
-    PlaceFor(content, view->PaneHeight(), view->OffsetY(), kScrollHandleMinLength);
-}
+void ScrollBarAVert::ShiftTopEdge(i32 d) { ShiftEdgeAndPlace(d, true); }
 
-void ScrollBarAVert::ShiftBottomEdge(i32 d) {
+void ScrollBarAVert::ShiftBottomEdge(i32 d) { ShiftEdgeAndPlace(d, false); }
+
+void ScrollBarAVert::ShiftEdgeAndPlace(i32 d, bool topEdge) {
     if (d == 0)
         return;
-    Requirement(bottom + d - top >= startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, "SBAV_00");
-    MoveBottomAndRestack(d);
-    i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
-    PlaceFor(content, view->PaneHeight(), view->OffsetY(), kScrollHandleMinLength);
+    const i32 length = topEdge ? bottom - (top + d) : bottom + d - top;
+    Requirement(length >= startKnob.Height() + endKnob.Height() + kScrollHandleMinLength, "SBAV_00");
+    if (topEdge)
+        MoveStartAndRestack(d);
+    else
+        MoveEndAndRestack(d);
+    UpdateHandle();
 }
 
 void ScrollBarAVert::HandleMouse(const WinMsg&) {
@@ -259,12 +300,12 @@ i32 ScrollBarVert::ContentOffsetFromHandle(i32 p) {
 }
 
 void ScrollBarVert::ShiftTopEdge(i32 d) {
-    MoveTopAndRestack(d);
+    MoveStartAndRestack(d);
     UpdateHandle();
 }
 
 void ScrollBarVert::ShiftBottomEdge(i32 d) {
-    MoveBottomAndRestack(d);
+    MoveEndAndRestack(d);
     UpdateHandle();
 }
 
@@ -277,25 +318,8 @@ ScrollBarHoriz::ScrollBarHoriz(const Rectl& r, IMouse* mouse, TimerServer* timer
                                Background* troughPainter, Background* handlePainter, Background* leftKnobPainter,
                                Background* rightKnobPainter, i32 partWidth, i32 partHeight)
     : Frame(r, nullptr),
-      FrameHorizRTal(r, nullptr),
-      mouse(mouse),
-      partRect(0, 0, partWidth, partHeight),
-      view(view),
-      troughPainter(troughPainter),
-      handlePainter(handlePainter),
-      startKnobPainter(leftKnobPainter),
-      endKnobPainter(rightKnobPainter),
-      startKnob(partRect, leftKnobPainter, mouse, timerServer, view),
-      startTrough(partRect, troughPainter, mouse, timerServer, view),
-      handle(partRect, handlePainter, mouse, view),
-      endTrough(partRect, troughPainter, mouse, timerServer, view),
-      endKnob(partRect, rightKnobPainter, mouse, timerServer, view) {
-    BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
-    AlignAcross(*this, parts, kVertical);
-    StackParts();
-    for (Frame* f : {parts.startKnob, parts.startTrough, parts.handle, parts.endTrough, parts.endKnob})
-        AddChild(f);
-}
+      ScrollBarTrack(r, mouse, timerServer, view, troughPainter, handlePainter, leftKnobPainter, rightKnobPainter,
+                     partWidth, partHeight) {}
 
 bool ScrollBarHoriz::UpdateHandle() {
     i64 content = view->ContentWidth();
@@ -314,37 +338,5 @@ i32 ScrollBarHoriz::ContentOffsetFromHandle(i32 p) {
     return Saturated(static_cast<i64>(p) * lastContentWidth / lastDivisor);
 }
 
-bool ScrollBarHoriz::PlaceHandle(i32 offset, i32 length) {
-    if (offset == placedOffset && length == placedLength)
-        return false;
-    Place(BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kHorizontal, offset, length);
-    placedOffset = offset;
-    placedLength = length;
-    return true;
-}
-
-void ScrollBarHoriz::StackParts() {
-    Stack(*this, BarParts{&startKnob, &startTrough, &handle, &endTrough, &endKnob}, kHorizontal);
-    placedOffset = -1;
-    placedLength = -1;
-}
-
-void ScrollBarHoriz::ShiftLeftEdge(i32 d) {
-    SetLeft(left + d);
-    SetExtentLeft(extent.left + d);
-    StackParts();
-}
-
-void ScrollBarHoriz::ShiftRightEdge(i32 d) {
-    SetRight(right + d);
-    SetExtentRight(extent.right + d);
-    StackParts();
-}
-
-i32 ScrollBarHoriz::ClampRightShift(i32 d) {
-    return ClampFarShift(left, right, startKnob.Width() + endKnob.Width() + kScrollHandleMinLength, d);
-}
-
 void ScrollBarHoriz::HandleMouse(const WinMsg&) { Requirement(false, "SBH_0"); }
 
-void ScrollBarHoriz::OnMouseEnter() { mouse->RestoreCursor(); }

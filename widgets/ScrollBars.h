@@ -31,10 +31,32 @@ class TimerServer;
 // The shortest handle: the track a handle of any content keeps to move in.
 constexpr i32 kScrollHandleMinLength = 6;
 
-// The parts and the handle placement the two vertical bars share.
-class ScrollBarVertParts : public FrameVertRTal {
+// The part classes of a bar along one axis, from the start, the column or
+// row the bar is assembled from, and the rectangle's edges along the axis.
+template <class LinearFrame, class StartKnobPart, class StartTroughPart, class HandlePart, class EndTroughPart,
+          class EndKnobPart, LONG RECT::*startEdge, LONG RECT::*endEdge>
+struct ScrollBarAxis {
+    using Linear = LinearFrame;
+    using StartKnob = StartKnobPart;
+    using StartTrough = StartTroughPart;
+    using Handle = HandlePart;
+    using EndTrough = EndTroughPart;
+    using EndKnob = EndKnobPart;
+    static constexpr LONG RECT::*start = startEdge;
+    static constexpr LONG RECT::*end = endEdge;
+};
+
+using VerticalBar = ScrollBarAxis<FrameVertRTal, ScrollKnobTop, ScrollSpaceTop, ScrollHandleVert, ScrollSpaceBottom,
+                                  ScrollKnobBottom, &RECT::top, &RECT::bottom>;
+using HorizontalBar = ScrollBarAxis<FrameHorizRTal, ScrollKnobLeft, ScrollSpaceLeft, ScrollHandleHoriz,
+                                    ScrollSpaceRight, ScrollKnobRight, &RECT::left, &RECT::right>;
+
+// A bar's five parts along one axis and the handle's placement in the
+// track between the knobs: what every bar shares.
+template <class Axis>
+class ScrollBarTrack : public Axis::Linear {
 public:
-    ~ScrollBarVertParts() override = default;
+    ~ScrollBarTrack() override = default;
 
     // Places the handle at offset with length, the troughs around it;
     // false (nothing moved) when that is the current placement. The caller
@@ -44,13 +66,9 @@ public:
     // handle over the whole track; the placement is forgotten.
     void StackParts();
 
-    i32 TrackStart() const { return startKnob.bottom; }
-    i32 TrackEnd() const { return endKnob.top; }
+    i32 TrackStart() const { return startKnob.*Axis::end; }
+    i32 TrackEnd() const { return endKnob.*Axis::start; }
 
-    // A bar may grow without limit and never becomes shorter than its knobs
-    // plus the shortest handle.
-    i32 ClampTopShift(i32 d) override { return -ClampBottomShift(-d); }
-    i32 ClampBottomShift(i32 d) override;
     // Brings the arrow cursor back over the bar.
     void OnMouseEnter() override;
 
@@ -61,13 +79,38 @@ public:
     Background* handlePainter;
     Background* startKnobPainter;
     Background* endKnobPainter;
-    ScrollKnobTop startKnob;
-    ScrollSpaceTop startTrough;
-    ScrollHandleVert handle;
-    ScrollSpaceBottom endTrough;
-    ScrollKnobBottom endKnob;
+    typename Axis::StartKnob startKnob;
+    typename Axis::StartTrough startTrough;
+    typename Axis::Handle handle;
+    typename Axis::EndTrough endTrough;
+    typename Axis::EndKnob endKnob;
     i32 placedOffset = -1;
     i32 placedLength = -1;
+
+protected:
+    // Every part is partWidth wide and partHeight high.
+    ScrollBarTrack(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
+                   Background* troughPainter, Background* handlePainter, Background* startKnobPainter,
+                   Background* endKnobPainter, i32 partWidth, i32 partHeight);
+    // A bar may grow without limit and never becomes shorter than its knobs
+    // plus the shortest handle: the clamp of its end edge's shift.
+    i32 ClampEndShift(i32 d);
+    // The start (end) edge and its extent edge moved by d, then the parts
+    // re-stacked.
+    void MoveStartAndRestack(i32 d);
+    void MoveEndAndRestack(i32 d);
+};
+
+extern template class ScrollBarTrack<VerticalBar>;
+extern template class ScrollBarTrack<HorizontalBar>;
+
+// What the two vertical bars share besides the track.
+class ScrollBarVertParts : public ScrollBarTrack<VerticalBar> {
+public:
+    ~ScrollBarVertParts() override = default;
+
+    i32 ClampTopShift(i32 d) override { return -ClampBottomShift(-d); }
+    i32 ClampBottomShift(i32 d) override { return ClampEndShift(d); }
 
 protected:
     // The part width is the bar's thickness, the part height the knobs'
@@ -78,9 +121,6 @@ protected:
     // Places the handle for content, visible and position with the shortest
     // handle m.
     bool PlaceFor(i64 content, i64 visible, i64 position, i32 m);
-    // top (bottom) and its extent edge by d, then the parts re-stacked.
-    void MoveTopAndRestack(i32 d);
-    void MoveBottomAndRestack(i32 d);
 };
 
 // The document view's vertical bar: pixels; content is the content height
@@ -112,6 +152,9 @@ public:
     i32 ClampRightShift(i32) override { return 0; }
     // Messages reach the parts, never the bar itself.
     void HandleMouse(const WinMsg& msg) override;
+
+private:
+    void ShiftEdgeAndPlace(i32 d, bool topEdge);
 };
 
 // The list view's vertical bar: rows; content is the line count plus the
@@ -137,7 +180,7 @@ public:
     i32 minHandleLength = kScrollHandleMinLength;
 };
 
-class ScrollBarHoriz : public FrameHorizRTal {
+class ScrollBarHoriz : public ScrollBarTrack<HorizontalBar> {
 public:
     // The part width is the knobs' length, the part height the bar's
     // thickness.
@@ -152,41 +195,21 @@ public:
     // From the last UpdateHandle: p × content width / (track − shortest
     // handle), so the handle keeps pace with the pointer.
     i32 ContentOffsetFromHandle(i32 p);
-    bool PlaceHandle(i32 offset, i32 length);
-    void StackParts();
-
-    i32 TrackStart() const { return startKnob.right; }
-    i32 TrackEnd() const { return endKnob.left; }
 
     // The edge moves and the parts are re-stacked; the handle fills the
     // track until the view's next UpdateHandle.
-    void ShiftLeftEdge(i32 d) override;
-    void ShiftRightEdge(i32 d) override;
+    void ShiftLeftEdge(i32 d) override { MoveStartAndRestack(d); }
+    void ShiftRightEdge(i32 d) override { MoveEndAndRestack(d); }
     i32 ClampLeftShift(i32 d) override { return -ClampRightShift(-d); }
-    i32 ClampRightShift(i32 d) override;
+    i32 ClampRightShift(i32 d) override { return ClampEndShift(d); }
     // The height never changes.
     void ShiftTopEdge(i32) override {}
     void ShiftBottomEdge(i32) override {}
     i32 ClampTopShift(i32) override { return 0; }
     i32 ClampBottomShift(i32) override { return 0; }
     void HandleMouse(const WinMsg& msg) override;
-    void OnMouseEnter() override;
 
-    IMouse* mouse;
     i32 minHandleLength = kScrollHandleMinLength;
-    Rectl partRect;
-    IScrollView* view;
-    Background* troughPainter;
-    Background* handlePainter;
-    Background* startKnobPainter;
-    Background* endKnobPainter;
-    ScrollKnobLeft startKnob;
-    ScrollSpaceLeft startTrough;
-    ScrollHandleHoriz handle;
-    ScrollSpaceRight endTrough;
-    ScrollKnobRight endKnob;
     i32 lastContentWidth = 0;
     i32 lastDivisor = 0;
-    i32 placedOffset = -1;
-    i32 placedLength = -1;
 };

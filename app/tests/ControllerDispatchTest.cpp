@@ -477,6 +477,7 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
         {5, "To read this file you need new version of the Pelmaret Zadezezuda Editor."},
         {9, "The file is corrupted."},
         {7, "Wrong file"},
+        {10, "This is not a document file"},
         {0, nullptr},
         {1, nullptr},
         {6, nullptr},
@@ -873,6 +874,66 @@ TEST_F(ControllerTest, BoldWithoutASelectionMakesTheNextTypedCharacterBold) {
     EXPECT_NE(static_cast<BlQKTagStylePostA*>(x->prev)->GetCharStyle().font.GetFontDescr().Bold(), 0);
     EXPECT_EQ(Model().pendingStyle, 0);
     EXPECT_EQ(CaretInside(Model(), Doc().file, "word0x1").CurrentStyle()->font.GetFontDescr().Bold(), 0);
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, ACharacterOfTheCodePageIsTypedFromItsByteAndAnotherAsItsOwnUnits) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    auto* word = static_cast<BlQK_WordW*>(WordNamed(Doc().file, "word0x1"));
+    ASSERT_NE(word, nullptr);
+    Model().caret.PlaceAtOrdinal(word->position + 7);
+    Model().selection.Reset(Model().caret);
+    // The euro sign and e acute as bytes of Windows-1252, then a Greek
+    // alpha and a character beyond the basic plane as its two surrogate
+    // halves; a low half alone and a high half followed by a letter are
+    // dropped, the letter kept.
+    for (WPARAM code : {WPARAM{0x80}, WPARAM{0xE9}, WPARAM{0x3B1}, WPARAM{0xD83D}, WPARAM{0xDE00}, WPARAM{0xDE01},
+                        WPARAM{0xD83D}, WPARAM{'z'}})
+        c.HandleKey(WinMsg{code, WM_CHAR, 0});
+    const std::u16string expected = u"word0x1\u20AC\u00E9\u03B1\U0001F600z";
+    ASSERT_EQ(word->GetLength(), expected.size());
+    EXPECT_EQ(std::u16string(word->Text(), word->GetLength()), expected);
+    // Each character is one step: one Undo takes the whole pair back.
+    EXPECT_EQ(c.GetUndoStack()->DoneCount(), 5u);
+    c.Undo();
+    c.Undo();
+    EXPECT_EQ(std::u16string(word->Text(), word->GetLength()), u"word0x1\u20AC\u00E9\u03B1");
+    c.Redo();
+    EXPECT_EQ(std::u16string(word->Text(), word->GetLength()), u"word0x1\u20AC\u00E9\u03B1\U0001F600");
+    EXPECT_TRUE(requirements.None());
+}
+
+TEST_F(ControllerTest, ACharacterBeyondTheBasicPlaneTypedAloneIsOneWordUndoneInOneStep) {
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    BlQK* word = WordNamed(Doc().file, "word0x1");
+    ASSERT_NE(word, nullptr);
+    BlQK* follower = word->next;
+    const i32 before = Doc().file.Size();
+    // After a blank typed at the word's end the pair starts a word of its own.
+    Model().caret.PlaceAtOrdinal(word->position + word->GetLength());
+    Model().selection.Reset(Model().caret);
+    c.HandleKey(WinMsg{' ', WM_CHAR, 0});
+    const i32 withBlank = Doc().file.Size();
+    for (WPARAM code : {WPARAM{0xD83D}, WPARAM{0xDE00}})
+        c.HandleKey(WinMsg{code, WM_CHAR, 0});
+    ASSERT_NE(word->next, nullptr);
+    BlQK* typed = word->next->next;
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->GetTypeCode(), BlQKType::kWord);
+    auto* pair = static_cast<BlQK_WordW*>(typed);
+    EXPECT_EQ(std::u16string(pair->Text(), pair->GetLength()), u"\U0001F600");
+    EXPECT_EQ(typed->next, follower);
+    EXPECT_EQ(Model().caret.Ordinal(), pair->position + 2);
+    c.Undo();
+    EXPECT_EQ(Doc().file.Size(), withBlank);
+    EXPECT_EQ(word->next->next, follower);
+    c.Undo();
+    EXPECT_EQ(Doc().file.Size(), before);
+    EXPECT_EQ(word->next, follower);
     EXPECT_TRUE(requirements.None());
 }
 

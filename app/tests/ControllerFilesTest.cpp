@@ -2,6 +2,9 @@
 // Open and Open Plus by the dialog and by path, Save and Save As, and the
 // picture paths, on a document shown in the headless main window with the
 // file and message dialogs scripted.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +173,41 @@ TEST_F(ControllerFilesTest, SaveChangesAsksOnlyForAChangedDocumentAndNothingIsLo
     }
 }
 
+// "Save changes?" answered Yes for a document whose file another program
+// has replaced since it was opened: the save asks once more; No keeps the
+// other program's file and the changed document, and the command that asked
+// is abandoned; Yes saves.
+TEST_F(ControllerFilesTest, SaveChangesOnAFileReplacedMeanwhileAsksBeforeReplacingIt) {
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    const std::string path = dir.File("mine.pmt");
+    for (INT_PTR answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        ASSERT_TRUE(WriteTestDocument(path, small));
+        ControllerA& c = Start();
+        ASSERT_TRUE(c.OpenFile(StringA(path.c_str()), false, false));
+        Modify(c);
+        const std::string other = Write("other.tmp", "QK another program's");
+        ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+        hl::ClearModal();
+        hl::PushAnswer(IDYES);
+        hl::PushAnswer(answer);
+        const i32 result = c.AskSaveChanges();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{
+                                  "Save changes?", path + " was changed by another program since it was opened. Replace it?"}));
+        EXPECT_EQ(result, answer == IDNO ? ControllerA::kCancelled : ControllerA::kSavedOrUnchanged);
+        EXPECT_EQ(c.GetUndoStack()->AtSavedPosition(), answer == IDYES);
+        EXPECT_EQ(Name(), path);
+        std::ifstream in(path, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now == "QK another program's", answer == IDNO);
+        controller.reset();
+        main.reset();
+        hl::Pump();
+    }
+}
+
 TEST_F(ControllerFilesTest, SaveMarksTheHistorySavedExportDoesNotAndAFailedSaveKeepsTheChangesMarked) {
     ControllerA& c = Start();
     Modify(c);
@@ -282,6 +320,8 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
     Write("talk.mp3", Mp3File());
     Write("noise.wav", "RIFF\x04\0\0\0WAVE");
     Write("bad.pmt", "QK\x03");
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder.pmt")));
+    ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0600), 0);
 
     struct Case {
         const char* file;
@@ -297,6 +337,9 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
         {"noise.wav", false, "Wrong file", 4},
         {"bad.pmt", false, "Wrong file", 4},
         {"missing.pmt", false, "There are no such file", 4},
+        // Opened without waiting for a writer.
+        {"folder.pmt", false, "This is not a document file", 4},
+        {"pipe.txt", false, "This is not a document file", 4},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.file);
@@ -395,6 +438,11 @@ TEST_F(ControllerFilesTest, PicturesAreRecognisedByEveryExtensionThePictureDialo
     hl::ClearModal();
     EXPECT_FALSE(c.OpenFile(StringA(dir.File("gone.PNG").c_str()), false, false));
     EXPECT_EQ(Messages(), std::vector<std::string>{"There are no such file"});
+    EXPECT_EQ(Chain(), before);
+    hl::ClearModal();
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("album.jpg")));
+    EXPECT_FALSE(c.OpenFile(StringA(dir.File("album.jpg").c_str()), false, false));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"This is not a document file"});
     EXPECT_EQ(Chain(), before);
 }
 

@@ -1,7 +1,7 @@
 // The table dialog in the real program on a real X server, as a person uses
 // it: Ctrl+T in the document opens "Insert Table", a click raises Columns,
-// OK inserts the table, Ctrl+S saves; Ctrl+Z takes the table out again and
-// Ctrl+S saves that. The saved files are read back in this process. Set
+// Rows is typed into its field, OK inserts the table, Ctrl+S saves; Ctrl+Z
+// takes the table out again and Ctrl+S saves that. The saved files are read back in this process. Set
 // PELMARET_APP_PNG to a folder to get the dialog's picture there. Skips
 // only when Xvfb cannot start.
 #include <gtest/gtest.h>
@@ -77,6 +77,12 @@ TEST(DialogsOnXvfb, CtrlTInsertsATableThroughItsDialogAndCtrlZTakesItOut) {
     // 40-pixel field), then OK.
     dialog.Click(89 + 48, 37 + 8);
     ASSERT_TRUE(dialog.WaitIdle(end));
+    // Rows typed: a click in its field (the spin at 21, 70), Backspace and
+    // a digit.
+    dialog.Click(21 + 20, 70 + 8);
+    dialog.Key(XK_BackSpace);
+    dialog.Key(XK_4);
+    ASSERT_TRUE(dialog.WaitIdle(end));
     SavePicture(d, dialogWindow, "insert_table_on_x");
     dialog.Click(324, 349);
     ASSERT_TRUE(program.WaitIdle(end));
@@ -86,7 +92,7 @@ TEST(DialogsOnXvfb, CtrlTInsertsATableThroughItsDialogAndCtrlZTakesItOut) {
     ASSERT_TRUE(program.WaitIdle(end));
     const StoredDocumentContent inserted = ReadStoredDocument(path);
     ASSERT_TRUE(inserted.read);
-    EXPECT_EQ(inserted.tables, (std::vector<std::pair<int, int>>{{3, 2}}));
+    EXPECT_EQ(inserted.tables, (std::vector<std::pair<int, int>>{{3, 4}}));
 
     ASSERT_TRUE(program.Chord(XK_z, end));
     ASSERT_TRUE(program.WaitIdle(end));

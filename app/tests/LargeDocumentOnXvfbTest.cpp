@@ -12,7 +12,6 @@
 // folder to get the pictures there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,32 +60,19 @@ bool SameRow(const pel::Surface& a, int ya, const pel::Surface& b, int yb, int w
     return true;
 }
 
+// Pixels that differ between two pictures of one size (-1: other sizes).
 int Differing(const pel::Surface& a, const pel::Surface& b) {
     if (a.width != b.width || a.height != b.height || a.width == 0)
         return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        n += a.pixels[i] != b.pixels[i];
-    return n;
+    return DifferingIn(a, b, RECT{0, 0, a.width, a.height});
 }
 
-// Pixels that differ above the bottom rows left out (-1: other sizes).
-int DifferingAbove(const pel::Surface& a, const pel::Surface& b, int leftOut) {
-    if (a.width != b.width || a.height != b.height || a.width == 0)
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height - leftOut; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.Row(y)[x] != b.Row(y)[x];
-    return n;
-}
-
-// Where they differ above the bottom rows left out: "left,top-right,bottom".
-std::string DifferingBox(const pel::Surface& a, const pel::Surface& b, int leftOut) {
+// Where they differ: "left,top-right,bottom".
+std::string DifferingBox(const pel::Surface& a, const pel::Surface& b) {
     if (a.width != b.width || a.height != b.height)
         return "pictures of other sizes";
     int l = a.width, t = a.height, r = -1, btm = -1;
-    for (int y = 0; y < a.height - leftOut; ++y)
+    for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
             if (a.Row(y)[x] != b.Row(y)[x]) {
                 l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), btm = std::max(btm, y + 1);
@@ -136,10 +122,9 @@ Window AwaitEditorWindow(Display* d, Clock::time_point end) {
     return 0;
 }
 
-// One run of the program in a folder of its own, ended when it goes.
+// One run of the program in a folder of its own, with its window.
 struct Started {
-    pid_t pid = -1;
-    int pidfd = -1;
+    std::unique_ptr<ProgramRun> run;
     Window window = 0;
     Started(Display* d, const std::string& display, const TempDir& dir, const std::string& name,
             const std::vector<std::string>& args, const std::function<void(const std::string&)>& configure,
@@ -149,18 +134,9 @@ struct Started {
         const std::vector<std::string> env = EditorEnvironment(display, folder);
         if (configure)
             configure(folder + "/config");
-        pid = Spawn(ProgramPath(), args, env);
-        if (pid <= 0)
-            return;
-        pidfd = int(syscall(SYS_pidfd_open, pid, 0));
-        window = AwaitEditorWindow(d, end);
-    }
-    ~Started() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            int status = 0;
-            ChildEndedWithin(pid, pidfd, 10000, &status);
-        }
+        run = std::make_unique<ProgramRun>(d, args, env);
+        if (run->Started())
+            window = AwaitEditorWindow(d, end);
     }
 };
 
@@ -281,9 +257,9 @@ TEST(LargeDocumentOnXvfb, NeverUnpaintedWhileA5MbTextOpensAndIsResizedAndTheResi
         ASSERT_TRUE(resizing.idle) << "the program did not become idle after the resize";
         const pel::Surface after = WithoutCaret(WindowImage(d, a.window));
         SavePng(after, std::string("resized_") + r.name);
-        EXPECT_EQ(DifferingAbove(after, r.expected, 0), 0)
+        EXPECT_EQ(Differing(after, r.expected), 0)
             << "the screen after the resize is not a fresh layout at its size; they differ in "
-            << DifferingBox(after, r.expected, 0);
+            << DifferingBox(after, r.expected);
         EXPECT_GT(DarkInBottomRows(after, kStatusBarHeight), 0) << "the status bar lost its line";
         // Growing, the window shows what the server left in the new strip
         // until the program paints it: only the smaller size is watched.

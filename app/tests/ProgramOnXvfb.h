@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +21,16 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "foundation/testsupport/TempDir.h"
 #include "platform/core/Surface.h"
 #include "win/user.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -34,9 +38,10 @@ namespace xvfbprogram {
 
 using Clock = std::chrono::steady_clock;
 
-// The viewable window of that WM_NAME anywhere below the root (a window
-// manager puts it in a frame of its own), or 0.
-inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+// A viewable window below w, down to depth levels, that wanted(window)
+// accepts, or 0.
+template <class Wanted>
+Window FindWindowWhere(Display* d, Window w, Wanted wanted, int depth) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count))
@@ -44,14 +49,42 @@ inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
-        if (WmName(d, children[i]) == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+        if (wanted(children[i]) && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
             found = children[i];
         else if (depth > 0)
-            found = FindNamedWindow(d, children[i], name, depth - 1);
+            found = FindWindowWhere(d, children[i], wanted, depth - 1);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+// The viewable window of that WM_NAME anywhere below the root (a window
+// manager puts it in a frame of its own), or 0.
+inline Window FindNamedWindow(Display* d, Window w, const std::string& name, int depth) {
+    return FindWindowWhere(d, w, [&](Window c) { return WmName(d, c) == name; }, depth);
+}
+
+// The text of a message box of the program: its window's _PELMARET_MESSAGE
+// ("" for any other window).
+inline std::string MessageText(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_PELMARET_MESSAGE", False), 0, 1 << 16, False, AnyPropertyType,
+                           &type, &format, &n, &after, &data) == Success &&
+        data) {
+        text.assign(reinterpret_cast<char*>(data), n);
+        XFree(data);
+    }
+    return text;
+}
+
+// A message box shown now, or 0.
+inline Window FindMessageBox(Display* d) {
+    return FindWindowWhere(d, DefaultRootWindow(d), [&](Window c) { return !MessageText(d, c).empty(); }, 3);
 }
 
 inline int MsLeft(Clock::time_point end) {
@@ -143,6 +176,19 @@ inline Window AwaitNamedWindow(Display* d, const std::string& name, Clock::time_
     return win;
 }
 
+// Waits until a message box is shown; 0 when none was in time.
+inline Window AwaitMessageBox(Display* d, Clock::time_point end) {
+    Window box = 0;
+    while (!box && MsLeft(end) > 0) {
+        box = FindMessageBox(d);
+        if (!box) {
+            DrainEvents(d);
+            AwaitEvent(d, end);
+        }
+    }
+    return box;
+}
+
 // Waits until no window of that name is viewable any more.
 inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
     while (MsLeft(end) > 0) {
@@ -187,6 +233,15 @@ inline pel::Surface WindowImage(Display* d, Window w) {
             s.Row(y)[x] = u32(XGetPixel(img, x, y) & 0xFFFFFF);
     XDestroyImage(img);
     return s;
+}
+
+// Pixels that differ between two pictures inside r (as far as both reach).
+inline int DifferingIn(const pel::Surface& a, const pel::Surface& b, const RECT& r) {
+    int n = 0;
+    for (LONG y = r.top; y < r.bottom && y < a.height && y < b.height; ++y)
+        for (LONG x = r.left; x < r.right && x < a.width && x < b.width; ++x)
+            n += a.Row(y)[x] != b.Row(y)[x];
+    return n;
 }
 
 // A key as a person presses it, with Shift or Ctrl held, to whatever
@@ -258,6 +313,184 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// The keyboard layout of the display set with setxkbmap and these
+// arguments (e.g. {"de"}, {"-layout", "gr,us"}); false when it failed.
+inline bool SetKeyboardLayout(const std::string& display, const std::vector<std::string>& args) {
+    const std::string program = OnPath("setxkbmap");
+    if (program.empty())
+        return false;
+    const pid_t pid = Spawn(program, args, {"DISPLAY=" + display});
+    int status = -1;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The display's key map as it stands when made (read anew from the server,
+// so that a layout just set is the one used): keys pressed by their symbols
+// with the modifiers of their level, as a keyboard sends them.
+class KeyMap {
+public:
+    explicit KeyMap(Display* d) : d_(d), xkb_(XkbGetMap(d, XkbAllClientInfoMask, XkbUseCoreKbd)) {}
+    ~KeyMap() {
+        if (xkb_)
+            XkbFreeKeyboard(xkb_, XkbAllComponentsMask, True);
+    }
+    KeyMap(const KeyMap&) = delete;
+    KeyMap& operator=(const KeyMap&) = delete;
+
+    // The key of the symbol in the group and its level there; false when
+    // no key has it.
+    bool Find(KeySym sym, int group, KeyCode* code, int* level) const {
+        if (!xkb_)
+            return false;
+        for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code; ++kc) {
+            if (group >= XkbKeyNumGroups(xkb_, kc))
+                continue;
+            for (int l = 0; l < XkbKeyGroupWidth(xkb_, kc, group); ++l)
+                if (XkbKeySymEntry(xkb_, kc, l, group) == sym) {
+                    *code = KeyCode(kc);
+                    *level = l;
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    // Presses and releases the key that types sym in the first group, with
+    // the modifier keys its level needs (Shift, AltGr) held around it;
+    // locked modifiers (Num Lock) count as held. False when no key of the
+    // layout types it.
+    bool Type(KeySym sym) const {
+        KeyCode code = 0;
+        int level = 0;
+        if (!Find(sym, 0, &code, &level))
+            return false;
+        std::vector<KeyCode> held;
+        if (!ModifierKeysFor(code, level, &held))
+            return false;
+        Press(held, code);
+        return true;
+    }
+
+    // Ctrl held with the key that carries the letter in any group, the
+    // layout's group staying as it is: the chord as a person presses it on
+    // a layout without Latin letters too.
+    bool Chord(KeySym letter) const {
+        KeyCode code = 0;
+        int level = 0;
+        for (int group = 0; group < XkbNumKbdGroups; ++group)
+            if (Find(letter, group, &code, &level))
+                break;
+        KeyCode control = 0;
+        int controlLevel = 0;
+        if (!code || !Find(XK_Control_L, 0, &control, &controlLevel))
+            return false;
+        Press({control}, code);
+        return true;
+    }
+
+private:
+    void Press(const std::vector<KeyCode>& held, KeyCode code) const {
+        for (KeyCode m : held)
+            XTestFakeKeyEvent(d_, m, True, CurrentTime);
+        XTestFakeKeyEvent(d_, code, True, CurrentTime);
+        XTestFakeKeyEvent(d_, code, False, CurrentTime);
+        for (auto m = held.rbegin(); m != held.rend(); ++m)
+            XTestFakeKeyEvent(d_, *m, False, CurrentTime);
+        XFlush(d_);
+    }
+
+    // The modifier keys to hold so that the key gives that level: from the
+    // key type's map, the first entry of the level whose modifiers the
+    // locked ones do not spoil and whose missing ones a key of the
+    // modifier map gives.
+    bool ModifierKeysFor(KeyCode code, int level, std::vector<KeyCode>* held) const {
+        XkbStateRec state{};
+        XkbGetState(d_, XkbUseCoreKbd, &state);
+        const unsigned locked = state.locked_mods;
+        const XkbKeyTypePtr type = XkbKeyKeyType(xkb_, code, 0);
+        const unsigned relevant = type->mods.mask;
+        std::vector<unsigned> choices;
+        if (level == 0)
+            choices.push_back(0);
+        for (int i = 0; i < type->map_count; ++i)
+            if (type->map[i].active && type->map[i].level == level)
+                choices.push_back(type->map[i].mods.mask);
+        for (unsigned wanted : choices) {
+            if ((locked & relevant & ~wanted) != 0)
+                continue;
+            held->clear();
+            bool found = true;
+            for (unsigned bit = 1; bit < 0x100 && found; bit <<= 1) {
+                if (!(wanted & bit) || (locked & bit))
+                    continue;
+                found = false;
+                for (int kc = xkb_->min_key_code; kc <= xkb_->max_key_code && !found; ++kc) {
+                    if (XkbKeyNumGroups(xkb_, kc) == 0)
+                        continue;
+                    const KeySym s = XkbKeySymEntry(xkb_, kc, 0, 0);
+                    if ((xkb_->map->modmap[kc] & bit) && s != XK_Caps_Lock && s != XK_Num_Lock && s != XK_Shift_Lock) {
+                        held->push_back(KeyCode(kc));
+                        found = true;
+                    }
+                }
+            }
+            if (found)
+                return true;
+        }
+        return false;
+    }
+
+    Display* d_;
+    XkbDescPtr xkb_;
+};
+
+// A run of the program: started with its arguments and environment
+// (standard error to errorFile when one is named), and waited for as it
+// ends; killed if it is still there when the object goes.
+class ProgramRun {
+public:
+    ProgramRun(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& errorFile = "")
+        : d_(d), errors_(errorFile) {
+        pid_ = Spawn(ProgramPath(), args, env, errorFile);
+        if (pid_ > 0)
+            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
+    ~ProgramRun() {
+        if (pid_ > 0) {
+            int status;
+            ChildEndedWithin(pid_, pidfd_, 0, &status);
+        }
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // The wait status once the program has ended; -1 when it did not end in
+    // time (it is killed then).
+    int Ended(Clock::time_point end) {
+        int status = -1;
+        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
+        pid_ = -1;
+        return ended ? status : -1;
+    }
+    // The exit code after the window manager's close request; -1 when the
+    // program did not end in time (it is killed then) or not by itself.
+    int CloseAndWait(Window w, Clock::time_point end) {
+        SendCloseRequest(d_, w);
+        const int status = Ended(end);
+        return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // What it has said on standard error.
+    std::string Said() const { return ReadWholeFile(errors_); }
+
+private:
+    Display* d_;
+    std::string errors_;
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
 };
 
 // The program under test on the X display: input as a person makes it, and

@@ -136,9 +136,26 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         int quitCode;
         std::vector<AgentSeen> agents;  // empty: no command
         u16 left;                       // of both selected paragraphs after
+        // Typed after each click (digits, '\b' Backspace), in order.
+        std::vector<std::string> typed = {};
     };
+    // A click in a number field (left of its buttons) gives it the keys.
+    const POINT leftField{kLeftSpin.x + 20, kLeftSpin.y + 8}, topField{kTopSpin.x + 20, kTopSpin.y + 8};
     const Case cases[] = {
         {"OK without a change", {}, kOk, 20, {}, 0},
+        {"12 typed into the left margin", {leftField}, kOk, 21, {{"left", 12}}, 12, {"12"}},
+        {"a third digit is not taken", {leftField}, kOk, 21, {{"left", 34}}, 34, {"345"}},
+        {"Backspace takes the last digit", {leftField}, kOk, 21, {{"left", 6}}, 6, {"67\b"}},
+        {"the keys follow the click to another field",
+         {leftField, topField},
+         kOk,
+         21,
+         {{"left", 4}, {"top", 7}},
+         4,
+         {"4", "7"}},
+        {"spun, then typed", {Up(kLeftSpin), leftField}, kOk, 21, {{"left", 19}}, 19, {"", "9"}},
+        {"digits without a click go nowhere", {}, kOk, 20, {}, 0, {"5"}},
+        {"typed and cancelled", {leftField}, kEscape, 20, {}, 0, {"8"}},
         {"left margin up three times", {Up(kLeftSpin), Up(kLeftSpin), Up(kLeftSpin)}, kOk, 21, {{"left", 3}}, 3},
         {"the alignment that is on", {kAlignCentres[0]}, kOk, 21, {{"align", 0}}, 0},
         {"top margin up and down again", {Up(kTopSpin), Down(kTopSpin)}, kOk, 21, {{"top", 0}}, 0},
@@ -174,8 +191,17 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         hl::PushAction([&](HWND modal) {
             ownerDisabled = !IsWindowEnabled(Window());
             hl::Pump();
-            for (POINT p : k.clicks)
-                ClickAt(modal, p);
+            auto type = [&](size_t i) {
+                for (char ch : i < k.typed.size() ? k.typed[i] : std::string())
+                    hl::KeyPress(ch == '\b' ? VK_BACK : ch, ch == '\b' ? 0 : char32_t(ch));
+                hl::Pump();
+            };
+            if (k.clicks.empty())
+                type(0);
+            for (size_t i = 0; i < k.clicks.size(); ++i) {
+                ClickAt(modal, k.clicks[i]);
+                type(i);
+            }
             switch (k.close) {
             case kOk:
                 ClickAt(modal, kParagraphOk);

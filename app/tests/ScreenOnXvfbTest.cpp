@@ -80,14 +80,6 @@ int Differing(const pel::Surface& a, const pel::Surface& b) {
     return n;
 }
 
-int DifferingIn(const pel::Surface& a, const pel::Surface& b, const RECT& r) {
-    int n = 0;
-    for (LONG y = r.top; y < r.bottom; ++y)
-        for (LONG x = r.left; x < r.right; ++x)
-            n += a.Row(y)[x] != b.Row(y)[x];
-    return n;
-}
-
 // Pixels of a rectangle darker than mid-grey.
 int DarkIn(const pel::Surface& s, const RECT& r) {
     int n = 0;

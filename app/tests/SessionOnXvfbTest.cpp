@@ -167,38 +167,6 @@ void SaveScreen(Display* d, Window w, const std::string& name) {
         pel::headless::WritePng(WindowImage(d, w), (std::string(folder) + "/session_" + name + ".png").c_str());
 }
 
-// The program's run: started, its main window found, ended by the close
-// request with its exit code.
-class ProgramRun {
-public:
-    ProgramRun(Display* d, const std::vector<std::string>& args, const std::vector<std::string>& env) : d_(d) {
-        pid_ = Spawn(ProgramPath(), args, env);
-        if (pid_ > 0)
-            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
-    }
-    ~ProgramRun() {
-        if (pid_ > 0) {
-            int status;
-            ChildEndedWithin(pid_, pidfd_, 0, &status);
-        }
-    }
-    bool Started() const { return pid_ > 0; }
-    // The exit code after the window manager's close request; -1 when the
-    // program did not end in time (it is killed then) or not by itself.
-    int CloseAndWait(Window w, Clock::time_point end) {
-        SendCloseRequest(d_, w);
-        int status = -1;
-        const bool ended = ChildEndedWithin(pid_, pidfd_, MsLeft(end), &status);
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    Display* d_;
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-};
-
 TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
     XvfbServer server;
     std::string why;

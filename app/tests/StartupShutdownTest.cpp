@@ -14,15 +14,18 @@
 #include "TestShell.h"
 #include "app/ControllerA.h"
 #include "app/Preferences.h"
+#include "app/UnsavedWork.h"
 #include "app/WindowPlacementRecord.h"
 #include "audio/CodecSet.h"
 #include "audio/MixerRoute.h"
 #include "document/BlQK.h"
 #include "document/DefaultStyles.h"
+#include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "editing/IToolBarValues.h"
 #include "foundation/CursorSet.h"
 #include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "foundation/testsupport/TempDir.h"
 #include "graphics/Backgrounds.h"
@@ -408,6 +411,81 @@ TEST_F(StartupTest, F10StopsPlayingAndRecordingWhileKeysHeldWithAltStayTheSystem
     hl::KeyUp(VK_MENU);
     hl::Pump();
     EXPECT_EQ(controller.TransportState(), IViewModelHost::kIdle);
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+}
+
+// The messages of a start after trouble: recovery files are named once
+// each (with their folder), damaged settings once, with where the old file
+// was kept.
+TEST_F(StartupTest, AStartNamesRecoveredDocumentsAndDamagedSettingsOnce) {
+    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
+    const std::string kept = dir.File("state/pelmaret/recovered");
+    auto messages = [] {
+        std::vector<std::string> texts;
+        for (const hl::ModalRecord& r : hl::ModalLog())
+            texts.push_back(r.text);
+        hl::ClearModal();
+        return texts;
+    };
+    EXPECT_EQ(RecoveryFolder(), kept);
+    TellAboutRecoveredDocuments(nullptr);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(std::filesystem::create_directories(kept));
+    for (const char* name : {"b_2025-01-02_03-04-05.pmt", "a_2025-01-02_03-04-05.pmt", ".hidden.pmt", "notes.txt"})
+        ASSERT_TRUE(WriteWholeFile(kept + "/" + name, "QK"));
+    const std::string both = "When Pelmaret was last ended from outside, it kept unsaved changes in:\n\n" + kept +
+                             "/a_2025-01-02_03-04-05.pmt\n" + kept +
+                             "/b_2025-01-02_03-04-05.pmt\n\nOpen them to go on with your work.";
+    TellAboutRecoveredDocuments(nullptr);
+    EXPECT_EQ(messages(), std::vector<std::string>{both});
+    TellAboutRecoveredDocuments(nullptr);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(WriteWholeFile(kept + "/c_2025-01-02_03-04-06.pmt", "QK"));
+    TellAboutRecoveredDocuments(nullptr);
+    const std::vector<std::string> third = messages();
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NE(third[0].find(kept + "/c_2025-01-02_03-04-06.pmt\n"), std::string::npos) << third[0];
+    EXPECT_EQ(third[0].find("a_2025"), std::string::npos) << third[0];
+
+    const std::string config = dir.File("config");
+    ASSERT_TRUE(std::filesystem::create_directories(config));
+    ASSERT_TRUE(WriteWholeFile(config + "/user.reg", "not settings at all"));
+    pel::UseRegistryFolder(config);
+    TellAboutDamagedSettings();
+    EXPECT_EQ(messages(), std::vector<std::string>{"The settings were damaged, so they were reset.\nThe damaged "
+                                                   "settings were kept in:\n\n" +
+                                                   config + "/user.reg.damaged\n"});
+    EXPECT_EQ(ReadWholeFile(config + "/user.reg.damaged"), "not settings at all");
+    TellAboutDamagedSettings();
+    EXPECT_TRUE(messages().empty());
+    pel::UseMemoryRegistry();
+}
+
+// A recovery file is named after the document and the time, never over an
+// earlier one, and holds the document.
+TEST_F(StartupTest, RecoveryFilesAreNamedAfterTheDocumentAndNeverReplaceAnother) {
+    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
+    TestShell shell(Document("letter.pmt", 1));
+    ASSERT_TRUE(shell.Started());
+    FileQK& file = *shell.Bench().controller.GetFile();
+    std::vector<std::string> paths;
+    std::string failure;
+    for (int i = 0; i < 2; ++i)
+        paths.push_back(WriteRecoveryFile(file, &failure));
+    file.name.Assign("");
+    paths.push_back(WriteRecoveryFile(file, &failure));
+    const std::string folder = RecoveryFolder() + "/";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const std::string stem = i < 2 ? "letter_" : "untitled_";
+        EXPECT_EQ(paths[i].rfind(folder + stem, 0), 0u);
+        // letter_YYYY-MM-DD_HH-MM-SS.pmt, a second one of the same second
+        // with "_2".
+        EXPECT_GE(paths[i].size(), folder.size() + stem.size() + 19 + 4);
+        EXPECT_EQ(ReadStoredDocument(paths[i]).words, ReadStoredDocument(dir.File("letter.pmt")).words);
+    }
+    EXPECT_NE(paths[0], paths[1]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
     EXPECT_EQ(shell.CloseAndRun(), 0);
 }
 

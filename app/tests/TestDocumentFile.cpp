@@ -238,11 +238,15 @@ StoredDocumentContent ReadStoredDocument(const std::string& path) {
                 for (u32 i = 0; i < w->GetLength(); ++i)
                     text += char(w->Text()[i]);
                 content.words.push_back(text);
+                content.text.append(w->Text(), w->GetLength());
+            } else if (e->GetTypeCode() == BlQKType::kSpace) {
+                content.text += u' ';
             } else if (e->GetTypeCode() == BlQKType::kLp48) {
                 auto* b = static_cast<BlQK_LP48*>(e);
                 content.frames.emplace_back(b->frame, b->frame + BlQK_LP48::kFrameWords);
             } else if (e->GetTypeCode() == BlQKType::kParagr) {
-                ++content.paragraphs;
+                if (content.paragraphs++ > 0)
+                    content.text += u'\n';
             } else if (e->GetTypeCode() == BlQKType::kTable) {
                 auto* t = static_cast<BlQKTagTable*>(e);
                 content.tables.emplace_back(t->Columns(), t->Rows());

@@ -31,11 +31,14 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
 bool WriteSampleDocument(const std::string& path);
 
 // What a stored document holds, read back with process objects of its own:
-// its words in order as 8-bit text, the nine words of each CELP block's
-// frame, its paragraphs, and the column and row counts of each table.
+// its words in order as 8-bit text, its text as UTF-16 (the words' units, a
+// blank for each space, a line feed between paragraphs), the nine words of
+// each CELP block's frame, its paragraphs, and the column and row counts of
+// each table.
 struct StoredDocumentContent {
     bool read = false;
     std::vector<std::string> words;
+    std::u16string text;
     std::vector<std::vector<std::uint16_t>> frames;
     int paragraphs = 0;
     std::vector<std::pair<int, int>> tables;

@@ -1,7 +1,11 @@
 // The document file: its exact bytes, reading it back, header detection and
 // saving that never harms the previous file (the body reader's repairs are
 // in BodyStreamTest).
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +26,9 @@
 #include "foundation/testsupport/RequirementRecorder.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/UnprivilegedChild.h"
+#include "platform/core/ReplacementNames.h"
 #include "platform/headless/Headless.h"
+#include "win/user.h"
 
 namespace {
 
@@ -249,6 +255,171 @@ TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {
         doc.name.Assign(c.name);
         doc.RefreshTitle();
         EXPECT_EQ(bar.fileName, c.shown);
+    }
+}
+
+// A document opened from path, with one word added to it: it differs from
+// its file.
+class ChangedDocument {
+public:
+    ChangedDocument(RecordingStatusBar& bar, const std::string& folder, const std::string& path, const char* word)
+        : doc(nullptr, &bar, folder.c_str()) {
+        doc.name.Assign(path.c_str());
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.Open(StringA(path.c_str()));
+        BlQK* end = doc.last->prev;  // before the paragraph end
+        doc.InsertBefore(new BlQK_WordW(word), end);
+        doc.first->UpdateChainPositions();
+    }
+    // The bytes a save of the document writes.
+    std::vector<u8> Bytes(const std::string& scratch) {
+        EXPECT_TRUE(doc.Save(StringA(scratch.c_str())));
+        return ReadFile(scratch);
+    }
+    FileQK doc;
+};
+
+// Save notices a file that is no longer the one the document was opened
+// from: replaced by a rename, or rewritten in place. It asks before it
+// replaces it; Yes saves (and the next save asks nothing), No keeps both the
+// file and the changed document (and the next save asks again). A file
+// deleted meanwhile is written again without a question, an untouched one
+// too.
+TEST_F(DocumentFileTest, SaveAsksBeforeReplacingAFileChangedByAnotherProgram) {
+    const std::vector<u8> other = {'Q', 'K', 9, 9, 9};
+    struct Case {
+        const char* name;
+        const char* change;  // "", "rename", "rewrite", "delete"
+        INT_PTR answer;      // 0: no question expected
+        bool saved;
+    } cases[] = {
+        {"untouched", "", 0, true},
+        {"replaced by a rename, Yes", "rename", IDYES, true},
+        {"replaced by a rename, No", "rename", IDNO, false},
+        {"rewritten in place, Yes", "rewrite", IDYES, true},
+        {"rewritten in place, No", "rewrite", IDNO, false},
+        {"deleted", "delete", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        const std::string path = dir.File(std::string(c.name).substr(0, 8) + std::to_string(c.answer) + ".pmt");
+        {
+            FileQK first(nullptr, &bar, dir.Path().c_str());
+            ASSERT_TRUE(first.Save(StringA(path.c_str())));
+        }
+        ChangedDocument changed(bar, dir.Path(), path, "mine");
+        const std::vector<u8> mine = changed.Bytes(dir.File("scratch"));
+        const std::string how = c.change;
+        if (how == "rename") {
+            WriteFile(dir.File("other.tmp"), other);
+            ASSERT_EQ(::rename(dir.File("other.tmp").c_str(), path.c_str()), 0);
+        } else if (how == "rewrite") {
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            WriteFile(path, other);
+            // As a later clock tick would show it.
+            struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        } else if (how == "delete") {
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+        }
+        if (c.answer)
+            hl::PushAnswer(c.answer);
+        EXPECT_EQ(changed.doc.SaveCommand(), c.saved);
+        const auto& log = hl::ModalLog();
+        if (c.answer) {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].text, path + " was changed by another program since it was opened. Replace it?");
+            EXPECT_EQ(log[0].type & 0xFu, unsigned(MB_YESNO));
+        } else {
+            EXPECT_TRUE(log.empty());
+        }
+        EXPECT_EQ(ReadFile(path), c.saved ? mine : other);
+        EXPECT_EQ(std::string(changed.doc.name.Text()), path);
+        // The next save: after Yes nothing has changed since; after No the
+        // file is still the other program's.
+        hl::ClearModal();
+        hl::PushAnswer(IDNO);
+        EXPECT_EQ(changed.doc.SaveCommand(), c.saved);
+        EXPECT_EQ(hl::ModalLog().size(), c.saved ? 0u : 1u);
+        hl::ClearModal();
+    }
+}
+
+// Two editors on one document: the first save goes through, the second
+// notices that the file is no longer the one it opened.
+TEST_F(DocumentFileTest, TheSecondOfTwoEditorsOnOneDocumentIsAskedBeforeItSaves) {
+    const std::string path = dir.File("shared.pmt");
+    {
+        FileQK first(nullptr, &bar, dir.Path().c_str());
+        ASSERT_TRUE(first.Save(StringA(path.c_str())));
+    }
+    ChangedDocument one(bar, dir.Path(), path, "one");
+    ChangedDocument two(bar, dir.Path(), path, "two");
+    const std::vector<u8> oneBytes = one.Bytes(dir.File("scratch"));
+    EXPECT_TRUE(one.doc.SaveCommand());
+    EXPECT_TRUE(hl::ModalLog().empty());
+    hl::PushAnswer(IDNO);
+    EXPECT_FALSE(two.doc.SaveCommand());
+    EXPECT_EQ(hl::ModalLog().size(), 1u);
+    EXPECT_EQ(ReadFile(path), oneBytes);
+    // And the first, saving again, is asked nothing: the file is its own.
+    hl::ClearModal();
+    EXPECT_TRUE(one.doc.SaveCommand());
+    EXPECT_TRUE(hl::ModalLog().empty());
+}
+
+// A save killed while it writes, or with the new file complete and about to
+// take the document's place: the document file is the old one, and after
+// the next save the new one, with no other file in the folder (on a file
+// system without unnamed files as well).
+TEST_F(DocumentFileTest, ASaveKilledAtAnyPointLeavesTheOldFileAndNoOtherAfterTheNextSave) {
+    struct Case {
+        const char* name;
+        bool unnamed;
+        i64 killAt;
+    } cases[] = {
+        {"unnamed, first block", true, 1},
+        {"unnamed, second block", true, 70000},
+        {"unnamed, complete", true, pel::kKillBeforeRename},
+        {"named, first block", false, 1},
+        {"named, second block", false, 70000},
+        {"named, complete", false, pel::kKillBeforeRename},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        pel::SetUnnamedReplacementFiles(c.unnamed);
+        const std::string path = folder.File("doc.pmt");
+        {
+            FileQK first(nullptr, &bar, folder.Path().c_str());
+            ASSERT_TRUE(first.Save(StringA(path.c_str())));
+        }
+        const std::vector<u8> old = ReadFile(path);
+        ChangedDocument changed(bar, folder.Path(), path, "start");
+        // Enough words for a few blocks of the writer.
+        for (int i = 0; i < 20000; ++i)
+            changed.doc.InsertBefore(new BlQK_WordW("word"), changed.doc.last->prev);
+        changed.doc.first->UpdateChainPositions();
+        const std::vector<u8> fresh = changed.Bytes(dir.File("scratch"));
+        ASSERT_GT(fresh.size(), 140000u);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            pel::KillDuringReplacement(c.killAt);
+            changed.doc.SaveCommand();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_TRUE(changed.doc.SaveCommand());
+        EXPECT_TRUE(hl::ModalLog().empty());
+        EXPECT_EQ(ReadFile(path), fresh);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+        pel::SetUnnamedReplacementFiles(true);
     }
 }
 

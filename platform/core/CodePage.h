@@ -27,6 +27,14 @@ std::string Utf16ToAnsi(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The character codes a window receives for one typed character: its byte
+// when the ANSI code page holds it, else its UTF-16 units (one, or two
+// beyond the basic plane). Every code page that can serve holds each
+// character up to U+00FF, so such units are all above 0xFF and never read
+// as a byte. Returns how many codes it wrote: 0 for a control character, a
+// surrogate or a value that is no character.
+int TypedCharacterCodes(char32_t c, u32 codes[2]);
+
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 

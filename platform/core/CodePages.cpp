@@ -192,6 +192,20 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+int TypedCharacterCodes(char32_t c, u32 codes[2]) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ||
+        (c & 0xFFFE) == 0xFFFE)
+        return 0;
+    if (c <= 0xFFFF) {
+        const int b = UnitToByte(AnsiCodePage(), static_cast<char16_t>(c));
+        codes[0] = b >= 0 ? static_cast<u32>(b) : static_cast<u32>(c);
+        return 1;
+    }
+    codes[0] = 0xD800 + ((c - 0x10000) >> 10);
+    codes[1] = 0xDC00 + ((c - 0x10000) & 0x3FF);
+    return 2;
+}
+
 std::string AnsiToUtf8(std::string_view ansi) { return Utf16ToUtf8(AnsiToUtf16(ansi)); }
 std::string Utf8ToAnsi(std::string_view utf8) { return Utf16ToAnsi(Utf8ToUtf16(utf8)); }
 

@@ -368,7 +368,15 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         st->limit = w ? static_cast<size_t>(w) : 30000;
         return 0;
     case WM_CHAR: {
-        int ch = static_cast<int>(w & 0xFF);
+        // The field holds ANSI text: a character the code page lacks (its
+        // UTF-16 units, above 0xFF) becomes one '?', as the code page's
+        // conversion makes it.
+        if (w > 0xFF) {
+            if (w < 0xDC00 || w > 0xDFFF)
+                ReplaceSelection(h, st, "?");
+            return 0;
+        }
+        int ch = static_cast<int>(w);
         if (ch == 8) {
             if (st->caret == st->anchor && st->caret > 0)
                 st->anchor = st->caret - 1;

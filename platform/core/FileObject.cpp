@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/ReplacementNames.h"
 #include "win/errors.h"
 #include "win/files.h"
 
@@ -58,9 +59,14 @@ FileObject::FileObject(int fd, bool canRead, bool canWrite)
 
 FileObject::~FileObject() {
     if (IsReplacement()) {
+        // Abandoned: a named temporary file goes while its lock is still
+        // held; an unnamed one goes with its descriptor.
+        if (!replaceTemp_.empty()) {
+            ::unlink(replaceTemp_.c_str());
+            ForgetWaitingReplacement(replaceTemp_);
+        }
         if (fd_ >= 0)
             ::close(fd_);
-        ::unlink(replaceTemp_.c_str());
         return;
     }
     if (fd_ < 0)
@@ -75,34 +81,68 @@ bool FileObject::FinishReplacement() {
         return false;
     }
     bool ok = Flush(true);
+    if (ok && replaceTemp_.empty()) {
+        // Without a descriptor an unnamed file would be lost: it waits under
+        // a name, listed so that no cleanup takes it for a leftover.
+        replaceTemp_ = NameUnnamedFile(fd_, replaceTarget_);
+        if (replaceTemp_.empty())
+            ok = FailWithErrno();
+    }
+    if (ok)
+        NoteWaitingReplacement(replaceTemp_);
     if (::close(fd_) != 0 && ok)
         ok = FailWithErrno();
     fd_ = -1;
     buf_.reset();
     bufLen_ = 0;
     dirty_ = false;
-    if (!ok) {
+    if (!ok && !replaceTemp_.empty()) {
         int saved = errno;
         ::unlink(replaceTemp_.c_str());
+        ForgetWaitingReplacement(replaceTemp_);
         replaceTemp_.clear();
         errno = saved;
     }
     return ok;
 }
 
-bool FileObject::CommitReplacement() {
+bool FileObject::CommitReplacement(FileIdentity* committed) {
     bool ok = true;
     if (fd_ >= 0) {
         ok = Flush(true);
+        if (ok && replaceTemp_.empty()) {
+            replaceTemp_ = NameUnnamedFile(fd_, replaceTarget_);
+            if (replaceTemp_.empty())
+                ok = FailWithErrno();
+        }
+    }
+    if (ok) {
+        ReplacementAboutToRename();
+        if (::rename(replaceTemp_.c_str(), replaceTarget_.c_str()) != 0)
+            ok = FailWithErrno();
+    }
+    if (ok && committed) {
+        // The file now at the target, as a later look at the target finds
+        // it while no one else has touched it.
+        *committed = FileIdentity{};
+        struct stat st {};
+        const int got = fd_ >= 0 ? ::fstat(fd_, &st) : ::stat(replaceTarget_.c_str(), &st);
+        if (got == 0)
+            *committed = IdentityFromStat(st);
+    }
+    if (fd_ >= 0) {
+        // Closing releases the lock only now, after the rename.
         if (::close(fd_) != 0 && ok)
             ok = FailWithErrno();
         fd_ = -1;
     }
-    if (ok && ::rename(replaceTemp_.c_str(), replaceTarget_.c_str()) != 0)
-        ok = FailWithErrno();
+    if (!replaceTemp_.empty())
+        ForgetWaitingReplacement(replaceTemp_);
     if (!ok) {
         int saved = errno;
-        ::unlink(replaceTemp_.c_str());
+        if (!replaceTemp_.empty())
+            ::unlink(replaceTemp_.c_str());
+        replaceTemp_.clear();
         errno = saved;
         return false;
     }
@@ -124,6 +164,7 @@ bool FileObject::Flush(bool durable) {
         bufLen_ = 0;
         if (!PwriteAll(fd_, buf_.get(), n, bufStart_))
             return false;
+        Wrote(n);
     }
     if (durable && ::fsync(fd_) != 0)
         return FailWithErrno();
@@ -214,6 +255,7 @@ bool FileObject::Write(const void* buf, u32 n, u32* put) {
         if (n >= kBufferSize) {
             if (!PwriteAll(fd_, src, n, pos_))
                 return false;
+            Wrote(n);
             pos_ += n;
             *put = n;
             return true;

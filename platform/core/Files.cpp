@@ -10,6 +10,7 @@
 
 #include "platform/core/FileObject.h"
 #include "platform/core/HostPath.h"
+#include "platform/core/ReplacementNames.h"
 #include "win/errors.h"
 #include "win/files.h"
 
@@ -38,7 +39,7 @@ bool ReadOnlyFile(const std::string& path, const struct stat& st) {
 
 int OpenRetrying(const std::string& path, int flags, mode_t mode) {
     for (;;) {
-        int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
         if (fd >= 0 || errno != EINTR)
             return fd;
     }
@@ -100,9 +101,14 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     if (fd < 0)
         return FailWithErrno();
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_BAD_FILE_TYPE);
         return INVALID_HANDLE_VALUE;
     }
     // O_NONBLOCK only kept a FIFO from blocking the open; regular files
@@ -244,20 +250,6 @@ namespace pel {
 
 namespace {
 
-// A name for the temporary sibling: ".<name>." and six letters.
-std::string TemporarySibling(const std::string& target, unsigned seed) {
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        suffix += kLetters[(seed >> 16) % 36];
-    }
-    return folder + "." + base + "." + suffix;
-}
-
 // Where a chain of symbolic links ends when its last target does not exist
 // yet (a relative target counts from its link's folder); false when the
 // chain does not end.
@@ -315,36 +307,54 @@ HANDLE CreateReplacementFile(LPCSTR target) {
     } else if (errno != ENOENT) {
         return FailWithErrno();
     }
-    static unsigned counter = 0;
-    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr)) ^
-                    (++counter * 40503u);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = TemporarySibling(path, seed + static_cast<unsigned>(attempt) * 7919u);
-        // A new target gets what any new file gets (0666 less the umask).
-        int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, existed ? 0600 : 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return FailWithErrno();
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        if (existed) {
-            // The replacement keeps the target's owner and mode.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Not permitted (another user's file): the new file stays ours.
+    RemoveLeftoverReplacements(path);
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    // A new target gets what any new file gets (0666 less the umask).
+    const mode_t createMode = existed ? 0600 : 0666;
+    int fd = OpenUnnamedFile(folder, createMode);
+    std::string temp;
+    if (fd >= 0) {
+        HoldReplacement(fd);
+    } else {
+        const unsigned seed = ReplacementSeed();
+        for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = ReplacementSibling(path, seed + attempt * 7919u);
+            fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, createMode);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return FailWithErrno();
             }
-            ::fchmod(fd, mode);
+            HoldReplacement(fd);
+            // Another process's cleanup may have taken the file for a
+            // leftover before the lock was held: then try another name.
+            struct stat mine {}, named {};
+            if (::fstat(fd, &mine) != 0 || ::lstat(temp.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+                mine.st_dev != named.st_dev) {
+                ::close(fd);
+                fd = -1;
+            }
         }
-        FileObject* f = new FileObject(fd, false, true);
-        f->SetReplacement(temp, path);
-        SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
-        return HandleFrom(f);
+        if (fd < 0) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return INVALID_HANDLE_VALUE;
+        }
     }
-    SetLastError(ERROR_FILE_EXISTS);
-    return INVALID_HANDLE_VALUE;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (existed) {
+        // The replacement keeps the target's owner and mode.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not permitted (another user's file): the new file stays ours.
+        }
+        ::fchmod(fd, mode);
+    }
+    FileObject* f = new FileObject(fd, false, true);
+    f->SetReplacement(temp, path);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
+    return HandleFrom(f);
 }
 
-BOOL CommitReplacementFile(HANDLE file) {
+BOOL CommitReplacementFile(HANDLE file, FileIdentity* committed) {
     FileObject* f = FileFromHandle(file);
     if (!f)
         return FALSE;
@@ -353,7 +363,7 @@ BOOL CommitReplacementFile(HANDLE file) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    bool ok = f->CommitReplacement();
+    bool ok = f->CommitReplacement(committed);
     DWORD error = GetLastError();
     delete f;
     SetLastError(ok ? NO_ERROR : error);
@@ -369,6 +379,35 @@ BOOL FinishReplacementFile(HANDLE file) {
         return FALSE;
     }
     return f->FinishReplacement() ? TRUE : FALSE;
+}
+
+FileIdentity IdentityFromStat(const struct stat& st) {
+    FileIdentity id;
+    id.exists = true;
+    id.device = static_cast<u64>(st.st_dev);
+    id.inode = static_cast<u64>(st.st_ino);
+    id.size = static_cast<u64>(st.st_size);
+    id.modifiedNs = static_cast<i64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+FileIdentity IdentifyFile(LPCSTR name) {
+    struct stat st {};
+    if (!name || ::stat(HostPath(name).c_str(), &st) != 0)
+        return FileIdentity{};
+    return IdentityFromStat(st);
+}
+
+FileIdentity IdentifyOpenFile(HANDLE file) {
+    FileObject* f = FileFromHandle(file);
+    u64 size = 0;
+    // Pending bytes first, so that the size and time are the file's own.
+    if (!f || !f->Size(&size))
+        return FileIdentity{};
+    struct stat st {};
+    if (::fstat(f->Descriptor(), &st) != 0)
+        return FileIdentity{};
+    return IdentityFromStat(st);
 }
 
 }  // namespace pel

@@ -21,8 +21,11 @@ void MouseLeft(HWND top, int screenX, int screenY, HWND into = nullptr);
 // Another program took the keyboard (active false), or this program has it
 // again (active true; window is the top-level window that got it, if known).
 void ProgramActivation(bool active, HWND window);
-// A key went down or up; ch is the ANSI character the key types (0 for none).
-void Key(int vk, bool down, int ch);
+// A key went down or up; typed is the character the key types (a Unicode
+// code point, 0 for none). VK_PACKET brings a character without a key,
+// VK_PROCESSKEY a key the input method took: neither is kept as a key
+// that is down.
+void Key(int vk, bool down, char32_t typed);
 // Sets a key's state without a message (modifier state held before a test
 // or restored after a focus change).
 void SetKeyState(int vk, bool down);

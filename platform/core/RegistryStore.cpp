@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileObject.h"
 
 namespace pel {
 
@@ -23,19 +25,10 @@ const char* const kCodePageKeys[] = {"SYSTEM\\ControlSet001\\Control\\Nls\\CodeP
 const char* const kEditorKey = "Software\\Kestrovale\\Pelmaret";
 const char* const kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-struct FileId {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    i64 mtimeNs = 0;
-    bool operator==(const FileId&) const = default;
-};
-
 struct HiveState {
     RegistryHive hive;
     bool loaded = false;
-    FileId id;           // of the file the hive was read from
+    FileIdentity id;       // of the file the hive was read from
     bool damaged = false;  // that file could not be read as a hive
 };
 
@@ -72,17 +65,9 @@ void ConfigureLocked(Store& s) {
 
 std::string HivePath(const Store& s, int hive) { return s.folder + "/" + kHiveFiles[hive]; }
 
-FileId Identify(const std::string& path) {
-    FileId id;
+FileIdentity Identify(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return id;
-    id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeNs = static_cast<i64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return id;
+    return stat(path.c_str(), &st) == 0 ? IdentityFromStat(st) : FileIdentity{};
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
@@ -103,8 +88,54 @@ bool ReadFile(const std::string& path, std::string* out) {
     }
 }
 
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            close(fd_);  // releases the lock
+    }
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::vector<std::string>& SetAsideNotices() {
+    static std::vector<std::string> notices;
+    return notices;
+}
+
+// Moves a hive file that cannot be read out of the way, under the hive's
+// lock file (unless the caller holds it already), so that the next start
+// does not meet it again; only when it is still the file that was read.
+void SetAsideDamagedLocked(HiveState& h, const std::string& path, bool fileLockHeld) {
+    std::unique_ptr<FileLock> lock;
+    if (!fileLockHeld) {
+        lock = std::make_unique<FileLock>(path + ".lock");
+        if (!lock->Held())
+            return;  // set aside by the next write
+    }
+    if (!(Identify(path) == h.id)) {
+        h.loaded = false;  // rewritten meanwhile: read it again next time
+        h.damaged = false;
+        return;
+    }
+    const std::string aside = path + ".damaged";
+    if (rename(path.c_str(), aside.c_str()) != 0)
+        return;  // set aside by the next write
+    std::fprintf(stderr, "pelmaret: the damaged registry file was kept as %s\n", aside.c_str());
+    SetAsideNotices().push_back(aside);
+    h.damaged = false;
+    h.id = Identify(path);
+}
+
 // Brings the hive in step with its file (memory hives are always current).
-void RefreshLocked(Store& s, int hive) {
+void RefreshLocked(Store& s, int hive, bool fileLockHeld = false) {
     ConfigureLocked(s);
     HiveState& h = s.hives[hive];
     if (s.folder.empty()) {
@@ -112,7 +143,7 @@ void RefreshLocked(Store& s, int hive) {
         return;
     }
     std::string path = HivePath(s, hive);
-    FileId id = Identify(path);
+    FileIdentity id = Identify(path);
     if (h.loaded && id == h.id)
         return;
     h.hive.Clear();
@@ -123,9 +154,10 @@ void RefreshLocked(Store& s, int hive) {
         return;
     std::string text;
     if (!ReadFile(path, &text) || !h.hive.Parse(text)) {
-        // Kept as it is until the next write moves it aside.
+        h.hive.Clear();
         h.damaged = true;
         std::fprintf(stderr, "pelmaret: the registry file %s is damaged; its values are not used\n", path.c_str());
+        SetAsideDamagedLocked(h, path, fileLockHeld);
     }
 }
 
@@ -163,6 +195,7 @@ LONG SaveLocked(Store& s, int hive) {
         if (rename(path.c_str(), aside.c_str()) != 0)
             return ERROR_ACCESS_DENIED;
         std::fprintf(stderr, "pelmaret: the damaged registry file was kept as %s\n", aside.c_str());
+        SetAsideNotices().push_back(aside);
         h.damaged = false;
     }
     std::string temp = path + ".XXXXXX";
@@ -185,23 +218,6 @@ LONG SaveLocked(Store& s, int hive) {
     h.id = Identify(path);
     return ERROR_SUCCESS;
 }
-
-class FileLock {
-public:
-    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ >= 0)
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FileLock() {
-        if (fd_ >= 0)
-            close(fd_);  // releases the lock
-    }
-    bool Held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::string ExecutableFolder() {
     char buf[4096];
@@ -259,7 +275,7 @@ LONG ModifyHive(int hive, const std::function<bool(RegistryHive&)>& f) {
     FileLock fileLock(HivePath(s, hive) + ".lock");
     if (!fileLock.Held())
         return ERROR_ACCESS_DENIED;
-    RefreshLocked(s, hive);
+    RefreshLocked(s, hive, true);
     HiveState& h = s.hives[hive];
     RegistryHive before = h.hive;
     if (!f(h.hive))
@@ -388,5 +404,15 @@ std::string InstallationFolder() {
 }
 
 void SetRegistryCrashBeforeRename(bool crash) { crashBeforeRename.store(crash); }
+
+std::vector<std::string> TakeDamagedSettingsFiles() {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (int hive = 0; hive < kHiveCount; ++hive)
+        RefreshLocked(s, hive);
+    std::vector<std::string> kept;
+    kept.swap(SetAsideNotices());
+    return kept;
+}
 
 }  // namespace pel

@@ -35,6 +35,12 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
 // a key below it).
 bool IsSuppliedKey(int hive, const std::string& path);
 
+// A hive file that cannot be read is not used and is set aside at once as
+// "<file>.damaged" (or by the next write when it cannot be moved then). This
+// reads both hive files now and answers where the damaged ones found since
+// the last call were kept, each once.
+std::vector<std::string> TakeDamagedSettingsFiles();
+
 // ---- configuration and test hooks ------------------------------------------
 
 // Empty hives in memory; nothing is read or written.

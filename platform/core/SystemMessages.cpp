@@ -35,6 +35,7 @@ constexpr MessageText kTexts[] = {
     {ERROR_INSUFFICIENT_BUFFER, "The buffer is too small for the data.\r\n"},
     {ERROR_INVALID_NAME, "The file name, folder name or volume label is not valid.\r\n"},
     {ERROR_DIR_NOT_EMPTY, "The folder is not empty.\r\n"},
+    {ERROR_BAD_FILE_TYPE, "This is a folder or a device, not a file.\r\n"},
     {ERROR_ALREADY_EXISTS, "The file or folder already exists.\r\n"},
     {ERROR_MORE_DATA, "More data is available.\r\n"},
     {WAIT_TIMEOUT_ERROR, "The wait timed out.\r\n"},

@@ -239,11 +239,13 @@ void MouseLeft(HWND top, int sx, int sy, HWND into) {
     Post(top, WM_NCMOUSEMOVE, 0, PointParam(sx, sy));
 }
 
-void Key(int vk, bool down, int ch) {
-    bool wasDown = keyDown[vk & 0xFF];
-    SetKey(vk, down);
+void Key(int vk, bool down, char32_t typed) {
+    const bool aKey = vk != VK_PACKET && vk != VK_PROCESSKEY;
+    bool wasDown = aKey && keyDown[vk & 0xFF];
+    if (aKey)
+        SetKey(vk, down);
     HWND t = FocusTarget();
-    uintptr_t l = 1u | (static_cast<uintptr_t>(ch & 0xFF) << 16);
+    uintptr_t l = 1u | (static_cast<uintptr_t>(typed) << kTypedCharacterShift);
     // Keys pressed or released with Alt (and Alt itself) are system keys,
     // unless Ctrl is held too (AltGr); F10 always is one.
     const bool alt = keyDown[VK_MENU] || vk == VK_MENU;

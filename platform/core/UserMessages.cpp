@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/UserExtras.h"
@@ -369,10 +370,17 @@ BOOL TranslateMessage(const MSG* msg) {
     // in input still queued behind the key.
     bool ctrl = keySync[VK_CONTROL];
     bool shift = keySync[VK_SHIFT];
-    // The key's character is carried in the scan-code byte of lParam.
-    int ch = static_cast<int>((static_cast<uintptr_t>(msg->lParam) >> 16) & 0xFF);
+    // The character the key types rides above the message's own bits.
+    const char32_t typed = static_cast<char32_t>(static_cast<uintptr_t>(msg->lParam) >> kTypedCharacterShift);
+    int ch = 0;
+    u32 codes[2] = {};
+    const int count = pel::TypedCharacterCodes(typed, codes);
+    if (count > 0)
+        ch = static_cast<int>(codes[0]);
     int out = -1;
-    if (ctrl && vk >= 'A' && vk <= 'Z')
+    if (vk == VK_PACKET)
+        out = ch ? ch : -1;
+    else if (ctrl && vk >= 'A' && vk <= 'Z')
         out = vk - 'A' + 1;
     else if (ctrl && vk == VK_RETURN)
         out = 10;
@@ -400,6 +408,11 @@ BOOL TranslateMessage(const MSG* msg) {
         return FALSE;
     MSG c = *msg;
     c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The second unit of a pair first: both go to the queue's front.
+    if (out == ch && count == 2) {
+        c.wParam = static_cast<WPARAM>(codes[1]);
+        PostToQueue(c, true);
+    }
     c.wParam = static_cast<WPARAM>(out);
     PostToQueue(c, true);
     return TRUE;

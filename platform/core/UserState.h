@@ -115,6 +115,11 @@ extern HWND active;
 // has it, activation changes among our windows are only remembered: the
 // window active at the end is told when the program is activated again.
 extern bool programActive;
+// A key message's lParam carries the character the key types (a Unicode
+// code point) above bit 31, where LPARAM is 64 bits wide: the layer's own
+// channel from the key to TranslateMessage.
+constexpr int kTypedCharacterShift = 32;
+static_assert(sizeof(LPARAM) >= 8, "the typed character rides above the 32 bits of lParam");
 extern bool keyDown[256];  // as the input arrives (GetAsyncKeyState)
 extern bool keySync[256];  // as of the input message last retrieved (GetKeyState)
 void SetKey(int vk, bool down);

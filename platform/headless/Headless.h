@@ -34,11 +34,12 @@ void MouseLeave(HWND hwnd, HWND into = nullptr);
 // back (window: the top-level window that gets it, if any).
 void ActivateOtherProgram();
 void ActivateThisProgram(HWND window = nullptr);
-// A key press and release; ch is the character it types (0: none).
-void KeyDown(int vk, int ch = 0);
+// A key press and release; ch is the character it types (a Unicode code
+// point, 0: none).
+void KeyDown(int vk, char32_t ch = 0);
 void KeyUp(int vk);
-void KeyPress(int vk, int ch = 0);
-// Types printable text into the focus window, key by key.
+void KeyPress(int vk, char32_t ch = 0);
+// Types printable ANSI text into the focus window, key by key.
 void Type(const char* text);
 // Sets the state of a key (VK_SHIFT, VK_CONTROL ...) without a message.
 void SetKeyState(int vk, bool down);

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
@@ -326,9 +328,9 @@ void MouseLeave(HWND hwnd, HWND into) {
 void ActivateOtherProgram() { input::ProgramActivation(false, nullptr); }
 void ActivateThisProgram(HWND window) { input::ProgramActivation(true, window); }
 
-void KeyDown(int vk, int ch) { input::Key(vk, true, ch); }
+void KeyDown(int vk, char32_t ch) { input::Key(vk, true, ch); }
 void KeyUp(int vk) { input::Key(vk, false, 0); }
-void KeyPress(int vk, int ch) {
+void KeyPress(int vk, char32_t ch) {
     KeyDown(vk, ch);
     KeyUp(vk);
 }
@@ -341,7 +343,7 @@ void Type(const char* text) {
             vk = c - 'a' + 'A';
         else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
             vk = VK_OEM_PERIOD;  // punctuation: the character is what counts
-        KeyPress(vk, c);
+        KeyPress(vk, AnsiToUtf16(std::string(1, static_cast<char>(c)))[0]);
     }
 }
 

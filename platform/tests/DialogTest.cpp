@@ -114,6 +114,25 @@ TEST_F(DialogManager, TypingCheckingAndEnterReachTheDialogProcedure) {
     EXPECT_TRUE(hl::ModalLog()[0].answered);
 }
 
+TEST_F(DialogManager, AnEditFieldTakesTheCodePagesCharactersAndMarksOthers) {
+    hl::PushAction([&](HWND) {
+        // A path's punctuation, a keypad digit, an accented letter, the euro
+        // sign (a byte of the code page), then a Greek letter and a
+        // character beyond the basic plane, which the ANSI field cannot
+        // hold: one '?' each.
+        const struct {
+            int vk;
+            char32_t typed;
+        } keys[] = {{VK_OEM_2, U'/'},         {VK_OEM_1, U':'},        {VK_NUMPAD5, U'5'},     {VK_OEM_7, U'\u00E4'},
+                    {VK_PACKET, U'\u20AC'},  {VK_PACKET, U'\u03B1'}, {VK_PACKET, U'\U0001F600'}, {VK_OEM_5, U'\\'}};
+        for (const auto& k : keys)
+            hl::KeyPress(k.vk, k.typed);
+        hl::KeyPress(VK_RETURN);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(outcome.text, "/:5\xE4\x80??\\");
+}
+
 TEST_F(DialogManager, EscapeCloseBoxAndTabEndOrMove) {
     struct Case {
         const char* name;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "foundation/testsupport/TempDir.h"
+#include "platform/core/ReplacementNames.h"
 #include "win/errors.h"
 #include "win/files.h"
 
@@ -22,6 +28,15 @@ std::string Pattern(size_t n, unsigned seed) {
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+// Whether the folder's file system makes unnamed files (O_TMPFILE).
+bool TakesUnnamedFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
 
 size_t EntriesIn(const std::string& folder) {
     size_t n = 0;
@@ -84,8 +99,10 @@ TEST(CreateFileA, RefusesWhatIsNoRegularFileAndWrongUse) {
         DWORD error;
     };
     const Case cases[] = {
-        {dir.Path(), GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
-        {fifo, GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},  // and does not block
+        {dir.Path(), GENERIC_READ, OPEN_EXISTING, ERROR_BAD_FILE_TYPE},
+        {fifo, GENERIC_READ, OPEN_EXISTING, ERROR_BAD_FILE_TYPE},  // and does not block
+        {"/dev/null", GENERIC_READ, OPEN_EXISTING, ERROR_BAD_FILE_TYPE},
+        {dir.Path(), GENERIC_WRITE, OPEN_EXISTING, ERROR_ACCESS_DENIED},
         {dir.File("missing/x"), GENERIC_WRITE, CREATE_ALWAYS, ERROR_FILE_NOT_FOUND},
         {dir.File("data/x"), GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
         {"", GENERIC_READ, OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
@@ -279,7 +296,8 @@ TEST(ReplacementFile, CommitReplacesAbandonKeepsTheOldFile) {
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     DWORD put = 0;
     ASSERT_TRUE(WriteFile(h, "new", 3, &put, nullptr));
-    EXPECT_EQ(EntriesIn(dir.Path()), 2u);  // the temporary sits beside the target
+    // The new file has no name yet where the file system allows it.
+    EXPECT_EQ(EntriesIn(dir.Path()), TakesUnnamedFiles(dir.Path()) ? 1u : 2u);
     EXPECT_EQ(ReadWholeFile(target), "old content");
     CloseHandle(h);
     EXPECT_EQ(ReadWholeFile(target), "old content");
@@ -409,3 +427,181 @@ TEST(ReplacementFile, FinishedReplacementsWaitWithoutADescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs body in a child process; its wait status.
+int StatusOfChild(const std::function<void()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+bool Replace(const std::string& target, const std::string& content) {
+    HANDLE h = pel::CreateReplacementFile(target.c_str());
+    DWORD put = 0;
+    return h != INVALID_HANDLE_VALUE && WriteFile(h, content.data(), DWORD(content.size()), &put, nullptr) &&
+           pel::CommitReplacementFile(h);
+}
+
+class UnnamedFilesAllowed {
+public:
+    explicit UnnamedFilesAllowed(bool allowed) { pel::SetUnnamedReplacementFiles(allowed); }
+    ~UnnamedFilesAllowed() { pel::SetUnnamedReplacementFiles(true); }
+};
+
+}  // namespace
+
+// A replacement killed while it is written, or complete and about to be
+// renamed: the target is still the old file, and once the next replacement
+// of the target is made the folder holds the target alone. With unnamed
+// files a kill while writing leaves nothing at all.
+TEST(ReplacementFile, AKilledReplacementLeavesTheOldFileAndNothingAfterTheNextOne) {
+    const std::string old = Pattern(100000, 1), fresh = Pattern(3000000, 2), next = Pattern(50000, 3);
+    struct Case {
+        const char* name;
+        bool unnamed;
+        i64 killAt;
+        bool leftoverAfterKill;
+    } cases[] = {
+        {"unnamed, killed at the first block", true, 1, false},
+        {"unnamed, killed after 1 MB", true, 1000000, false},
+        {"unnamed, killed between naming and renaming", true, pel::kKillBeforeRename, true},
+        {"named, killed at the first block", false, 1, true},
+        {"named, killed after 1 MB", false, 1000000, true},
+        {"named, killed before the rename", false, pel::kKillBeforeRename, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.unnamed && !TakesUnnamedFiles(dir.Path()))
+            continue;  // the named cases stand for this file system
+        UnnamedFilesAllowed mode(c.unnamed);
+        const std::string target = dir.File("doc.pmt");
+        ASSERT_TRUE(WriteWholeFile(target, old));
+        const int status = StatusOfChild([&] {
+            pel::KillDuringReplacement(c.killAt);
+            Replace(target, fresh);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
+        EXPECT_EQ(ReadWholeFile(target), old);
+        EXPECT_EQ(EntriesIn(dir.Path()), c.leftoverAfterKill ? 2u : 1u);
+        ASSERT_TRUE(Replace(target, next));
+        EXPECT_EQ(ReadWholeFile(target), next);
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+}
+
+// Only leftovers go: a temporary file that a process still holds (written
+// by it, or finished and waiting for its commit), another target's, a
+// lookalike of another pattern, and a link are kept.
+TEST(ReplacementFile, TheCleanupTakesOnlyLeftoversOfItsOwnTarget) {
+    TempDir dir;
+    UnnamedFilesAllowed named(false);
+    const std::string target = dir.File("doc.pmt");
+    ASSERT_TRUE(WriteWholeFile(target, "old"));
+    // This process's own: one being written, one finished.
+    HANDLE writing = pel::CreateReplacementFile(target.c_str());
+    HANDLE finished = pel::CreateReplacementFile(target.c_str());
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    ASSERT_NE(finished, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(pel::FinishReplacementFile(finished));
+    const std::vector<std::string> kept = {".doc.pmt.abc", ".doc.pmt.ABCDEF", ".other.pmt.abcdef", "doc.pmt.abcdef",
+                                           ".doc.pmt.abcdefg"};
+    for (const std::string& name : kept)
+        ASSERT_TRUE(WriteWholeFile(dir.File(name), "x"));
+    ASSERT_TRUE(WriteWholeFile(dir.File(".doc.pmt.left01"), "leftover"));
+    ASSERT_EQ(::symlink("doc.pmt", dir.File(".doc.pmt.link01").c_str()), 0);
+    // Held by another process, which waits until told to go.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const std::string held = dir.File(".doc.pmt.held01");
+    ASSERT_TRUE(WriteWholeFile(held, "held"));
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = ::open(held.c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        char c = 'r';
+        const bool told = ::write(ready[1], &c, 1) == 1;
+        _exit(told && ::read(go[0], &c, 1) == 1 ? 0 : 1);
+    }
+    char answer;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    const size_t before = EntriesIn(dir.Path());
+
+    ASSERT_TRUE(Replace(target, "new"));
+    EXPECT_EQ(ReadWholeFile(target), "new");
+    EXPECT_FALSE(Exists(dir.File(".doc.pmt.left01")));
+    EXPECT_EQ(EntriesIn(dir.Path()), before - 1);
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(dir.File(name))) << name;
+    EXPECT_TRUE(Exists(held));
+    EXPECT_TRUE(Exists(dir.File(".doc.pmt.link01")));
+
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    waitpid(holder, nullptr, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    CloseHandle(writing);
+    EXPECT_TRUE(pel::CommitReplacementFile(finished));
+    // Nobody holds it now: the next replacement takes it.
+    ASSERT_TRUE(Replace(target, "newer"));
+    EXPECT_FALSE(Exists(held));
+    EXPECT_EQ(EntriesIn(dir.Path()), 1 + kept.size() + 1);  // the target, the lookalikes, the link
+}
+
+// A file's identity changes when it is replaced by a rename, rewritten in
+// place, or deleted; a committed replacement reports the file it put there.
+TEST(FileIdentity, ChangesWithEveryWayAFileIsReplaced) {
+    TempDir dir;
+    const std::string path = dir.File("doc.pmt");
+    ASSERT_TRUE(WriteWholeFile(path, "first"));
+    const pel::FileIdentity first = pel::IdentifyFile(path.c_str());
+    ASSERT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 5u);
+    HANDLE rd = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(pel::IdentifyOpenFile(rd), first);
+    CloseHandle(rd);
+    EXPECT_EQ(pel::IdentifyFile(path.c_str()), first);  // looking changes nothing
+
+    HANDLE h = pel::CreateReplacementFile(path.c_str());
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "second", 6, &put, nullptr));
+    pel::FileIdentity committed;
+    ASSERT_TRUE(pel::CommitReplacementFile(h, &committed));
+    EXPECT_EQ(pel::IdentifyFile(path.c_str()), committed);
+    EXPECT_NE(committed, first);
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool exists;
+    } changes[] = {
+        {"renamed over", [&] {
+             ASSERT_TRUE(WriteWholeFile(dir.File("other.tmp"), "second"));
+             ASSERT_EQ(::rename(dir.File("other.tmp").c_str(), path.c_str()), 0);
+         }, true},
+        {"rewritten in place, same size", [&] {
+             const pel::FileIdentity was = pel::IdentifyFile(path.c_str());
+             // A clock that has not moved on would hide the change.
+             struct timespec times[2] = {{0, UTIME_OMIT}, {was.modifiedNs / 1000000000 + 1, 0}};
+             ASSERT_TRUE(WriteWholeFile(path, "SECOND"));
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }, true},
+        {"deleted", [&] { ASSERT_EQ(::unlink(path.c_str()), 0); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const pel::FileIdentity was = pel::IdentifyFile(path.c_str());
+        c.make();
+        const pel::FileIdentity now = pel::IdentifyFile(path.c_str());
+        EXPECT_EQ(now.exists, c.exists);
+        EXPECT_NE(now, was);
+    }
+}

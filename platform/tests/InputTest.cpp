@@ -151,6 +151,13 @@ TEST_F(Input, AltKeysAndF10AreSystemKeys) {
           {WM_KEYUP, VK_MENU, true},
           {WM_KEYUP, VK_CONTROL, false}}},
         {"a plain key", {{'A', true, 'a'}, {'A', false, 0}}, {{WM_KEYDOWN, 'A', false}, {WM_CHAR, 'a', false}, {WM_KEYUP, 'A', false}}},
+        {"AltGr+Q types @ as a character",
+         {{VK_RMENU, true, 0}, {'Q', true, '@'}, {'Q', false, 0}, {VK_RMENU, false, 0}},
+         {{WM_KEYDOWN, VK_RMENU, false},
+          {WM_KEYDOWN, 'Q', false},
+          {WM_CHAR, '@', false},
+          {WM_KEYUP, 'Q', false},
+          {WM_KEYUP, VK_RMENU, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "UserFixture.h"
+#include "platform/core/CodePage.h"
 
 namespace {
 
@@ -18,6 +20,13 @@ TEST_F(Messages, TranslateMessageMakesTheEditorsCharacters) {
         {'A', true, 'a', 1},    {'Z', true, 'z', 26},  {VK_RETURN, true, 0, 10}, {VK_RETURN, false, 0, 13},
         {VK_BACK, false, 0, 8}, {VK_TAB, false, 0, 9}, {VK_ESCAPE, false, 0, 27}, {VK_SPACE, true, ' ', 0},
         {'A', false, 'a', 'a'}, {'1', false, '!', '!'}, {VK_LEFT, false, 0, -1},  {'1', true, '1', -1},
+        // Ctrl with a letter key of a Cyrillic layout: the letter's control
+        // character, not the Cyrillic one.
+        {'Z', true, 0x044F, 26},
+        // Punctuation, a keypad digit, an accented letter, a dead key's
+        // composition brought without a key.
+        {VK_OEM_2, false, '/', '/'}, {VK_OEM_1, false, ':', ':'}, {VK_NUMPAD7, false, '7', '7'},
+        {VK_OEM_7, false, 0xE4, 0xE4}, {VK_PACKET, false, 0xE9, 0xE9}, {VK_PROCESSKEY, false, 0, -1},
     };
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     hl::Pump();  // the first paint
@@ -40,6 +49,48 @@ TEST_F(Messages, TranslateMessageMakesTheEditorsCharacters) {
         }
     }
     hl::SetKeyState(VK_CONTROL, false);
+}
+
+TEST_F(Messages, ATypedCharacterComesAsItsCodePageByteOrAsItsUtf16Units) {
+    const struct Case {
+        UINT codePage;
+        char32_t typed;
+        std::vector<WPARAM> codes;  // of the WM_CHAR messages, in order
+    } cases[] = {
+        {1252, U'a', {'a'}},
+        {1252, U'\u00E9', {0xE9}},
+        {1252, U'\u20AC', {0x80}},
+        {1252, U'\u0153', {0x9C}},
+        {1252, U'\u03B1', {0x03B1}},
+        {1252, U'\u0416', {0x0416}},
+        {1252, U'\U0001F600', {0xD83D, 0xDE00}},
+        {1252, U'\u0085', {}},
+        {28591, U'\u20AC', {0x20AC}},
+        {28591, U'\u00E9', {0xE9}},
+    };
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    hl::Pump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " U+" << std::hex << unsigned(c.typed));
+        ASSERT_TRUE(pel::SetAnsiCodePage(c.codePage));
+        // Once on a key of its own, once without a key (VK_PACKET).
+        for (int vk : {VK_OEM_8, VK_PACKET}) {
+            log.clear();
+            hl::KeyPress(vk, c.typed);
+            hl::Pump();
+            std::vector<WPARAM> got;
+            for (const Received& r : log)
+                if (r.hwnd == h && r.message == WM_CHAR)
+                    got.push_back(r.w);
+            EXPECT_EQ(got, c.codes) << vk;
+        }
+    }
+    pel::SetAnsiCodePage(1252);
+    // A character without a key leaves no key down.
+    hl::KeyDown(VK_PACKET, U'x');
+    EXPECT_GE(GetAsyncKeyState(VK_PACKET), 0);
+    hl::KeyUp(VK_PACKET);
+    hl::Pump();
 }
 
 TEST_F(Messages, AKeyTranslatesWithTheModifiersOfItsOwnMomentNotOfTheLatestInput) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -159,6 +160,8 @@ TEST_F(RegistryTest, CrashBetweenWriteAndRenameLeavesTheOldFileIntact) {
     EXPECT_EQ(CountMismatches(HKEY_CURRENT_USER), 0);
 }
 
+// A hive file that cannot be read is moved aside as soon as it is read, and
+// where it went is told once; the values start afresh.
 TEST_F(RegistryTest, DamagedFileIsKeptAsideAndNotUsed) {
     TempDir dir;
     const std::string garbage = "PELMARET-REGISTRY 1\n=S1 4 1100\n";  // a value outside any key
@@ -166,11 +169,15 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndNotUsed) {
     pel::UseRegistryFolder(dir.Path());
     DWORD type = 0;
     EXPECT_EQ(Query(HKEY_CURRENT_USER, kKey, "S1", &type, nullptr), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(ReadWholeFile(dir.File("user.reg")), garbage);  // reading changes nothing
+    EXPECT_EQ(ReadWholeFile(dir.File("user.reg.damaged")), garbage);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("user.reg")));
+    EXPECT_EQ(pel::TakeDamagedSettingsFiles(), std::vector<std::string>{dir.File("user.reg.damaged")});
+    EXPECT_TRUE(pel::TakeDamagedSettingsFiles().empty());
     WriteSamples(HKEY_CURRENT_USER);
     EXPECT_EQ(ReadWholeFile(dir.File("user.reg.damaged")), garbage);
     pel::UseRegistryFolder(dir.Path());
     EXPECT_EQ(CountMismatches(HKEY_CURRENT_USER), 0);
+    EXPECT_TRUE(pel::TakeDamagedSettingsFiles().empty());
 }
 
 TEST_F(RegistryTest, QueryAndWriteRules) {

@@ -13,11 +13,14 @@
 // _PELMARET_IDLE property to that number. With PELMARET_PRESENTED_PNG set to
 // a file, the picture presented so far is written there just before.
 //
+// A message box names its text in its window's _PELMARET_MESSAGE property.
+//
 // A window of ours destroyed by another client is closed as on a close
 // request, and goes even when its owner would keep it. A lost connection to
 // the server ends the program with a message.
 //
-// The keyboard: the layer keeps its own focus and routes every key by it, so
+// The keyboard: keys and what they type are made in X11Keys (input method,
+// virtual keys). The layer keeps its own focus and routes every key by it, so
 // X only has to send the keys to one of our windows. A window takes the X
 // focus only once it is viewable, which a window manager may make it well
 // after our map request; a request made earlier waits for the window's
@@ -39,7 +42,6 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ipc.h>
@@ -59,9 +61,11 @@
 
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProgramEnd.h"
 #include "platform/core/UserExtras.h"
 #include "platform/core/UserState.h"
 #include "platform/x11/X11ErrorTrap.h"
+#include "platform/x11/X11Keys.h"
 #include "platform/x11/X11Transfer.h"
 
 namespace pel {
@@ -77,11 +81,20 @@ int ReportXError(Display* d, XErrorEvent* e) {
 }
 
 // The connection to the server is gone (the server ended, or the network
-// failed): nothing can be shown any more, so the program ends at once,
-// without the exit handlers that might wait on the display.
+// failed): nothing can be shown any more. Xlib ends the process when this
+// returns, so the program keeps what it must from here (without the
+// display), and then ends at once, without the exit handlers that might wait
+// on the display. Should keeping it touch the display again, Xlib comes back
+// here, and the second time ends the program straight away.
 int ConnectionLost(Display*) {
-    std::fprintf(stderr, "pelmaret: the connection to the X display was lost\n");
-    std::fflush(stderr);
+    static bool lost = false;
+    if (!lost) {
+        lost = true;
+        std::fprintf(stderr, "pelmaret: the connection to the X display was lost\n");
+        std::fflush(stderr);
+        RunDisplayLostHandler();
+        std::fflush(stderr);
+    }
     _exit(1);
 }
 
@@ -124,44 +137,6 @@ std::string AnsiToUtf8Title(const std::string& s) {
     return out;
 }
 
-int VkFromKeysym(KeySym k) {
-    if (k >= XK_a && k <= XK_z)
-        return static_cast<int>(k - XK_a + 'A');
-    if (k >= XK_A && k <= XK_Z)
-        return static_cast<int>(k - XK_A + 'A');
-    if (k >= XK_0 && k <= XK_9)
-        return static_cast<int>(k - XK_0 + '0');
-    if (k >= XK_F1 && k <= XK_F12)
-        return static_cast<int>(k - XK_F1 + VK_F1);
-    switch (k) {
-    case XK_BackSpace: return VK_BACK;
-    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_Return: case XK_KP_Enter: return VK_RETURN;
-    case XK_Escape: return VK_ESCAPE;
-    case XK_space: return VK_SPACE;
-    case XK_Prior: case XK_KP_Prior: return VK_PRIOR;
-    case XK_Next: case XK_KP_Next: return VK_NEXT;
-    case XK_End: case XK_KP_End: return VK_END;
-    case XK_Home: case XK_KP_Home: return VK_HOME;
-    case XK_Left: case XK_KP_Left: return VK_LEFT;
-    case XK_Up: case XK_KP_Up: return VK_UP;
-    case XK_Right: case XK_KP_Right: return VK_RIGHT;
-    case XK_Down: case XK_KP_Down: return VK_DOWN;
-    case XK_Insert: case XK_KP_Insert: return VK_INSERT;
-    case XK_Delete: case XK_KP_Delete: return VK_DELETE;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
-    case XK_Pause: return VK_PAUSE;
-    case XK_Caps_Lock: return VK_CAPITAL;
-    case XK_plus: case XK_equal: return VK_OEM_PLUS;
-    case XK_minus: case XK_underscore: return VK_OEM_MINUS;
-    case XK_comma: case XK_less: return VK_OEM_COMMA;
-    case XK_period: case XK_greater: return VK_OEM_PERIOD;
-    default: return 0;
-    }
-}
-
 class X11Backend : public DisplayBackend {
 public:
     explicit X11Backend(Display* d) : dpy(d) {
@@ -200,6 +175,7 @@ public:
             return it == windows.end() ? Window(0) : it->second.xwin;
         };
         transfer = std::make_unique<X11Transfer>(dpy, root, std::move(host));
+        keyboard = std::make_unique<x11::X11Keyboard>(dpy);
     }
 
     const char* Name() const override { return "x11"; }
@@ -245,6 +221,8 @@ public:
                                  CWBackPixmap | CWBitGravity | CWBorderPixel | CWOverrideRedirect | CWEventMask |
                                      CWCursor,
                                  &a);
+        if (long wanted = keyboard->WindowCreated(x))
+            XSelectInput(dpy, x, a.event_mask | wanted);
         XSetWMProtocols(dpy, x, &wmDelete, 1);
         XClassHint ch{const_cast<char*>("pelmaret"), const_cast<char*>("Pelmaret")};
         XSetClassHint(dpy, x, &ch);
@@ -273,6 +251,7 @@ public:
             leave = PendingLeave{};
         DropShm(it->second);
         byX.erase(it->second.xwin);
+        keyboard->WindowDestroyed(it->second.xwin);
         XDestroyWindow(dpy, it->second.xwin);
         windows.erase(it);
         XFlush(dpy);
@@ -329,6 +308,18 @@ public:
         XChangeProperty(dpy, it->second.xwin, netWmName, utf8, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
         XStoreName(dpy, it->second.xwin, title);
+        XFlush(dpy);
+    }
+
+    // A message box carries its text on its window as well
+    // (_PELMARET_MESSAGE, UTF-8), for programs that read the screen.
+    void ModalStarted(HWND h, const char* text, UINT, bool dialog) override {
+        auto it = windows.find(h);
+        if (dialog || !text || it == windows.end())
+            return;
+        const std::string u = AnsiToUtf8Title(text);
+        XChangeProperty(dpy, it->second.xwin, XInternAtom(dpy, "_PELMARET_MESSAGE", False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
         XFlush(dpy);
     }
 
@@ -580,6 +571,7 @@ private:
             probe = Probe{};
         DropShm(it->second);
         byX.erase(it->second.xwin);
+        keyboard->WindowDestroyed(it->second.xwin);
         windows.erase(it);
         input::WindowGone(h);
     }
@@ -683,7 +675,7 @@ private:
         default:
             break;
         }
-        if (transfer->HandleEvent(e))
+        if (keyboard->Filter(e) || transfer->HandleEvent(e))
             return;
         HWND h = Find(e.xany.window);
         if (!h)
@@ -759,6 +751,7 @@ private:
             break;
         case FocusIn:
         case FocusOut:
+            keyboard->FocusChanged(e.xfocus.window, e.type == FocusIn);
             // Keyboard grabs (a window manager's switcher) move nothing.
             if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab)
                 focusMoved = true;
@@ -786,18 +779,7 @@ private:
                 if (next.type == KeyPress && next.xkey.time == e.xkey.time && next.xkey.keycode == e.xkey.keycode)
                     break;
             }
-            char buf[8] = {};
-            KeySym sym = 0;
-            int n = XLookupString(&e.xkey, buf, sizeof buf, &sym, nullptr);
-            int vk = VkFromKeysym(sym);
-            if (!vk)
-                break;
-            int ch = 0;
-            if (n == 1 && static_cast<unsigned char>(buf[0]) >= 0x20 && static_cast<unsigned char>(buf[0]) != 0x7F)
-                ch = static_cast<unsigned char>(buf[0]);
-            else if (sym >= 0xA0 && sym <= 0xFF)
-                ch = static_cast<int>(sym);
-            input::Key(vk, e.type == KeyPress, ch);
+            keyboard->Key(e.xkey);
             break;
         }
         default:
@@ -830,6 +812,7 @@ private:
     } leave;
     bool focusMoved = false;  // a focus event came in this batch
     std::unique_ptr<X11Transfer> transfer;
+    std::unique_ptr<x11::X11Keyboard> keyboard;
 };
 
 }  // namespace

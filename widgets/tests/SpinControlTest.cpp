@@ -285,6 +285,10 @@ TEST_F(EditNumberTest, TypingKeepsTwoDigitsAndTheCaretAfterTheText) {
     EXPECT_EQ(field->Value(), 45u);
     // "45" is 13 wide: 20 + 13 + 13.
     EXPECT_EQ(Caret().x, 46);
+    // Each change typed is told to the owner and marks the field changed,
+    // as a step of the buttons does.
+    EXPECT_EQ(ackn.count, 2);
+    EXPECT_TRUE(field->IsChanged());
     Key(WM_CHAR, '7');  // a third digit
     Key(WM_CHAR, 'a');
     Key(WM_CHAR, '\r');
@@ -292,6 +296,7 @@ TEST_F(EditNumberTest, TypingKeepsTwoDigitsAndTheCaretAfterTheText) {
     EXPECT_TRUE(field->Equals("45"));
     EXPECT_EQ(field->Value(), 45u);
     EXPECT_EQ(Caret().x, 46);
+    EXPECT_EQ(ackn.count, 2) << "keys that change nothing are told nothing";
     // Backspace down to nothing leaves the number 0.
     Key(WM_KEYDOWN, VK_BACK);
     Key(WM_KEYDOWN, VK_BACK);
@@ -300,8 +305,7 @@ TEST_F(EditNumberTest, TypingKeepsTwoDigitsAndTheCaretAfterTheText) {
     Key(WM_CHAR, '8');
     EXPECT_EQ(field->Value(), 8u);
     EXPECT_TRUE(field->Equals("8"));
-    EXPECT_EQ(ackn.count, 0) << "typing is no step";
-    EXPECT_FALSE(field->IsChanged());
+    EXPECT_EQ(ackn.count, 5);
 }
 
 TEST_F(EditNumberTest, AClippedRepaintGivesTheFullPaintsPixelsInsideTheClipAndNothingOutside) {

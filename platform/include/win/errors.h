@@ -29,6 +29,7 @@ void SetLastError(DWORD code);
 #define ERROR_NEGATIVE_SEEK 131u
 #define ERROR_INVALID_NAME 123u
 #define ERROR_DIR_NOT_EMPTY 145u
+#define ERROR_BAD_FILE_TYPE 222u  // a folder, FIFO or device where a file was wanted
 #define ERROR_ALREADY_EXISTS 183u
 #define ERROR_MORE_DATA 234u
 #define ERROR_NO_MORE_ITEMS 259u

@@ -48,8 +48,9 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // Opens or creates a regular file. Sharing modes, attributes, security and
 // the template are accepted and not enforced. After CREATE_ALWAYS and
 // OPEN_ALWAYS the last error is ERROR_ALREADY_EXISTS when the file existed,
-// else 0. Directories and other non-regular files are refused with
-// ERROR_ACCESS_DENIED. On failure INVALID_HANDLE_VALUE and the last error.
+// else 0. Directories, FIFOs, devices and other non-regular files are
+// refused with ERROR_BAD_FILE_TYPE (a directory opened for writing with
+// ERROR_ACCESS_DENIED), without blocking. On failure INVALID_HANDLE_VALUE and the last error.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
 // Reads up to n bytes; at the end of the file it succeeds with fewer.
@@ -112,30 +113,52 @@ BOOL GetVolumePathNameA(LPCSTR fileName, LPSTR volumePath, DWORD size);
 DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD size);
 
 // Extensions of this layer: replacing a file safely. The new content is
-// written to a sibling temporary file (same folder, unique name, the mode of
-// the target when it exists) and renamed over the target only on commit, so
-// that a failed or abandoned write never harms the previous file. A symbolic
-// link as target is resolved: the file it points to is replaced and the link
-// kept.
+// written to a temporary file in the target's folder (the mode of the target
+// when it exists) and put in the target's place only on commit, so that a
+// failed or abandoned write never harms the previous file. The temporary
+// file has no name while it is written where the file system allows that,
+// so that a crash leaves nothing behind; elsewhere it is a hidden sibling
+// ".<name>." and six letters, and a crash leaves it: the next replacement of
+// the same target removes such leftovers once no process holds them. A
+// symbolic link as target is resolved: the file it points to is replaced
+// and the link kept.
 namespace pel {
 
-// A write handle on a new temporary file beside target. The last error is
+// Who a file is: where it lives (device and inode), its size and when its
+// content last changed. A file replaced by a rename, deleted and made anew,
+// or rewritten in place gets another identity.
+struct FileIdentity {
+    bool exists = false;
+    u64 device = 0;
+    u64 inode = 0;
+    u64 size = 0;
+    i64 modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file that the name leads to (through links); exists
+// is false when there is none or it cannot be looked at.
+FileIdentity IdentifyFile(LPCSTR name);
+// The identity of an open file.
+FileIdentity IdentifyOpenFile(HANDLE file);
+
+// A write handle on a new temporary file for target. The last error is
 // ERROR_ALREADY_EXISTS when the target exists, else 0; a target that is a
 // directory or that this process may not write is refused with
 // ERROR_ACCESS_DENIED. Closing the handle with CloseHandle abandons the
 // replacement and deletes the temporary file.
 HANDLE CreateReplacementFile(LPCSTR target);
-// Writes out everything durably, closes the handle and renames the temporary
-// file over the target. On any failure the temporary file is deleted, the
-// target left as it was, and the result is FALSE with the last error. The
-// handle is closed in every case.
-BOOL CommitReplacementFile(HANDLE file);
+// Writes out everything durably, closes the handle and puts the temporary
+// file in the target's place in one rename; with committed given, the
+// identity of the file now there goes to it. On any failure the temporary
+// file is deleted, the target left as it was, and the result is FALSE with
+// the last error. The handle is closed in every case.
+BOOL CommitReplacementFile(HANDLE file, FileIdentity* committed = nullptr);
 // Writes out everything durably and closes the file's descriptor, but keeps
-// the temporary file and the handle: a later CommitReplacementFile only
-// renames it, CloseHandle deletes it. Many replacements can so wait for their
-// commit without holding a descriptor each. Further reads and writes fail.
-// On failure the temporary file is deleted and the handle stays to be
-// closed; FALSE with the last error.
+// the temporary file (under its hidden name) and the handle: a later
+// CommitReplacementFile only renames it, CloseHandle deletes it. Many
+// replacements can so wait for their commit without holding a descriptor
+// each. Further reads and writes fail. On failure the temporary file is
+// deleted and the handle stays to be closed; FALSE with the last error.
 BOOL FinishReplacementFile(HANDLE file);
 
 // The process's private folder for temporary copies (the mail and print

@@ -138,6 +138,7 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_TAB 0x09
+#define VK_CLEAR 0x0C
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
@@ -154,8 +155,29 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_SNAPSHOT 0x2C
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_HELP 0x2F
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD1 0x61
+#define VK_NUMPAD2 0x62
+#define VK_NUMPAD3 0x63
+#define VK_NUMPAD4 0x64
+#define VK_NUMPAD5 0x65
+#define VK_NUMPAD6 0x66
+#define VK_NUMPAD7 0x67
+#define VK_NUMPAD8 0x68
+#define VK_NUMPAD9 0x69
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F2 0x71
 #define VK_F3 0x72
@@ -168,10 +190,31 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIW
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+#define VK_F13 0x7C
+#define VK_F24 0x87
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+// The right Alt key; this layer sends it for AltGr, which holds neither Alt
+// nor Ctrl: what AltGr types arrives as characters.
+#define VK_RMENU 0xA5
+// The punctuation keys, whose characters depend on the layout.
+#define VK_OEM_1 0xBA
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_COMMA 0xBC
 #define VK_OEM_MINUS 0xBD
 #define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_8 0xDF
+#define VK_OEM_102 0xE2
+// A key the input method took (a dead key, a step of a compose sequence).
+#define VK_PROCESSKEY 0xE5
+// A character with no key of its own (what an input method composed).
+#define VK_PACKET 0xE7
 
 // ---- show commands
 #define SW_HIDE 0
@@ -427,6 +470,11 @@ BOOL SystemParametersInfoA(UINT action, UINT param, void* out, UINT winIni);
 // ---- messages
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+// The character messages of a key-down: WM_CHAR (WM_SYSCHAR with Alt)
+// carries a character of the ANSI code page as its byte; a character the
+// code page lacks comes as itself, one UTF-16 unit per message (two for a
+// character beyond the basic plane), every such unit above 0xFF. Ctrl with
+// a letter gives the control character of the letter's key.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM w, LPARAM l);
