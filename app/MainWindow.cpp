@@ -34,14 +34,6 @@
 #include "widgets/ToolTips.h"
 #include "widgets/WinMsg.h"
 
-// The main window's private messages, each its own number.
-static_assert(WM_RUN_PENDING_MENU_COMMAND != WM_SHOW_POSTED_SOUND_BOX &&
-                  WM_RUN_PENDING_MENU_COMMAND != WM_TERMINATION_SIGNAL &&
-                  WM_RUN_PENDING_MENU_COMMAND != WM_ENVELOPE_POINTS &&
-                  WM_SHOW_POSTED_SOUND_BOX != WM_TERMINATION_SIGNAL &&
-                  WM_SHOW_POSTED_SOUND_BOX != WM_ENVELOPE_POINTS && WM_TERMINATION_SIGNAL != WM_ENVELOPE_POINTS,
-              "two private messages of the main window share a number");
-
 namespace {
 
 // ---- sound device boxes

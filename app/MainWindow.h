@@ -47,7 +47,7 @@ extern MainWindowInput mainWindowInput;
 constexpr UINT WM_SHOW_POSTED_SOUND_BOX = WM_APP + 0x4B1;
 // The private message that the envelope decoder's worker posts when points
 // are ready for the document's sound blocks.
-constexpr UINT WM_ENVELOPE_POINTS = WM_APP + 0x4B3;
+constexpr UINT WM_ENVELOPE_POINTS = WM_APP + 0x4B2;
 
 // Registers "Pr2WinClass" once; the registration lives to the end.
 WindowClass& MainWindowClass();
