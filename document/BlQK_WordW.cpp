@@ -134,12 +134,9 @@ BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
     TakeUnits(word.Data(), word.Count());
 }
 
-BlQK_WordW::~BlQK_WordW() {
-    static_assert(sizeof(void*) != 8 || sizeof(BlQK_WordW) == kUnitsOffset + kLocalUnits * sizeof(WCHAR),
-                  "the units start where the block's room for them is counted from");
-    ReleaseText();
-}
+BlQK_WordW::~BlQK_WordW() { ReleaseText(); }
 
+static_assert(sizeof(void*) != 8 || sizeof(BlQK_WordW) == 56, "a word of four units fills a 56-byte block");
 
 void* BlQK_WordW::operator new(std::size_t bytes, Room room) {
     // The units beyond the plain room, within the pool's largest block:

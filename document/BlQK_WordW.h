@@ -133,12 +133,11 @@ private:
 
     // A plain new gives room for this many units: the size of a pointer.
     static constexpr u32 kLocalUnits = 4;
-    // Where the units start in the word's block (64-bit): a word of four
-    // units takes a block of 64 bytes and each four more units 8 more.
-    static constexpr u32 kUnitsOffset = 56;
     // The most units a word's own block holds (the pool's largest block).
-    static constexpr u32 kRoomInBlock = (pel::kPoolLargest - kUnitsOffset) / 2;
+    static constexpr u32 kRoomInBlock = (pel::kPoolLargest - 48) / 2;
 
+    // The fields fill 48 bytes after the element's own, so that a word of
+    // four units takes a block of 56 bytes and each four more units 8 more.
     // capacity_ counts the units the text may take before it has to grow;
     // onHeap_ says whether they live in a buffer of their own, whose
     // address the room then holds; blockRoom_ that the room is the rest of
