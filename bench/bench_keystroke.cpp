@@ -35,6 +35,7 @@
 #include "app/WorkBench.h"
 #include "bench/BenchDocumentFiles.h"
 #include "bench/BenchText.h"
+#include "bench/HeadlessEditor.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/RegistryStore.h"
@@ -55,57 +56,14 @@ std::string SmallText() {
 
 // The program with one document open, made for the benchmarks of that
 // document and closed before the next one's.
-struct Program {
-    std::string folder, path, error;
-    std::unique_ptr<EditorProcess> process;
-
-    explicit Program(Document d) {
-        setenv("PELMARET_DISPLAY", "headless", 0);
-        setenv("PELMARET_AUDIO", "fake", 0);
-        pel::UseMemoryRegistry();
-        if (pel::BackendIsHeadless())
-            pel::headless::SetDesktopSize(1920, 1200);
-        char name[] = "/tmp/pelmaret-bench-keystroke-XXXXXX";
-        if (!mkdtemp(name)) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = name;
-        // Named help.pmt, the document is opened at start-up, not played.
-        path = folder + "/help.pmt";
-        const bool written = d == kHour ? benchfiles::WriteHour(path)
-                                        : benchfiles::WriteText(path, d == kSmall ? SmallText()
-                                                                                  : benchtext::FiveMegabytes());
-        if (!written) {
-            error = "the document was not saved";
-            return;
-        }
-        process = std::make_unique<EditorProcess>();
-        const char home[] = "/tmp";
-        pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "HomeDir", REG_SZ, home,
-                               sizeof home);
-        if (!process->Prepare(path) || !process->OpenMainWindow()) {
-            error = "the editor did not start";
-            return;
-        }
-        Idle();
-        if (!process->Bench() || process->Bench()->file.state != Loaded)
-            error = "the document did not open";
-    }
-    ~Program() {
-        process.reset();
-        std::remove(path.c_str());
-        rmdir(folder.c_str());
-    }
-    // Dispatches everything queued; the last look at the empty queue is the
-    // idle turn, which presents.
-    static void Idle() {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-    }
+struct Program : HeadlessEditor {
+    explicit Program(::Document d)
+        : HeadlessEditor(
+              [d](const std::string& path) {
+                  return d == kHour ? benchfiles::WriteHour(path)
+                                    : benchfiles::WriteText(path, d == kSmall ? SmallText() : benchtext::FiveMegabytes());
+              },
+              "document") {}
     static void Key(int vk, int ch) {
         pel::input::Key(vk, true, ch);
         pel::input::Key(vk, false, 0);

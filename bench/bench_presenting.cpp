@@ -22,6 +22,7 @@
 #include "app/MainWindow.h"
 #include "app/WorkBench.h"
 #include "bench/BenchDocumentFiles.h"
+#include "bench/HeadlessEditor.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/RegistryStore.h"
@@ -32,55 +33,8 @@
 namespace {
 
 // The program's main window with the recording open, made once.
-struct Program {
-    std::string folder, path, error;
-    std::unique_ptr<EditorProcess> process;
-
-    Program() {
-        setenv("PELMARET_DISPLAY", "headless", 0);
-        pel::UseMemoryRegistry();
-        if (pel::BackendIsHeadless())
-            pel::headless::SetDesktopSize(1920, 1200);
-        char name[] = "/tmp/pelmaret-bench-presenting-XXXXXX";
-        if (!mkdtemp(name)) {
-            error = "no temporary folder";
-            return;
-        }
-        folder = name;
-        // Named help.pmt, the recording is opened at start-up, not played.
-        path = folder + "/help.pmt";
-        if (!benchfiles::WriteHour(path)) {
-            error = "the recording was not saved";
-            return;
-        }
-        process = std::make_unique<EditorProcess>();
-        const char home[] = "/tmp";
-        pel::SeedRegistryValue(HKEY_CURRENT_USER, "Software\\Kestrovale\\Pelmaret", "HomeDir", REG_SZ, home,
-                               sizeof home);
-        if (!process->Prepare(path) || !process->OpenMainWindow()) {
-            error = "the editor did not start";
-            return;
-        }
-        Idle();
-        if (!process->Bench() || process->Bench()->file.state != Loaded)
-            error = "the recording did not open";
-    }
-    ~Program() {
-        process.reset();
-        std::remove(path.c_str());
-        rmdir(folder.c_str());
-    }
-    // Dispatches everything queued; the last look at the empty queue is the
-    // idle turn, which presents.
-    static void Idle() {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-    }
-    HWND Handle() const { return process->MainHandle(); }
-    WorkBench& Document() { return *process->Bench(); }
+struct Program : HeadlessEditor {
+    Program() : HeadlessEditor([](const std::string& path) { return benchfiles::WriteHour(path); }, "recording") {}
 };
 
 Program& TheProgram() {
