@@ -43,18 +43,9 @@ constexpr AlignPlace kAlignments[] = {
     {{194, 9}, {194, 35}, "justify"},
 };
 
-LRESULT ParagraphDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    // The class's own record of the left button.
-    static bool leftDown = false;
-    return PropertiesDialog::HandleMessage(h, m, w, l, leftDown);
-}
-
 }  // namespace
 
-WindowClass& DialogParagrPropert::Class() {
-    static WindowClass cls("WCPP_QK", ParagraphDialogProc, u16{1}, 1);
-    return cls;
-}
+WindowClass& DialogParagrPropert::Class() { return ClassOfKind<DialogParagrPropert>("WCPP_QK"); }
 
 DialogParagrPropert::DialogParagrPropert(::Window& owner, const StyleParagr& style)
     : PropertiesDialog(owner, Class(), "Paragraph properties", kClientWidth, kClientHeight),

@@ -47,19 +47,9 @@ constexpr Label kLabels[] = {
 constexpr POINT kAlignPlaces[] = {{319, 48}, {361, 48}, {403, 48}};
 constexpr POINT kVerticalPlaces[] = {{208, 290}, {250, 290}, {292, 290}};
 
-LRESULT TableDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    // The class's own record of the left button, apart from the paragraph
-    // dialog's.
-    static bool leftDown = false;
-    return PropertiesDialog::HandleMessage(h, m, w, l, leftDown);
-}
-
 }  // namespace
 
-WindowClass& DialogTablePropert::Class() {
-    static WindowClass cls("WCTP_QK", TableDialogProc, u16{1}, 1);
-    return cls;
-}
+WindowClass& DialogTablePropert::Class() { return ClassOfKind<DialogTablePropert>("WCTP_QK"); }
 
 DialogTablePropert::DialogTablePropert(::Window& owner, TableProps& props, bool insert)
     : PropertiesDialog(owner, Class(), insert ? "Insert Table" : "Table Properties", kClientWidth, kClientHeight),

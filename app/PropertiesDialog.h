@@ -78,8 +78,21 @@ public:
     // The window procedure of both classes; leftDown is the class's own
     // record of the left button.
     static LRESULT HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool& leftDown);
+    // The window class of one kind of dialog, registered under name; its
+    // procedure keeps the kind's own record of the left button.
+    template <class Dialog>
+    static WindowClass& ClassOfKind(const char* name) {
+        static WindowClass cls(name, KindProc<Dialog>, u16{1}, 1);
+        return cls;
+    }
 
 protected:
+    template <class Dialog>
+    static LRESULT KindProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        static bool leftDown = false;
+        return HandleMessage(h, m, w, l, leftDown);
+    }
+
     // The whole client area.
     virtual void PaintDialog() = 0;
     // Whether the loop's quit code is one this dialog posts.

@@ -20,14 +20,6 @@
 
 namespace {
 
-template <class V>
-i32 Entry(const V& v, i32 i) {
-    if (v.empty())
-        return 0;
-    i = std::clamp<i32>(i, 0, i32(v.size()) - 1);
-    return static_cast<i32>(v[size_t(i)]);
-}
-
 bool IsType(const BlQK* e, u32 type) { return e && e->GetTypeCode() == type; }
 
 // Steps once; the Requirement names the place of the step.
@@ -529,10 +521,10 @@ bool CellRectsOverlap(i16 l1, i16 t1, i16 r1, i16 b1, i16 l2, i16 t2, i16 r2, i1
 
 // ---- geometry
 
-i32 ScrTable::XAt(i32 i) const { return table ? Entry(table->x, i) : 0; }
-i32 ScrTable::YAt(i32 i) const { return table ? Entry(table->y, i) : 0; }
-i32 ScrTable::ColumnWidth(i32 i) const { return table ? Entry(table->widths, i) : 0; }
-i32 ScrTable::RowHeight(i32 i) const { return table ? Entry(table->heights, i) : 0; }
+i32 ScrTable::XAt(i32 i) const { return table ? TableArrayEntry(table->x, i) : 0; }
+i32 ScrTable::YAt(i32 i) const { return table ? TableArrayEntry(table->y, i) : 0; }
+i32 ScrTable::ColumnWidth(i32 i) const { return table ? TableArrayEntry(table->widths, i) : 0; }
+i32 ScrTable::RowHeight(i32 i) const { return table ? TableArrayEntry(table->heights, i) : 0; }
 i32 ScrTable::Gap() const { return table ? i32(table->props.cellGap) : 0; }
 
 i32 ScrTable::LeftOffset() const {

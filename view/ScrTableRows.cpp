@@ -95,6 +95,18 @@ bool CleanCut(const ScrTable& t, i16 first, i16 end) {
     return true;
 }
 
+// Both checks before rows [first, end) are taken out, each reported when it
+// fails; the second is not made when the first fails.
+bool RowsCanBeCut(const ScrTable& t, i16 first, i16 end) {
+    const bool valid = ValidRowRange(t, first, end);
+    Requirement(valid, "STcS00");
+    if (!valid)
+        return false;
+    const bool clean = CleanCut(t, first, end);
+    Requirement(clean, "STcS2");
+    return clean;
+}
+
 // Takes rows [first, end) out of t.
 RowArrays Cut(ScrTable& t, i16 first, i16 end) {
     RowArrays all = TakeAll(t);
@@ -132,13 +144,7 @@ void AbsorbNeighbour(ScrTable& t, IScrLine* neighbour, bool neighbourAbove, ScrL
 }  // namespace
 
 std::unique_ptr<ScrTableRows> ScrTable::RemoveRows(i16 first, i16 end) {
-    const bool valid = ValidRowRange(*this, first, end);
-    Requirement(valid, "STcS00");
-    if (!valid)
-        return nullptr;
-    const bool clean = CleanCut(*this, first, end);
-    Requirement(clean, "STcS2");
-    if (!clean)
+    if (!RowsCanBeCut(*this, first, end))
         return nullptr;
     RowArrays cut = Cut(*this, first, end);
     auto removed = std::make_unique<ScrTableRows>(columns);
@@ -149,13 +155,7 @@ std::unique_ptr<ScrTableRows> ScrTable::RemoveRows(i16 first, i16 end) {
 }
 
 ScrTable* ScrTable::SplitRowsIntoNewTable(i16 first, i16 end, BlQKTagTable* newTableTag) {
-    const bool valid = ValidRowRange(*this, first, end);
-    Requirement(valid, "STcS00");
-    if (!valid)
-        return nullptr;
-    const bool clean = CleanCut(*this, first, end);
-    Requirement(clean, "STcS2");
-    if (!clean)
+    if (!RowsCanBeCut(*this, first, end))
         return nullptr;
     auto* moved = new ScrTable(owner, newTableTag);
     Requirement(moved->columns == columns && moved->rows == end - first, "STcS1");

@@ -10,22 +10,12 @@
 
 namespace {
 
-// An entry of a table tag's arrays as i32, whatever their element width;
-// indices are clamped into the array.
-template <class V>
-i32 Entry(const V& v, i32 i) {
-    if (v.empty())
-        return 0;
-    i = std::clamp<i32>(i, 0, i32(v.size()) - 1);
-    return static_cast<i32>(v[size_t(i)]);
-}
-
 // The span of a cell from column (row) `at`, the sizes and positions given.
 template <class V, class W>
 i32 Spanned(const V& pos, const W& sizes, i32 at, i32 extra) {
     if (extra <= 0)
-        return Entry(sizes, at);
-    return Entry(pos, at + extra) - Entry(pos, at) + Entry(sizes, at + extra);
+        return TableArrayEntry(sizes, at);
+    return TableArrayEntry(pos, at + extra) - TableArrayEntry(pos, at) + TableArrayEntry(sizes, at + extra);
 }
 
 // Screen cells made so far in the process.
@@ -132,7 +122,7 @@ void ScreenCell::MarkSoundBlocks(bool on) {
     for (BlQK* e = cell->next; e && e != stop; e = e->next) {
         if (Highlightable* h = e->Marks()) {
             h->highlightStart = 0;
-            h->highlightEnd = on ? h->GetLength() : 0;
+            h->highlightEnd = on ? e->GetLength() : 0;
         }
     }
 }

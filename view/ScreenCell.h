@@ -4,6 +4,9 @@
 // geometry is kept here: sizes come from the table tag's arrays.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "win/types.h"
 
 class BlQKTagTable;
@@ -13,6 +16,16 @@ class DataQK;
 class GrCont;
 class ScrollS;
 class ViewList;
+
+// An entry of a table tag's arrays as i32, whatever their element width;
+// indices are clamped into the array, and an empty array gives 0.
+template <class V>
+i32 TableArrayEntry(const V& v, i32 i) {
+    if (v.empty())
+        return 0;
+    i = std::clamp<i32>(i, 0, i32(v.size()) - 1);
+    return static_cast<i32>(v[size_t(i)]);
+}
 
 class ScreenCell {
 public:

@@ -88,9 +88,7 @@ void ScrollS::BreakLines(ElemPos* position, CharStyle* running, BlQKTagParagr* p
     }
 }
 
-void ScrollS::RelayoutRange(ElemPos* position, ScrLine* firstLine, POINT* point, ScrLine* keptLine) {
-    if (!firstLine)
-        return;
+void ScrollS::ReplaceLines(ElemPos* position, ScrLine* firstLine, POINT* point, ScrLine* keptLine, bool paint) {
     CharStyle running = *firstLine->StartCharStyle();
     BlQKTagParagr* paragraph = nullptr;
     if (!position->element || position->element->GetTypeCode() != BlQKType::kParagr) {
@@ -101,30 +99,24 @@ void ScrollS::RelayoutRange(ElemPos* position, ScrLine* firstLine, POINT* point,
     ElemPos keptStart;
     if (keptLine)
         keptStart = ElemPos(keptLine->startElement, keptLine->startOffset);
+    lines.DeleteRange(firstLine, keptLine);
+    BreakLines(position, &running, paragraph, keptLine ? &keptStart : nullptr, keptLine, point, paint);
+    SumHeight();
+}
+
+void ScrollS::RelayoutRange(ElemPos* position, ScrLine* firstLine, POINT* point, ScrLine* keptLine) {
+    if (!firstLine)
+        return;
     for (IScrLine* l = firstLine->next; l && l != keptLine; l = l->next)
         Requirement(!l->IsTable(), "SSras1");
-    lines.DeleteRange(firstLine, keptLine);
-    BreakLines(position, &running, paragraph, keptLine ? &keptStart : nullptr, keptLine, point, false);
-    SumHeight();
+    ReplaceLines(position, firstLine, point, keptLine, false);
 }
 
 void ScrollS::RelayoutRangeAndPaint(ElemPos* position, ScrLine* firstLine, POINT* point, ScrLine* keptLine,
                                     POINT oldKeptOrigin) {
     if (!firstLine)
         return;
-    CharStyle running = *firstLine->StartCharStyle();
-    BlQKTagParagr* paragraph = nullptr;
-    if (!position->element || position->element->GetTypeCode() != BlQKType::kParagr) {
-        Requirement(firstLine->prev != nullptr, "SSrASS0");
-        if (firstLine->prev)
-            paragraph = ParagraphOfLine(static_cast<ScrLine*>(firstLine->prev));
-    }
-    ElemPos keptStart;
-    if (keptLine)
-        keptStart = ElemPos(keptLine->startElement, keptLine->startOffset);
-    lines.DeleteRange(firstLine, keptLine);
-    BreakLines(position, &running, paragraph, keptLine ? &keptStart : nullptr, keptLine, point, true);
-    SumHeight();
+    ReplaceLines(position, firstLine, point, keptLine, true);
     if (!keptLine || (point->x == oldKeptOrigin.x && point->y == oldKeptOrigin.y))
         return;
     POINT p = *point;

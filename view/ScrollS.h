@@ -66,5 +66,8 @@ private:
     // each before `before` (null: appending); paints them when asked.
     void BreakLines(ElemPos* position, CharStyle* running, BlQKTagParagr* paragraph, const ElemPos* stop,
                     ScrLine* before, POINT* point, bool paint);
+    // The body of both relayouts of a range: deletes firstLine up to keptLine
+    // and breaks new lines in their place from *position.
+    void ReplaceLines(ElemPos* position, ScrLine* firstLine, POINT* point, ScrLine* keptLine, bool paint);
     void SumHeight();
 };

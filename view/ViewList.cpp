@@ -28,6 +28,35 @@ POINT ToWindow(IScrollView* v, POINT p) {
 
 constexpr i32 kFarRight = 1 << 30;
 
+// The width of [from, to) of e with its pen at x, cut at the clip's right
+// edge.
+i32 ClippedPartWidth(BlQK* e, u32 from, u32 to, i32 x, const CharStyle* style, const Rectl* clip, GrCont* gc) {
+    const i32 w = e->GetWidthOfPart(from, to, style, gc);
+    return clip ? std::min(w, clip->right - x) : w;
+}
+
+// A part w x h with its top left at the document point `at`: in every view
+// it meets, paint() draws it into the pixmap (grown to hold it), and the
+// piece within the view's pane goes to the window.
+template <class PaintIntoPixmap>
+void PaintPartInViews(IScrollView* const* views, i16 count, PixmapFast& pixmap, GrCont& gc, POINT at, i32 w, i32 h,
+                      PaintIntoPixmap paint) {
+    if (pixmap.Width() < w || pixmap.FrameHeight() < h)
+        pixmap.Resize(Dim2(std::max(pixmap.Width(), w), std::max(pixmap.FrameHeight(), h)));
+    for (i16 i = 0; i < count; ++i) {
+        IScrollView* v = views[i];
+        const POINT p = ToWindow(v, at);
+        const Rectl part(p.x, p.y, p.x + w, p.y + h);
+        const Rectl pane = v->PaneRect();
+        if (!part.Intersects(pane))
+            continue;
+        paint();
+        const Rectl shown(std::max(part.left, pane.left), std::max(part.top, pane.top),
+                          std::min(part.right, pane.right), std::min(part.bottom, pane.bottom));
+        pixmap.BlitToRect(shown.left - p.x, shown.top - p.y, gc, shown.left, shown.top, shown.right, shown.bottom);
+    }
+}
+
 }  // namespace
 
 ViewList::ViewList() : views(new IScrollView*[kCapacity]) { views[0] = nullptr; }
@@ -70,22 +99,15 @@ void ViewList::ShowY(i32 y) {
 
 void ViewList::ScrollToPosition(const Scroll_Iter& at) { ShowY(at.ScrollTargetY()); }
 
-void ViewList::LineDown() {
+void ViewList::StepFirstView(void (IScrollView::*step)()) {
     if (count > 0)
-        views[0]->StepDown();
+        (views[0]->*step)();
 }
-void ViewList::LineUp() {
-    if (count > 0)
-        views[0]->StepUp();
-}
-void ViewList::PageDown() {
-    if (count > 0)
-        views[0]->PageDown();
-}
-void ViewList::PageUp() {
-    if (count > 0)
-        views[0]->PageUp();
-}
+
+void ViewList::LineDown() { StepFirstView(&IScrollView::StepDown); }
+void ViewList::LineUp() { StepFirstView(&IScrollView::StepUp); }
+void ViewList::PageDown() { StepFirstView(&IScrollView::PageDown); }
+void ViewList::PageUp() { StepFirstView(&IScrollView::PageUp); }
 
 #define EACH_VIEW(call)                 \
     for (i16 i = 0; i < count; ++i) {   \
@@ -111,21 +133,20 @@ void ViewList::SetCursorSizeNS() { EACH_VIEW(SetCursorSizeNS()) }
 
 #undef EACH_VIEW
 
-void ViewList::DrawVerticalLine(i32 x, i32 y1, i32 y2) {
-    GrCont* gc = sharedGrCont;
-    for (i16 i = 0; i < count && gc; ++i) {
-        i32 mx = x, a = y1, b = y2;
-        if (views[i]->MapClipVerticalSegment(mx, a, b))
-            gc->DrawLine(mx, a, mx, b);
-    }
-}
+void ViewList::DrawVerticalLine(i32 x, i32 y1, i32 y2) { DrawAxisLine(true, x, y1, y2); }
 
-void ViewList::DrawHorizontalLine(i32 y, i32 x1, i32 x2) {
+void ViewList::DrawHorizontalLine(i32 y, i32 x1, i32 x2) { DrawAxisLine(false, y, x1, x2); }
+
+void ViewList::DrawAxisLine(bool vertical, i32 at, i32 from, i32 to) {
     GrCont* gc = sharedGrCont;
     for (i16 i = 0; i < count && gc; ++i) {
-        i32 my = y, a = x1, b = x2;
-        if (views[i]->MapClipHorizontalSegment(my, a, b))
-            gc->DrawLine(a, my, b, my);
+        i32 m = at, a = from, b = to;
+        if (vertical ? views[i]->MapClipVerticalSegment(m, a, b) : views[i]->MapClipHorizontalSegment(m, a, b)) {
+            if (vertical)
+                gc->DrawLine(m, a, m, b);
+            else
+                gc->DrawLine(a, m, b, m);
+        }
     }
 }
 
@@ -180,61 +201,30 @@ void ViewList::PaintElementPart(BlQK* e, u32 from, u32 to, POINT pen, i32* lineH
                                 const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
     DocumentLockScope lock;
     PixmapFast* pixmap = sharedPixmap;
-    GrCont* gc = sharedGrCont;
-    if (!pixmap || !gc)
+    if (!pixmap || !sharedGrCont)
         return;
-    i32 w = e->GetWidthOfPart(from, to, style, pixmap);
+    const i32 w = ClippedPartWidth(e, from, to, pen.x, style, clip, pixmap);
     const i32 h = e->GetHeightOfPart(from, to, style, pixmap);
-    if (clip)
-        w = std::min(w, clip->right - pen.x);
     if (w <= 0)
         return;
     *lineHeight = std::max(*lineHeight, h);
-    if (pixmap->Width() < w || pixmap->FrameHeight() < *lineHeight)
-        pixmap->Resize(Dim2(std::max(pixmap->Width(), w), std::max(pixmap->FrameHeight(), *lineHeight)));
     const POINT zero{0, 0};
-    for (i16 i = 0; i < count; ++i) {
-        IScrollView* v = views[i];
-        const POINT p = ToWindow(v, pen);
-        Rectl part(p.x, p.y, p.x + w, p.y + *lineHeight);
-        const Rectl pane = v->PaneRect();
-        if (!part.Intersects(pane))
-            continue;
-        e->Paint(from, to, &zero, *lineHeight, descent, style, paragraphStyle, pixmap);
-        const Rectl shown(std::max(part.left, pane.left), std::max(part.top, pane.top),
-                          std::min(part.right, pane.right), std::min(part.bottom, pane.bottom));
-        pixmap->BlitToRect(shown.left - p.x, shown.top - p.y, *gc, shown.left, shown.top, shown.right, shown.bottom);
-    }
+    PaintPartInViews(views, count, *pixmap, *sharedGrCont, pen, w, *lineHeight,
+                     [&] { e->Paint(from, to, &zero, *lineHeight, descent, style, paragraphStyle, pixmap); });
 }
 
 void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i32 descent, i32 value,
                              const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
     DocumentLockScope lock;
     PixmapFast* pixmap = sharedPixmap;
-    GrCont* gc = sharedGrCont;
-    if (!pixmap || !gc)
+    if (!pixmap || !sharedGrCont)
         return;
-    i32 w = e->GetWidthOfPart(from, to, style, pixmap);
-    if (clip)
-        w = std::min(w, clip->right - pen.x);
+    const i32 w = ClippedPartWidth(e, from, to, pen.x, style, clip, pixmap);
     if (w <= 0)
         return;
-    const i32 h = ascent + descent;
-    if (pixmap->Width() < w || pixmap->FrameHeight() < h)
-        pixmap->Resize(Dim2(std::max(pixmap->Width(), w), std::max(pixmap->FrameHeight(), h)));
     const POINT base{0, ascent};
-    for (i16 i = 0; i < count; ++i) {
-        IScrollView* v = views[i];
-        const POINT p = ToWindow(v, POINT{pen.x, pen.y - ascent});
-        Rectl part(p.x, p.y, p.x + w, p.y + h);
-        const Rectl pane = v->PaneRect();
-        if (!part.Intersects(pane))
-            continue;
-        e->PaintWave(from, to, &base, ascent, descent, value, style, paragraphStyle, pixmap);
-        const Rectl shown(std::max(part.left, pane.left), std::max(part.top, pane.top),
-                          std::min(part.right, pane.right), std::min(part.bottom, pane.bottom));
-        pixmap->BlitToRect(shown.left - p.x, shown.top - p.y, *gc, shown.left, shown.top, shown.right, shown.bottom);
-    }
+    PaintPartInViews(views, count, *pixmap, *sharedGrCont, POINT{pen.x, pen.y - ascent}, w, ascent + descent,
+                     [&] { e->PaintWave(from, to, &base, ascent, descent, value, style, paragraphStyle, pixmap); });
 }
 
 void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {

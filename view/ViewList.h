@@ -79,6 +79,12 @@ public:
     // (endElement, endOffset).
     void RepaintRange(const Scroll_Iter& at, BlQK* endElement, u32 endOffset);
 
+    // A vertical line at x = at from y = from to y = to, or a horizontal one
+    // at y = at, in every view that shows part of it.
+    void DrawAxisLine(bool vertical, i32 at, i32 from, i32 to);
+    // Scrolls the first view by one of its steps; nothing without views.
+    void StepFirstView(void (IScrollView::*step)());
+
     i16 capacity = kCapacity;
     i16 count = 0;
     IScrollView** views;

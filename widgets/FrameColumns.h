@@ -12,12 +12,7 @@
 class FrameVertTal : public FrameTal, public FrameVert {
 public:
     ~FrameVertTal() override = default;
-    // Spreads d over the children, then moves the bottom edge by all of d.
-    void ShiftBottomEdge(i32 d) override;
-    i32 ClampBottomShift(i32 d) override;
-    // Moves the whole column by d, then gives the bottom edge back.
-    void ShiftTopEdge(i32 d) override;
-    i32 ClampTopShift(i32 d) override { return -ClampBottomShift(-d); }
+    FRAME_ANCHORED_LINE_EDGES(Top, Bottom)
 };
 
 class FrameVertLTal : public virtual Frame, public FrameLal, public FrameVertTal {

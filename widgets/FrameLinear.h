@@ -12,6 +12,16 @@
 #include "foundation/ListAT.h"
 #include "widgets/Frame.h"
 
+// The edge operations of a row or column anchored at its Near edge: a shift
+// of the Far edge is spread over the children, then the Far edge moves by
+// all of it; a shift of the Near edge moves the whole line, then gives the
+// Far edge back.
+#define FRAME_ANCHORED_LINE_EDGES(Near, Far)  \
+    void Shift##Far##Edge(i32 d) override;    \
+    i32 Clamp##Far##Shift(i32 d) override;    \
+    void Shift##Near##Edge(i32 d) override;   \
+    i32 Clamp##Near##Shift(i32 d) override { return -Clamp##Far##Shift(-d); }
+
 class FrameLinear : public ListAT<Frame, ListNode<Frame>>, public virtual Frame {
 public:
     using Node = ListNode<Frame>;

@@ -11,24 +11,14 @@
 class FrameHorizLal : public FrameLal, public FrameHoriz {
 public:
     ~FrameHorizLal() override = default;
-    // Spreads d over the children, then moves the right edge by all of d.
-    void ShiftRightEdge(i32 d) override;
-    i32 ClampRightShift(i32 d) override;
-    // Moves the whole row by d, then gives the right edge back.
-    void ShiftLeftEdge(i32 d) override;
-    i32 ClampLeftShift(i32 d) override { return -ClampRightShift(-d); }
+    FRAME_ANCHORED_LINE_EDGES(Left, Right)
 };
 
-// Right-anchored row.
+// Right-anchored row; the children are spread from the right.
 class FrameHorizRal : public FrameRal, public FrameHoriz {
 public:
     ~FrameHorizRal() override = default;
-    // Spreads d over the children from the right, then moves the left edge.
-    void ShiftLeftEdge(i32 d) override;
-    i32 ClampLeftShift(i32 d) override;
-    // Moves the whole row by d, then gives the left edge back.
-    void ShiftRightEdge(i32 d) override;
-    i32 ClampRightShift(i32 d) override { return -ClampLeftShift(-d); }
+    FRAME_ANCHORED_LINE_EDGES(Right, Left)
 };
 
 class FrameHorizLTal : public FrameHorizLal, public FrameTal {

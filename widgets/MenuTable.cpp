@@ -56,6 +56,11 @@ LRESULT MenuTableWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     // Until it is ready, the default procedure also validates a paint.
     if (!table || !table->ready)
         return DefWindowProcA(h, message, wParam, lParam);
+    if (WinMsg::IsFrameMouse(message)) {
+        // An item's release may delete the table inside the dispatch.
+        table->column.Dispatch(WinMsg{wParam, message, lParam});
+        return 0;
+    }
     switch (message) {
     case WM_SIZE:
         InvalidateRect(h, nullptr, TRUE);
@@ -69,16 +74,6 @@ LRESULT MenuTableWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN:
         // Deletes the table: nothing of it is touched afterwards.
         table->destroyer->CloseTable();
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-        // An item's release may delete the table inside the dispatch.
-        table->column.Dispatch(WinMsg{wParam, message, lParam});
         return 0;
     default:
         return DefWindowProcA(h, message, wParam, lParam);

@@ -69,9 +69,6 @@ void SpinButton::Cancel() {
     mouse->ClearReceptor();
 }
 
-void SpinButtonTop::Step() { target->Increment(); }
-void SpinButtonBottom::Step() { target->Decrement(); }
-
 ControlLinear2Buttons::ControlLinear2Buttons(const POINT& position, IMouse* mouse, TimerServer* timerServer,
                                              IControlEditNumber* target, Background* upperBackground,
                                              Background* lowerBackground)

@@ -58,23 +58,20 @@ public:
     ~SpinButton1() override = default;
 };
 
-// Increments the field.
-class SpinButtonTop : public SpinButton0 {
+// A button whose step calls one of the field's own steps.
+template <class Base, void (IControlEditNumber::*fieldStep)()>
+class SpinButtonStepping : public Base {
 public:
-    SpinButtonTop(const Rectl& r, Background* painter, IMouse* mouse, TimerServer* timerServer,
-                  IControlEditNumber* target)
-        : Frame(r, painter), SpinButton0(r, painter, mouse, timerServer, target) {}
-    void Step() override;
+    SpinButtonStepping(const Rectl& r, Background* painter, IMouse* mouse, TimerServer* timerServer,
+                       IControlEditNumber* target)
+        : Frame(r, painter), Base(r, painter, mouse, timerServer, target) {}
+    void Step() override { (this->target->*fieldStep)(); }
 };
 
+// Increments the field.
+using SpinButtonTop = SpinButtonStepping<SpinButton0, &IControlEditNumber::Increment>;
 // Decrements the field.
-class SpinButtonBottom : public SpinButton1 {
-public:
-    SpinButtonBottom(const Rectl& r, Background* painter, IMouse* mouse, TimerServer* timerServer,
-                     IControlEditNumber* target)
-        : Frame(r, painter), SpinButton1(r, painter, mouse, timerServer, target) {}
-    void Step() override;
-};
+using SpinButtonBottom = SpinButtonStepping<SpinButton1, &IControlEditNumber::Decrement>;
 
 // The two buttons one below the other at position: the upper one as wide
 // as its painter's strip and as high as one of its frames, the lower one as

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/types.h"
+#include "win/user.h"
 
 struct WinMsg {
     WPARAM wParam = 0;
@@ -13,6 +14,24 @@ struct WinMsg {
     // each a signed value.
     i32 X() const { return GET_X_LPARAM(lParam); }
     i32 Y() const { return GET_Y_LPARAM(lParam); }
+
+    // The mouse messages a window hands to its frames: the move, the left
+    // button's press, release and double click, the right button's press
+    // and release and the middle button's press.
+    static bool IsFrameMouse(UINT message) {
+        switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // A message whose lParam carries the point (x, y).
     static WinMsg AtPoint(UINT message, i32 x, i32 y, WPARAM wParam = 0) {

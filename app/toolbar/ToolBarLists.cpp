@@ -15,15 +15,18 @@ Rectl InnerOffsets(i32 left) { return Rectl(left, 7, -2, -7); }
 // Icons stand 2 pixels from the field's left edge.
 constexpr i32 kIconInset = 2;
 
-struct Item {
-    const char* text;
-    i32 value;
-};
-
-void AddItems(DropListModel& model, std::initializer_list<Item> items) {
-    for (const Item& i : items)
-        model.AddItem(i.text, static_cast<u32>(i.value));
-}
+constexpr ToolBarListItem kFontHeightItems[] = {
+    {"  6 ", 6},  {"  7 ", 7},  {"  8 ", 8},  {"  9 ", 9},  {" 10 ", 10}, {" 11 ", 11}, {" 12 ", 12},
+    {" 13 ", 13}, {" 14 ", 14}, {" 15 ", 15}, {" 16 ", 16}, {" 17 ", 17}, {" 18 ", 18}, {" 19 ", 19},
+    {" 24 ", 24}, {" 36 ", 36}, {" 48 ", 48}, {" 64 ", 64}, {" 72 ", 72}};
+constexpr ToolBarListItem kZoomItems[] = {{"800%", 256}, {"400%", 128}, {"300%", 96}, {"200%", 64},
+                                          {"150%", 48},  {"100%", 32},  {" 75%", 24}, {" 50%", 16}};
+constexpr ToolBarListItem kSoundFormatItems[] = {
+    {"12.2 kB/s Stereo", 19}, {"6.1 kB/s Stereo", 20}, {"0.6 kB/s Mono", 20}};
+constexpr ToolBarListItem kWaveHorizItems[] = {{"1600%", 4}, {" 800%", 3},  {" 400%", 2},  {" 200%", 1},  {" 100%", 0},
+                                               {"  50%", -1}, {"  25%", -2}, {"12.5%", -3}, {"6.25%", -4}};
+constexpr ToolBarListItem kWaveVertItems[] = {{" 800%", 3},  {" 400%", 2},  {" 200%", 1}, {" 100%", 0},
+                                              {"  50%", -1}, {"  25%", -2}, {"12.5%", -3}};
 
 int AddFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM param) {
     char name[LF_FACESIZE + 1] = {};
@@ -73,32 +76,7 @@ ChoiceListDrDEdDigits_FontHeight::ChoiceListDrDEdDigits_FontHeight(i32 minHeight
     : Frame(Rectl(), background),
       ChoiceListDrDEdDigits(minHeight, maxHeight, 26, "14", 14, parts.tips, parts.owner, parts.gc, background,
                             parts.device, keyboard, 2, "4", kMinimum) {
-    AddItems(model, {{"  6 ", 6},  {"  7 ", 7},  {"  8 ", 8},  {"  9 ", 9},  {" 10 ", 10}, {" 11 ", 11}, {" 12 ", 12},
-                     {" 13 ", 13}, {" 14 ", 14}, {" 15 ", 15}, {" 16 ", 16}, {" 17 ", 17}, {" 18 ", 18}, {" 19 ", 19},
-                     {" 24 ", 24}, {" 36 ", 36}, {" 48 ", 48}, {" 64 ", 64}, {" 72 ", 72}});
-}
-
-ChoiceListDrD_Zoom::ChoiceListDrD_Zoom(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                                       BackgroundWithIntRectBPer1l* background)
-    : Frame(Rectl(), background),
-      ChoiceListDrD(minHeight, maxHeight, 36, "100%", 32, parts.tips, parts.owner, parts.gc, background,
-                    parts.device) {
-    AddItems(model, {{"800%", 256},
-                     {"400%", 128},
-                     {"300%", 96},
-                     {"200%", 64},
-                     {"150%", 48},
-                     {"100%", 32},
-                     {" 75%", 24},
-                     {" 50%", 16}});
-}
-
-ChoiceListDrD_SoundFormat::ChoiceListDrD_SoundFormat(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                                                     BackgroundWithIntRectBPer1l* background)
-    : Frame(Rectl(), background),
-      ChoiceListDrD(minHeight, maxHeight, 0, "12.2 kB/s Stereo", 19, parts.tips, parts.owner, parts.gc, background,
-                    parts.device) {
-    AddItems(model, {{"12.2 kB/s Stereo", 19}, {"6.1 kB/s Stereo", 20}, {"0.6 kB/s Mono", 20}});
+    AddToolBarListItems(model, kFontHeightItems);
 }
 
 void ChoiceListDrD_WaveScale::Paint() {
@@ -112,26 +90,12 @@ void ChoiceListDrD_WaveScale::PaintRect(const Rectl& clip) {
     ChoiceListDrD::PaintRect(Rectl(clip.left, clip.top, clip.right, std::min(clip.bottom, bottom - 1)));
 }
 
-ChoiceListDrD_WaveDimHoriz::ChoiceListDrD_WaveDimHoriz(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                                                       BackgroundWithIntRectBPer1l* background)
-    : Frame(Rectl(), background),
-      ChoiceListDrD_WaveScale(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
-                              parts.device) {
-    AddItems(model, {{"1600%", 4},
-                     {" 800%", 3},
-                     {" 400%", 2},
-                     {" 200%", 1},
-                     {" 100%", 0},
-                     {"  50%", -1},
-                     {"  25%", -2},
-                     {"12.5%", -3},
-                     {"6.25%", -4}});
+void AddToolBarListItems(DropListModel& model, std::span<const ToolBarListItem> items) {
+    for (const ToolBarListItem& i : items)
+        model.AddItem(i.text, static_cast<u32>(i.value));
 }
 
-ChoiceListDrD_WaveDimVert::ChoiceListDrD_WaveDimVert(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                                                     BackgroundWithIntRectBPer1l* background)
-    : Frame(Rectl(), background),
-      ChoiceListDrD_WaveScale(minHeight, maxHeight, 36, "100%", 0, parts.tips, parts.owner, parts.gc, background,
-                              parts.device) {
-    AddItems(model, {{" 800%", 3}, {" 400%", 2}, {" 200%", 1}, {" 100%", 0}, {"  50%", -1}, {"  25%", -2}, {"12.5%", -3}});
-}
+const FixedToolBarList kZoomList{101, 36, "100%", 32, kZoomItems};
+const FixedToolBarList kSoundFormatList{104, 0, "12.2 kB/s Stereo", 19, kSoundFormatItems};
+const FixedToolBarList kWaveHorizList{105, 36, "100%", 0, kWaveHorizItems};
+const FixedToolBarList kWaveVertList{106, 36, "100%", 0, kWaveVertItems};

@@ -7,6 +7,8 @@
 //   105 horizontal wave scale, 106 vertical wave scale.
 #pragma once
 
+#include <span>
+
 #include "graphics/Backgrounds.h"
 #include "graphics/Pixmaps.h"
 #include "widgets/ChoiceListEd.h"
@@ -60,21 +62,6 @@ public:
     u32 CommandCode() override { return 103; }
 };
 
-// Values in the graphics context's zoom unit, 32 meaning 100 %.
-class ChoiceListDrD_Zoom : public ChoiceListDrD {
-public:
-    ChoiceListDrD_Zoom(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                       BackgroundWithIntRectBPer1l* background);
-    u32 CommandCode() override { return 101; }
-};
-
-class ChoiceListDrD_SoundFormat : public ChoiceListDrD {
-public:
-    ChoiceListDrD_SoundFormat(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                              BackgroundWithIntRectBPer1l* background);
-    u32 CommandCode() override { return 104; }
-};
-
 // The two sound-wave scale lists stand in the bar's last row, whose bottom
 // pixel line is the bar's own border: their field fills every line above
 // it and leaves that one to the bar.
@@ -85,18 +72,43 @@ public:
     void PaintRect(const Rectl& clip) override;
 };
 
-// Values: the power of two of the scale (0 is 100 %), negative ones stored
-// in the value's 32 bits.
-class ChoiceListDrD_WaveDimHoriz : public ChoiceListDrD_WaveScale {
+// A list whose items are fixed: its smallest text width, first text and
+// value, its items in display order and the command code it hands on.
+struct ToolBarListItem {
+    const char* text;
+    i32 value;
+};
+struct FixedToolBarList {
+    u32 commandCode;
+    i32 minTextWidth;
+    const char* text;
+    u32 value;
+    std::span<const ToolBarListItem> items;
+};
+void AddToolBarListItems(DropListModel& model, std::span<const ToolBarListItem> items);
+
+// The tool-bar list built on Base from the fixed description list.
+template <class Base, const FixedToolBarList& list>
+class ToolBarListOf : public Base {
 public:
-    ChoiceListDrD_WaveDimHoriz(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                               BackgroundWithIntRectBPer1l* background);
-    u32 CommandCode() override { return 105; }
+    ToolBarListOf(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts, BackgroundWithIntRectBPer1l* background)
+        : Frame(Rectl(), background),
+          Base(minHeight, maxHeight, list.minTextWidth, list.text, list.value, parts.tips, parts.owner, parts.gc,
+               background, parts.device) {
+        AddToolBarListItems(this->model, list.items);
+    }
+    u32 CommandCode() override { return list.commandCode; }
 };
 
-class ChoiceListDrD_WaveDimVert : public ChoiceListDrD_WaveScale {
-public:
-    ChoiceListDrD_WaveDimVert(i32 minHeight, i32 maxHeight, const ToolBarListParts& parts,
-                              BackgroundWithIntRectBPer1l* background);
-    u32 CommandCode() override { return 106; }
-};
+extern const FixedToolBarList kZoomList;
+extern const FixedToolBarList kSoundFormatList;
+extern const FixedToolBarList kWaveHorizList;
+extern const FixedToolBarList kWaveVertList;
+
+// Values in the graphics context's zoom unit, 32 meaning 100 %.
+using ChoiceListDrD_Zoom = ToolBarListOf<ChoiceListDrD, kZoomList>;
+using ChoiceListDrD_SoundFormat = ToolBarListOf<ChoiceListDrD, kSoundFormatList>;
+// Values: the power of two of the scale (0 is 100 %), negative ones stored
+// in the value's 32 bits.
+using ChoiceListDrD_WaveDimHoriz = ToolBarListOf<ChoiceListDrD_WaveScale, kWaveHorizList>;
+using ChoiceListDrD_WaveDimVert = ToolBarListOf<ChoiceListDrD_WaveScale, kWaveVertList>;

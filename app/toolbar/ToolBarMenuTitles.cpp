@@ -9,6 +9,13 @@ constexpr i32 kFirstMaxHeight = 100;
 constexpr i32 kCaptionX = 0;
 constexpr i32 kCaptionY = 1;
 
+template <class Title>
+std::unique_ptr<ButtonTopMenuA> MakeTitleOf(i32 minHeight, i32 maxHeight, i32 xOffset, i32 yOffset,
+                                            IDeviceCIn2Stages* device, Window* owner, GrCont* gc,
+                                            ColourPair* colours) {
+    return std::make_unique<Title>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
+}
+
 }  // namespace
 
 const char* MenuTitleText(MenuTitle which) {
@@ -19,27 +26,18 @@ const char* MenuTitleText(MenuTitle which) {
 std::unique_ptr<ButtonTopMenuA> MakeMenuTitle(MenuTitle which, i32 minHeight, i32 maxHeight, i32 xOffset, i32 yOffset,
                                               IDeviceCIn2Stages* device, Window* owner, GrCont* gc,
                                               ColourPair* colours) {
-    switch (which) {
-    case MenuTitle::File:
-        return std::make_unique<ButtonTopMenuAFile>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
-    case MenuTitle::Edit:
-        return std::make_unique<ButtonTopMenuAEdit>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
-    case MenuTitle::Sound:
-        return std::make_unique<ButtonTopMenuASound>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
-                                                     colours);
-    case MenuTitle::Document:
-        return std::make_unique<ButtonTopMenuADocument>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
-                                                        colours);
-    case MenuTitle::Table:
-        return std::make_unique<ButtonTopMenuATable>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
-                                                     colours);
-    case MenuTitle::Image:
-        return std::make_unique<ButtonTopMenuAImage>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc,
-                                                     colours);
-    case MenuTitle::Help:
-        return std::make_unique<ButtonTopMenuAHelp>(minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
-    }
-    return nullptr;
+    using Maker = std::unique_ptr<ButtonTopMenuA> (*)(i32, i32, i32, i32, IDeviceCIn2Stages*, Window*, GrCont*,
+                                                      ColourPair*);
+    // In the order of MenuTitle.
+    static constexpr Maker kMakers[kMenuTitleCount] = {
+        MakeTitleOf<ButtonTopMenuAFile>,     MakeTitleOf<ButtonTopMenuAEdit>,  MakeTitleOf<ButtonTopMenuASound>,
+        MakeTitleOf<ButtonTopMenuADocument>, MakeTitleOf<ButtonTopMenuATable>, MakeTitleOf<ButtonTopMenuAImage>,
+        MakeTitleOf<ButtonTopMenuAHelp>,
+    };
+    const int i = static_cast<int>(which);
+    if (i < 0 || i >= kMenuTitleCount)
+        return nullptr;
+    return kMakers[i](minHeight, maxHeight, xOffset, yOffset, device, owner, gc, colours);
 }
 
 ToolBarMenuTitles::ToolBarMenuTitles(IDeviceCIn2Stages* device, Window* owner, GrCont* gc, ColourPair* colours) {
