@@ -26,14 +26,11 @@ void BlQKTagSpace::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const
     Requirement(from == 0, "BTP");
     const CharStyle& style = styles->GetTop();
     if (const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC())) {
-        width = i16(m->advance[u32(' ')]);
-        height = i16(m->height);
+        width = m->advance[u32(' ')];
+        height = m->height;
     } else {
         StyleFontSelection font(gc, style);
-        i32 w = 0, h = 0;
-        gc->TextExtent(" ", 1, &w, &h);
-        width = i16(w);
-        height = i16(h);
+        gc->TextExtent(" ", 1, &width, &height);
     }
     if (*remaining >= width || firstOnLine) {
         *remaining -= width;
