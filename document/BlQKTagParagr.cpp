@@ -128,14 +128,24 @@ void BlQKTagParagrEnd::AddPayloadSize(PayloadSizeCounters& c) const {
     c[2] += 2;
 }
 
-void BlQKTagParagrEnd::Fit(bool firstOnLine, u32 from, CharStyleStack*, const StyleParagr*, GrCont*,
-                           i32* lineHeight, i32*, i32* remaining, u32* end) {
+void BlQKTagParagrEnd::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr*, GrCont* gc,
+                           i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) {
     Requirement(from == 0, "BTP");
     if (*remaining >= kWidth || firstOnLine) {
         *remaining -= kWidth;
         *end = 1;
-        if (firstOnLine || *lineHeight < kWidth)
+        if (firstOnLine) {
+            // Alone on its line (an empty paragraph or cell): the line is as
+            // high as a character typed there, so that the caret stands as
+            // tall as one and typing it moves nothing.
+            i32 descent = 0;
+            const i32 text = styles && gc ? StyleTextHeight(gc, styles->GetTop(), &descent) : 0;
+            *lineHeight = text > kWidth ? text : kWidth;
+            if (text > kWidth)
+                *lineDescent = descent;
+        } else if (*lineHeight < kWidth) {
             *lineHeight = kWidth;
+        }
     } else {
         *end = 0;
     }

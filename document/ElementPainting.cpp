@@ -42,6 +42,20 @@ void DrawUnderline(GrCont* gc, const CharStyle& style, i32 lineDescent, i32 x1, 
     gc->DrawLine(x1, lineBottom - offset, x2, lineBottom - offset);
 }
 
+i32 StyleTextHeight(GrCont* gc, const CharStyle& style, i32* descent) {
+    TEXTMETRICA tm{};
+    if (const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC())) {
+        tm.tmHeight = m->height;
+        tm.tmDescent = m->descent;
+    } else {
+        StyleFontSelection font(gc, style);
+        GetTextMetricsA(gc->DC(), &tm);
+    }
+    if (descent)
+        *descent = tm.tmDescent;
+    return tm.tmHeight;
+}
+
 StyleFontSelection::StyleFontSelection(GrCont* gc, const CharStyle& style)
     : dc_(gc->DC()), previous_(SelectObject(gc->DC(), style.font.GetFontDescr().GetHFont())) {}
 

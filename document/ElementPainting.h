@@ -37,6 +37,10 @@ private:
     bool held_;
 };
 
+// The height of a line of text in the style's font (its cell height), and
+// its descent when asked for: how high a character in that style stands.
+i32 StyleTextHeight(GrCont* gc, const CharStyle& style, i32* descent = nullptr);
+
 // Selects the style's font into gc for its lifetime.
 class StyleFontSelection {
 public:

@@ -152,7 +152,9 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     EXPECT_GT(doc->model.caret.position.Ordinal(), before);
     EXPECT_EQ(doc->model.caret.position.Line(), doc->model.FirstLine()->next);
 
-    // Ctrl+N: the empty document shows with its caret at the start.
+    // Ctrl+N: the empty document shows with its caret at the start, as
+    // tall as a line of typed text.
+    const i32 textLine = doc->model.FirstLine()->Height();
     hl::SetKeyState(VK_CONTROL, true);
     SendMessageA(main.Handle(), WM_KEYDOWN, 'N', 0);
     SendMessageA(main.Handle(), WM_CHAR, 14, 0);
@@ -165,7 +167,7 @@ TEST_F(DocumentWindowTest, TheNamedDocumentIsShownScrolledByKeysAndTakesTheCaret
     EXPECT_EQ(doc->model.FirstLine()->next, nullptr);
     EXPECT_FALSE(doc->model.caret.Hidden());
     const Rectl bar = doc->model.CaretRect();
-    ASSERT_GT(bar.Height(), 0);
+    EXPECT_EQ(bar.Height(), textLine);
     ASSERT_TRUE(hl::PresentedImage(main.Handle(), s));
     EXPECT_EQ(CountColour(s, Rectl(pane.left + bar.left, pane.top + bar.top, pane.left + bar.right, pane.top + bar.bottom),
                           RGB(0, 255, 0)),

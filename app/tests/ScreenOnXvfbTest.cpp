@@ -560,22 +560,30 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
         hl::WritePng(all, (std::string(folder) + "/file_new_screen.png").c_str());
     EXPECT_EQ(Differing(screen, h.Shown()), 0) << "the screen is not the headless rendering";
-    // The caret stands at the empty document's start.
-    auto caretAtStart = [&](const pel::Surface& shot) {
+    // The caret stands at the empty document's start, as tall as the line
+    // of text typed there will be.
+    auto caretAtStart = [&](const pel::Surface& shot, int textHeight) {
         const RECT bar = GreenBox(shot, RECT{0, 0, shot.width, shot.height});
         ASSERT_LT(bar.left, bar.right) << "no caret on the screen";
         EXPECT_EQ(bar.left, 0);
         EXPECT_EQ(bar.top, 0);
         EXPECT_EQ(bar.right - bar.left, 3);
+        if (textHeight > 0)
+            EXPECT_EQ(bar.bottom - bar.top, textHeight);
+        else
+            EXPECT_GE(bar.bottom - bar.top, 14) << "the caret is a stub";
     };
-    caretAtStart(emptied);
+    caretAtStart(emptied, 0);
+    const int emptyLine = int(GreenBox(emptied, RECT{0, 0, emptied.width, emptied.height}).bottom);
 
-    // Typed into, then emptied again by Ctrl+N: its caret shows.
+    // Typed into, the line is as high as the empty one was; Ctrl+N then
+    // empties the document again, its caret showing.
     end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     x.Type("Hello");
     ASSERT_TRUE(x.WaitIdle(end));
     const pel::Surface typed = screenAt(pane);
     EXPECT_GT(DarkIn(typed, RECT{0, 0, typed.width, typed.height}), 20) << "the typed word does not show";
+    EXPECT_EQ(GreenBox(typed, RECT{0, 0, typed.width, typed.height}).bottom, emptyLine);
     // Unsaved, the new document asks first: No (the second button, by Tab)
     // throws the word away.
     ASSERT_TRUE(x.Chord(XK_n, end));
@@ -591,7 +599,7 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
         hl::WritePng(all, (std::string(folder) + "/ctrl_n_screen.png").c_str());
     EXPECT_LT(DarkIn(renewed, RECT{0, 0, renewed.width, renewed.height}), 100) << "the document still shows text";
-    caretAtStart(renewed);
+    caretAtStart(renewed, emptyLine);
 
     SendCloseRequest(d, win);
     end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);

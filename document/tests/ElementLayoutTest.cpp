@@ -234,9 +234,13 @@ TEST_F(ElementLayoutTest, ParagraphEndsAndSpacesFit) {
                &line.end);
         EXPECT_EQ(line.end, c.end);
         EXPECT_EQ(line.remaining, c.left);
-        EXPECT_EQ(line.descent, 1);
+        // Alone on its line, a paragraph end makes the line as high as a
+        // character of the running style; after other elements it only
+        // raises it to its own 10.
+        const bool aloneEnd = !c.space && c.first;
+        EXPECT_EQ(line.descent, aloneEnd ? H / 4 : 1);
         if (c.end == 1) {
-            EXPECT_EQ(line.height, c.space ? H : 10);
+            EXPECT_EQ(line.height, c.space || aloneEnd ? H : 10);
         }
     }
 }

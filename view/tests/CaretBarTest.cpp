@@ -2,6 +2,9 @@
 // restores inside a word, at a boundary and in a table cell, and the states
 // of showing, hiding, deactivating and activating.
 #include "CaretFixture.h"
+
+#include <functional>
+
 #include "view/ScrTable.h"
 
 namespace {
@@ -117,6 +120,44 @@ TEST_F(CaretBarTest, InACellTheBarStaysInsideTheCellAndIsErasedWithin) {
         EXPECT_EQ(GreenInPane(), 3 * 16);
         if (k == 10)
             Dump("caret_in_cell");
+        Caret().Hide();
+        EXPECT_EQ(Pixels(view->pane), before);
+    }
+}
+
+// Where nothing is typed yet the bar is as high as a character typed there
+// would stand: an empty paragraph, one whose text style is 24 points, and
+// an empty cell. Hiding it restores the pane.
+TEST_F(CaretBarTest, InAnEmptyParagraphOrCellTheBarIsAsHighAsItsText) {
+    struct Case {
+        const char* name;
+        std::function<void(CaretBarTest&)> build;
+        int element;  // the caret stands before it
+        i32 height;
+        bool inCell;
+    } cases[] = {
+        {"an empty paragraph", [](CaretBarTest& t) { t.Paragraph(), t.ParagraphEnd(); }, 2, 16, false},
+        {"an empty paragraph of 24 points",
+         [](CaretBarTest& t) { t.Paragraph(), t.StylePost(t.Face(24)), t.ParagraphEnd(); }, 3, 32, false},
+        {"an empty cell", [](CaretBarTest& t) { t.Table(2, {"", "x"}); }, 5, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Paragraph(), Text("ab"), ParagraphEnd();
+        c.build(*this);
+        Paragraph(), Text("ef"), ParagraphEnd();
+        Show();
+        Caret().Hide();
+        ASSERT_TRUE(Seat(Caret(), At(c.element + 3), 0));
+        Caret().NormalizeCaretPosition();
+        ASSERT_EQ(Caret().InCell(), c.inCell);
+        const std::vector<COLORREF> before = Pixels(view->pane);
+        Caret().Show();
+        const Rectl bar = Bar();
+        EXPECT_EQ(bar.Height(), c.height);
+        EXPECT_EQ(Count(bar, kGreen), 3 * c.height);
+        EXPECT_EQ(GreenInPane(), 3 * c.height);
         Caret().Hide();
         EXPECT_EQ(Pixels(view->pane), before);
     }

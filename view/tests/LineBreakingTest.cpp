@@ -1,5 +1,6 @@
 // Line breaking, alignment and justification with the test face: 'h' and a
-// space are 4 px, 'a' 5 px, a paragraph end 10 px, all 16 px high.
+// space are 4 px, 'a' 5 px, a paragraph end 10 px, all 16 px high; a paragraph
+// end alone on its line stands as high as the text.
 #include <functional>
 
 #include "ViewFixture.h"
@@ -101,7 +102,7 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
          },
          4,
          {{0, 0, 12, 0, 1, 0, 3, 1}, {1, 0, 60, 0, 4, 0, 4, 15}, {2, 0, 60, 0, 4, 15, 4, 30},
-          {3, 0, 10, 0, 5, 0, 5, 1, 10}},
+          {3, 0, 10, 0, 5, 0, 5, 1}},
          {}},
         {"style posts after the last fitting element stay on the line", 20,
          [](LineBreakingTest& t) {
@@ -113,7 +114,7 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
              t.ParagraphEnd();
          },
          3,
-         {{0, 0, 20, 0, 1, 0, 5, 1}, {1, 0, 16, 0, 6, 0, 6, 4}, {2, 0, 10, 0, 7, 0, 7, 1, 10}},
+         {{0, 0, 20, 0, 1, 0, 5, 1}, {1, 0, 16, 0, 6, 0, 6, 4}, {2, 0, 10, 0, 7, 0, 7, 1}},
          {}},
         {"words filling the width to the pixel, then a word: the space starts the next line", 36,
          [](LineBreakingTest& t) {
@@ -131,7 +132,7 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
              t.ParagraphEnd();     // 5
          },
          2,
-         {{0, 0, 36, 0, 1, 0, 4, 4}, {1, 0, 10, 0, 5, 0, 5, 1, 10}},
+         {{0, 0, 36, 0, 1, 0, 4, 4}, {1, 0, 10, 0, 5, 0, 5, 1}},
          {}},
         {"a paragraph end filling the width to the pixel stays on the line", 46,
          [](LineBreakingTest& t) {
@@ -141,6 +142,17 @@ TEST_F(LineBreakingTest, BreaksAlignsAndJustifies) {
          },
          1,
          {{0, 0, 46, 0, 1, 0, 5, 1}},
+         {}},
+        {"an empty paragraph is a line as high as its text", 300,
+         [](LineBreakingTest& t) {
+             t.Paragraph();
+             t.ParagraphEnd();
+             t.Paragraph();
+             t.Text("hh");
+             t.ParagraphEnd();
+         },
+         2,
+         {{0, 0, 10, 0, 1, 0, 2, 1}, {1, 0, 18, 0, 3, 0, 5, 1}},
          {}},
         {"a paragraph end ends its line", 300,
          [](LineBreakingTest& t) {

@@ -297,13 +297,13 @@ TEST_F(TableStructureTest, AColumnWidthChangeUnderACombinedCellRewrapsItAsAFresh
         i16 column;
         i32 width;
         i32 contentWidth;  // of the combined cell afterwards
-        i32 row0, row1;    // by hand: a line of text 16, of a paragraph end alone 10; padding 8
+        i32 row0, row1;    // by hand: a line of text 16, of a paragraph end alone as high; padding 8
     } cases[] = {
         // 40 + 2 + 2 - 6 = 38: the words fill a line, the end takes another;
         // below, the cell of the 2-pixel column holds its letter and its end
         // on a line each.
-        {"its second column narrowed", 1, 2, 38, kLine + 10 + kPadH, kLine + 10 + kPadH},
-        {"its first column narrowed", 0, 2, 38, kLine + 10 + kPadH, kLine + 10 + kPadH},
+        {"its second column narrowed", 1, 2, 38, 2 * kLine + kPadH, 2 * kLine + kPadH},
+        {"its first column narrowed", 0, 2, 38, 2 * kLine + kPadH, 2 * kLine + kPadH},
         // 40 + 2 + 70 - 6 = 106: all on one line.
         {"its second column widened", 1, 70, 106, kLine + kPadH, kLine + kPadH},
     };
