@@ -239,6 +239,18 @@ public:
     // none).
     void SetVolumeControls(PotentiometerLink* recordingLevel, PotentiometerLink* volume);
 
+    // ---- work in pieces between the messages (the workbench runs it)
+    // On: large documents are read and laid out in pieces (LaysOutInPieces)
+    // and a playback asked for meanwhile starts once they are whole.
+    void SetWorkInPieces(bool on) { workInPieces = on; }
+    bool LaysOutInPieces() override { return workInPieces; }
+    void LayoutPiecesPending() override;
+    // Whether a playback waits for the document to be read and laid out.
+    bool PlaybackWaiting() const { return playbackWaiting; }
+    // The document read and laid out whole, then a playback that waited
+    // for it started.
+    void FinishPendingWork();
+
     // ---- the command context
     DataQK* GetDocument() override { return document; }
     // The document file object, null when the document is not one.
@@ -270,6 +282,7 @@ public:
     void ShowReadError(i32 readStatus);
 
     i32 PendingMenuCode() const { return pendingMenuCode; }
+    bool WorkPending() const;
     ThreadWaveOutDevice* Player() const { return player; }
     // Grows with every start of playback: names the player started last.
     WPARAM PlayerSerial() const { return playerSerial; }
@@ -306,6 +319,8 @@ private:
     static std::string HelpDocumentPath();
 
     i32 transportState = kIdle;
+    bool workInPieces = false;
+    bool playbackWaiting = false;
     Window* owner;
     DataQK* document;
     Scroll* model;

@@ -14,6 +14,8 @@
 i32 ControllerA::StopTransport() {
     // Stopping waits for the audio threads, which take the lock to draw.
     Requirement(!(documentLock && documentLock->HeldByCurrentThread()), "CAStTr");
+    // A playback waiting for the document is stopped before it starts.
+    playbackWaiting = false;
     switch (transportState) {
     case kRecording:
         StopRecording();
@@ -62,6 +64,13 @@ void ControllerA::StartPlayback() {
     StopTransport();
     if (!model || transportState != kIdle)
         return;
+    // Playing walks the whole layout: while the document is still read or
+    // laid out in pieces, it starts once they are done.
+    if (WorkPending()) {
+        playbackWaiting = true;
+        LayoutPiecesPending();
+        return;
+    }
     delete player;
     player = nullptr;
     PlaybackEndNotice notice;

@@ -20,6 +20,7 @@
 #include "audio/SoundMessages.h"
 #include "audio/WaveFormatRecord.h"
 #include "document/DataQK.h"
+#include "document/EnvelopeDecoder.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
 #include "editing/FindReplaceDialog.h"
@@ -32,6 +33,14 @@
 #include "widgets/ScrollViewWind.h"
 #include "widgets/ToolTips.h"
 #include "widgets/WinMsg.h"
+
+// The main window's private messages, each its own number.
+static_assert(WM_RUN_PENDING_MENU_COMMAND != WM_SHOW_POSTED_SOUND_BOX &&
+                  WM_RUN_PENDING_MENU_COMMAND != WM_TERMINATION_SIGNAL &&
+                  WM_RUN_PENDING_MENU_COMMAND != WM_ENVELOPE_POINTS &&
+                  WM_SHOW_POSTED_SOUND_BOX != WM_TERMINATION_SIGNAL &&
+                  WM_SHOW_POSTED_SOUND_BOX != WM_ENVELOPE_POINTS && WM_TERMINATION_SIGNAL != WM_ENVELOPE_POINTS,
+              "two private messages of the main window share a number");
 
 namespace {
 
@@ -74,6 +83,12 @@ void ShowPostedBoxes() {
     }
 }
 
+// From the envelope decoder's worker: points are ready.
+void PostEnvelopePoints() {
+    if (HWND owner = BoxOwner())
+        PostMessageA(owner, WM_ENVELOPE_POINTS, 0, 0);
+}
+
 void ForgetPostedBoxes() {
     std::lock_guard<std::mutex> g(postedBoxesLock);
     postedBoxes.clear();
@@ -97,6 +112,34 @@ void TraceInput(UINT m, WPARAM w, LPARAM l) {
         break;
     default:
         break;
+    }
+}
+
+// Messages whose handling reads or changes the document beyond what the
+// view shows: keys, commands, clicks, drags, the wheel, drops and the close
+// path. A plain pointer move over the window is not one.
+bool NeedsWholeDocument(UINT m, WPARAM w) {
+    switch (m) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_COMMAND:
+    case WM_HELP:
+    case WM_CLOSE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_DROPFILES:
+    case WM_RUN_PENDING_MENU_COMMAND:
+        return true;
+    case WM_MOUSEMOVE:
+        return (w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+    default:
+        return false;
     }
 }
 
@@ -255,6 +298,9 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndOnTerminationSignal(int(w));
     if (!bench)
         return DefWindowProcA(h, m, w, l);
+    // Input and the close path need the document read and laid out whole.
+    if (NeedsWholeDocument(m, w))
+        bench->FinishPendingWork();
     if (WinMsg::IsFrameMouse(m)) {
         PairedMouse(*bench, m, w, l);
         return 0;
@@ -331,7 +377,9 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_SHOW_POSTED_SOUND_BOX:
         ShowPostedBoxes();
         return 0;
-
+    case WM_ENVELOPE_POINTS:
+        bench->DeliverEnvelopePoints();
+        return 0;
     default:
         // Alt+F4 reaches the close path once, through the default
         // procedure's system close command.
@@ -403,6 +451,8 @@ EditorProcess::EditorProcess() {
     }
     codecs_ = std::make_unique<CodecSet>();
     codecSet = codecs_.get();
+    envelopes_ = std::make_unique<EnvelopeDecoder>(&PostEnvelopePoints);
+    envelopeDecoder = envelopes_.get();
     tables_ = std::make_unique<StyleTables>();
     globalStyleTables = tables_.get();
 }
@@ -431,6 +481,9 @@ EditorProcess::~EditorProcess() {
     if (globalStyleTables == tables_.get())
         globalStyleTables = nullptr;
     tables_.reset();
+    if (envelopeDecoder == envelopes_.get())
+        envelopeDecoder = nullptr;
+    envelopes_.reset();
     if (codecSet == codecs_.get())
         codecSet = nullptr;
     codecs_.reset();

@@ -20,6 +20,7 @@
 
 class CodecSet;
 class CursorSet;
+class EnvelopeDecoder;
 class MixerRoutes;
 class Preferences;
 class PreviewSampleTexts;
@@ -44,6 +45,9 @@ extern MainWindowInput mainWindowInput;
 // The private message that shows a sound device's box posted from a worker
 // thread.
 constexpr UINT WM_SHOW_POSTED_SOUND_BOX = WM_APP + 0x4B1;
+// The private message that the envelope decoder's worker posts when points
+// are ready for the document's sound blocks.
+constexpr UINT WM_ENVELOPE_POINTS = WM_APP + 0x4B3;
 
 // Registers "Pr2WinClass" once; the registration lives to the end.
 WindowClass& MainWindowClass();
@@ -68,7 +72,8 @@ CommandLine ParseCommandLine(int argc, char** argv);
 class EditorProcess {
 public:
     // The debug dump, documentLock, the default wave format, the
-    // wave-format table, the codecs and the style tables.
+    // wave-format table, the codecs, the envelope decoder and the style
+    // tables.
     EditorProcess();
     ~EditorProcess();
     EditorProcess(const EditorProcess&) = delete;
@@ -94,6 +99,7 @@ private:
     bool ownsFormatTable_ = false;
     std::unique_ptr<CriticalSection> lock_;
     std::unique_ptr<CodecSet> codecs_;
+    std::unique_ptr<EnvelopeDecoder> envelopes_;
     std::unique_ptr<StyleTables> tables_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<CursorSet> cursors_;

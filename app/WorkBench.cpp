@@ -1,14 +1,18 @@
 #include "app/WorkBench.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "app/Preferences.h"
 #include "app/toolbar/ToolBarInWindow.h"
 #include "document/BlQK.h"
+#include "document/ElementPainting.h"
+#include "document/EnvelopeDecoder.h"
 #include "foundation/CursorSet.h"
 #include "foundation/DebugDump.h"
 #include "foundation/ProcessObjects.h"
 #include "graphics/WindowClass.h"
+#include "platform/core/UserExtras.h"
 #include "win/files.h"
 #include "win/shell.h"
 #include "win/user.h"
@@ -46,6 +50,22 @@ ControllerParts PartsOf(WorkBench& w) {
 const char* HomeFolder() { return preferences ? preferences->homeFolder.Text() : ""; }
 
 const char kHelpDocument[] = "help.pmt";
+
+// The work between messages goes in pieces of about this many ms, so that
+// input waits no longer than that.
+constexpr u32 kPieceMs = 8;
+// The command line's document waits this long at most for the window to
+// show, checking this often.
+constexpr u64 kStartupWaitMs = 1000;
+constexpr int kStartupPollMs = 2;
+// How often the points of the waves in view are looked for.
+constexpr int kEnvelopePollMs = 2;
+
+u64 SteadyMs() {
+    return u64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count());
+}
 
 }  // namespace
 
@@ -86,11 +106,15 @@ WorkBench::WorkBench(Window& owner)
     model.ActivateCaret();
     drops = std::make_unique<MainWindowDropTarget>(owner.Handle(), this);
     workBench = this;
+    controller.SetWorkInPieces(true);
+    file.readsInPieces = true;
 }
 
 WorkBench::~WorkBench() {
-    if (workBench == this)
+    if (workBench == this) {
         workBench = nullptr;
+        pel::SetIdleWork(nullptr, nullptr);
+    }
     // The widgets leave the root before they go.
     root.ClearRoot();
     while (root.RemoveLast()) {
@@ -138,6 +162,7 @@ bool WorkBench::CanDrop(i32 x, i32 y) {
 }
 
 bool WorkBench::Drop(i32 x, i32 y, IDataObject* data) {
+    FinishPendingWork();
     if (!data || (toolBar && toolBar->ContainsPoint(x, y)))
         return false;
     return view && view->CanDrop(x, y) && view->Drop(x, y, data);
@@ -232,10 +257,70 @@ void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
     SetWindowTextA(owner.Handle(), helpDocument ? "Pelmaret Help" : title);
     controller.ResetDeviceStates();
     model.RelayoutAll();
-    if (shortName[0])
-        OpenDocument(shortName, false, !helpDocument);
-    else if (view)
+    if (view)
         view->RepaintAll();
+    if (!shortName[0])
+        return;
+    // The window shows its tool bar, status bar and the empty document
+    // first; the file is opened at the loop's first idle turn once the
+    // window is on the screen.
+    startupFile = shortName;
+    startupDeadline = SteadyMs() + kStartupWaitMs;
+    WakeBackgroundWork();
+}
+
+// ---- work between the window's messages
+
+void WorkBench::WakeBackgroundWork() {
+    if (workBench)
+        pel::SetIdleWork(&WorkBench::IdleWorkPiece, workBench);
+}
+
+int WorkBench::IdleWorkPiece(void* bench) { return static_cast<WorkBench*>(bench)->ContinueWork(); }
+
+int WorkBench::ContinueWork() {
+    if (!startupFile.empty()) {
+        // Until the window shows (or a while has passed without a sign of
+        // it: a display that never says), the loop checks again soon.
+        if (!pel::WindowOnScreen(owner.Handle()) && SteadyMs() < startupDeadline)
+            return kStartupPollMs;
+        const std::string name = std::move(startupFile);
+        startupFile.clear();
+        OpenDocument(name, false, !helpDocument);
+        return 0;
+    }
+    const bool arriving = file.ContinueArriving(kPieceMs);
+    const bool layout = model.ContinueLayout(kPieceMs);
+    if (arriving || layout)
+        return 0;
+    // What the view shows is not all there while its waves are still being
+    // decoded; the rest of the document's waves come later.
+    if (envelopeDecoder && model.SoundPointsPendingInView()) {
+        DeliverEnvelopePoints();
+        return kEnvelopePollMs;
+    }
+    // A playback that waited for the whole document starts now.
+    if (controller.PlaybackWaiting())
+        controller.FinishPendingWork();
+    return -1;
+}
+
+void WorkBench::DeliverEnvelopePoints() {
+    if (!envelopeDecoder)
+        return;
+    DocumentLockScope lock;
+    u32 first = 0, last = 0;
+    if (envelopeDecoder->Deliver(&first, &last))
+        model.RepaintOrdinalsInView(first, last);
+}
+
+void WorkBench::FinishPendingWork() {
+    if (!startupFile.empty()) {
+        const std::string name = std::move(startupFile);
+        startupFile.clear();
+        OpenDocument(name, false, !helpDocument);
+    }
+    controller.FinishPendingWork();
 }
 
 void WorkBench::OnDroppedFiles(const std::vector<std::string>& names, i32 x, i32 y) {

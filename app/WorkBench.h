@@ -98,6 +98,19 @@ public:
 
     bool IsHelpDocument() const { return helpDocument; }
 
+    // ---- work between the window's messages
+    // A large document is read and laid out in pieces at the message
+    // loop's idle turns, and the document named on the command line is
+    // opened once the window shows its first picture; whatever needs the
+    // document whole (input, commands, the close path) finishes the work
+    // first.
+    void FinishPendingWork();
+    // Has the idle turns of the workbench (if one exists) look for work.
+    static void WakeBackgroundWork();
+    // The envelope decoder's points handed to their blocks, and the view
+    // repainted where it shows them.
+    void DeliverEnvelopePoints();
+
     Window& owner;
     GrCont gc;
     std::unique_ptr<DefaultStyles> defaults;
@@ -127,8 +140,15 @@ private:
     // Opens the file as the document or into it, and plays it when asked;
     // false when it could not be read.
     bool OpenDocument(const std::string& path, bool insert, bool play);
+    // One piece of the work between the messages: how long the loop may
+    // wait before the next (UserExtras.h, SetIdleWork).
+    static int IdleWorkPiece(void* bench);
+    int ContinueWork();
 
     bool helpDocument = false;
+    // The document named on the command line, until its window is shown.
+    std::string startupFile;
+    u64 startupDeadline = 0;
 };
 
 // The workbench while it exists; null before and after.

@@ -48,25 +48,24 @@ struct PayloadSizeCounters {
 };
 
 // The highlighted part [start, end) of a drawn element, set by the selection.
-// A kind that derives from it answers BlQK::Marks with itself.
+// A kind that derives from it answers BlQK::Marks with itself; the length of
+// the marked element is its BlQK::GetLength. Plain data without a table of
+// its own: a document holds millions of the elements that carry it.
 class Highlightable {
 public:
     u32 highlightStart = 0;
     u32 highlightEnd = 0;
 
-    virtual u32 GetLength() const = 0;
     bool IsHighlighted() const { return highlightStart != 0 || highlightEnd != 0; }
 
 protected:
     ~Highlightable() = default;
 };
 
-// Writing a part of an element (the word only).
+// The mark of an element written in parts (the word only): it answers
+// BlQK::WritePart for any part, and GetStoredSizeOfPart. An empty base, so
+// that a word pays nothing for it.
 class IBlQKSplittable {
-public:
-    virtual bool WritePart(IWrStream* s, u32 from, u32 to) = 0;
-    virtual u32 GetStoredSizeOfPart(u32 from, u32 to) const = 0;
-
 protected:
     ~IBlQKSplittable() = default;
 };

@@ -35,6 +35,7 @@ public:
     ISndBlock* GetPrevBlock() override;
     bool HasEnvelopePoints() override { return envelope.HasPoints(); }
     bool IsGroupIncomplete() override { return envelope.IsGroupIncomplete(); }
+    bool EnvelopePointsPending() const override { return envelope.envelope.ticket != 0; }
 
 protected:
     // Builds a block of kind T from a record after its type byte; null, and

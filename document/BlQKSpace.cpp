@@ -26,11 +26,14 @@ void BlQKTagSpace::Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const
     Requirement(from == 0, "BTP");
     const CharStyle& style = styles->GetTop();
     if (const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC())) {
-        width = m->advance[u32(' ')];
-        height = m->height;
+        width = i16(m->advance[u32(' ')]);
+        height = i16(m->height);
     } else {
         StyleFontSelection font(gc, style);
-        gc->TextExtent(" ", 1, &width, &height);
+        i32 w = 0, h = 0;
+        gc->TextExtent(" ", 1, &w, &h);
+        width = i16(w);
+        height = i16(h);
     }
     if (*remaining >= width || firstOnLine) {
         *remaining -= width;

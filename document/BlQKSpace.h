@@ -6,8 +6,10 @@
 
 class BlQKTagSpace : public BlQK, public Highlightable {
 public:
-    i32 width = 0;
-    i32 height = 0;
+    // The extent of a blank is a few pixels: kept in 16 bits, so that the
+    // space (the most numerous element of a text) fills a 40-byte block.
+    i16 width = 0;
+    i16 height = 0;
 
     // The payload reader: a space has no payload.
     bool ReadPayload(IRdStream*) { return true; }

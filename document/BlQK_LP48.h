@@ -29,6 +29,7 @@ public:
     static BlQK* ReadPayload(IRdStream& s);
 
     BlQK* Clone() const override;
+    const u16* FrameForEnvelope() const override { return frame; }
     u32 GetTypeCode() const override { return BlQKType::kLp48; }
     u32 GetStoredSize() const override { return envelope.StoredSize() + 19; }
     bool Write(IWrStream* s) override;

@@ -134,50 +134,118 @@ BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
     TakeUnits(word.Data(), word.Count());
 }
 
-BlQK_WordW::~BlQK_WordW() { ReleaseText(); }
+BlQK_WordW::~BlQK_WordW() {
+    static_assert(sizeof(void*) != 8 || sizeof(BlQK_WordW) == kUnitsOffset + kLocalUnits * sizeof(WCHAR),
+                  "the units start where the block's room for them is counted from");
+    ReleaseText();
+}
+
+
+void* BlQK_WordW::operator new(std::size_t bytes, Room room) {
+    // The units beyond the plain room, within the pool's largest block:
+    // longer words keep their units in a buffer of their own.
+    std::size_t extra = room.units > kLocalUnits ? std::size_t(room.units - kLocalUnits) * sizeof(WCHAR) : 0;
+    if (bytes + extra > pel::kPoolLargest)
+        extra = bytes < pel::kPoolLargest ? pel::kPoolLargest - bytes : 0;
+    return pel::SmallAllocate(bytes + extra);
+}
+
+BlQK_WordW* BlQK_WordW::Make(u32 n) {
+    BlQK_WordW* w = new (Room{n}) BlQK_WordW(0u);
+    w->blockRoom_ = 1;
+    w->SetCapacity(n);
+    return w;
+}
+
+u32 BlQK_WordW::LocalRoom() const {
+    if (!blockRoom_)
+        return kLocalUnits;
+    const std::size_t before = std::size_t(reinterpret_cast<const char*>(local_) - reinterpret_cast<const char*>(this));
+    return u32((pel::SmallBlockBytes(this) - before) / sizeof(WCHAR));
+}
+
+WCHAR* BlQK_WordW::HeapUnits() const {
+    WCHAR* units;
+    std::memcpy(&units, local_, sizeof units);
+    return units;
+}
+
+void BlQK_WordW::SetHeapUnits(WCHAR* units) {
+    std::memcpy(local_, &units, sizeof units);
+    onHeap_ = 1;
+}
+
+BlQK_WordW* BlQK_WordW::Of(const char* s, u32 n) {
+    BlQK_WordW* w = Make(n);
+    w->TakeAnsi(s, n);
+    return w;
+}
+
+BlQK_WordW* BlQK_WordW::Of(const WCHAR* s, u32 n) {
+    BlQK_WordW* w = Make(n);
+    w->TakeUnits(s, n);
+    return w;
+}
 
 BlQK_WordW* BlQK_WordW::NewOfAscii(const char* s, u32 n) {
-    BlQK_WordW* w = new BlQK_WordW(n);
+    BlQK_WordW* w = Make(n);
+    WCHAR* units = w->Units();
     for (u32 i = 0; i < n; ++i)
-        w->text_[i] = WCHAR(s[i]);
+        units[i] = WCHAR(s[i]);
     w->length_ = n;
     return w;
 }
 
 BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
-    BlQK_WordW* w = new BlQK_WordW(1u);
-    w->text_[0] = c;
+    BlQK_WordW* w = Make(1);
+    w->Units()[0] = c;
     w->length_ = 1;
     return w;
 }
 
 void BlQK_WordW::ReleaseText() {
-    if (text_ != local_) std::free(text_);
-    text_ = local_;
+    if (onHeap_)
+        std::free(HeapUnits());
+    onHeap_ = 0;
 }
 
 void BlQK_WordW::SetCapacity(u32 capacity) {
     ReleaseText();
-    if (capacity > kLocalUnits) text_ = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
+    if (capacity > kMostUnits)
+        throw std::bad_alloc();
+    if (capacity > LocalRoom()) {
+        WCHAR* heap = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
+        if (!heap)
+            throw std::bad_alloc();
+        SetHeapUnits(heap);
+    }
     capacity_ = capacity;
     length_ = 0;
     ChainPositions::LengthChanged(this);
 }
 
 void BlQK_WordW::Resize(u32 capacity) {
+    if (capacity > kMostUnits)
+        throw std::bad_alloc();
     const u32 keep = length_ < capacity ? length_ : capacity;
-    if (capacity <= kLocalUnits) {
-        if (text_ != local_) {
-            std::memcpy(local_, text_, keep * sizeof(WCHAR));
-            std::free(text_);
-            text_ = local_;
+    if (capacity <= LocalRoom()) {
+        if (onHeap_) {
+            WCHAR* heap = HeapUnits();
+            onHeap_ = 0;
+            std::memcpy(local_, heap, keep * sizeof(WCHAR));
+            std::free(heap);
         }
-    } else if (text_ == local_) {
+    } else if (!onHeap_) {
         WCHAR* heap = static_cast<WCHAR*>(std::malloc(capacity * sizeof(WCHAR)));
+        if (!heap)
+            throw std::bad_alloc();
         std::memcpy(heap, local_, keep * sizeof(WCHAR));
-        text_ = heap;
+        SetHeapUnits(heap);
     } else {
-        text_ = static_cast<WCHAR*>(std::realloc(text_, capacity * sizeof(WCHAR)));
+        WCHAR* heap = static_cast<WCHAR*>(std::realloc(HeapUnits(), capacity * sizeof(WCHAR)));
+        if (!heap)
+            throw std::bad_alloc();
+        SetHeapUnits(heap);
     }
     capacity_ = capacity;
     if (length_ > capacity) {
@@ -189,7 +257,7 @@ void BlQK_WordW::Resize(u32 capacity) {
 void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
     SetCapacity(n);
     if (n)
-        std::memcpy(text_, s, n * sizeof(WCHAR));
+        std::memcpy(Units(), s, n * sizeof(WCHAR));
     length_ = n;
     ChainPositions::LengthChanged(this);
 }
@@ -200,11 +268,11 @@ void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
     ChainPositions::LengthChanged(this);
     if (n == 0)
         return;
-    int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), text_, int(n));
+    int got = MultiByteToWideChar(CP_ACP, 0, s, int(n), Units(), int(n));
     // Every unit is set: what the conversion did not produce is taken byte
     // for byte.
     for (u32 i = got > 0 ? u32(got) : 0; i < n; ++i)
-        text_[i] = WCHAR(u8(s[i]));
+        Units()[i] = WCHAR(u8(s[i]));
 }
 
 bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
@@ -212,8 +280,13 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
     u32 n = 0;
     if (!CountedLength::Read(*s, &n))
         return false;
-    if (n <= kLocalUnits) {
-        u8 b[2 * kLocalUnits];
+    return ReadUnits(s, n);
+}
+
+bool BlQK_WordW::ReadUnits(IRdStream* s, u32 n) {
+    SetCapacity(0);
+    if (n <= LocalRoom()) {
+        u8 b[2 * 128];
         if (n != 0 && !s->Read(b, 2 * n))
             return false;
         for (u32 i = 0; i < n; ++i)
@@ -222,6 +295,8 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
         ChainPositions::LengthChanged(this);
         return true;
     }
+    if (n > kMostUnits)
+        return false;
     // The buffer grows only as bytes really arrive, so a damaged count
     // fails like a short read.
     void* bytes = ReadIntoNewBuffer(*s, u64(n) * 2, 0);
@@ -231,15 +306,20 @@ bool BlQK_WordW::ReadPayloadInto(IRdStream* s) {
     WCHAR* units = static_cast<WCHAR*>(bytes);
     for (u32 i = 0; i < n; ++i)
         units[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
-    text_ = units;
+    SetHeapUnits(units);
     capacity_ = length_ = n;
     ChainPositions::LengthChanged(this);
     return true;
 }
 
 BlQK_WordW* BlQK_WordW::ReadPayload(IRdStream* s) {
-    BlQK_WordW* w = new BlQK_WordW(0u);
-    if (!w->ReadPayloadInto(s)) {
+    u32 n = 0;
+    if (!CountedLength::Read(*s, &n))
+        return nullptr;
+    // Room in the word's block for as much as a block holds; a count
+    // larger than the bytes left allocates nothing before the read fails.
+    BlQK_WordW* w = Make(n < kRoomInBlock ? n : kRoomInBlock);
+    if (!w->ReadUnits(s, n)) {
         delete w;
         return nullptr;
     }
@@ -247,9 +327,9 @@ BlQK_WordW* BlQK_WordW::ReadPayload(IRdStream* s) {
 }
 
 BlQK* BlQK_WordW::Clone() const {
-    BlQK_WordW* w = new BlQK_WordW(capacity_);
+    BlQK_WordW* w = Make(capacity_);
     if (length_)
-        std::memcpy(w->text_, text_, length_ * sizeof(WCHAR));
+        std::memcpy(w->Units(), Units(), length_ * sizeof(WCHAR));
     w->length_ = length_;
     return w;
 }
@@ -259,8 +339,8 @@ BlQK* BlQK_WordW::ClonePart(u32 from, u32 to) const {
         to = length_;
     if (from > to)
         from = to;
-    BlQK_WordW* w = new BlQK_WordW(to - from);
-    w->TakeUnits(text_ + from, to - from);
+    BlQK_WordW* w = Make(to - from);
+    w->TakeUnits(Units() + from, to - from);
     return w;
 }
 
@@ -271,8 +351,8 @@ void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
         offset = length_;
     if (length_ == capacity_)
         Resize(capacity_ < 4 ? 4 : capacity_ * 2);
-    std::memmove(text_ + offset + 1, text_ + offset, (length_ - offset) * sizeof(WCHAR));
-    text_[offset] = c;
+    std::memmove(Units() + offset + 1, Units() + offset, (length_ - offset) * sizeof(WCHAR));
+    Units()[offset] = c;
     ++length_;
     ChainPositions::LengthChanged(this);
 }
@@ -280,7 +360,7 @@ void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
 void BlQK_WordW::RemoveChar(u32 offset) {
     if (offset >= length_)
         return;
-    std::memmove(text_ + offset, text_ + offset + 1, (length_ - offset - 1) * sizeof(WCHAR));
+    std::memmove(Units() + offset, Units() + offset + 1, (length_ - offset - 1) * sizeof(WCHAR));
     --length_;
     ChainPositions::LengthChanged(this);
 }
@@ -291,18 +371,19 @@ void BlQK_WordW::RemoveChar(u32 offset) {
 bool BlQK_WordW::WriteUnits(IWrStream* s, u32 from, u32 to) {
     u32 n = to - from;
     if (dynamic_cast<IWrStreamAuxTxt*>(s)) {
-        std::string ansi = ToAnsi(text_ + from, n);
-        WriteSideText(s, ansi.data(), u32(ansi.size()), text_ + from, n);
+        std::string ansi = ToAnsi(Units() + from, n);
+        WriteSideText(s, ansi.data(), u32(ansi.size()), Units() + from, n);
     }
     u8 type = u8(BlQKType::kWord);
     if (!s->Write(&type, 1) || !CountedLength::Write(*s, n))
         return false;
     u8 buf[512];
+    const WCHAR* units = Units();
     for (u32 i = from; i < to;) {
         u32 k = 0;
         for (; i < to && k < sizeof buf; ++i) {
-            buf[k++] = u8(text_[i]);
-            buf[k++] = u8(text_[i] >> 8);
+            buf[k++] = u8(units[i]);
+            buf[k++] = u8(units[i] >> 8);
         }
         if (!s->Write(buf, k))
             return false;
@@ -331,7 +412,7 @@ void BlQK_WordW::AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) 
 }
 
 bool BlQK_WordW::WriteHtml(IWrStream* s, HtmlWalk_Iter*) {
-    std::string ansi = ToAnsi(text_, length_);
+    std::string ansi = ToAnsi(Units(), length_);
     return WriteHtmlText(s, ansi.data(), u32(ansi.size()));
 }
 
@@ -342,8 +423,8 @@ bool BlQK_WordW::SplitAt(u32 offset) {
     Requirement(inside, "BQKU_0");
     if (!inside)
         return false;
-    BlQK_WordW* tail = new BlQK_WordW(0u);
-    tail->TakeUnits(text_ + offset, length_ - offset);
+    BlQK_WordW* tail = Make(length_ - offset);
+    tail->TakeUnits(Units() + offset, length_ - offset);
     Resize(offset);
     capacity_ = length_ = offset;
     tail->prev = this;
@@ -371,7 +452,7 @@ u32 BlQK_WordW::JoinNext() {
     if (n > capacity_)
         Resize(n);
     if (other->length_)
-        std::memcpy(text_ + length_, other->text_, other->length_ * sizeof(WCHAR));
+        std::memcpy(Units() + length_, other->Units(), other->length_ * sizeof(WCHAR));
     length_ = n;
     ChainPositions::Leaving(other, other);
     ChainPositions::LengthChanged(this);
@@ -389,10 +470,10 @@ i32 BlQK_WordW::MeasureRun(GrCont* gc, u32 from, u32 n) {
     i32 w = 0, h = 0;
     if (n == 0) {
         SIZE size{0, 0};
-        GetTextExtentPoint32W(gc->DC(), text_ ? text_ : u"", 0, &size);
+        GetTextExtentPoint32W(gc->DC(), Units(), 0, &size);
         h = size.cy;
     } else {
-        gc->TextExtent(text_ + from, int(n), &w, &h);
+        gc->TextExtent(Units() + from, int(n), &w, &h);
     }
     height_ = h;
     return w;
@@ -400,7 +481,7 @@ i32 BlQK_WordW::MeasureRun(GrCont* gc, u32 from, u32 n) {
 
 bool BlQK_WordW::MeasureFromTable(const CharStyle& style, GrCont* gc, u32 from, u32 n, i32* width) {
     const FontMeasures* m = style.font.GetFontDescr().Measures(gc->DC());
-    if (!m || !m->Width(text_ + from, n, width))
+    if (!m || !m->Width(Units() + from, n, width))
         return false;
     ++extentCalls;
     height_ = m->height;
@@ -549,7 +630,7 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
             return;
         COLORREF oldBk = SetBkColor(dc, inverse ? back.inverse : back.colour);
         COLORREF oldText = SetTextColor(dc, inverse ? text.inverse : text.colour);
-        gc->TextOut(x, y, text_ + r0, int(r1 - r0));
+        gc->TextOut(x, y, Units() + r0, int(r1 - r0));
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBk);
     };

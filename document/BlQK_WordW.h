@@ -8,6 +8,11 @@
 
 class BlQK_WordW : public BlQK, public Highlightable, public IBlQKSplittable {
 public:
+    static void* operator new(std::size_t bytes) { return BlQK::operator new(bytes); }
+    // A word's block may hold more than the word's fields (see Make): it is
+    // freed whatever its size.
+    static void operator delete(void* block, std::size_t) { pel::SmallFree(block); }
+
     // Counts the text measurements of all words (tests of the fitting see
     // how few measurements a long word takes).
     static u32 extentCalls;
@@ -30,6 +35,15 @@ public:
     BlQK_WordW(IRdStream* s, WCHAR* ch);
     ~BlQK_WordW() override;
 
+    // An empty word with room for n units in its own block, so that it
+    // holds them without a buffer of its own (every word the program builds
+    // from text or records is made so; a plain new has room for
+    // kLocalUnits).
+    static BlQK_WordW* Make(u32 n);
+    // The n characters at s (n > 0), as the constructors from (s, n) take
+    // them, in a word made by Make.
+    static BlQK_WordW* Of(const char* s, u32 n);
+    static BlQK_WordW* Of(const WCHAR* s, u32 n);
     // A word of one unit (typing).
     static BlQK_WordW* NewOfChar(WCHAR c);
     // The n characters at s, which the caller knows to be ASCII (the same
@@ -43,7 +57,7 @@ public:
     bool ReadPayloadInto(IRdStream* s);
 
     u32 Capacity() const { return capacity_; }
-    const WCHAR* Text() const { return text_; }
+    const WCHAR* Text() const { return Units(); }
     i32 MeasuredHeight() const { return height_; }
     i16 Descent() const { return descent_; }
 
@@ -74,7 +88,7 @@ public:
     void AddPayloadSize(PayloadSizeCounters& c) const override;
     void AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) const override;
     bool WritePart(IWrStream* s, u32 from, u32 to) override;
-    u32 GetStoredSizeOfPart(u32 from, u32 to) const override { return StoredSizeOf(to - from); }
+    u32 GetStoredSizeOfPart(u32 from, u32 to) const { return StoredSizeOf(to - from); }
     // The ANSI text with '<', '>' and '&' as character references.
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
     bool SplitAt(u32 offset) override;
@@ -95,6 +109,18 @@ private:
     void Resize(u32 capacity);
     // Gives back a heap buffer; the text is the word's own room again.
     void ReleaseText();
+    WCHAR* Units() { return onHeap_ ? HeapUnits() : local_; }
+    const WCHAR* Units() const { return onHeap_ ? HeapUnits() : local_; }
+    WCHAR* HeapUnits() const;
+    void SetHeapUnits(WCHAR* units);
+    // Units the element's own room holds.
+    u32 LocalRoom() const;
+
+    struct Room {
+        u32 units;
+    };
+    static void* operator new(std::size_t bytes, Room room);
+    static void operator delete(void* block, Room) { pel::SmallFree(block); }
     // Measures [from, from + n) in the font selected into gc; keeps the height.
     i32 MeasureRun(GrCont* gc, u32 from, u32 n);
     // The same from the style's font measures, selecting nothing; keeps the
@@ -102,15 +128,28 @@ private:
     // mapping mode, a unit beyond the table): then nothing is kept.
     bool MeasureFromTable(const CharStyle& style, GrCont* gc, u32 from, u32 n, i32* width);
     bool WriteUnits(IWrStream* s, u32 from, u32 to);
+    // Reads n units of a stored record over this word's text.
+    bool ReadUnits(IRdStream* s, u32 n);
 
-    // Most words fit the room inside the element (the padding it has
-    // anyway); longer ones have a buffer of their own.
-    static constexpr u32 kLocalUnits = 9;
+    // A plain new gives room for this many units: the size of a pointer.
+    static constexpr u32 kLocalUnits = 4;
+    // Where the units start in the word's block (64-bit): a word of four
+    // units takes a block of 64 bytes and each four more units 8 more.
+    static constexpr u32 kUnitsOffset = 56;
+    // The most units a word's own block holds (the pool's largest block).
+    static constexpr u32 kRoomInBlock = (pel::kPoolLargest - kUnitsOffset) / 2;
 
-    u32 capacity_ = 0;
+    // capacity_ counts the units the text may take before it has to grow;
+    // onHeap_ says whether they live in a buffer of their own, whose
+    // address the room then holds; blockRoom_ that the room is the rest of
+    // a block made by Make, else kLocalUnits.
+    static constexpr u32 kMostUnits = (1u << 30) - 1;
+    u32 capacity_ : 30 = 0;
+    u32 onHeap_ : 1 = 0;
+    u32 blockRoom_ : 1 = 0;
     u32 length_ = 0;
-    WCHAR* text_ = local_;
-    i32 height_ = 0;
+    // Pixel extents of text, kept in 16 bits.
+    i16 height_ = 0;
     i16 descent_ = 0;
-    WCHAR local_[kLocalUnits];
+    alignas(8) WCHAR local_[kLocalUnits];
 };

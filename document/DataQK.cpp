@@ -23,6 +23,7 @@ DataQK::DataQK() = default;
 DataQK::DataQK(const CharStyle&) {}
 
 DataQK::~DataQK() {
+    DropArrival();
     positions_.reset();
     DeleteFromLast(last);
 }
@@ -44,6 +45,7 @@ void DataQK::OnSizeChanged() {}
 void DataQK::SetWaveFormatReset(void (*reset)()) { waveFormatReset = reset; }
 
 void DataQK::Clear() {
+    DropArrival();
     if (positions_)
         positions_->Drop();
     DeleteFromLast(last);
@@ -60,6 +62,7 @@ void DataQK::Clear() {
 }
 
 void DataQK::ReleaseChain(DataQK* newOwner) {
+    DropArrival();
     if (positions_)
         positions_->DetachAll(first);
     for (BlQK* e = first; e; e = e->next)

@@ -83,6 +83,20 @@ public:
     virtual bool Next(BlQK** element);
     // The content changed size; nothing here.
     virtual void OnSizeChanged();
+    // Content arriving in pieces (a large text file turned into elements a
+    // piece at a time, InsertTextFileInPieces): the paragraph tag of the
+    // paragraph still growing at its end, null when the content is whole.
+    // ContinueArriving adds a piece of about budgetMs (0: all that is left)
+    // and answers whether more remains; FinishArriving adds all of it.
+    BlQK* ArrivingParagraph() const;
+    bool ContinueArriving(u32 budgetMs);
+    // The characters of each piece ContinueArriving turns into elements
+    // before it looks at its budget.
+    size_t arrivalPieceChars = 16 * 1024;
+    void FinishArriving() {
+        while (ContinueArriving(0)) {
+        }
+    }
 
     i32 Size() const { return size_; }
     const Rat& Duration() const { return duration_; }
@@ -220,6 +234,12 @@ public:
     // The same, inserted before `before` (null: at the end) and numbered from
     // where it lands; what follows it is left to the caller.
     void InsertTextFileBefore(IRdStream& s, BlQK* before);
+    // The same in pieces: the file is read whole now and its first
+    // firstChars characters or so (up to a line break) become elements at
+    // once; the rest arrives by ContinueArriving, each piece numbered with
+    // what follows it. `before` must be a paragraph end that stays in the
+    // chain until the content is whole; Clear drops what has not arrived.
+    void InsertTextFileInPieces(IRdStream& s, BlQK* before, size_t firstChars);
     // Builds the elements of text into the chain (defined with the text
     // readers).
     class TextSink;
@@ -246,7 +266,16 @@ public:
     static bool ParagraphHasContent(const BlQK* e);
     static u16 GetEndStyle(const DataQK& d);
 
+protected:
+    // The arriving content became whole.
+    virtual void OnArrived() {}
+
 private:
+    // A text file still turning into elements (TextToElements.cpp).
+    class TextArrival;
+    TextArrival* arrival_ = nullptr;
+    void DropArrival();
+
     // The body reader's pieces: whether a record of the type may stand where
     // the records have got to (tables hold rows, rows hold cells, cells hold
     // closed paragraphs, the grid stays inside the table's columns and rows);

@@ -321,16 +321,33 @@ bool FileQK::ImportText(IRdStream& s) {
     BlQK* end = last;
     BlQK* paragraph = new BlQKTagParagr(defaultStyles ? defaultStyles->styleRef.index : u16(0));
     InsertBefore(paragraph, end);
+    // The text goes between the paragraph tag and its end.
+    BlQK* paragraphEnd = new BlQKTagParagrEnd;
+    InsertBefore(paragraphEnd, end);
     first->UpdatePositionsUpTo(paragraph->next);
     // The text lands numbered; only the paragraph end and what follows it
     // are numbered after it.
-    InsertTextFileBefore(s, end);
-    BlQK* paragraphEnd = new BlQKTagParagrEnd;
-    InsertBefore(paragraphEnd, end);
+    if (readsInPieces && reader && u64(reader->Size64()) >= textPiecesFromBytes) {
+        // More than any view shows at once; the rest arrives in pieces.
+        constexpr size_t kFirstPieceChars = 64 * 1024;
+        InsertTextFileInPieces(s, paragraphEnd, kFirstPieceChars);
+        if (ArrivingParagraph()) return true;
+    } else {
+        InsertTextFileBefore(s, paragraphEnd);
+    }
     paragraphEnd->UpdateChainPositions();
+    ShowImportedText();
+    return true;
+}
+
+void FileQK::ShowImportedText() {
     if (statusBar) statusBar->SetSizeAndTime(u32(Size()) + 8, u32(PlaySeconds()));
     RefreshTitle();
-    return true;
+}
+
+void FileQK::OnArrived() {
+    ShowImportedText();
+    if (statusBar) statusBar->Paint();
 }
 
 bool FileQK::LoadNextElement() {

@@ -80,8 +80,13 @@ public:
     static bool ReportWriteError();
 
     // A text file as one or more paragraphs before the final frame end tag;
-    // an empty file gives one empty paragraph. Always true.
+    // an empty file gives one empty paragraph. Always true. With
+    // readsInPieces, a large file (textPiecesFromBytes or more) arrives in
+    // pieces (DataQK::ContinueArriving): the first screenfuls at once, the
+    // size shown when it is whole.
     bool ImportText(IRdStream& s);
+    bool readsInPieces = false;
+    u64 textPiecesFromBytes = 256 * 1024;
     // An MP3 or WAV file: a paragraph with the file's name, one per tag,
     // then one of MP3 sound blocks. Loaded; Damaged when the file is not
     // sound or holds no MPEG audio frame, Unsupported for a WAVE file of
@@ -111,7 +116,12 @@ public:
     // The size shown: style tables, content and header.
     u32 DisplayedSize() const;
 
+protected:
+    void OnArrived() override;
+
 private:
+    // The size and title shown after an import.
+    void ShowImportedText();
     // Save under the document's own name or a new one, which the document
     // then refers to.
     bool SaveAsFileOfDocument(const StringA& path);

@@ -35,6 +35,12 @@ public:
     virtual ISndBlock* GetPrevBlock() = 0;
     virtual bool HasEnvelopePoints() = 0;
     virtual bool IsGroupIncomplete() = 0;
+    // The CELP frame a decoder of its own may decode for the envelope (see
+    // EnvelopeDecoder); null for a block that only decodes itself.
+    virtual const u16* FrameForEnvelope() const { return nullptr; }
+    // Whether the envelope waits for points decoded elsewhere; it is drawn
+    // blank until they come.
+    virtual bool EnvelopePointsPending() const { return false; }
 
 protected:
     ~ISndBlock() = default;

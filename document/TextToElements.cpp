@@ -11,6 +11,8 @@
 #include "foundation/StringW.h"
 #include "win/kernel.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -99,7 +101,7 @@ void AddText(Sink& sink, const Char* text, i32 count) {
             // A word ends at the count too: the text need not be terminated.
             i32 n = 0;
             while (n < count && text[n] != 0 && IsWordCharW(u16(std::make_unsigned_t<Char>(text[n])))) ++n;
-            sink.Word(new BlQK_WordW(text, u32(n)));
+            sink.Word(BlQK_WordW::Of(text, u32(n)));
             text += n;
             count -= n;
         }
@@ -117,13 +119,6 @@ bool ReadChar(IRdStream& s, TextForm form, WCHAR* c) {
     if (!s.Read(b, 2)) return false;
     *c = WCHAR(b[0] | (b[1] << 8));
     return true;
-}
-
-// The UTF-16 word starting with *c; *c ends as the character after it (0 at
-// the end).
-BlQK_WordW* ReadWord(IRdStream& s, TextForm form, WCHAR* c) {
-    if (form == TextForm::Utf16Le) return new BlQK_WordW(c, &s);
-    return new BlQK_WordW(&s, c);
 }
 
 }  // namespace
@@ -167,7 +162,7 @@ void DataQK::InsertTextAfter(BlQK* after, const StringW& text) {
         } else {
             // The text ends with its terminating 0, so a word never runs
             // past its length.
-            sink.Word(new BlQK_WordW(p));
+            sink.Word(BlQK_WordW::Of(p, n));
         }
         p += n;
         left -= n;
@@ -267,9 +262,9 @@ bool DecodeUtf8Text(const TextBytes& bytes, std::vector<WCHAR>* units) {
 // character up to the next blank, line end or NUL.
 // The word of n characters at s: UTF-16 units, 8-bit text in the ANSI code
 // page, or 8-bit text known to be ASCII (the same in every code page).
-BlQK_WordW* NewWord(const WCHAR* s, u32 n, bool) { return new BlQK_WordW(s, n); }
+BlQK_WordW* NewWord(const WCHAR* s, u32 n, bool) { return BlQK_WordW::Of(s, n); }
 BlQK_WordW* NewWord(const char* s, u32 n, bool ascii) {
-    return ascii ? BlQK_WordW::NewOfAscii(s, n) : new BlQK_WordW(s, n);
+    return ascii ? BlQK_WordW::NewOfAscii(s, n) : BlQK_WordW::Of(s, n);
 }
 
 template <class Char>
@@ -297,58 +292,132 @@ void AddTextFileChars(Sink& sink, const Char* p, const Char* end, bool ascii) {
 
 void DataQK::AppendTextFile(IRdStream& file) { InsertTextFileBefore(file, nullptr); }
 
-void DataQK::InsertTextFileBefore(IRdStream& file, BlQK* before) {
-    Sink sink(*this, before);
-    u8 first;
-    if (!file.Read(&first, 1)) return;
-    TextForm form = TextForm::Ansi;
-    WCHAR c = first;
-    bool have = true;
-    if (first == 0xFF || first == 0xFE) {
-        u8 second;
-        if (!file.Read(&second, 1)) return;
-        if (first == 0xFF && second == 0xFE) {
-            form = TextForm::Utf16Le;
-            have = ReadChar(file, form, &c);
-        } else if (first == 0xFE && second == 0xFF) {
-            form = TextForm::Utf16Be;
-            have = ReadChar(file, form, &c);
-        } else {
+// A text file read whole, in the form it was found in, and turned into
+// elements a piece at a time: 8-bit text (ASCII, ANSI) as its bytes, UTF-8
+// and UTF-16 as units. A piece ends right after a line break that does not
+// pair with the character after it, so that the pieces make the very
+// elements the whole text makes.
+class DataQK::TextArrival {
+public:
+    explicit TextArrival(IRdStream& file) { Read(file); }
+
+    // The next piece of about `chars` characters (or all that is left);
+    // whether more remains.
+    bool AddPiece(Sink& sink, size_t chars) {
+        if (wide_) {
+            const size_t cut = Cut(units_.data(), at_, units_.size(), chars);
+            AddTextFileChars(sink, units_.data() + at_, units_.data() + cut, false);
+            at_ = cut;
+            return at_ < units_.size();
+        }
+        const char* text = reinterpret_cast<const char*>(bytes_.data());
+        const size_t cut = Cut(text, at_, bytes_.size(), chars);
+        AddTextFileChars(sink, text + at_, text + cut, ascii_);
+        at_ = cut;
+        return at_ < bytes_.size();
+    }
+
+    // The paragraph end the pieces go before.
+    BlQK* before = nullptr;
+
+private:
+    void Read(IRdStream& file) {
+        u8 first;
+        if (!file.Read(&first, 1)) return;
+        WCHAR c = first;
+        if (first == 0xFF || first == 0xFE) {
+            u8 second;
+            if (!file.Read(&second, 1)) return;
+            if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+                const TextForm form = first == 0xFF ? TextForm::Utf16Le : TextForm::Utf16Be;
+                wide_ = true;
+                while (ReadChar(file, form, &c)) units_.push_back(c);
+                return;
+            }
             c = second;  // the lone first byte is dropped
         }
-    }
-    // A lone FF or FE byte is never UTF-8, so such a file is ANSI text.
-    const bool mayBeUtf8 = first != 0xFF && first != 0xFE;
-    // 8-bit text is read whole to tell UTF-8 from the ANSI code page, then
-    // taken from memory: as UTF-16 units or as the bytes themselves.
-    if (form == TextForm::Ansi) {
+        // A lone FF or FE byte is never UTF-8, so such a file is ANSI text.
+        const bool mayBeUtf8 = first != 0xFF && first != 0xFE;
+        // 8-bit text is read whole to tell UTF-8 from the ANSI code page,
+        // then taken as UTF-16 units or as the bytes themselves.
         const TextBytes bytes(file, u8(c));
-        const bool ascii = !HasByteAbove7F(bytes.Data(), bytes.Size());
-        std::vector<WCHAR> units;
-        if (!ascii && mayBeUtf8 && DecodeUtf8Text(bytes, &units)) {
-            AddTextFileChars(sink, units.data(), units.data() + units.size(), false);
-        } else {
-            const char* text = reinterpret_cast<const char*>(bytes.Data());
-            AddTextFileChars(sink, text, text + bytes.Size(), ascii);
+        ascii_ = !HasByteAbove7F(bytes.Data(), bytes.Size());
+        if (!ascii_ && mayBeUtf8 && DecodeUtf8Text(bytes, &units_)) {
+            wide_ = true;
+            return;
         }
-        return;
+        units_.clear();
+        bytes_.assign(bytes.Data(), bytes.Data() + bytes.Size());
     }
-    IRdStream& s = file;
-    while (have) {
-        if (c == 0) {
-            have = ReadChar(s, form, &c);
-        } else if (c == '\n' || c == '\r') {
-            sink.ParagraphBreak();
-            WCHAR other = c == '\n' ? '\r' : '\n';
-            have = ReadChar(s, form, &c);
-            if (have && c == other) have = ReadChar(s, form, &c);
-        } else if (c == '\t' || c == ' ') {
-            sink.Spaces(c == '\t' ? 4 : 1);
-            have = ReadChar(s, form, &c);
-        } else {
-            sink.Word(ReadWord(s, form, &c));
-            // The character after the word, or 0 at the end of the stream.
-            if (c == 0) have = ReadChar(s, form, &c);
+
+    // Where a piece of about `chars` characters from `at` may end: right
+    // after a line break whose next character does not belong to it, else
+    // at the end.
+    template <class Char>
+    static size_t Cut(const Char* text, size_t at, size_t end, size_t chars) {
+        if (chars >= end - at) return end;
+        for (size_t i = at + chars; i < end; ++i) {
+            const Char c = text[i - 1];
+            if (c != '\n' && c != '\r') continue;
+            if (text[i] == (c == '\n' ? '\r' : '\n')) continue;
+            return i;
         }
+        return end;
     }
+
+    bool wide_ = false;
+    bool ascii_ = false;
+    std::vector<WCHAR> units_;
+    std::vector<u8> bytes_;
+    size_t at_ = 0;
+};
+
+void DataQK::InsertTextFileBefore(IRdStream& file, BlQK* before) {
+    TextArrival text(file);
+    Sink sink(*this, before);
+    text.AddPiece(sink, SIZE_MAX);
+}
+
+void DataQK::InsertTextFileInPieces(IRdStream& file, BlQK* before, size_t firstChars) {
+    DropArrival();
+    arrival_ = new TextArrival(file);
+    arrival_->before = before;
+    bool more;
+    {
+        Sink sink(*this, before);
+        more = arrival_->AddPiece(sink, firstChars);
+    }
+    before->UpdateChainPositions();
+    if (!more) DropArrival();
+}
+
+BlQK* DataQK::ArrivingParagraph() const {
+    if (!arrival_) return nullptr;
+    // A piece ends after a paragraph break: the paragraph it began is the
+    // one still growing.
+    BlQK* growing = arrival_->before->prev;
+    while (growing && growing->GetTypeCode() != BlQKType::kParagr) growing = growing->prev;
+    return growing;
+}
+
+bool DataQK::ContinueArriving(u32 budgetMs) {
+    if (!arrival_) return false;
+    const auto start = std::chrono::steady_clock::now();
+    bool more = true;
+    {
+        Sink sink(*this, arrival_->before);
+        do {
+            more = arrival_->AddPiece(sink, budgetMs == 0 ? SIZE_MAX : arrivalPieceChars);
+        } while (more && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(budgetMs));
+    }
+    arrival_->before->UpdateChainPositions();
+    if (more) return true;
+    DropArrival();
+    OnArrived();
+    return false;
+}
+
+void DataQK::DropArrival() {
+    delete arrival_;
+    arrival_ = nullptr;
 }

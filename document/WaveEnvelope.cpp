@@ -8,6 +8,7 @@
 
 #include "audio/WaveFormatRecord.h"
 #include "document/ElementPainting.h"
+#include "document/EnvelopeDecoder.h"
 #include "foundation/Requirement.h"
 #include "foundation/SmallObjectPool.h"
 #include "graphics/GrCont.h"
@@ -65,6 +66,8 @@ WaveEnvelope::WaveEnvelope(ISndBlock* owner) : block(owner) {}
 
 WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block(owner) {
     DocumentLockScope lock;
+    // A copy takes the points the source is decoded to.
+    const_cast<WaveEnvelope&>(source).AwaitPoints();
     Requirement(source.count == 0 || source.base != nullptr, "BCctr1");
     if (source.count != 0 && source.base != nullptr) {
         base = NewPairs(source.count);
@@ -82,6 +85,7 @@ WaveEnvelope::WaveEnvelope(ISndBlock* owner, const WaveEnvelope& source) : block
 
 WaveEnvelope::~WaveEnvelope() {
     DocumentLockScope lock;
+    if (ticket != 0 && envelopeDecoder != nullptr) envelopeDecoder->Forget(ticket);
     if (levelPoints != base) FreePairs(levelPoints);
     FreePairs(base);
     FreePairs(kept);
@@ -116,10 +120,7 @@ void WaveEnvelope::FreeLevelPointsUnlessBase() {
     levelPoints = nullptr;
 }
 
-void WaveEnvelope::BuildFromSamples(i32 n, const i16* samples, bool force) {
-    // The points are worked out first and stored under the lock, so that a
-    // paint on another thread sees either the old array or the new one.
-    EnvelopePair built[kSamplePoints];
+void WaveEnvelope::PointsFromSamples(i32 n, const i16* samples, EnvelopePair* built) {
     if (n >= kSamplePoints) {
         const i32 s = n / kSamplePoints;
         for (i32 k = 0; k < kSamplePoints; ++k) {
@@ -135,20 +136,69 @@ void WaveEnvelope::BuildFromSamples(i32 n, const i16* samples, bool force) {
     } else {
         // Only a damaged record decodes to fewer than 16 values: one value
         // per point, silence after them.
+        for (i32 k = 0; k < kSamplePoints; ++k) built[k] = EnvelopePair();
         for (i32 k = 0; k < n && samples != nullptr; ++k) {
             built[k].max = built[k].min = CompandSample(samples[k]);
         }
     }
+}
+
+void WaveEnvelope::BuildFromSamples(i32 n, const i16* samples, bool force) {
+    // The points are worked out first and stored under the lock, so that a
+    // paint on another thread sees either the old array or the new one.
+    EnvelopePair built[kSamplePoints];
+    PointsFromSamples(n, samples, built);
     DocumentLockScope lock;
+    // Points on their way from the decoder are the ones this envelope
+    // takes, as if they had been decoded when it asked for them.
+    if (ticket != 0 && !force) return;
     if (count == kSamplePoints && !force) return;
+    TakeDecodedBase(built);
+}
+
+void WaveEnvelope::TakeDecodedBase(const EnvelopePair* built) {
     KeepBase();
     EnvelopePair* points = NewPairs(kSamplePoints);
-    std::memcpy(points, built, sizeof(built));
+    std::memcpy(points, built, sizeof(EnvelopePair) * kSamplePoints);
     // An old base that the level still shows stays alive as levelPoints.
     ReplaceBase(points, kSamplePoints);
     if (!extremaKnown) {
         extrema = ExtremaOf(base, count);
         extremaKnown = 1;
+    }
+}
+
+bool WaveEnvelope::QueueDecoding() {
+    if (ticket != 0) return true;
+    if (envelopeDecoder == nullptr) return false;
+    const u16* frame = block->FrameForEnvelope();
+    if (frame == nullptr) return false;
+    ticket = envelopeDecoder->Queue(this, frame);
+    return true;
+}
+
+void WaveEnvelope::ReceivePoints(const EnvelopePair* points) {
+    DocumentLockScope lock;
+    ticket = 0;
+    TakeDecodedBase(points);
+    // The level shows what it would have shown had the points been there
+    // when it was taken.
+    const i8 L = level;
+    FreeLevelPointsUnlessBase();
+    level = kNoLevel;
+    if (L != kNoLevel) SetLevel(L);
+}
+
+void WaveEnvelope::AwaitPoints() {
+    DocumentLockScope lock;
+    if (ticket != 0 && envelopeDecoder != nullptr) envelopeDecoder->Complete(ticket);
+    // A decoder that is gone leaves the envelope to decode on the spot.
+    if (ticket != 0) {
+        ticket = 0;
+        const i8 L = level;
+        FreeLevelPointsUnlessBase();
+        level = kNoLevel;
+        if (L != kNoLevel) SetLevel(L);
     }
 }
 
@@ -166,6 +216,7 @@ void WaveEnvelope::RebuildFromBlock() {
 
 EnvelopePair WaveEnvelope::GetExtrema() {
     DocumentLockScope lock;
+    AwaitPoints();
     if (!extremaKnown) {
         if (count == 0) RebuildFromBlock();
         extrema = ExtremaOf(base, count);
@@ -230,6 +281,13 @@ u8 WaveEnvelope::SetLevel(i8 L) {
         while ((1u << L) > kSamplePoints && (1u << L) > count && (1u << L) > keptCount) --L;
         const u8 n = static_cast<u8>(1u << L);
         if (L == level) return n;
+        if (ticket != 0) {
+            // Still waiting for the decoder: a blank of the new level's size.
+            FreeLevelPointsUnlessBase();
+            levelPoints = NewPairs(n);
+            level = L;
+            return n;
+        }
         if (n <= keptCount) {
             EnvelopePair* merged = NewPairs(n);
             MergeEnvelopePairs(kept, keptCount, merged, n);
@@ -250,6 +308,11 @@ u8 WaveEnvelope::SetLevel(i8 L) {
             levelPoints = merged;
         } else {
             FreeLevelPointsUnlessBase();
+            if (count < n && QueueDecoding()) {
+                levelPoints = NewPairs(n);
+                level = L;
+                return n;
+            }
             if (count < n) RebuildFromBlock();
             if (n == count) {
                 levelPoints = base;
@@ -265,6 +328,9 @@ u8 WaveEnvelope::SetLevel(i8 L) {
     // before it, which an edit may have changed since the block took this
     // level: a block that leads is asked again too (its group stays as it
     // is when it still leads).
+    // Zoom groups are made of the blocks' extrema: the points are needed
+    // now.
+    AwaitPoints();
     const u32 walk = (1u << -L) - 1;
     ISndBlock* prev = block->GetPrevBlock();
     for (u32 i = 0; i < walk && prev != nullptr; ++i, prev = prev->GetPrevBlock()) {
@@ -294,6 +360,8 @@ void WaveEnvelope::AddExtremaToGroup(const EnvelopePair* pair) {
 
 bool WaveEnvelope::Read(IRdStream& s) {
     DocumentLockScope lock;
+    if (ticket != 0 && envelopeDecoder != nullptr) envelopeDecoder->Forget(ticket);
+    ticket = 0;
     Requirement(levelPoints == nullptr, "BCrBC");
     u8 byte = 0;
     if (!s.Read(&byte, 1)) return false;
@@ -339,6 +407,7 @@ bool WaveEnvelope::Read(IRdStream& s) {
 
 bool WaveEnvelope::Write(IWrStream& s) const {
     DocumentLockScope lock;
+    const_cast<WaveEnvelope*>(this)->AwaitPoints();
     const u8 n = Points();
     u8 bytes[1 + 2 * 128];
     bytes[0] = static_cast<u8>(level);
@@ -354,6 +423,13 @@ void WaveEnvelope::PaintColumns(i32 x0, i32 top, i32 centre, i32 bottom, i32 shi
     DocumentLockScope lock;
     const u8 n = Points();
     if (n == 0 || levelPoints == nullptr) return;
+    if (ticket != 0) {
+        // Not decoded yet: the columns are left blank until the points come.
+        ColourPenSelection pen(gc, background);
+        for (u32 k = 0; k < n; ++k)
+            gc.DrawLine(x0 + static_cast<i32>(k), top, x0 + static_cast<i32>(k), bottom);
+        return;
+    }
     auto span = [&](u32 k, i32* y0, i32* y1) {
         *y0 = centre - (levelPoints[k].max >> shift);
         *y1 = centre - (levelPoints[k].min >> shift);

@@ -46,6 +46,10 @@ public:
     // Never shown directly: a level taken from them gets an array of its own.
     EnvelopePair* kept = nullptr;
     u8 keptCount = 0;
+    // Non-zero while the points of a decoding are to come from the
+    // program's EnvelopeDecoder: the level's points are then a blank
+    // placeholder of the level's size.
+    u32 ticket = 0;
 
     explicit WaveEnvelope(ISndBlock* owner);
     // For a copied block: the base and extrema, no level.
@@ -63,8 +67,17 @@ public:
     // together); nothing when the base already is the 16-point array unless
     // force is set.
     void BuildFromSamples(i32 n, const i16* samples, bool force = false);
-    // Decodes the block and builds 16 points from its samples.
+    // Decodes the block and builds 16 points from its samples; with the
+    // program's decoder, a CELP block's points come from it later.
     void RebuildFromBlock();
+    // The 16 points of n values taken as they come (n >= 16; fewer, one
+    // value per point, the rest silence).
+    static void PointsFromSamples(i32 n, const i16* samples, EnvelopePair* points);
+    // The decoder's points for the waiting envelope: what RebuildFromBlock
+    // would have built, and the level shown from them.
+    void ReceivePoints(const EnvelopePair* points);
+    // A waiting envelope gets its points now (the decoder is waited for).
+    void AwaitPoints();
     EnvelopePair GetExtrema();
     // Takes level L; the number of points the block now shows.
     u8 SetLevel(i8 L);
@@ -86,6 +99,12 @@ private:
     void LeadGroup(i8 L);
     void ReplaceBase(EnvelopePair* points, u8 n);
     void FreeLevelPointsUnlessBase();
+    // Asks the program's decoder for the points; false without one or for a
+    // block it cannot decode.
+    bool QueueDecoding();
+    // The base becomes the 16 points (decoded from the block), the current
+    // one kept as BuildFromSamples keeps it.
+    void TakeDecodedBase(const EnvelopePair* points);
     // Before a decoded base replaces the current one: keeps it unless a base
     // was kept before (a later base is decoded, or merged from kept points).
     void KeepBase();

@@ -18,6 +18,10 @@ void ICommandContext::ShowCaretInViews() {
 
 bool ICommandContext::ExecuteCommand(ICommand* command) {
     DocumentLockScope lock;
+    // Commands work on the whole layout (their callers finish it before
+    // they read the caret; this is the last guard).
+    if (Scroll* model = GetViewModel())
+        model->FinishLayout();
     const bool kept = GetUndoStack()->Execute(command, this);
     if (Scroll* model = GetViewModel())
         model->ScrollCaretIntoView();
@@ -27,6 +31,8 @@ bool ICommandContext::ExecuteCommand(ICommand* command) {
 void ICommandContext::Undo() {
     StopTransport();
     DocumentLockScope lock;
+    if (Scroll* model = GetViewModel())
+        model->FinishLayout();
     GetUndoStack()->Undo(this);
     if (Scroll* model = GetViewModel())
         model->ScrollCaretIntoView();
@@ -35,6 +41,8 @@ void ICommandContext::Undo() {
 void ICommandContext::Redo() {
     StopTransport();
     DocumentLockScope lock;
+    if (Scroll* model = GetViewModel())
+        model->FinishLayout();
     GetUndoStack()->Redo(this);
 }
 

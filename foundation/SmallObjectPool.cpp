@@ -9,12 +9,16 @@
 
 #include "foundation/Requirement.h"
 #include "platform/core/AddressSanitizer.h"
+#include "platform/core/BulkMemory.h"
 
 namespace pel {
 namespace {
 
 constexpr std::size_t kClasses = kPoolLargest / kPoolGranule;
 constexpr std::size_t kSlabBytes = 64 * 1024;
+// Slabs come from bulk blocks of this size (a multiple of the slab size, so
+// that every slab is aligned to its size).
+constexpr std::size_t kArenaBytes = kBulkAlignment;
 // A slab starts with its header (the size class of its blocks), then its
 // blocks. Slabs are aligned to their size, so that a block finds its header.
 // The blocks start 16-aligned: a block size that is a multiple of 16, as the
@@ -101,11 +105,18 @@ private:
         return Carve(c);
     }
 
-    // A new slab's blocks, the lowest address first.
+    // A new slab's blocks, the lowest address first. Slabs are cut from
+    // bulk blocks: a large document takes its memory a few megabytes at a
+    // time instead of a page at a time.
     List Carve(std::size_t c) {
-        slabs_.reserve(slabs_.size() + 1);
-        void* slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
-        if (!slab) throw std::bad_alloc();
+        if (arenaSlabsLeft_ == 0) {
+            arena_ = static_cast<char*>(AllocateBulk(kArenaBytes));
+            if (!arena_) throw std::bad_alloc();
+            arenaSlabsLeft_ = kArenaBytes / kSlabBytes;
+        }
+        void* slab = arena_;
+        arena_ += kSlabBytes;
+        --arenaSlabsLeft_;
         slabs_.push_back(slab);
         static_cast<SlabHeader*>(slab)->sizeClass = c;
         const std::size_t size = BlockBytes(c);
@@ -120,6 +131,8 @@ private:
     std::vector<List> lists_[kClasses];
     List loose_[kClasses];
     std::vector<void*> slabs_;
+    char* arena_ = nullptr;
+    std::size_t arenaSlabsLeft_ = 0;
 };
 
 Shared& TheShared() {
@@ -255,11 +268,16 @@ void SmallFree(void* block) {
     if (block) ::operator delete(static_cast<char*>(block) - kSizeHeader);
 }
 
+std::size_t SmallBlockBytes(const void* block) {
+    return *reinterpret_cast<const std::size_t*>(static_cast<const char*>(block) - kSizeHeader);
+}
+
 bool SmallObjectsFromPool() { return false; }
 #else
 void* SmallAllocate(std::size_t bytes) { return PoolAllocate(bytes); }
 void SmallFree(void* block, std::size_t bytes) { PoolFree(block, bytes); }
 void SmallFree(void* block) { PoolFree(block); }
+std::size_t SmallBlockBytes(const void* block) { return BlockBytes(ClassOfBlock(block)); }
 bool SmallObjectsFromPool() { return true; }
 #endif
 

@@ -1,6 +1,7 @@
 // Memory for the many small objects of a document (its elements and their
 // short arrays): blocks of 32 sizes, 8 to 256 bytes in steps of 8, carved
-// from 64 KiB slabs. A freed block goes to its thread's free list; lists
+// from 64 KiB slabs, themselves cut from 2 MiB bulk blocks (see
+// BulkMemory). A freed block goes to its thread's free list; lists
 // move between threads whole, so taking or giving a block is a few
 // instructions and a lock is taken once per thousand blocks. Slabs are never
 // given back to the system: the blocks of a closed document serve the next.
@@ -30,6 +31,10 @@ void PoolFree(void* block);
 void* SmallAllocate(std::size_t bytes);
 void SmallFree(void* block, std::size_t bytes);
 void SmallFree(void* block);
+// The bytes a block of SmallAllocate of at most kPoolLargest bytes holds:
+// at least what was asked for, up to its size class in the pool (an object
+// that keeps a variable part in its own block learns its room here).
+std::size_t SmallBlockBytes(const void* block);
 // False in the address sanitizer builds, whose small objects carry their
 // size and stop the program when freed with another one.
 bool SmallObjectsFromPool();

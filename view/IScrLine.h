@@ -8,6 +8,9 @@
 // stored as the end of the element before it.
 #pragma once
 
+#include <cstddef>
+
+#include "foundation/SmallObjectPool.h"
 #include "win/types.h"
 
 class BlQK;
@@ -18,6 +21,11 @@ class CharStyleStack;
 class IScrLine {
 public:
     virtual ~IScrLine() = default;
+    // A long document has a line for every few dozen words: lines live in
+    // the small object pool, freed with their own size through the
+    // virtual destructor.
+    static void* operator new(std::size_t bytes) { return pel::SmallAllocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { pel::SmallFree(block, bytes); }
 
     virtual bool IsTable() const = 0;
     // Width the line needs, margins included.

@@ -61,6 +61,12 @@ public:
         (void)ordinal;
         return false;
     }
+    // Whether the host runs the view model's pending layout between its
+    // messages (Scroll::ContinueLayout) until none remains: the model then
+    // lays out large documents in pieces, what the view shows first.
+    virtual bool LaysOutInPieces() { return false; }
+    // The model left layout pending: the host is to call ContinueLayout.
+    virtual void LayoutPiecesPending() {}
     // The context menu on a right button release.
     virtual void ShowEditMenu(const WinMsg& msg) { (void)msg; }
     // Data dropped at a document point; false when refused.

@@ -28,6 +28,13 @@ void PlayFeeder::DecodeCurrent() {
 bool PlayFeeder::StartPlayFeed() {
     if (!caret || !caret->IsSeated())
         return false;
+    // Nothing to play after the caret: the chain tells at once, without a
+    // walk over every line of a long text.
+    bool sound = false;
+    for (const BlQK* e = caret->Element(); e && !sound; e = e->next)
+        sound = e->GetTypeCode() == BlQKType::kLp48 || e->GetTypeCode() == BlQKType::kMp3;
+    if (!sound)
+        return false;
     position = *caret;
     if (!dynamic_cast<ISndBlock*>(position.Element()) && !position.ToNextSoundBlock())
         return false;

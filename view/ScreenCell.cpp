@@ -122,7 +122,7 @@ void ScreenCell::MarkSoundBlocks(bool on) {
     for (BlQK* e = cell->next; e && e != stop; e = e->next) {
         if (Highlightable* h = e->Marks()) {
             h->highlightStart = 0;
-            h->highlightEnd = on ? h->GetLength() : 0;
+            h->highlightEnd = on ? e->GetLength() : 0;
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "view/PlayFeeder.h"
 #include "view/RecordingInsertState.h"
 #include "view/ScrLine.h"
+#include "view/ScrollPendingLayout.h"
 #include "view/ViewList.h"
 #include "widgets/IScrollView.h"
 
@@ -49,6 +50,7 @@ Scroll::~Scroll() {
         globalCaretActivity = nullptr;
     if (globalFindState == &findState)
         globalFindState = nullptr;
+    pending_.reset();
     UnseatPositionsOn(lines.first, nullptr);
     lines.observer = nullptr;
     while (lines.DeleteLast()) {
@@ -80,13 +82,40 @@ void Scroll::SetWrapWidth(i32 w) {
     // The caret mover may still be catching up after the stop: the lines are
     // rebuilt under the lock, and what it was told before is dropped.
     DocumentLockScope lock;
-    const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
-    u32 selBegin = 0, selEnd = 0;
-    const bool hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
-    const std::vector<ReadingPlace> places = SaveReadingPlaces();
+    u32 ordinal = 0, selBegin = 0, selEnd = 0;
+    bool hadSelection = false;
+    std::vector<ReadingPlace> places;
+    if (pending_ && pending_->rewrap) {
+        // A re-wrap still in pieces: what it is to give back stands.
+        ordinal = pending_->caretOrdinal;
+        hadSelection = pending_->hadSelection;
+        selBegin = pending_->selBegin;
+        selEnd = pending_->selEnd;
+        places = pending_->places;
+    } else if (pending_) {
+        // A whole layout still in pieces (a document being opened): it
+        // starts again at the new width.
+        HideCaret();
+        width = w;
+        RelayoutAll();
+        return;
+    } else {
+        ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
+        hadSelection = SaveSelectionForRelayout(&selBegin, &selEnd);
+        places = SaveReadingPlaces();
+    }
     HideCaret();
     width = w;
+    if (LaysOutInPieces()) {
+        RewrapInPieces(ordinal, hadSelection, selBegin, selEnd, places);
+        return;
+    }
     RelayoutAll();
+    RestoreAfterRewrap(ordinal, hadSelection, selBegin, selEnd, places);
+}
+
+void Scroll::RestoreAfterRewrap(u32 ordinal, bool hadSelection, u32 selBegin, u32 selEnd,
+                                const std::vector<ReadingPlace>& places) {
     if (!lines.first)
         return;
     hitPosition.SetToDocumentStart(this);
@@ -214,6 +243,7 @@ void Scroll::OnDisplaySizeChanged() {
         if (state == IViewModelHost::kPlaying || state == IViewModelHost::kRecording)
             host->StopTransport();
     }
+    FinishLayout();
     ClearSelection();
     DocumentLockScope lock;
     const u32 ordinal = caret.position.IsSeated() ? caret.position.Ordinal() : 0;
@@ -223,7 +253,7 @@ void Scroll::OnDisplaySizeChanged() {
         gc->zoom = zoom;
     if (globalStyleTables)
         globalStyleTables->RefreshDeviceUnits();
-    RelayoutAll();
+    RelayoutWhole(false);
     if (!lines.first)
         return;
     HideCaret();

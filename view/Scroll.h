@@ -60,6 +60,31 @@ public:
 
     // Layout.
     void RelayoutAll();
+    // ---- layout in pieces (ScrollLayoutPieces.cpp). With a host that lays
+    // out in pieces and one view, a full relayout and a re-wrap lay out and
+    // paint what the view shows first and leave the rest pending: the lines
+    // then cover only part of the document. ContinueLayout makes more of
+    // them in a piece of about budgetMs (0: all); whatever needs the whole
+    // layout (input, commands, playback, finding) finishes it first.
+    bool LayoutPending() const { return pending_ != nullptr; }
+    // Whether more remains after the piece.
+    bool ContinueLayout(u32 budgetMs);
+    // The document's arriving content read and every line laid out.
+    void FinishLayout();
+    // Documents of at least this stored size are laid out in pieces (and
+    // any whose content still arrives).
+    u32 piecesFromSize = 512 * 1024;
+    // At most this many lines a piece besides the budget (0: no limit).
+    u32 linesPerPiece = 0;
+    // The ordinals [*first, *end) of the lines the first view shows; false
+    // without a view or lines.
+    bool OrdinalsInView(u32* first, u32* end) const;
+    // Whether a sound block the first view shows waits for its envelope's
+    // points (see EnvelopeDecoder).
+    bool SoundPointsPendingInView() const;
+    // Repaints the first view when it shows any of the ordinals
+    // [first, last].
+    void RepaintOrdinalsInView(u32 first, u32 last);
     i32 RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POINT* keptOrigin, const CharStyle* style);
     void RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, IScrLine* kept, POINT keptOrigin);
     // Positions of the model on a deleted line are unseated and set again
@@ -374,14 +399,50 @@ private:
     // the same text.
     std::vector<ReadingPlace> SaveReadingPlaces() const;
     void RestoreReadingPlaces(const std::vector<ReadingPlace>& places);
-    // Makes one entry at *pos, links it after `after` (null: at the front),
-    // paints it at *point and moves the point below it.
-    IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial);
+    // Makes one entry at *pos, links it after `after` (null: at the front)
+    // in `into` (null: the lines) and moves the point below it. A partial
+    // relayout paints it at *point at once.
+    IScrLine* MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial,
+                        ScrLineList* into = nullptr);
     // A table tag makes one entry for the whole table, up to its end tag.
-    IScrLine* MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after);
+    IScrLine* MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial,
+                             ScrLineList* into);
     // The layout walks from *pos while it neither meets the stop position nor
-    // the end kind nor runs off the chain.
+    // the end kind nor runs off the chain, nor reaches the paragraph where
+    // the document's content is still arriving.
     bool MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const;
+    // Whether lines remain to be made from *pos once the content has
+    // arrived.
+    bool MoreToLayOutLater(const ElemPos& pos) const;
+
+    // ---- the steps of a full relayout (ScrollRelayout.cpp)
+    // RelayoutAll, in pieces or whole.
+    void RelayoutWhole(bool pieces);
+    // Deletes the lines and finds where the layout starts; false when the
+    // document has no start.
+    bool BeginWholeLayout(ElemPos* pos, CharStyle* running);
+    // Makes entries at the end of `into` (null: the lines) until the end
+    // kind, or until the point reaches untilY when that is above 0; whether
+    // it stopped for untilY.
+    bool LayOutWhole(ElemPos* pos, POINT* point, CharStyle* running, ScrLineList* into, i32 untilY);
+    // The height set, the lines painted.
+    void EndWholeLayout(i32 bottom);
+    void ShowLaidOutPart(i32 bottom);
+    // The caret at the document start, the selection reset there.
+    void FinishWholeLayoutStart();
+
+    // ---- layout in pieces
+    struct PendingLayout;
+    bool LaysOutInPieces() const;
+    void StartPendingTail(const ElemPos& pos, const CharStyle& running, i32 bottom);
+    void CompletePendingLayout();
+    // A re-wrap that begins at the first view's reading place.
+    void RewrapInPieces(u32 caretOrdinal, bool hadSelection, u32 selBegin, u32 selEnd,
+                        const std::vector<ReadingPlace>& places);
+    // The caret, the selection and the reading places given back after a
+    // re-wrap.
+    void RestoreAfterRewrap(u32 caretOrdinal, bool hadSelection, u32 selBegin, u32 selEnd,
+                            const std::vector<ReadingPlace>& places);
     i32 StopTransport();
     // The model's own positions on lines about to be deleted (from `first`
     // up to, not including, `end`; null: to the list's end) are unseated.
@@ -394,4 +455,5 @@ private:
     // Sums over the lines, kept as they change: the layout signature, the
     // extent, long steps towards an ordinal.
     mutable LineSums lineSums_;
+    std::unique_ptr<PendingLayout> pending_;
 };

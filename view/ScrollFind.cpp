@@ -6,6 +6,9 @@
 #include "view/ViewList.h"
 
 bool Scroll::FindNext(bool forward, bool caseSensitive) {
+    // The find dialog is modeless: its searches may come while the
+    // document is still read or laid out in pieces.
+    FinishLayout();
     if (!lines.first || findState.findText.IsEmpty())
         return false;
     HideCaret();
@@ -36,6 +39,7 @@ void Scroll::TakeSelectionAsFindText() {
 }
 
 bool Scroll::ReplaceSelection(const StringA& replacement) {
+    FinishLayout();
     if (!selection.IsActive() || !host)
         return false;
     u32 begin = 0, end = 0;

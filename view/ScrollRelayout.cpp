@@ -1,5 +1,6 @@
-// Full and partial relayout of the view model's screen lines. Every line is
-// painted in every view as soon as it is built.
+// Full and partial relayout of the view model's screen lines. A partial
+// relayout paints every line in every view as soon as it is built; a full
+// one builds every line first and then paints what the views show, once.
 #include <algorithm>
 
 #include "document/BlQK.h"
@@ -15,6 +16,7 @@
 #include "view/ScrLine.h"
 #include "view/ScrTable.h"
 #include "view/Scroll.h"
+#include "view/ScrollPendingLayout.h"
 #include "view/ViewList.h"
 
 namespace {
@@ -35,8 +37,15 @@ const StyleParagr& PlainParagraphStyle() {
 
 }  // namespace
 
+bool Scroll::MoreToLayOutLater(const ElemPos& pos) const {
+    return pos.element && i32(pos.element->GetTypeCode()) != endKind && !IsPastChainEnd(pos);
+}
+
 bool Scroll::MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const {
     if (!pos.element || i32(pos.element->GetTypeCode()) == endKind || IsPastChainEnd(pos))
+        return false;
+    // Content still arriving: its paragraph waits until it is whole.
+    if (document && pos.offset == 0 && pos.element == document->ArrivingParagraph())
         return false;
     if (!stop)
         return true;
@@ -45,10 +54,13 @@ bool Scroll::MoreToLayOut(const ElemPos& pos, const IScrLine* stop) const {
     return pos.Ordinal() < stop->StartOrdinal();
 }
 
-IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial) {
+IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial,
+                           ScrLineList* into) {
+    if (!into)
+        into = &lines;
     BlQK* e = pos->element;
     if (e->GetTypeCode() == BlQKType::kTable)
-        return MakeTableEntry(pos, point, style, after);
+        return MakeTableEntry(pos, point, style, after, partial, into);
     if (e->GetTypeCode() == BlQKType::kParagr)
         currentParagraph_ = static_cast<BlQKTagParagr*>(e);
     // A table is one entry of its own, built by the table layout; without
@@ -65,17 +77,19 @@ IScrLine* Scroll::MakeEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLi
         delete line;
         return nullptr;
     }
-    lines.InsertAfter(after, line);
+    into->InsertAfter(after, line);
     if (line->Width() > secondWidth)
         SetContentWidth(line->Width());
-    line->Paint(*point);
+    if (partial)
+        line->Paint(*point);
     point->y += line->Height();
     return line;
 }
 
-IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after) {
+IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, IScrLine* after, bool partial,
+                                ScrLineList* into) {
     auto* table = new ScrTable(this, static_cast<BlQKTagTable*>(pos->element), document, style);
-    lines.InsertAfter(after, table);
+    into->InsertAfter(after, table);
     // The layout goes on after the table end; a table without one ends it.
     BlQK* end = table->endElement;
     if (end && end->next) {
@@ -88,7 +102,8 @@ IScrLine* Scroll::MakeTableEntry(ElemPos* pos, POINT* point, CharStyle* style, I
     }
     if (table->Width() > secondWidth)
         SetContentWidth(table->Width());
-    table->Paint(*point);
+    if (partial)
+        table->Paint(*point);
     point->y += table->Height();
     return table;
 }
@@ -102,8 +117,32 @@ void Scroll::UnseatPositionsOn(IScrLine* first, IScrLine* end) {
     }
 }
 
-void Scroll::RelayoutAll() {
+void Scroll::RelayoutAll() { RelayoutWhole(LaysOutInPieces()); }
+
+void Scroll::RelayoutWhole(bool pieces) {
     DocumentLockScope lock;
+    pending_.reset();
+    // Without pieces the content arrives whole before it is laid out.
+    if (!pieces && document)
+        document->FinishArriving();
+    POINT point{0, 0};
+    ElemPos pos;
+    CharStyle running;
+    if (!BeginWholeLayout(&pos, &running))
+        return;
+    // In pieces: what the views show first, the rest later.
+    LayOutWhole(&pos, &point, &running, nullptr, pieces ? std::max(views->VisibleBottom(), 1) : 0);
+    if (pieces && MoreToLayOutLater(pos)) {
+        StartPendingTail(pos, running, point.y);
+        SetHeight(point.y);
+        ShowLaidOutPart(point.y);
+    } else {
+        EndWholeLayout(point.y);
+    }
+    FinishWholeLayoutStart();
+}
+
+bool Scroll::BeginWholeLayout(ElemPos* pos, CharStyle* running) {
     // A selection ends here: its highlight is taken off while its ends can
     // still walk the old lines.
     if (selection.IsActive() && caret.position.IsSeated())
@@ -122,21 +161,40 @@ void Scroll::RelayoutAll() {
     BlQK* start = document && document->first ? document->first->next : nullptr;
     Requirement(start && start->GetTypeCode() == BlQKType::kParagr, "SIcFSLAPT1");
     if (!start)
-        return;
+        return false;
     currentParagraph_ = start->GetTypeCode() == BlQKType::kParagr ? static_cast<BlQKTagParagr*>(start) : nullptr;
-    CharStyle running = DefaultCharStyle();
-    ElemPos pos(start, 0);
-    POINT point{0, 0};
-    while (MoreToLayOut(pos, nullptr)) {
-        IScrLine* line = MakeEntry(&pos, &point, &running, lines.last, false);
-        if (!line)
-            break;
-        SetHeight(height + line->Height());
+    *running = DefaultCharStyle();
+    *pos = ElemPos(start, 0);
+    return true;
+}
+
+bool Scroll::LayOutWhole(ElemPos* pos, POINT* point, CharStyle* running, ScrLineList* into, i32 untilY) {
+    ScrLineList& list = into ? *into : lines;
+    while (MoreToLayOut(*pos, nullptr)) {
+        if (untilY > 0 && point->y >= untilY)
+            return true;
+        if (!MakeEntry(pos, point, running, list.last, false, &list))
+            return false;
     }
+    return false;
+}
+
+void Scroll::EndWholeLayout(i32 bottom) {
+    SetHeight(bottom);
     lineSums_.Tidy();
+    ShowLaidOutPart(bottom);
+}
+
+void Scroll::ShowLaidOutPart(i32 bottom) {
     laidOut = 1;
-    if (views)
-        views->InvalidateRect(Rectl(0, point.y, secondWidth, kFarBelow));
+    if (!views)
+        return;
+    // The lines in view, then the empty area below the last one.
+    views->InvalidateRect(Rectl(0, 0, secondWidth, bottom));
+    views->InvalidateRect(Rectl(0, bottom, secondWidth, kFarBelow));
+}
+
+void Scroll::FinishWholeLayoutStart() {
     if (!lines.first)
         return;
     hitPosition.SetToDocumentStart(this);
@@ -153,6 +211,9 @@ void Scroll::RelayoutAll() {
 
 i32 Scroll::RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POINT* keptOrigin,
                           const CharStyle* style) {
+    // A command works on the whole layout (it finishes a pending one
+    // before it looks at the lines).
+    Requirement(!pending_, "ScASUp");
     IScrLine* before = kept ? kept->prev : lines.last;
     currentParagraph_ = before && !before->IsTable() ? FindLineParagraph(before) : nullptr;
     CharStyle running = style ? *style : DefaultCharStyle();
@@ -175,6 +236,7 @@ i32 Scroll::RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POIN
 }
 
 void Scroll::RelayoutReplacingLines(ElemPos pos, IScrLine* first, POINT origin, IScrLine* kept, POINT keptOrigin) {
+    Requirement(!pending_, "ScASUp");
     if (!first)
         return;
     IScrLine* after = first->prev;

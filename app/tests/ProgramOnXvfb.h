@@ -1,7 +1,8 @@
 // The editor started on an Xvfb display of the test's own and driven as a
 // person drives it: XTest clicks and keys, and the idle probe that the
 // program answers once its message loop has nothing left to do and
-// everything is presented. Include it after XvfbClient.h (Xlib last).
+// everything is presented; openbox as the window manager when a test wants
+// one. Include it after XvfbClient.h (Xlib last).
 #pragma once
 
 #include <fcntl.h>
@@ -682,6 +683,20 @@ public:
     // Sends the idle probe after everything sent so far and waits for its
     // answer: the program has handled that input and presented the result.
     bool WaitIdle(Clock::time_point end) {
+        const long number = SendProbe(end);
+        if (number < 0)
+            return false;
+        while (MsLeft(end) > 0) {
+            if (Answered(number))
+                return true;
+            AwaitEvent(d_, end);
+        }
+        return false;
+    }
+
+    // The probe sent, without waiting for its answer: its number (-1 when
+    // the pointer stayed held until the deadline).
+    long SendProbe(Clock::time_point end) {
         // A window manager may hold pointer events back (a click-to-focus
         // grab) until it has looked at them: the probe goes once no client
         // holds the pointer, so that the program has every event before it.
@@ -693,7 +708,7 @@ public:
                 break;
             }
             if (MsLeft(end) == 0)
-                return false;
+                return -1;
             pollfd p{ConnectionNumber(d_), POLLIN, 0};
             poll(&p, 1, 2);
         }
@@ -707,15 +722,18 @@ public:
         probe.xclient.data.l[0] = number;
         XSendEvent(d_, w_, False, NoEventMask, &probe);
         XFlush(d_);
-        while (MsLeft(end) > 0) {
-            while (XPending(d_)) {
-                XEvent e;
-                XNextEvent(d_, &e);
-                if (e.type == PropertyNotify && e.xproperty.window == w_ && e.xproperty.atom == answer_ &&
-                    e.xproperty.state == PropertyNewValue && Answer() == number)
-                    return true;
-            }
-            AwaitEvent(d_, end);
+        return number;
+    }
+
+    // Whether the answer to that probe has come (the events queued so far
+    // are read, none waited for).
+    bool Answered(long number) {
+        while (XPending(d_)) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            if (e.type == PropertyNotify && e.xproperty.window == w_ && e.xproperty.atom == answer_ &&
+                e.xproperty.state == PropertyNewValue && Answer() == number)
+                return true;
         }
         return false;
     }

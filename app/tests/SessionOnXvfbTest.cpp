@@ -157,7 +157,7 @@ bool AwaitPlayed(const std::string& path, size_t samples, Clock::time_point end)
 
 // Pixels that are neither the pane's white nor the caret's green.
 std::vector<u32> Drawn(const pel::Surface& s) {
-    std::vector<u32> p = s.pixels;
+    std::vector<u32> p(s.pixels.begin(), s.pixels.end());
     for (u32& v : p)
         if (v == 0x00FF00u)
             v = 0xFFFFFFu;

@@ -32,6 +32,9 @@ public:
     // Puts the changed rectangles (client coordinates, within the image) of
     // the composed client image of a top-level window on the screen.
     virtual void Present(HWND, const Surface&, const std::vector<RECT>& /*changed*/) {}
+    // Whether the display shows the top-level window: for a real display,
+    // once the server has mapped it and asked for its picture.
+    virtual bool OnScreen(HWND) { return true; }
     // The message loop has nothing left to do for now: no message queued, no
     // window to paint, no timer due, and every change presented.
     virtual void Idle() {}

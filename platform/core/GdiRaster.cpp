@@ -172,7 +172,7 @@ BOOL Stretch(DeviceContext& dst, i32 dx, i32 dy, i32 dw, i32 dh, DeviceContext& 
         columns[static_cast<size_t>(x - r.left)] = sx + static_cast<i32>((2 * i + 1) * sw / (2 * i64{dw}));
     }
     std::vector<u32> line(columns.size());
-    std::vector<u32> saved;
+    std::vector<u32, BulkAllocator<u32>> saved;
     if (ds == ss)
         saved = ss->pixels;  // reading and writing one surface: read the old pixels
     for (i32 y = r.top; y < r.bottom; ++y) {

@@ -36,8 +36,11 @@ void CloseRequest(HWND top);
 // it, since it can no longer be seen.
 void WindowGone(HWND top);
 // The window manager or the user moved or resized a top-level window to
-// this window rectangle (screen coordinates).
-void Configured(HWND top, const RECT& windowRect);
+// this window rectangle (screen coordinates). A change while the user drags
+// the window's frame (dragging) comes as a size-and-move loop, which ends
+// when no change came for a while; any other (maximising, restoring, a
+// program's request) is made at once, as a plain WM_SIZE.
+void Configured(HWND top, const RECT& windowRect, bool dragging = true);
 // The window manager maximised a top-level window, or restored it; normal is
 // the window rectangle it had (maximising) or has (restoring) when not
 // maximised. Its new rectangle comes with Configured.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/BulkMemory.h"
 #include "win/types.h"
 
 namespace pel {
@@ -13,7 +14,9 @@ namespace pel {
 struct Surface {
     i32 width = 0;
     i32 height = 0;
-    std::vector<u32> pixels;  // width * height, row by row, top row first
+    // width * height, row by row, top row first; a window-sized surface
+    // is a bulk block, cheap to take into use.
+    std::vector<u32, BulkAllocator<u32>> pixels;
 
     void Resize(i32 w, i32 h, u32 fill = 0) {
         width = w > 0 ? w : 0;

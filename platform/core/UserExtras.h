@@ -38,6 +38,25 @@ struct PresentCounts {
 };
 PresentCounts PresentedSoFar();
 
+// Work the program does while nothing else is waiting (what a large
+// document still needs laid out, say). When nothing is queued, painted or
+// due, the message loop presents what changed and then calls the handler
+// for one short piece of work. The handler answers how long the loop may
+// wait for input before calling it again: 0 at once, a number of ms, or -1
+// when no work remains. While work remains the loop keeps turning (input,
+// paints and presents come between the pieces) and the idle probe is not
+// answered. One handler; setting it (again) has it called at the next idle
+// turn, null removes it. GUI thread.
+using IdleWork = int (*)(void* context);
+void SetIdleWork(IdleWork work, void* context);
+// Whether the handler said that work remains.
+bool IdleWorkRemains();
+
+// Whether the display shows the top-level window: mapped by the server and
+// asked for its picture at least once since it was shown (a window manager
+// may take a while); on the headless display, at once.
+bool WindowOnScreen(HWND hwnd);
+
 // The dialog templates, found by resource id. A template is text, one line
 // per item, sizes in dialog units:
 //   DIALOG <x> <y> <cx> <cy> "<caption>"

@@ -281,7 +281,7 @@ void WindowGone(HWND top) {
     Post(top, WM_CLOSE, 0, 0);
 }
 
-void Configured(HWND top, const RECT& windowRect) {
+void Configured(HWND top, const RECT& windowRect, bool dragging) {
     HWND__* w = Live(top);
     if (!w || w->parent)
         return;
@@ -289,6 +289,10 @@ void Configured(HWND top, const RECT& windowRect) {
     if (old.left == windowRect.left && old.top == windowRect.top && old.right == windowRect.right &&
         old.bottom == windowRect.bottom)
         return;
+    if (!dragging && !w->sizeMoveActive) {
+        ConfigureFromBackend(top, windowRect);
+        return;
+    }
     if (!w->sizeMoveActive) {
         w->sizeMoveActive = true;
         SendMessageA(top, WM_ENTERSIZEMOVE, 0, 0);

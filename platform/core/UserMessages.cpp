@@ -37,6 +37,23 @@ struct Timer {
 std::vector<Timer> timers;
 UINT_PTR nextThreadTimerId = 0x7F00;
 
+// The program's work between messages, and when it wants to be called next
+// (UINT64_MAX: no work remains).
+IdleWork idleWork = nullptr;
+void* idleContext = nullptr;
+u64 idleWorkDue = UINT64_MAX;
+
+// One piece of the idle work when it is due; whether work remains.
+bool RunIdleWork() {
+    if (!idleWork || idleWorkDue == UINT64_MAX)
+        return false;
+    if (Now() < idleWorkDue)
+        return true;
+    const int wait = idleWork(idleContext);
+    idleWorkDue = wait < 0 ? UINT64_MAX : Now() + static_cast<u64>(wait);
+    return wait >= 0;
+}
+
 bool Matches(const MSG& m, HWND filter, UINT first, UINT last) {
     if (filter) {
         HWND h = m.hwnd;
@@ -183,10 +200,19 @@ bool PeekInternal(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
     }
     PresentDirty();
-    // Unfiltered, nothing was left: the loop is idle unless a burst of
-    // configure events still waits for its end.
-    if (!filter && first == 0 && last == 0 && !SizeMovePending())
-        Backend().Idle();
+    // Unfiltered, nothing was left: the program's own work gets its turn,
+    // and the loop is idle unless that work remains or a burst of configure
+    // events still waits for its end.
+    if (!filter && first == 0 && last == 0) {
+        // What the piece drew is presented before the loop may call itself
+        // idle, also when that piece was the last.
+        const bool workRemains = RunIdleWork();
+        PresentDirty();
+        if (workRemains)
+            return false;
+        if (!SizeMovePending())
+            Backend().Idle();
+    }
     return false;
 }
 
@@ -216,10 +242,10 @@ u64 Now() { return Backend().NowMs(); }
 POINT LastMessagePos() { return lastMessagePos; }
 
 int MsToNextTimer() {
-    if (timers.empty() && caret.hideLevel != 0 && !SizeMovePending())
+    if (timers.empty() && caret.hideLevel != 0 && !SizeMovePending() && idleWorkDue == UINT64_MAX)
         return -1;
     u64 now = Now();
-    u64 next = UINT64_MAX;
+    u64 next = idleWorkDue;
     for (const Timer& t : timers)
         next = std::min(next, t.due);
     if (caret.hwnd && caret.hideLevel == 0)
@@ -231,11 +257,29 @@ int MsToNextTimer() {
     return d > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(d);
 }
 
+void SetIdleWorkHandler(IdleWork work, void* context) {
+    idleWork = work;
+    idleContext = context;
+    idleWorkDue = work ? Now() : UINT64_MAX;
+    if (!OnGuiThread())
+        Backend().Wake();
+}
+
+bool IdleWorkPending() { return idleWork && idleWorkDue != UINT64_MAX; }
+
 void KillTimersOf(HWND h) {
     timers.erase(std::remove_if(timers.begin(), timers.end(), [h](const Timer& t) { return t.hwnd == h; }), timers.end());
 }
 
 }  // namespace pel::user
+
+namespace pel {
+
+void SetIdleWork(IdleWork work, void* context) { user::SetIdleWorkHandler(work, context); }
+bool IdleWorkRemains() { return user::IdleWorkPending(); }
+bool WindowOnScreen(HWND hwnd) { return IsWindowVisible(hwnd) && Backend().OnScreen(hwnd); }
+
+}  // namespace pel
 
 using namespace pel::user;
 using pel::Backend;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Surface.h"
+#include "platform/core/UserExtras.h"
 #include "win/user.h"
 
 struct HWND__ {
@@ -96,6 +97,9 @@ POINT LastMessagePos();
 // The time to the next due timer in ms, or -1 for none.
 int MsToNextTimer();
 void KillTimersOf(HWND h);
+// The program's work between messages (SetIdleWork).
+void SetIdleWorkHandler(IdleWork work, void* context);
+bool IdleWorkPending();
 // Sends WM_EXITSIZEMOVE to windows whose configure burst has ended.
 void EndSizeMoves();
 // When the first configure burst still going on ends (UINT64_MAX: none),

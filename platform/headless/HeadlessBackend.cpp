@@ -372,9 +372,15 @@ void ClearModal() {
 }
 
 int Pump() {
-    int n = 0;
+    int n = 0, pieces = 0;
     MSG m;
-    while (n < 1000000 && PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (n < 1000000) {
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+            // The program's work between messages runs to its end too.
+            if (!IdleWorkRemains() || ++pieces > 1000000)
+                break;
+            continue;
+        }
         if (m.message == WM_QUIT)
             break;
         PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);

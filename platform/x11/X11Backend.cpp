@@ -54,9 +54,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,12 +108,19 @@ int ConnectionLost(Display*) {
     _exit(1);
 }
 
+// Bytes of the shared-memory segment a window presents through: a strip of
+// rows, not the whole window.
+constexpr int kShmStripBytes = 1 << 20;
+
 struct NativeWindow {
     Window xwin = 0;
     Surface presented;  // kept only while the presented picture is wanted
     XShmSegmentInfo shm{};
     XImage* shmImage = nullptr;
     bool mapped = false;
+    // The server mapped the window and asked for its picture since it was
+    // last shown.
+    bool exposed = false;
     RECT lastClient{};  // the client rectangle last told to or by the server
     // What _NET_WM_STATE said last, and the client rectangle of the window
     // when it was last seen not maximised (and the one before that).
@@ -277,8 +286,14 @@ public:
         } else {
             XUnmapWindow(dpy, n.xwin);
             n.mapped = false;
+            n.exposed = false;
         }
         XFlush(dpy);
+    }
+
+    bool OnScreen(HWND h) override {
+        auto it = windows.find(h);
+        return it != windows.end() && it->second.exposed;
     }
 
     void WindowMoved(HWND h) override {
@@ -355,17 +370,29 @@ public:
         GC gc = DefaultGC(dpy, screen);
         if (!presentedPath.empty())
             KeepPresented(n, s, changed);
-        if (useShm && EnsureShm(n, s.width, s.height)) {
+        // The segment holds a strip of whole rows; a larger change goes up
+        // strip by strip, each one read by the server before the next is
+        // copied in. A window-sized segment would cost the first frame a
+        // fault for each of its pages, here and in the server.
+        const int stripRows = std::max(1, std::min(s.height, kShmStripBytes / (s.width * 4)));
+        if (useShm && EnsureShm(n, s.width, stripRows)) {
+            bool inUse = false;
             for (const RECT& box : changed) {
                 const RECT r = s.Clipped(box);
-                const int w = r.right - r.left, hgt = r.bottom - r.top;
-                if (w <= 0 || hgt <= 0)
+                const int w = r.right - r.left;
+                if (w <= 0 || r.bottom <= r.top)
                     continue;
-                for (int y = r.top; y < r.bottom; ++y)
-                    std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
-                                s.Row(y) + r.left, static_cast<size_t>(w) * 4);
-                XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, r.top, r.left, r.top, static_cast<unsigned>(w),
-                             static_cast<unsigned>(hgt), False);
+                for (int top = r.top; top < r.bottom; top += stripRows) {
+                    const int rows = std::min(stripRows, static_cast<int>(r.bottom) - top);
+                    if (inUse)
+                        XSync(dpy, False);
+                    for (int y = 0; y < rows; ++y)
+                        std::memcpy(n.shmImage->data + static_cast<size_t>(y) * n.shmImage->bytes_per_line + r.left * 4,
+                                    s.Row(top + y) + r.left, static_cast<size_t>(w) * 4);
+                    XShmPutImage(dpy, n.xwin, gc, n.shmImage, r.left, 0, r.left, top, static_cast<unsigned>(w),
+                                 static_cast<unsigned>(rows), False);
+                    inUse = true;
+                }
             }
             XSync(dpy, False);  // the segment is reused by the next frame
             return;
@@ -518,6 +545,11 @@ private:
             useShm = false;
             return false;
         }
+#ifdef MADV_POPULATE_WRITE
+        // Filled in one call: page by page, the first frame copied into a
+        // window-sized segment would pay a fault for every 4 KiB.
+        madvise(n.shm.shmaddr, static_cast<size_t>(img->bytes_per_line) * static_cast<size_t>(h), MADV_POPULATE_WRITE);
+#endif
         n.shmImage = img;
         return true;
     }
@@ -781,6 +813,8 @@ private:
                 TakeFocus();
             break;
         case Expose: {
+            if (auto it = windows.find(h); it != windows.end())
+                it->second.exposed = true;
             if (focusWanted == h)
                 TakeFocus();
             RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
@@ -807,7 +841,13 @@ private:
             n.lastClient = c;
             if (!IsPopup(h))
                 NoteManagerState(h, n, true);
-            input::Configured(h, WindowRectOf(h, c));
+            // A frame dragged by the window manager comes with a button
+            // held; anything else is laid out at once.
+            Window rootBack = 0, childBack = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned buttons = 0;
+            XQueryPointer(dpy, root, &rootBack, &childBack, &rootX, &rootY, &winX, &winY, &buttons);
+            input::Configured(h, WindowRectOf(h, c), (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0);
             break;
         }
         case PropertyNotify:
