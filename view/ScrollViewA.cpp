@@ -361,8 +361,15 @@ bool ScrollViewA::MapClipHorizontalSegment(i32& y, i32& x1, i32& x2) {
 
 void ScrollViewA::RepaintDocumentRect(const Rectl& r) {
     Rectl c(r);
-    if (MapClipRect(c) && document)
-        document->PaintRect(pane.left - X, pane.top - Y, c);
+    if (!MapClipRect(c) || !document)
+        return;
+    document->PaintRect(pane.left - X, pane.top - Y, c);
+    // The lines painted over the caret's place: the caret again, within the
+    // repainted rectangle.
+    if (GrCont* gc = document->Context()) {
+        GrContClipGuard clipToRepaint(*gc, c);
+        document->DrawCaret();
+    }
 }
 
 void ScrollViewA::PaintPaneBackground() {
