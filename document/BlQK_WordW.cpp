@@ -289,8 +289,10 @@ bool BlQK_WordW::ReadUnits(IRdStream* s, u32 n) {
         u8 b[2 * 128];
         if (n != 0 && !s->Read(b, 2 * n))
             return false;
+        // The room runs on past local_ to the end of the word's block.
+        WCHAR* room = Units();
         for (u32 i = 0; i < n; ++i)
-            local_[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
+            room[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
         capacity_ = length_ = n;
         ChainPositions::LengthChanged(this);
         return true;
