@@ -164,15 +164,13 @@ void RightClick(Display* d, Program& p, int x, int y) {
 TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     if (std::system("command -v xclip >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xclip is not installed (tools/install-deps.sh installs it)";
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;

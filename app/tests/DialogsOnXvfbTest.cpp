@@ -39,14 +39,13 @@ void SavePicture(Display* d, Window w, const char* name) {
 }
 
 TEST(DialogsOnXvfb, CtrlTInsertsATableThroughItsDialogAndCtrlZTakesItOut) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
 
     TempDir dir;

@@ -70,15 +70,13 @@ void SaveShot(const pel::Surface& s, const std::string& name) {
 // Runs once the program starts OLE and registers its window's drop target
 // (without them DoDragDrop ends at once and nothing is dropped).
 TEST(DragMoveOnXvfb, AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
-    XSync(d, False);
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;

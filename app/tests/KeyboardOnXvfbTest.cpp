@@ -75,15 +75,13 @@ struct Layout {
 void TypeOnEveryLayoutAndSaveUnderATypedPath(bool withWindowManager) {
     if (OnPath("setxkbmap").empty())
         GTEST_SKIP() << "setxkbmap is not installed (tools/install-deps.sh installs it)";
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
-    XSync(d, False);
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;
@@ -230,15 +228,13 @@ TEST(KeyboardOnXvfb, EveryCharacterTypedOnEveryLayoutIsSavedAtTheTypedPathUnderO
 }
 
 TEST(KeyboardOnXvfb, TheEditingAndMovingKeysDoWhatTheySay) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
 
     TempDir dir;

@@ -155,14 +155,13 @@ Watched WatchUntilIdle(Display* d, Program& p, Clock::time_point end) {
 }
 
 TEST(LargeDocumentOnXvfb, NeverUnpaintedWhileA5MbTextOpensAndIsResizedAndTheResizedScreenIsAFreshLayout) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
     // Windows of ended runs vanish while the display is searched.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);

@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/XvfbServer.h"
 #include "platform/core/Surface.h"
 #include "win/user.h"
 
@@ -37,6 +39,26 @@ extern char** environ;
 namespace xvfbprogram {
 
 using Clock = std::chrono::steady_clock;
+
+// An Xvfb server of the test's own and the test's connection to it, which
+// hears the root window's events of rootEvents.
+struct OwnScreen {
+    XvfbServer server;
+    std::unique_ptr<Display, int (*)(Display*)> display{nullptr, XCloseDisplay};
+
+    // False, saying why, when the server did not start; else true with the
+    // connection open (display null when it could not be opened).
+    bool Start(int width, int height, int deadlineMs, long rootEvents, std::string& why) {
+        if (!server.Start(width, height, deadlineMs, why))
+            return false;
+        display.reset(XOpenDisplay(server.Display().c_str()));
+        if (Display* d = display.get()) {
+            XSelectInput(d, DefaultRootWindow(d), rootEvents);
+            XSync(d, False);
+        }
+        return true;
+    }
+};
 
 // A viewable window below w, down to depth levels, that wanted(window)
 // accepts, or 0.

@@ -106,15 +106,13 @@ struct Step {
 };
 
 void RunSession(bool withWindowManager) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
-    XSync(d, False);
     // The time for starting up, then for each step.
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
@@ -438,15 +436,13 @@ namespace {
 // pointer down onto "New" and a click there close it and replace the long
 // document by an empty one.
 TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(kScreenW, kScreenH, kDeadlineMs, why))
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | PropertyChangeMask);
-    XSync(d, False);
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
 
     TempDir dir;

@@ -191,15 +191,13 @@ void SaveScreen(Display* d, Window w, const std::string& name) {
 }
 
 TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
-    XvfbServer server;
+    OwnScreen xvfb;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
 
     TempDir dir;
     const std::string home = dir.File("home"), bin = dir.File("bin");
