@@ -37,6 +37,12 @@ constexpr u32 kRow = 0x82;
 constexpr u32 kRowEnd = 0x83;
 constexpr u32 kCell = 0x84;
 constexpr u32 kCellEnd = 0x85;
+
+// Whether the type is a tag of a table's or a frame's structure: text never
+// stands on it, and a walk looking for a paragraph or cell stops there.
+constexpr bool IsTableOrFrameTag(u32 type) {
+    return (type >= kTable && type <= kCellEnd) || type == kFrame || type == kFrameEnd;
+}
 }  // namespace BlQKType
 
 // Sizes a run of elements before it is written: [0] record bytes, [1] not

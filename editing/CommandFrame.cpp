@@ -42,24 +42,8 @@ bool CommandFrame::RequireInCellIfInTable(const Scroll_Iter& at, const char* cod
 bool CommandFrame::RequireInsideParagraph(const Scroll_Iter& at, const char* code) {
     u32 offset = 0;
     const BlQK* e = ElementAt(at, &offset);
-    bool ok = e != nullptr;
-    if (ok) {
-        switch (e->GetTypeCode()) {
-        case BlQKType::kParagr:
-        case BlQKType::kFrame:
-        case BlQKType::kFrameEnd:
-        case BlQKType::kTable:
-        case BlQKType::kTableEnd:
-        case BlQKType::kRow:
-        case BlQKType::kRowEnd:
-        case BlQKType::kCell:
-        case BlQKType::kCellEnd:
-            ok = false;
-            break;
-        default:
-            break;
-        }
-    }
+    const bool ok =
+        e != nullptr && e->GetTypeCode() != BlQKType::kParagr && !BlQKType::IsTableOrFrameTag(e->GetTypeCode());
     return Require(ok, code);
 }
 

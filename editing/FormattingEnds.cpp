@@ -19,21 +19,7 @@ namespace {
 
 bool Is(const BlQK* e, u32 type) { return e && e->GetTypeCode() == type; }
 
-bool IsTableTag(const BlQK* e) {
-    switch (e->GetTypeCode()) {
-    case BlQKType::kTable:
-    case BlQKType::kTableEnd:
-    case BlQKType::kRow:
-    case BlQKType::kRowEnd:
-    case BlQKType::kCell:
-    case BlQKType::kCellEnd:
-    case BlQKType::kFrame:
-    case BlQKType::kFrameEnd:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsTableTag(const BlQK* e) { return BlQKType::IsTableOrFrameTag(e->GetTypeCode()); }
 
 }  // namespace
 

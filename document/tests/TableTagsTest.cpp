@@ -295,4 +295,22 @@ TEST_F(TableTagsTest, ClonesAndFits) {
     EXPECT_EQ(offset, 0u);
 }
 
+// Text never stands on a table's or a frame's structure tags; every other
+// element kind (content, paragraph and style tags) is no such tag, and
+// neither are the codes just beside the two ranges.
+TEST(TableOrFrameTagTest, TheEightStructureTagsAndNothingElse) {
+    struct Case {
+        u32 type;
+        bool tag;
+    };
+    const Case cases[] = {
+        {0x80, true},  {0x81, true},  {0x82, true},  {0x83, true},  {0x84, true},  {0x85, true},
+        {0x50, true},  {0x51, true},  {0x10, false}, {0x11, false}, {0x20, false}, {0x21, false},
+        {0x22, false}, {0x52, false}, {0x53, false}, {0x54, false}, {0x4F, false}, {0x7F, false},
+        {0x86, false}, {0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlQKType::IsTableOrFrameTag(c.type), c.tag) << std::hex << c.type;
+}
+
 }  // namespace
