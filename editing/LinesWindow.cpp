@@ -1,7 +1,6 @@
 #include "editing/LinesWindow.h"
 
 #include "document/BlQK.h"
-#include "editing/RelayoutWindow.h"
 #include "view/IScrLine.h"
 #include "view/Scroll.h"
 
@@ -11,7 +10,7 @@ namespace {
 bool Holds(const IScrLine* line, u32 ordinal) { return ordinal < line->EndOrdinal() || !line->next; }
 
 bool StartsTextParagraph(const IScrLine* line) {
-    return !line->IsTable() && RelayoutWindow::StartsParagraph(line);
+    return !line->IsTable() && NotedLines::StartsParagraph(line);
 }
 
 }  // namespace
@@ -36,9 +35,7 @@ void LinesWindow::Note(Scroll* model, u32 from, u32 to, int moreParagraphs) {
             y -= line->Height();
         } while (line->IsTable());
     }
-    first_ = line;
-    origin_ = POINT{0, y};
-    start_ = ElemPos(line->startElement, line->startOffset);
+    NoteFirst(line, POINT{0, y});
 
     // The kept line: past the paragraph holding `to` and as many more.
     IScrLine* last = line;
@@ -47,25 +44,11 @@ void LinesWindow::Note(Scroll* model, u32 from, u32 to, int moreParagraphs) {
         lastY += last->Height();
         last = last->next;
     }
-    IScrLine* kept = last;
-    i32 keptY = lastY;
-    for (int toPass = 1 + moreParagraphs; kept;) {
-        keptY += kept->Height();
-        kept = kept->next;
-        if (kept && RelayoutWindow::StartsParagraph(kept) && --toPass == 0)
-            break;
-    }
-    kept_ = kept;
-    keptOrigin_ = POINT{0, keptY};
+    NoteKeptAfter(last, POINT{0, lastY}, moreParagraphs);
 }
 
 void LinesWindow::Relayout(Scroll* model) const {
     if (!first_ || !model)
         return;
-    ElemPos pos = start_;
-    // A line noted as starting at the end of an element starts at its
-    // successor once the element was split there.
-    if (pos.element && pos.offset != 0 && pos.offset >= pos.element->GetLength() && pos.element->next)
-        pos = ElemPos(pos.element->next, 0);
-    model->RelayoutReplacingLines(pos, first_, origin_, kept_, keptOrigin_);
+    ReplaceLines(model);
 }

@@ -11,13 +11,12 @@
 // the text line before it, which carries the style the table starts with.
 #pragma once
 
-#include "document/ElemPos.h"
+#include "editing/NotedLines.h"
 #include "win/types.h"
 
-class IScrLine;
 class Scroll;
 
-class LinesWindow {
+class LinesWindow : public NotedLines {
 public:
     // From the line holding `from` (one line earlier when that line does
     // not start a paragraph; a table line is begun at the text line before
@@ -26,14 +25,4 @@ public:
     void Note(Scroll* model, u32 from, u32 to, int moreParagraphs);
     // After the change, with the positions renumbered.
     void Relayout(Scroll* model) const;
-
-    IScrLine* FirstLine() const { return first_; }
-    IScrLine* KeptLine() const { return kept_; }
-
-private:
-    IScrLine* first_ = nullptr;
-    ElemPos start_;
-    POINT origin_{0, 0};
-    IScrLine* kept_ = nullptr;
-    POINT keptOrigin_{0, 0};
 };

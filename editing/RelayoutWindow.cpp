@@ -11,14 +11,6 @@
 #include "view/Scroll_Iter.h"
 #include "view/Table_Iter.h"
 
-bool RelayoutWindow::StartsParagraph(const IScrLine* line) {
-    if (!line)
-        return false;
-    if (line->IsTable())
-        return true;
-    return line->startElement && line->startOffset == 0 && line->startElement->GetTypeCode() == BlQKType::kParagr;
-}
-
 void RelayoutWindow::Note(const Scroll_Iter& at, u32 fromOrdinal, int linesBefore, int moreParagraphs) {
     IScrLine* line = nullptr;
     POINT origin = at.LineOrigin();
@@ -36,16 +28,7 @@ void RelayoutWindow::Note(const Scroll_Iter& at, u32 fromOrdinal, int linesBefor
     Requirement(line != nullptr && !line->IsTable(), "RWn0");
     // The kept line: the first line starting a paragraph (or a table) after
     // the position's paragraph and as many more.
-    IScrLine* kept = line;
-    POINT keptOrigin = origin;
-    for (int toPass = 1 + moreParagraphs; kept;) {
-        keptOrigin.y += kept->Height();
-        kept = kept->next;
-        if (kept && StartsParagraph(kept) && --toPass == 0)
-            break;
-    }
-    kept_ = kept;
-    keptOrigin_ = keptOrigin;
+    NoteKeptAfter(line, origin, moreParagraphs);
     // The first line: back over lines of the same paragraph to the one
     // holding fromOrdinal, then as many more as asked.
     auto stepBack = [&] {
@@ -59,9 +42,7 @@ void RelayoutWindow::Note(const Scroll_Iter& at, u32 fromOrdinal, int linesBefor
     }
     for (int n = linesBefore; n > 0 && stepBack(); --n) {
     }
-    first_ = line;
-    origin_ = origin;
-    start_ = line ? ElemPos(line->startElement, line->startOffset) : ElemPos();
+    NoteFirst(line, origin);
 }
 
 void RelayoutWindow::NoteInsertion(const Scroll_Iter& at, bool flowBack, bool splits) {
@@ -84,15 +65,11 @@ void RelayoutWindow::NoteInsertionAndSplit(Scroll_Iter& at, bool flowBack) {
 void RelayoutWindow::Relayout(Scroll* model, u32 ordinal) {
     if (!first_ || !model)
         return;
-    ElemPos pos = start_;
-    // A line noted as starting at the end of an element starts at its
-    // successor once the element was split there.
-    if (pos.element && pos.offset != 0 && pos.offset >= pos.element->GetLength() && pos.element->next)
-        pos = ElemPos(pos.element->next, 0);
     if (!cell_) {
-        model->RelayoutReplacingLines(pos, first_, origin_, kept_, keptOrigin_);
+        ReplaceLines(model);
         return;
     }
+    ElemPos pos = StartAfterChange();
     auto* first = static_cast<ScrLine*>(first_);
     auto* kept = static_cast<ScrLine*>(kept_);
     POINT point = origin_;

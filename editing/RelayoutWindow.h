@@ -10,15 +10,14 @@
 // join (fromOrdinal below).
 #pragma once
 
-#include "document/ElemPos.h"
+#include "editing/NotedLines.h"
 #include "win/types.h"
 
-class IScrLine;
 class Scroll;
 class ScrollS;
 class Scroll_Iter;
 
-class RelayoutWindow {
+class RelayoutWindow : public NotedLines {
 public:
     // From the line holding fromOrdinal (at or before at's line, inside
     // at's paragraph) and `linesBefore` lines more of that paragraph, up to
@@ -42,18 +41,8 @@ public:
     void Relayout(Scroll* model, u32 ordinal);
 
     bool InCell() const { return cell_ != nullptr; }
-    IScrLine* FirstLine() const { return first_; }
-    IScrLine* KeptLine() const { return kept_; }
-
-    // Whether a line starts a paragraph (or is a table).
-    static bool StartsParagraph(const IScrLine* line);
 
 private:
-    IScrLine* first_ = nullptr;
-    ElemPos start_;
-    POINT origin_{0, 0};
-    IScrLine* kept_ = nullptr;
-    POINT keptOrigin_{0, 0};
     ScrollS* cell_ = nullptr;
     i32 cellHeight_ = 0;
     bool cellTopAligned_ = true;
