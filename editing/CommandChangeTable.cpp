@@ -37,7 +37,7 @@ bool CommandChangeTable::Swap(ICommandContext* context, bool undo) {
         f.model->RecomputeExtent();
         f.model->InvalidateInViews(Rectl(0, place.origin.y, kFar, place.origin.y + kFar));
     } else {
-        RelayoutTable(f.model, place.line, place.origin);
+        place.Relayout(f.model);
     }
     props_ = old;
     f.PlaceCaret(ordinal_);

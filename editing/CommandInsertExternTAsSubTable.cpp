@@ -60,7 +60,7 @@ bool CommandInsertExternTAsSubTable::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* target = place.at.InCell() ? place.CellTag() : nullptr;
+    BlQKTagTableCell* target = place.CellTagIfInCell();
     if (!f.Require(place.Found() && target != nullptr, "CIETAST1"))
         return f.Refuse();
     if (!f.Require(fragment_ && FragmentShape::IsOneTable(*fragment_), "CIETAST2"))
@@ -79,9 +79,8 @@ bool CommandInsertExternTAsSubTable::Do(ICommandContext* context) {
 
     f.document->MoveCellContentsToList(saved_, target, columns, rows);
     MoveCellContentsAcross(*f.document, target, *fragment_, source, columns, rows);
-    place.table->UpdatePositionsFrom();
     fragment_->first->UpdatePositionsFrom();
-    RelayoutTable(f.model, place.line, place.origin);
+    place.RenumberAndRelayout(f.model);
     owned_ = true;
     f.PlaceCaret(ordinal_);
     return true;
@@ -90,7 +89,7 @@ bool CommandInsertExternTAsSubTable::Do(ICommandContext* context) {
 void CommandInsertExternTAsSubTable::Undo(ICommandContext* context) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* target = place.at.InCell() ? place.CellTag() : nullptr;
+    BlQKTagTableCell* target = place.CellTagIfInCell();
     BlQKTagTableCell* source = fragment_ && FragmentShape::IsOneTable(*fragment_) ? FirstCellOf(*fragment_) : nullptr;
     if (!f.Require(place.Found() && target != nullptr, "CIETASTu1") ||
         !f.Require(fragment_ && FragmentShape::IsOneTable(*fragment_), "CIETASTu2") ||
@@ -101,9 +100,8 @@ void CommandInsertExternTAsSubTable::Undo(ICommandContext* context) {
     MoveCellContentsAcross(*fragment_, source, *f.document, target, columns_, rows_);
     f.document->RestoreCellContentsFromList(saved_, target, columns_, rows_);
     Requirement(saved_.IsEmpty(), "CIETASTu3");
-    place.table->UpdatePositionsFrom();
     fragment_->first->UpdatePositionsFrom();
-    RelayoutTable(f.model, place.line, place.origin);
+    place.RenumberAndRelayout(f.model);
     f.PlaceCaret(ordinal_);
     f.CheckStamp(stamp_, "gSCI_26");
 }

@@ -38,7 +38,7 @@ bool CommandMoveTableVertBorder::Apply(ICommandContext* context, bool undo) {
         bounded_ = true;
     }
     place.table->SetColumnWidth(column, undo ? old - change_ : old + change_);
-    RelayoutTable(f.model, place.line, place.origin);
+    place.Relayout(f.model);
     f.PlaceCaret(caret_);
     if (undo)
         f.CheckStamp(stamp_, "gSCI_38");

@@ -13,7 +13,7 @@ bool CommandSplitCell::Do(ICommandContext* context) {
     CommandFrame f(context);
     const u32 ordinal = placed_ ? ordinal_ : f.model->caret.Ordinal();
     TablePlace place = FindTable(f, ordinal);
-    BlQKTagTableCell* cell = place.at.InCell() ? place.CellTag() : nullptr;
+    BlQKTagTableCell* cell = place.CellTagIfInCell();
     if (!f.Require(place.Found() && cell != nullptr, "CSCrr0"))
         return f.Refuse();
     if (cell->extraColumns <= 0 && cell->extraRows <= 0)
@@ -23,8 +23,7 @@ bool CommandSplitCell::Do(ICommandContext* context) {
     columns_ = i16(cell->extraColumns + 1);
     rows_ = i16(cell->extraRows + 1);
     place.line->SplitCell(cell->column, cell->row, f.document);
-    place.table->UpdatePositionsFrom();
-    RelayoutTable(f.model, place.line, place.origin);
+    place.RenumberAndRelayout(f.model);
     f.PlaceCaret(ordinal_);
     return true;
 }
@@ -32,15 +31,14 @@ bool CommandSplitCell::Do(ICommandContext* context) {
 void CommandSplitCell::Undo(ICommandContext* context) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* cell = place.at.InCell() ? place.CellTag() : nullptr;
+    BlQKTagTableCell* cell = place.CellTagIfInCell();
     if (!f.Require(place.Found() && cell != nullptr && cell->extraColumns == 0 && cell->extraRows == 0, "CSCru0")) {
         f.Refuse();
         return;
     }
     place.line->RecombineSplitCell(cell->column, cell->row, i16(cell->column + columns_), i16(cell->row + rows_),
                                    f.document);
-    place.table->UpdatePositionsFrom();
-    RelayoutTable(f.model, place.line, place.origin);
+    place.RenumberAndRelayout(f.model);
     f.PlaceCaret(ordinal_);
     f.CheckStamp(stamp_, "gSCI_44");
 }

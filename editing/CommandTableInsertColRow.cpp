@@ -24,7 +24,7 @@ void CommandTableInsertColRow::Undo(ICommandContext* context) { Change(context, 
 bool CommandTableInsertColRow::Change(ICommandContext* context, bool insert) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, caret_);
-    BlQKTagTableCell* cell = place.at.InCell() ? place.CellTag() : nullptr;
+    BlQKTagTableCell* cell = place.CellTagIfInCell();
     if (!f.Require(place.Found() && cell != nullptr, insert ? "CTICRr0" : "CTICRu1"))
         return f.Refuse();
     if (insert && (left_ + right_ + above_ + below_ == 0 || place.table->Columns() + left_ + right_ > kMostLines ||
@@ -41,8 +41,7 @@ bool CommandTableInsertColRow::Change(ICommandContext* context, bool insert) {
     else
         place.line->RemoveInsertedColumnsAndRows(f.document, i16(left_), firstColumn, lastColumn, i16(right_),
                                                  i16(above_), firstRow, lastRow, i16(below_));
-    place.table->UpdatePositionsFrom();
-    RelayoutTable(f.model, place.line, place.origin);
+    place.RenumberAndRelayout(f.model);
     caret_ = element->position + offset;
     f.PlaceCaret(caret_);
     if (!insert)

@@ -35,6 +35,8 @@ BlQKTagTableCell* TablePlace::CellTag() const {
     return e ? e->cell : nullptr;
 }
 
+BlQKTagTableCell* TablePlace::CellTagIfInCell() const { return at.InCell() ? CellTag() : nullptr; }
+
 TablePlace FindTable(const CommandFrame& f, u32 ordinal) {
     TablePlace p(f.At(ordinal));
     if (const Table_Iter* t = p.at.TableIter()) {
@@ -53,10 +55,15 @@ TablePlace FindTableAfterTag(const CommandFrame& f, u32 ordinal, const char* cod
     return p;
 }
 
-void RelayoutTable(Scroll* model, ScrTable* line, POINT origin) {
+void TablePlace::RenumberAndRelayout(Scroll* model) const {
+    table->UpdatePositionsFrom();
+    Relayout(model);
+}
+
+void TablePlace::Relayout(Scroll* model) const {
     if (!model || !line || !line->Table())
         return;
-    BlQKTagTable* table = line->Table();
+    BlQKTagTable* tag = line->Table();
     // The character style the layout carries into the table: the one after
     // the line before it.
     IScrLine* before = line->prev;
@@ -79,7 +86,7 @@ void RelayoutTable(Scroll* model, ScrTable* line, POINT origin) {
         model->UnlinkLine(l);
         l = following;
     }
-    ElemPos pos(table, 0);
+    ElemPos pos(tag, 0);
     POINT point = origin;
     model->RelayoutRange(&pos, &point, kept, kept ? &keptOrigin : nullptr, &running);
     model->RecomputeExtent();

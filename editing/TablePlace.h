@@ -31,6 +31,14 @@ struct TablePlace {
     // cell), or null.
     ScreenCell* Cell() const;
     BlQKTagTableCell* CellTag() const;
+    // CellTag() when `at` stands inside a cell, else null.
+    BlQKTagTableCell* CellTagIfInCell() const;
+
+    // Lays the table line out again from its table tag (see above).
+    void Relayout(Scroll* model) const;
+    // After a change to the table's chain: the positions renumbered from the
+    // table tag on, and the table laid out again.
+    void RenumberAndRelayout(Scroll* model) const;
 
     Scroll_Iter at;
     ScrTable* line = nullptr;
@@ -46,6 +54,3 @@ TablePlace FindTable(const CommandFrame& f, u32 ordinal);
 // The table whose tag stands just before the ordinal (the ordinal of its
 // first row tag); reports `code` and answers a place not Found() otherwise.
 TablePlace FindTableAfterTag(const CommandFrame& f, u32 ordinal, const char* code);
-
-// Lays the table line out again from its table tag (see above).
-void RelayoutTable(Scroll* model, ScrTable* line, POINT origin);
