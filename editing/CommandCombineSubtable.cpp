@@ -82,8 +82,7 @@ bool CommandCombineSubtable::Do(ICommandContext* context) {
     rows_ = i16(r2 - r1);
     line.CombineCells(&cells_, c1, r1, c2, r2, f.document);
     collapsed_.CollapseCovered(*f.document, line, c1, r1, c2, r2);
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(begin_ + 2);
+    place.RenewAndPlaceCaret(f, begin_ + 2);
     return true;
 }
 
@@ -104,7 +103,6 @@ void CommandCombineSubtable::Undo(ICommandContext* context) {
     place.line->BuildTableGrid(f.document, &running);
     place.line->UncombineCells(&cells_, c1, r1, i16(c1 + columns_), i16(r1 + rows_), f.document);
     Requirement(cells_.IsEmpty(), "CCSru2");
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(begin_ + 2);
+    place.RenewAndPlaceCaret(f, begin_ + 2);
     f.CheckStamp(stamp_, "gSCI_14");
 }

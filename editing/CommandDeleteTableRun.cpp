@@ -42,8 +42,7 @@ bool CommandDeleteTableRun<Save>::Do(ICommandContext* context) {
     if (first_ < 0 || first_ > last_ || last_ >= count || last_ - first_ + 1 >= count)
         return f.Refuse();
     save_.Cut(*f.document, *place.line, first_, last_);
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(table_ + 3);
+    place.RenewAndPlaceCaret(f, table_ + 3);
     return true;
 }
 
@@ -57,8 +56,7 @@ void CommandDeleteTableRun<Save>::Undo(ICommandContext* context) {
         return;
     }
     save_.Restore(*f.document, *place.line);
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(table_ + 3);
+    place.RenewAndPlaceCaret(f, table_ + 3);
     f.CheckStamp(stamp_, axis.stamp);
 }
 

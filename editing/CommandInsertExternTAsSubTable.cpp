@@ -60,8 +60,8 @@ bool CommandInsertExternTAsSubTable::Do(ICommandContext* context) {
     stamp_ = CommandFrame::Stamp(context);
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* target = place.CellTagIfInCell();
-    if (!f.Require(place.Found() && target != nullptr, "CIETAST1"))
+    BlQKTagTableCell* target = place.RequireCell("CIETAST1");
+    if (!target)
         return f.Refuse();
     if (!f.Require(fragment_ && FragmentShape::IsOneTable(*fragment_), "CIETAST2"))
         return f.Refuse();
@@ -80,18 +80,17 @@ bool CommandInsertExternTAsSubTable::Do(ICommandContext* context) {
     f.document->MoveCellContentsToList(saved_, target, columns, rows);
     MoveCellContentsAcross(*f.document, target, *fragment_, source, columns, rows);
     fragment_->first->UpdatePositionsFrom();
-    place.RenumberAndRelayout(f.model);
     owned_ = true;
-    f.PlaceCaret(ordinal_);
+    place.RenewAndPlaceCaret(f, ordinal_);
     return true;
 }
 
 void CommandInsertExternTAsSubTable::Undo(ICommandContext* context) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* target = place.CellTagIfInCell();
+    BlQKTagTableCell* target = place.RequireCell("CIETASTu1");
     BlQKTagTableCell* source = fragment_ && FragmentShape::IsOneTable(*fragment_) ? FirstCellOf(*fragment_) : nullptr;
-    if (!f.Require(place.Found() && target != nullptr, "CIETASTu1") ||
+    if (!target ||
         !f.Require(fragment_ && FragmentShape::IsOneTable(*fragment_), "CIETASTu2") ||
         !f.Require(source != nullptr, "CIETAST3")) {
         f.Refuse();
@@ -101,7 +100,6 @@ void CommandInsertExternTAsSubTable::Undo(ICommandContext* context) {
     f.document->RestoreCellContentsFromList(saved_, target, columns_, rows_);
     Requirement(saved_.IsEmpty(), "CIETASTu3");
     fragment_->first->UpdatePositionsFrom();
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(ordinal_);
+    place.RenewAndPlaceCaret(f, ordinal_);
     f.CheckStamp(stamp_, "gSCI_26");
 }

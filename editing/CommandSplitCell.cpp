@@ -13,8 +13,8 @@ bool CommandSplitCell::Do(ICommandContext* context) {
     CommandFrame f(context);
     const u32 ordinal = placed_ ? ordinal_ : f.model->caret.Ordinal();
     TablePlace place = FindTable(f, ordinal);
-    BlQKTagTableCell* cell = place.CellTagIfInCell();
-    if (!f.Require(place.Found() && cell != nullptr, "CSCrr0"))
+    BlQKTagTableCell* cell = place.RequireCell("CSCrr0");
+    if (!cell)
         return f.Refuse();
     if (cell->extraColumns <= 0 && cell->extraRows <= 0)
         return f.Refuse();
@@ -23,22 +23,20 @@ bool CommandSplitCell::Do(ICommandContext* context) {
     columns_ = i16(cell->extraColumns + 1);
     rows_ = i16(cell->extraRows + 1);
     place.line->SplitCell(cell->column, cell->row, f.document);
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(ordinal_);
+    place.RenewAndPlaceCaret(f, ordinal_);
     return true;
 }
 
 void CommandSplitCell::Undo(ICommandContext* context) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, ordinal_);
-    BlQKTagTableCell* cell = place.CellTagIfInCell();
-    if (!f.Require(place.Found() && cell != nullptr && cell->extraColumns == 0 && cell->extraRows == 0, "CSCru0")) {
+    BlQKTagTableCell* cell = place.RequireCell("CSCru0");
+    if (!cell || !f.Require(cell->extraColumns == 0 && cell->extraRows == 0, "CSCru0")) {
         f.Refuse();
         return;
     }
     place.line->RecombineSplitCell(cell->column, cell->row, i16(cell->column + columns_), i16(cell->row + rows_),
                                    f.document);
-    place.RenumberAndRelayout(f.model);
-    f.PlaceCaret(ordinal_);
+    place.RenewAndPlaceCaret(f, ordinal_);
     f.CheckStamp(stamp_, "gSCI_44");
 }

@@ -24,8 +24,8 @@ void CommandTableInsertColRow::Undo(ICommandContext* context) { Change(context, 
 bool CommandTableInsertColRow::Change(ICommandContext* context, bool insert) {
     CommandFrame f(context);
     TablePlace place = FindTable(f, caret_);
-    BlQKTagTableCell* cell = place.CellTagIfInCell();
-    if (!f.Require(place.Found() && cell != nullptr, insert ? "CTICRr0" : "CTICRu1"))
+    BlQKTagTableCell* cell = place.RequireCell(insert ? "CTICRr0" : "CTICRu1");
+    if (!cell)
         return f.Refuse();
     if (insert && (left_ + right_ + above_ + below_ == 0 || place.table->Columns() + left_ + right_ > kMostLines ||
                    place.table->Rows() + above_ + below_ > kMostLines))
@@ -41,8 +41,9 @@ bool CommandTableInsertColRow::Change(ICommandContext* context, bool insert) {
     else
         place.line->RemoveInsertedColumnsAndRows(f.document, i16(left_), firstColumn, lastColumn, i16(right_),
                                                  i16(above_), firstRow, lastRow, i16(below_));
-    place.RenumberAndRelayout(f.model);
+    place.table->UpdatePositionsFrom();
     caret_ = element->position + offset;
+    place.Relayout(f.model);
     f.PlaceCaret(caret_);
     if (!insert)
         f.CheckStamp(stamp_, "gSCI_45");

@@ -35,7 +35,11 @@ BlQKTagTableCell* TablePlace::CellTag() const {
     return e ? e->cell : nullptr;
 }
 
-BlQKTagTableCell* TablePlace::CellTagIfInCell() const { return at.InCell() ? CellTag() : nullptr; }
+BlQKTagTableCell* TablePlace::RequireCell(const char* code) const {
+    BlQKTagTableCell* cell = Found() && at.InCell() ? CellTag() : nullptr;
+    CommandFrame::Require(cell != nullptr, code);
+    return cell;
+}
 
 TablePlace FindTable(const CommandFrame& f, u32 ordinal) {
     TablePlace p(f.At(ordinal));
@@ -55,9 +59,10 @@ TablePlace FindTableAfterTag(const CommandFrame& f, u32 ordinal, const char* cod
     return p;
 }
 
-void TablePlace::RenumberAndRelayout(Scroll* model) const {
+void TablePlace::RenewAndPlaceCaret(CommandFrame& f, u32 caret) const {
     table->UpdatePositionsFrom();
-    Relayout(model);
+    Relayout(f.model);
+    f.PlaceCaret(caret);
 }
 
 void TablePlace::Relayout(Scroll* model) const {

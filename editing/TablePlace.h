@@ -31,14 +31,15 @@ struct TablePlace {
     // cell), or null.
     ScreenCell* Cell() const;
     BlQKTagTableCell* CellTag() const;
-    // CellTag() when `at` stands inside a cell, else null.
-    BlQKTagTableCell* CellTagIfInCell() const;
+    // The cell tag `at` stands in, when the table is found and `at` lies
+    // inside a cell; null otherwise, reported as `code`.
+    BlQKTagTableCell* RequireCell(const char* code) const;
 
     // Lays the table line out again from its table tag (see above).
     void Relayout(Scroll* model) const;
     // After a change to the table's chain: the positions renumbered from the
-    // table tag on, and the table laid out again.
-    void RenumberAndRelayout(Scroll* model) const;
+    // table tag on, the table laid out again, and the caret put at `caret`.
+    void RenewAndPlaceCaret(CommandFrame& f, u32 caret) const;
 
     Scroll_Iter at;
     ScrTable* line = nullptr;
