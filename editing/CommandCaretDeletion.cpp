@@ -171,37 +171,18 @@ bool CommandCaretDeletion::Do(ICommandContext* context) {
     addedPost_ = run.addPost ? 1 : 0;
     if (run.addPost)
         f.document->InsertBefore(new BlQKTagStylePostA(run.postStyle), after);
-    ordinal_ = before->position + before->GetLength();
-    f.document->JoinWithNext(before);
-    f.Renumber();
-    w.Relayout(f.model, ordinal_);
+    ordinal_ = CloseGap(f, w, before);
     f.PlaceCaret(ordinal_);
     return true;
 }
 
 void CommandCaretDeletion::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    Scroll_Iter at = f.At(ordinal_);
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
-    const bool postThere = !addedPost_ || (k == 0 && TypeOf(e) == BlQKType::kStylePost);
-    if (!CommandFrame::Require(e && !removed_.IsEmpty() && postThere && (k == 0 || TypeOf(e) == BlQKType::kWord),
-                               UndoCode())) {
+    RelayoutWindow w;
+    BlQK* e = ReopenGap(f, w, ordinal_, addedPost_ != 0, !removed_.IsEmpty(), UndoCode());
+    if (!e) {
         f.Refuse();
         return;
-    }
-    RelayoutWindow w;
-    // From the line before the one holding the element at the gap: the head
-    // of a word split there may fit on it.
-    w.Note(at, k > 0 ? e->position : (e->prev ? e->prev->position : ordinal_), 1);
-    if (k > 0) {
-        f.document->SplitElement(e, k);
-        e = e->next;
-    }
-    if (addedPost_) {
-        BlQK* post = e;
-        e = e->next;
-        f.document->UnlinkAndDelete(post);
     }
     BlQK* before = e->prev;
     u32 restored = 0;

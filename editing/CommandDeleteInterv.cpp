@@ -43,38 +43,23 @@ bool CommandDeleteInterv::Do(ICommandContext* context) {
     BlQK* firstElement = SplitAt(*f.document, bElement, bk);
     BlQK* before = firstElement->prev;
     f.document->MoveRangeKeepingStyle(fragment_, firstElement, styleBegin, endElement, styleEnd);
-    start_ = before->position + before->GetLength();
+    const bool addedPost = endElement->prev != before;
+    start_ = CloseGap(f, w, before);
     // After the style post put before the end element, when there is one.
-    afterGap_ = endElement->prev == before ? start_ : start_ + 1;
-    f.document->JoinWithNext(before);
-    f.Renumber();
-    w.Relayout(f.model, start_);
+    afterGap_ = addedPost ? start_ + 1 : start_;
     f.PlaceCaret(CaretAfterDo());
     return true;
 }
 
 void CommandDeleteInterv::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    Scroll_Iter at = f.At(start_);
-    u32 k = 0;
-    BlQK* e = CommandFrame::ElementAt(at, &k);
+    RelayoutWindow w;
     const bool addedPost = afterGap_ != start_;
-    const bool ok = e && !fragment_.IsEmpty() &&
-                    (addedPost ? k == 0 && TypeOf(e) == BlQKType::kStylePost && afterGap_ == start_ + 1
-                               : k == 0 || TypeOf(e) == BlQKType::kWord);
-    if (!CommandFrame::Require(ok, "CMCITTu0")) {
+    const bool ready = !fragment_.IsEmpty() && (!addedPost || afterGap_ == start_ + 1);
+    BlQK* endElement = ReopenGap(f, w, start_, addedPost, ready, "CMCITTu0");
+    if (!endElement) {
         f.Refuse();
         return;
-    }
-    RelayoutWindow w;
-    // From the line before the one holding the element at the gap: the head
-    // of a word split there may fit on it.
-    w.Note(at, k > 0 ? e->position : (e->prev ? e->prev->position : start_), 1);
-    BlQK* endElement = SplitAt(*f.document, e, k);
-    if (addedPost) {
-        BlQK* post = endElement;
-        endElement = endElement->next;
-        f.document->DeleteRange(post, endElement);
     }
     BlQK* before = endElement->prev;
     BlQK* lastRestored = fragment_.last;

@@ -6,8 +6,10 @@
 #include "document/BlQK.h"
 #include "win/types.h"
 
+class CommandFrame;
 class DataQK;
 class IScrLine;
+class RelayoutWindow;
 class Scroll_Iter;
 
 namespace DeletionHelpers {
@@ -32,5 +34,19 @@ int ParagraphStartsBetween(const IScrLine* from, const IScrLine* to);
 // The line a position stands on: its cell's line inside a cell, else its
 // screen line (a table line on a table).
 IScrLine* LineOf(const Scroll_Iter& at);
+
+// Do's last steps once a run is out of the chain after `before`: the
+// elements on both sides of the gap joined, the positions renumbered and
+// the lines noted in w laid out again. The gap's ordinal.
+u32 CloseGap(CommandFrame& f, RelayoutWindow& w, BlQK* before);
+// Undo's first steps where a deleted run goes back into the gap at
+// `ordinal`: the element there must start at the gap or be a word holding
+// it, or, with `addedPost`, be the style post Do put there; `ready` says
+// the command still holds what goes back. The lines are noted in w from
+// the line before the one holding that element (the head of a word split
+// there may fit on it), the word is split at the gap and the post taken
+// out. The element the run goes back before, or null (reported as `code`,
+// nothing changed).
+BlQK* ReopenGap(CommandFrame& f, RelayoutWindow& w, u32 ordinal, bool addedPost, bool ready, const char* code);
 
 }  // namespace DeletionHelpers

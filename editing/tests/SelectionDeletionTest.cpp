@@ -150,4 +150,57 @@ TEST_F(SelectionDeletionTest, EachKindOfSelectionGoesAndUndoGivesItBack) {
     }
 }
 
+// Where Do added a style post at the gap to keep the text after it in its
+// look, Undo puts the run back only while that post stands there. With the
+// post taken out behind the command's back, Undo refuses with the
+// command's code and leaves the document as it is.
+TEST_F(SelectionDeletionTest, UndoRefusesWhereTheStylePostDoAddedIsGone) {
+    const CharStyle bold = world.TestFace(12, 1);
+    struct Case {
+        const char* name;
+        std::function<void(DocumentBuilder&)> build;
+        // The selection's ends, or (equal ends) the caret for a backspace.
+        std::function<std::pair<u32, u32>(SelectionDeletionTest&)> ends;
+        const char* shapeAfterDo;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"a selection across two styles",
+         [&](DocumentBuilder& b) { b.Paragraph(), b.Text("ab"), b.StylePost(bold), b.Text("cd"), b.ParagraphEnd(); },
+         [](auto& t) { return std::make_pair(t.Word("ab", 1), t.Word("cd", 1)); }, "P a S d /P", "CMCITTu0"},
+        {"a backspace joining a bold paragraph",
+         [&](DocumentBuilder& b) {
+             b.Paragraph(), b.Text("ab"), b.ParagraphEnd();
+             b.Paragraph(bold, StyleParagr()), b.Text("cd"), b.ParagraphEnd();
+         },
+         [](auto& t) { return std::make_pair(t.Word("cd"), t.Word("cd")); }, "P ab S cd /P", "CBu0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        build.Frame();
+        c.build(build);
+        Show();
+        const auto [begin, end] = c.ends(*this);
+        if (begin == end)
+            PlaceCaret(begin);
+        else
+            Select(begin, end);
+        ASSERT_TRUE(Model().DeleteBackward());
+        ASSERT_EQ(Shape(), c.shapeAfterDo);
+        PlaceCaret(Word(begin == end ? "ab" : "a"));
+        doc.UnlinkAndDelete(Find(BlQKType::kStylePost));
+        doc.first->UpdatePositionsFrom();
+        context->LayOut();
+        PlaceCaret(Word(begin == end ? "ab" : "a"));
+        const std::string spoiled = Records();
+        ASSERT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+        context->Undo();
+        EXPECT_EQ(Records(), spoiled);
+        EXPECT_EQ(requirements.Codes(), std::vector<std::string>{c.code});
+        EXPECT_TRUE(LinesAsFresh());
+        requirements.Clear();
+    }
+}
+
 }  // namespace
