@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editing/CommandDeleteTableRun.h"
-#include "editing/TableColumnsSave.h"
+#include "editing/TableAxisSave.h"
 #include "win/types.h"
 
 class CommandDeleteTableColumns : public CommandDeleteTableRun<TableColumnsSave> {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editing/CommandDeleteTableRun.h"
-#include "editing/TableRowsSave.h"
+#include "editing/TableAxisSave.h"
 #include "win/types.h"
 
 class CommandDeleteTableRows : public CommandDeleteTableRun<TableRowsSave> {

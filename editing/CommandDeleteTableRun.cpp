@@ -4,9 +4,8 @@
 #include "document/DataQK.h"
 #include "editing/CommandFrame.h"
 #include "editing/ICommandContext.h"
-#include "editing/TableColumnsSave.h"
+#include "editing/TableAxisSave.h"
 #include "editing/TablePlace.h"
-#include "editing/TableRowsSave.h"
 #include "view/ScrTable.h"
 
 namespace {

@@ -7,8 +7,7 @@
 #pragma once
 
 #include "editing/ICommand.h"
-#include "editing/TableColumnsSave.h"
-#include "editing/TableRowsSave.h"
+#include "editing/TableAxisSave.h"
 #include "win/types.h"
 
 template <class Save>
