@@ -7,10 +7,6 @@
 #include "editing/RelayoutWindow.h"
 #include "view/Scroll.h"
 
-u32 CommandPutAtCaret::PlaceFor(const CommandFrame& f) const {
-    return placed_ ? ordinal_ : f.model->caret.Ordinal();
-}
-
 void CommandPutAtCaret::Undo(ICommandContext* context) {
     CommandFrame f(context);
     Scroll_Iter at = f.At(ordinal_);
@@ -33,14 +29,24 @@ void CommandPutAtCaret::Undo(ICommandContext* context) {
     f.CheckStamp(stamp_, StampCode());
 }
 
-BlQK* CommandPutAtCaret::OpenAt(RelayoutWindow& w, Scroll_Iter& at) {
-    w.NoteInsertionAndSplit(at, true);
-    return CommandFrame::ElementAt(at, nullptr);
-}
-
-bool CommandPutAtCaret::Put(CommandFrame& f, RelayoutWindow& w, BlQK* before) const {
+bool CommandPutAtCaret::Do(ICommandContext* context) {
+    stamp_ = CommandFrame::Stamp(context);
+    CommandFrame f(context);
+    const u32 ordinal = placed_ ? ordinal_ : f.model->caret.Ordinal();
+    Scroll_Iter at = f.At(ordinal);
+    const PlaceCodes codes = DoCodes();
+    if (!Ready() || !f.RequireInCellIfInTable(at, codes.inCell) ||
+        !f.RequireInsideParagraph(at, codes.insideParagraph) || !Prepare(at))
+        return f.Refuse();
+    ordinal_ = ordinal;
+    placed_ = true;
+    RelayoutWindow window;
+    window.NoteInsertionAndSplit(at, true);
+    BlQK* e = CommandFrame::ElementAt(at, nullptr);
+    BlQK* before = e->prev;
+    PutBefore(*f.document, e);
     before->UpdatePositionsFrom();
-    w.Relayout(f.model, ordinal_ + 1);
+    window.Relayout(f.model, ordinal_ + 1);
     f.PlaceCaret(ordinal_ + 1);
     return true;
 }

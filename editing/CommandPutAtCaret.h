@@ -1,7 +1,9 @@
 // What the commands that put elements at the caret share: the first Do takes
 // the caret's ordinal (unless one was given), later ones put at the same
-// place. Undo finds what Do put at the ordinal (Holds), takes it out
-// (TakeOut), and joins the words on both sides again.
+// place, which must lie in a cell when in a table and inside a paragraph;
+// a word there is split and what the command puts goes in (PutBefore), the
+// caret after it. Undo finds what Do put at the ordinal (Holds), takes it
+// out (TakeOut), and joins the words on both sides again.
 #pragma once
 
 #include "editing/ICommand.h"
@@ -9,11 +11,12 @@
 
 class BlQK;
 class CommandFrame;
-class RelayoutWindow;
+class DataQK;
 class Scroll_Iter;
 
 class CommandPutAtCaret : public ICommand {
 public:
+    bool Do(ICommandContext* context) final;
     void Undo(ICommandContext* context) final;
 
     u32 Ordinal() const { return ordinal_; }
@@ -22,14 +25,20 @@ protected:
     CommandPutAtCaret() = default;
     explicit CommandPutAtCaret(u32 ordinal) : ordinal_(ordinal), placed_(true) {}
 
-    // Where Do puts: the ordinal given or taken, else the caret's.
-    u32 PlaceFor(const CommandFrame& f) const;
-    // Do's step before the change: the lines noted, a word at the place
-    // split; the element to put before.
-    static BlQK* OpenAt(RelayoutWindow& w, Scroll_Iter& at);
-    // Do's last steps, with the elements put after `before`: positions
-    // renumbered, lines laid out again, the caret after what was put.
-    bool Put(CommandFrame& f, RelayoutWindow& w, BlQK* before) const;
+    // Do's requirement codes: the place stands in a table outside a cell;
+    // the place is not inside a paragraph.
+    struct PlaceCodes {
+        const char* inCell;
+        const char* insideParagraph;
+    };
+    virtual PlaceCodes DoCodes() const = 0;
+    // Do's checks, each reporting its own requirement: before the place's,
+    // that the command holds what it puts; after them, with the place
+    // allowed, what goes in made ready. False refuses.
+    virtual bool Ready() const { return true; }
+    virtual bool Prepare(const Scroll_Iter&) { return true; }
+    // Puts what Do puts before e.
+    virtual void PutBefore(DataQK& document, BlQK* e) = 0;
 
     // Whether e (at the ordinal) starts what Do put.
     virtual bool Holds(const BlQK* e) const = 0;

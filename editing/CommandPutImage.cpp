@@ -13,22 +13,11 @@ CommandPutImage::CommandPutImage(BlQK_Image* picture, u32 ordinal) : CommandPutA
 
 CommandPutImage::~CommandPutImage() { delete picture_; }
 
-bool CommandPutImage::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const u32 ordinal = PlaceFor(f);
-    Scroll_Iter at = f.At(ordinal);
-    if (!f.Require(picture_ != nullptr, "CPIr0") || !f.RequireInCellIfInTable(at, "CPUCr1") ||
-        !f.RequireInsideParagraph(at, "CPIr2"))
-        return f.Refuse();
-    ordinal_ = ordinal;
-    placed_ = true;
-    RelayoutWindow window;
-    BlQK* e = OpenAt(window, at);
-    BlQK* before = e->prev;
-    f.document->InsertBefore(picture_, e);
+bool CommandPutImage::Ready() const { return CommandFrame::Require(picture_ != nullptr, "CPIr0"); }
+
+void CommandPutImage::PutBefore(DataQK& document, BlQK* e) {
+    document.InsertBefore(picture_, e);
     picture_ = nullptr;
-    return Put(f, window, before);
 }
 
 bool CommandPutImage::Holds(const BlQK* e) const { return e && e->GetTypeCode() == BlQKType::kImage; }

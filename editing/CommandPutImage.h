@@ -19,12 +19,13 @@ public:
     CommandPutImage(const CommandPutImage&) = delete;
     CommandPutImage& operator=(const CommandPutImage&) = delete;
 
-    bool Do(ICommandContext* context) override;
-
     // Null while the picture is in the document.
     const BlQK_Image* Held() const { return picture_; }
 
 private:
+    PlaceCodes DoCodes() const override { return {"CPUCr1", "CPIr2"}; }
+    bool Ready() const override;
+    void PutBefore(DataQK& document, BlQK* e) override;
     bool Holds(const BlQK* e) const override;
     void TakeOut(CommandFrame& f, BlQK* e) override;
     const char* InCellCode() const override { return "CPIu2"; }

@@ -17,18 +17,15 @@ bool IsPost(const BlQK* e) { return e && e->GetTypeCode() == BlQKType::kStylePos
 CommandPutStylePostsToChangeSoundStyle::CommandPutStylePostsToChangeSoundStyle(u8 horizontal, u8 vertical)
     : horizontal_(horizontal), vertical_(vertical) {}
 
-CommandPutStylePostsToChangeSoundStyle::~CommandPutStylePostsToChangeSoundStyle() { delete post_; }
+CommandPutStylePostsToChangeSoundStyle::~CommandPutStylePostsToChangeSoundStyle() {
+    delete post_;
+    delete back_;
+}
 
-bool CommandPutStylePostsToChangeSoundStyle::Do(ICommandContext* context) {
-    stamp_ = CommandFrame::Stamp(context);
-    CommandFrame f(context);
-    const u32 ordinal = PlaceFor(f);
-    Scroll_Iter at = f.At(ordinal);
-    if (!f.RequireInCellIfInTable(at, "CPSPTCSS1") || !f.RequireInsideParagraph(at, "CPSPTCSS2"))
-        return f.Refuse();
+bool CommandPutStylePostsToChangeSoundStyle::Prepare(const Scroll_Iter& at) {
     const CharStyle* here = at.CurrentStyle();
-    if (!f.Require(here != nullptr, "CPSPTCSS3"))
-        return f.Refuse();
+    if (!CommandFrame::Require(here != nullptr, "CPSPTCSS3"))
+        return false;
     const CharStyle style = *here;
     if (!placed_) {
         CharStyle changed = style;
@@ -37,22 +34,22 @@ bool CommandPutStylePostsToChangeSoundStyle::Do(ICommandContext* context) {
         else if (style.waveVert.value != vertical_)
             changed.waveVert.value = vertical_;
         else
-            return f.Refuse();
+            return false;
         post_ = new BlQKTagStylePostA(changed);
-        ordinal_ = ordinal;
-        placed_ = true;
-    } else if (!f.Require(post_ != nullptr, "CPSPTCSS0")) {
-        return f.Refuse();
+    } else if (!CommandFrame::Require(post_ != nullptr, "CPSPTCSS0")) {
+        return false;
     }
-    RelayoutWindow window;
-    BlQK* e = OpenAt(window, at);
-    BlQK* before = e->prev;
-    f.document->InsertBefore(post_, e);
-    f.document->InsertBefore(new BlQKTagStylePostA(style), e);
-    post_ = nullptr;
-    // The posts take no room; the lines are renewed all the same, since the
-    // positions after them moved and a word may have been split.
-    return Put(f, window, before);
+    delete back_;
+    back_ = new BlQKTagStylePostA(style);
+    return true;
+}
+
+// The posts take no room; the lines are renewed all the same, since the
+// positions after them moved and a word may have been split.
+void CommandPutStylePostsToChangeSoundStyle::PutBefore(DataQK& document, BlQK* e) {
+    document.InsertBefore(post_, e);
+    document.InsertBefore(back_, e);
+    post_ = back_ = nullptr;
 }
 
 bool CommandPutStylePostsToChangeSoundStyle::Holds(const BlQK* e) const { return IsPost(e) && IsPost(e->next); }

@@ -20,9 +20,10 @@ public:
     CommandPutStylePostsToChangeSoundStyle(const CommandPutStylePostsToChangeSoundStyle&) = delete;
     CommandPutStylePostsToChangeSoundStyle& operator=(const CommandPutStylePostsToChangeSoundStyle&) = delete;
 
-    bool Do(ICommandContext* context) override;
-
 private:
+    PlaceCodes DoCodes() const override { return {"CPSPTCSS1", "CPSPTCSS2"}; }
+    bool Prepare(const Scroll_Iter& at) override;
+    void PutBefore(DataQK& document, BlQK* e) override;
     bool Holds(const BlQK* e) const override;
     void TakeOut(CommandFrame& f, BlQK* e) override;
     const char* InCellCode() const override { return "CPSPTCSSu1"; }
@@ -33,4 +34,7 @@ private:
     u8 vertical_;
     // The changing post while it is not in the document.
     BlQKTagStylePostA* post_ = nullptr;
+    // Between Prepare and PutBefore: the post bringing the caret's style
+    // back.
+    BlQKTagStylePostA* back_ = nullptr;
 };
