@@ -16,6 +16,14 @@ namespace {
 
 class SelectionDeletionTest : public DeletionFixture {
 public:
+    // A fresh document of what `content` builds between the frame tags,
+    // laid out.
+    void ShowNew(const std::function<void(DocumentBuilder&)>& content) {
+        Renew();
+        build.Frame();
+        content(build);
+        Show();
+    }
     // The records of a cell's content, from its paragraph tag to its end.
     std::string CellContent(int nth) const {
         const BlQK* cell = Find(BlQKType::kCell, nth);
@@ -124,10 +132,7 @@ TEST_F(SelectionDeletionTest, EachKindOfSelectionGoesAndUndoGivesItBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Renew();
-        build.Frame();
-        c.build(build);
-        Show();
+        ShowNew(c.build);
         const std::string before = Records();
         const auto [begin, end] = c.ends(*this);
         Select(begin, end);
@@ -177,10 +182,7 @@ TEST_F(SelectionDeletionTest, UndoRefusesWhereTheStylePostDoAddedIsGone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Renew();
-        build.Frame();
-        c.build(build);
-        Show();
+        ShowNew(c.build);
         const auto [begin, end] = c.ends(*this);
         if (begin == end)
             PlaceCaret(begin);
