@@ -236,4 +236,12 @@ bool ScrubMemory(float* values, int n, float limit)
     return false;
 }
 
+int ScrubMemories(std::initializer_list<MemorySpan> memories, float limit)
+{
+    int cleared = 0;
+    for (const MemorySpan& m : memories)
+        cleared += ScrubMemory(m.values, m.n, limit);
+    return cleared;
+}
+
 } // namespace lp48
