@@ -50,12 +50,12 @@ ButtonMenuItemAFamily<Frames, Indicators...>::ButtonMenuItemAFamily(GrCont* gc, 
                                                                     const char* shortcut,
                                                                     IDeviceCIn2Stages* device, u32 code,
                                                                     IButtonTopMenuTableDestroyer* destroyer)
-    : PixmapFastForMenuItemAFamily<Frames>(gc, &colours->first, Frames == 2 ? &colours->first : &colours->second,
+    : PixmapFastForMenuItemAFamily<Frames>(gc, &colours->first, kMayBeDisabled ? &colours->second : &colours->first,
                                            &lookSet->sunkenFaceBrush, iconResource, caption, shortcut),
       ButtonMenuItemA(StripRect(*this), this, device, code, destroyer) {
     // Enabled, off and outside: the first frame, or the one after the
     // disabled look.
-    SetState(Frames == 2 ? 0 : 1);
+    SetState(kMayBeDisabled ? 1 : 0);
 }
 
 template <int Frames, class... Indicators>
@@ -66,10 +66,10 @@ void ButtonMenuItemAFamily<Frames, Indicators...>::Changed() {
 
 template <int Frames, class... Indicators>
 void ButtonMenuItemAFamily<Frames, Indicators...>::OnLButtonUp() {
-    if constexpr (Frames == 2)
-        Choose(true);
-    else
+    if constexpr (kMayBeDisabled)
         Choose(this->disabled == 0);
+    else
+        Choose(true);
 }
 
 template class ButtonMenuItemAFamily<2>;

@@ -10,6 +10,8 @@
 // extra width, the second half the odd pixel.
 #pragma once
 
+#include <type_traits>
+
 #include "graphics/ColourWithInverse.h"
 #include "widgets/Buttons.h"
 #include "widgets/FrameRows.h"
@@ -59,6 +61,7 @@ public:
                           const char* shortcut, IDeviceCIn2Stages* device, u32 code,
                           IButtonTopMenuTableDestroyer* destroyer);
     ~ButtonMenuItemAFamily() override = default;
+    static constexpr bool kMayBeDisabled = (std::is_same_v<Indicators, Ind_DisEn> || ...);
     void Changed() override;
     void OnLButtonUp() override;
     // The frame for the item's indicators.
