@@ -373,6 +373,7 @@ void BM_StartUpEmpty(benchmark::State& state) {
             return;
         }
         rss = ResidentMiB(run.pid);
+        CountResidentParts(state, run.pid);
         Minimum(bestCpu, run.cpuMs);
         Minimum(best, run.StartToIdleMs());
         Minimum(bestBlack, run.BlackMs());
