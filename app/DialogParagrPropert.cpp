@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
 constexpr i32 kToggleHeight = 26;
 // The preview's sample text size, in the sample painter's units.
 constexpr i32 kPreviewFontSize = 7;
@@ -168,11 +167,8 @@ void DialogParagrPropert::PaintDialog() {
         Text(f.label1.x, f.label1.y, f.text1, labelFont);
         Text(f.label2.x, f.label2.y, f.text2, labelFont);
     }
-    SolidPenSelection pen(*this, kGrey, 0);
-    Line(10, 50, 590, 50);
-    Line(10, 261, 590, 261);
-    // The arrow from the first-line indent to the preview.
-    Line(80, 122, 120, 145);
-    Line(115, 137, 120, 145);
-    Line(111, 144, 120, 145);
+    // The two separators and the arrow from the first-line indent to the
+    // preview.
+    Lines(kGrey, {{10, 50, 590, 50}, {10, 261, 590, 261},
+                  {80, 122, 120, 145}, {115, 137, 120, 145}, {111, 144, 120, 145}});
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
 constexpr i32 kToggleHeight = 32;
 constexpr i32 kButtonHeight = 23;
 
@@ -159,15 +158,8 @@ void DialogTablePropert::PaintDialog() {
             Text(t.x, t.y, t.text, labelFont);
     for (const Label& t : kLabels)
         Text(t.x, t.y, t.text, labelFont);
-    {
-        SolidPenSelection grey(*this, kGrey, 0);
-        Line(12, 120, 448, 120);
-        Line(159, 4, 159, 120);
-        Line(304, 4, 304, 120);
-        Line(225, 122, 225, 284);
-        Line(12, 284, 448, 284);
-        Line(12, 331, 448, 331);
-    }
+    Lines(kGrey, {{12, 120, 448, 120}, {159, 4, 159, 120}, {304, 4, 304, 120},
+                  {225, 122, 225, 284}, {12, 284, 448, 284}, {12, 331, 448, 331}});
     SolidPenSelection black(*this, 0x000000, 0);
     // Beside Size: a grid of four by five cells.
     for (i32 y = 74; y <= 94; y += 5)

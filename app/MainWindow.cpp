@@ -119,6 +119,12 @@ void TraceInput(UINT m, WPARAM w, LPARAM l) {
 // view shows: keys, commands, clicks, drags, the wheel, drops and the close
 // path. A plain pointer move over the window is not one.
 bool NeedsWholeDocument(UINT m, WPARAM w) {
+    // Of the mouse messages the frames get, a move counts only while a
+    // button is held (a drag); the presses and releases all count.
+    if (m == WM_MOUSEMOVE)
+        return (w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+    if (WinMsg::IsFrameMouse(m))
+        return true;
     switch (m) {
     case WM_KEYDOWN:
     case WM_CHAR:
@@ -126,18 +132,10 @@ bool NeedsWholeDocument(UINT m, WPARAM w) {
     case WM_COMMAND:
     case WM_HELP:
     case WM_CLOSE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
     case WM_MOUSEWHEEL:
     case WM_DROPFILES:
     case WM_RUN_PENDING_MENU_COMMAND:
         return true;
-    case WM_MOUSEMOVE:
-        return (w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
     default:
         return false;
     }

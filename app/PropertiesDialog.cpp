@@ -1,5 +1,6 @@
 #include "app/PropertiesDialog.h"
 
+#include "graphics/Selections.h"
 #include "platform/core/DisplayBackend.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -270,3 +271,9 @@ void PropertiesDialog::Text(i32 x, i32 y, const char* s, HFONT font) {
 }
 
 void PropertiesDialog::Line(i32 x1, i32 y1, i32 x2, i32 y2) { DrawLine(x1, y1, x2, y2); }
+
+void PropertiesDialog::Lines(COLORREF colour, std::initializer_list<Segment> segments) {
+    SolidPenSelection pen(*this, colour, 0);
+    for (const Segment& s : segments)
+        Line(s.x1, s.y1, s.x2, s.y2);
+}

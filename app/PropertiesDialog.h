@@ -7,6 +7,7 @@
 // window is destroyed, which the close box does).
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,13 @@ protected:
     void EndDialogPaint();
     void Text(i32 x, i32 y, const char* s, HFONT font);
     void Line(i32 x1, i32 y1, i32 x2, i32 y2);
+    // Grey, for the separating lines and the preview's other paragraphs.
+    static constexpr COLORREF kGrey = 0x808080;
+    struct Segment {
+        i32 x1, y1, x2, y2;
+    };
+    // The segments drawn with a one-pixel pen of the colour.
+    void Lines(COLORREF colour, std::initializer_list<Segment> segments);
 
     HWND ownerHandle;
     Rectl client;

@@ -166,14 +166,14 @@ void Lp48State::PostFilter(float* x)
 // memory that is no longer finite or has grown absurdly large starts afresh.
 void Lp48State::ScrubDecoderMemories()
 {
-    int scrubbed = 0;
-    scrubbed += ScrubMemory(decHistory, kHistoryLength, kMemoryLimit);
-    scrubbed += ScrubMemory(decSynthMem, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(postZeroMem, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(postPoleMem, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(tiltMem, 2, kMemoryLimit);
-    scrubbed += ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
-    scrubbed += ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
+    int scrubbed = ScrubMemories({{decHistory, kHistoryLength},
+                                  {decSynthMem, 11},
+                                  {postZeroMem, 11},
+                                  {postPoleMem, 11},
+                                  {tiltMem, 2},
+                                  {highPassZeroMem, 3},
+                                  {highPassPoleMem, 3}},
+                                 kMemoryLimit);
     // Both powers are scrubbed, whichever was out of range.
     const bool inputScrubbed = ScrubMemory(&postInputPower, 1, kPowerLimit);
     const bool outputScrubbed = ScrubMemory(&postOutputPower, 1, kPowerLimit);

@@ -26,27 +26,29 @@ namespace {
 // so that no memory is shifted per sample.
 constexpr int kBlock = 64;
 
-void LoadMemory(const float mem[kOrder + 1], float* buf)
+// Runs block(line, from, count) over x[from, from + count) for each block of
+// n values. Before each block line[-1 - j] holds mem[j]; after it, the last
+// kOrder + 1 values of the line are the memory again.
+template <class Block>
+void InBlocks(int n, float mem[kOrder + 1], Block block)
 {
-    for (int j = 0; j <= kOrder; ++j)
-        buf[kOrder - j] = mem[j];
-}
-
-void StoreMemory(const float* end, float mem[kOrder + 1])
-{
-    for (int j = 0; j <= kOrder; ++j)
-        mem[j] = end[-1 - j];
+    float buf[kOrder + 1 + kBlock];
+    float* line = buf + kOrder + 1;
+    for (int from = 0; from < n; from += kBlock) {
+        const int count = std::min(kBlock, n - from);
+        for (int j = 0; j <= kOrder; ++j)
+            line[-1 - j] = mem[j];
+        block(line, from, count);
+        for (int j = 0; j <= kOrder; ++j)
+            mem[j] = line[count - 1 - j];
+    }
 }
 
 } // namespace
 
 void SynthesisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrder + 1])
 {
-    float buf[kOrder + 1 + kBlock];
-    float* out = buf + kOrder + 1;
-    for (int from = 0; from < n; from += kBlock) {
-        const int count = std::min(kBlock, n - from);
-        LoadMemory(mem, buf);
+    InBlocks(n, mem, [&](float* out, int from, int count) {
         for (int i = 0; i < count; ++i) {
             float y = x[from + i];
             for (int k = kOrder; k >= 1; --k)
@@ -54,17 +56,12 @@ void SynthesisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrde
             out[i] = y;
             x[from + i] = y;
         }
-        StoreMemory(out + count, mem);
-    }
+    });
 }
 
 void AnalysisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrder + 1])
 {
-    float buf[kOrder + 1 + kBlock];
-    float* in = buf + kOrder + 1;
-    for (int from = 0; from < n; from += kBlock) {
-        const int count = std::min(kBlock, n - from);
-        LoadMemory(mem, buf);
+    InBlocks(n, mem, [&](float* in, int from, int count) {
         for (int i = 0; i < count; ++i)
             in[i] = x[from + i];
         for (int i = 0; i < count; ++i) {
@@ -73,8 +70,7 @@ void AnalysisFilter(const float a[kOrder + 1], float* x, int n, float mem[kOrder
                 y += a[k] * in[i - k];
             x[from + i] = y;
         }
-        StoreMemory(in + count, mem);
-    }
+    });
 }
 
 void WeightingFilter(float* x, int n, float mem[kOrder + 1])
@@ -234,6 +230,14 @@ bool ScrubMemory(float* values, int n, float limit)
         }
     }
     return false;
+}
+
+int ScrubMemories(std::initializer_list<MemorySpan> memories, float limit)
+{
+    int cleared = 0;
+    for (const MemorySpan& m : memories)
+        cleared += ScrubMemory(m.values, m.n, limit);
+    return cleared;
 }
 
 } // namespace lp48

@@ -2,6 +2,8 @@
 // memories keep their newest value in element 0.
 #pragma once
 
+#include <initializer_list>
+
 #include "win/types.h"
 
 namespace lp48 {
@@ -59,6 +61,15 @@ i16 ToSample(float x);
 // Clears a memory whose values are not finite or beyond limit; returns true
 // when it did.
 bool ScrubMemory(float* values, int n, float limit);
+
+// One memory of the coder's state: its values and how many there are.
+struct MemorySpan {
+    float* values;
+    int n;
+};
+
+// ScrubMemory on each memory in turn; returns how many it cleared.
+int ScrubMemories(std::initializer_list<MemorySpan> memories, float limit);
 
 // The largest magnitude a filter memory or excitation history reaches in any
 // sensible use is far below this.

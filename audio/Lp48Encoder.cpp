@@ -67,8 +67,7 @@ void Lp48State::CompressFrame(u16 words[Lp48Frame::kWords], const i16 samples[kF
 {
     for (int i = 0; i < kFrameLength; ++i)
         curInput[i] = samples[i];
-    scrubbedMemories += ScrubMemory(highPassZeroMem, 3, kMemoryLimit);
-    scrubbedMemories += ScrubMemory(highPassPoleMem, 3, kMemoryLimit);
+    scrubbedMemories += ScrubMemories({{highPassZeroMem, 3}, {highPassPoleMem, 3}}, kMemoryLimit);
     HighPass(curInput, kFrameLength, highPassZeroMem, highPassPoleMem);
     std::memcpy(codedFrame, prevInput + kFrameLength / 2, sizeof(float) * kFrameLength / 2);
     std::memcpy(codedFrame + kFrameLength / 2, curInput, sizeof(float) * kFrameLength / 2);
@@ -163,13 +162,13 @@ void Lp48State::CodeSubframe(int s, Lp48Fields& fields)
 
 void Lp48State::ScrubEncoderMemories()
 {
-    int scrubbed = 0;
-    scrubbed += ScrubMemory(encHistory, kHistoryLength, kMemoryLimit);
-    scrubbed += ScrubMemory(encSynthMemSaved, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(encZeroMemSaved, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(encWeightMemSaved, 11, kMemoryLimit);
-    scrubbed += ScrubMemory(prevInput, kFrameLength, kMemoryLimit);
-    scrubbed += ScrubMemory(curInput, kFrameLength, kMemoryLimit);
+    int scrubbed = ScrubMemories({{encHistory, kHistoryLength},
+                                  {encSynthMemSaved, 11},
+                                  {encZeroMemSaved, 11},
+                                  {encWeightMemSaved, 11},
+                                  {prevInput, kFrameLength},
+                                  {curInput, kFrameLength}},
+                                 kMemoryLimit);
     for (int i = 0; i < 10; ++i) {
         if (!std::isfinite(encPrevLsp[i]) || !std::isfinite(convPrevLsp[i]) || !std::isfinite(lsp[i])) {
             for (int j = 0; j < 10; ++j)

@@ -35,6 +35,35 @@ double LspPolynomial(const double c[5], double f, bool sine)
     return v;
 }
 
+// A sign change of P or Q between lo and hi, with the polynomial's values at
+// both ends.
+struct LspBracket {
+    double lo, hi, vLo, vHi;
+
+    // Where the chord through the two ends crosses zero.
+    double FalsePosition() const { return lo + (hi - lo) / (vLo - vHi) * vLo; }
+
+    // Narrows the bracket at most `steps` times, each time to the midpoint
+    // (bisect) or the false-position point, and stops once the value there
+    // is within tolerance.
+    void Narrow(const double c[5], bool sine, int steps, bool bisect, double tolerance)
+    {
+        for (int step = 0; step < steps; ++step) {
+            const double x = bisect ? 0.5 * (lo + hi) : FalsePosition();
+            const double v = LspPolynomial(c, x, sine);
+            if (vLo * v > 0.0) {
+                lo = x;
+                vLo = v;
+            } else {
+                hi = x;
+                vHi = v;
+            }
+            if (std::fabs(v) <= tolerance)
+                break;
+        }
+    }
+};
+
 } // namespace
 
 // Windowed autocorrelation of curInput and the bandwidth-expanded predictor.
@@ -82,27 +111,15 @@ void Lp48State::LpcToLsp()
         const double fHi = k / 256.0;
         const double pHi = LspPolynomial(p, fHi, false);
         if (pLo * pHi <= 0.0) {
-            double lo = fLo, hi = fHi, vLo = pLo, vHi = pHi;
-            for (int step = 0; step < 4; ++step) {
-                const double x = lo + (hi - lo) / (vLo - vHi) * vLo;
-                const double v = LspPolynomial(p, x, false);
-                if (vLo * v > 0.0) {
-                    lo = x;
-                    vLo = v;
-                } else {
-                    hi = x;
-                    vHi = v;
-                }
-                if (std::fabs(v) <= 1e-6)
-                    break;
-            }
-            if (vLo * (vLo - vHi) == 0.0) {
+            LspBracket b{fLo, fHi, pLo, pHi};
+            b.Narrow(p, false, 4, false, 1e-6);
+            if (b.vLo * (b.vLo - b.vHi) == 0.0) {
                 for (int i = 0; i < 10; ++i)
                     lsp[i] = (i + 1) * 0.04545f;
                 lsp[10] = 0.5f;
                 return;
             }
-            lsp[2 * found] = static_cast<float>(lo + (hi - lo) / (vLo - vHi) * vLo);
+            lsp[2 * found] = static_cast<float>(b.FalsePosition());
             ++found;
         }
         fLo = fHi;
@@ -111,30 +128,17 @@ void Lp48State::LpcToLsp()
 
     lsp[10] = 0.5f;
     for (int m = 1; m <= 5; ++m) {
-        double lo = lsp[2 * m - 2];
-        double hi = lsp[2 * m];
-        double vLo = LspPolynomial(q, lo, true);
-        double vHi = LspPolynomial(q, hi, true);
-        const double q0 = vLo;
-        for (int step = 0; step < 15; ++step) {
-            const double x = 0.5 * (lo + hi);
-            const double v = LspPolynomial(q, x, true);
-            if (vLo * v > 0.0) {
-                lo = x;
-                vLo = v;
-            } else {
-                hi = x;
-                vHi = v;
-            }
-            if (std::fabs(v) <= 1e-6 * q0)
-                break;
-        }
-        if (vLo * (vLo - vHi) == 0.0 || !std::isfinite(vLo * (vLo - vHi))) {
+        const double lo = lsp[2 * m - 2];
+        const double hi = lsp[2 * m];
+        LspBracket b{lo, hi, LspPolynomial(q, lo, true), LspPolynomial(q, hi, true)};
+        b.Narrow(q, true, 15, true, 1e-6 * b.vLo);
+        const double spread = b.vLo * (b.vLo - b.vHi);
+        if (spread == 0.0 || !std::isfinite(spread)) {
             std::memcpy(lsp, convPrevLsp, sizeof(convPrevLsp));
             lsp[10] = 0.5f;
             return;
         }
-        lsp[2 * m - 1] = static_cast<float>(lo + (hi - lo) / (vLo - vHi) * vLo);
+        lsp[2 * m - 1] = static_cast<float>(b.FalsePosition());
     }
     std::memcpy(convPrevLsp, lsp, sizeof(convPrevLsp));
 }

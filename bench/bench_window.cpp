@@ -102,6 +102,39 @@ double ResidentMiB(pid_t pid) {
     return 0;
 }
 
+// The resident size of a process split by kind, in MiB, from its
+// smaps_rollup: anonymous memory (the heap and the pool's slabs), file-backed
+// pages (the program and its libraries) and shared memory (the frames shared
+// with the X server).
+struct ResidentParts {
+    double anonymous = 0, file = 0, shared = 0;
+};
+
+ResidentParts ResidentPartsOf(pid_t pid) {
+    ResidentParts parts;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string key;
+    while (rollup >> key) {
+        double kib = 0;
+        if (key == "Anonymous:" && rollup >> kib)
+            parts.anonymous = kib / 1024.0;
+        else if (key == "Pss_File:" && rollup >> kib)
+            parts.file = kib / 1024.0;
+        else if (key == "Pss_Shmem:" && rollup >> kib)
+            parts.shared = kib / 1024.0;
+        std::string rest;
+        std::getline(rollup, rest);
+    }
+    return parts;
+}
+
+void CountResidentParts(benchmark::State& state, pid_t pid) {
+    const ResidentParts parts = ResidentPartsOf(pid);
+    state.counters["resident_anon_MiB"] = parts.anonymous;
+    state.counters["resident_file_pss_MiB"] = parts.file;
+    state.counters["resident_shmem_pss_MiB"] = parts.shared;
+}
+
 // CPU time a process used so far (user and system), in ms: on a loaded
 // machine the program's own work shows here when the elapsed time does not.
 double CpuMs(pid_t pid) {
@@ -340,6 +373,7 @@ void BM_StartUpEmpty(benchmark::State& state) {
             return;
         }
         rss = ResidentMiB(run.pid);
+        CountResidentParts(state, run.pid);
         Minimum(bestCpu, run.cpuMs);
         Minimum(best, run.StartToIdleMs());
         Minimum(bestBlack, run.BlackMs());
@@ -378,6 +412,7 @@ void FirstOpen(benchmark::State& state, const std::string& path) {
             return;
         }
         rss = ResidentMiB(run.pid);
+        CountResidentParts(state, run.pid);
         Minimum(bestCpu, run.cpuMs);
         Minimum(bestOpen, run.StartToIdleMs());
         Minimum(bestEmpty, empty);

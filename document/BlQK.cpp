@@ -65,7 +65,9 @@ bool BlQK::IsPositionConsistent() const {
 
 bool BlQK::IsStyleTag() const { return false; }
 
-Highlightable* BlQK::Marks() { return nullptr; }
+bool BlQK::TakesMarks() const { return false; }
+MarkRange BlQK::GetMarks() const { return {}; }
+void BlQK::SetMarks(MarkRange) {}
 void BlQK::MovedTo(DataQK*) {}
 i32 BlQK::GetWidthOfPart(u32, u32, const CharStyle*, GrCont*) { return 0; }
 i32 BlQK::GetWidth(const CharStyle*, GrCont*) { return 0; }

@@ -53,16 +53,30 @@ struct PayloadSizeCounters {
     u32 operator[](int i) const { return c[i]; }
 };
 
-// The highlighted part [start, end) of a drawn element, set by the selection.
-// A kind that derives from it answers BlQK::Marks with itself; the length of
-// the marked element is its BlQK::GetLength. Plain data without a table of
-// its own: a document holds millions of the elements that carry it.
+// The highlighted part [start, end) of a drawn element, set by the
+// selection; (0, 0) is none.
+struct MarkRange {
+    u32 start = 0;
+    u32 end = 0;
+
+    bool Any() const { return start != 0 || end != 0; }
+    bool operator==(const MarkRange&) const = default;
+};
+
+// The marks of a kind that keeps them as two plain numbers (pictures, sound
+// blocks, paragraph ends: the less numerous kinds). Plain data without a
+// table of its own; the kind answers BlQK's mark questions from it.
 class Highlightable {
 public:
     u32 highlightStart = 0;
     u32 highlightEnd = 0;
 
     bool IsHighlighted() const { return highlightStart != 0 || highlightEnd != 0; }
+    MarkRange Range() const { return {highlightStart, highlightEnd}; }
+    void Keep(MarkRange marks) {
+        highlightStart = marks.start;
+        highlightEnd = marks.end;
+    }
 
 protected:
     ~Highlightable() = default;
@@ -137,10 +151,14 @@ public:
     virtual void OnStyleApplied();
     virtual bool IsPositionConsistent() const;
     virtual bool IsStyleTag() const;
-    // The selection's highlight marks of a kind that has them; null for the
-    // others. The selection walks every element it covers, so this answers
-    // without a type query.
-    virtual Highlightable* Marks();
+    // The selection's highlight marks: whether the kind has them, the part
+    // marked ((0, 0) for none, and always for kinds without marks) and a new
+    // part (ignored by kinds without marks). The selection walks every
+    // element it covers, so these answer without a type query.
+    virtual bool TakesMarks() const;
+    virtual MarkRange GetMarks() const;
+    virtual void SetMarks(MarkRange marks);
+    bool IsMarked() const { return GetMarks().Any(); }
     // The owning content changed (a sound block reports size changes to it).
     virtual void MovedTo(DataQK* owner);
     virtual i32 GetWidthOfPart(u32 from, u32 to, const CharStyle* style, GrCont* gc);

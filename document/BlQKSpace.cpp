@@ -70,7 +70,7 @@ void BlQKTagSpace::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, 
         return;
     DocumentLockScope lock;
     ColourWithInverse& bg = style->textBackground.GetColor();
-    FillWithInverse(gc, origin->x, origin->y, origin->x + width, origin->y + lineHeight, bg, IsHighlighted());
+    FillWithInverse(gc, origin->x, origin->y, origin->x + width, origin->y + lineHeight, bg, marks_ != compact_marks::kNone);
     DrawUnderline(gc, *style, lineDescent, origin->x - 1, origin->x + width + 1, origin->y + lineHeight,
                   ActiveColour(style->textColour.GetColor()));
 }

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "document/BlQK.h"
+#include "document/CompactMarks.h"
 
-class BlQKTagSpace : public BlQK, public Highlightable {
+class BlQKTagSpace : public BlQK {
 public:
     // The extent of a blank is a few pixels: kept in 16 bits, so that the
     // space (the most numerous element of a text) fills a 40-byte block.
     i16 width = 0;
     i16 height = 0;
+
+    BlQKTagSpace() = default;
+    ~BlQKTagSpace() override { compact_marks::Forget(this, marks_); }
 
     // The payload reader: a space has no payload.
     bool ReadPayload(IRdStream*) { return true; }
@@ -19,7 +23,9 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kSpace; }
     u32 GetStoredSize() const override { return 1; }
     u32 GetLength() const override { return 1; }
-    Highlightable* Marks() override { return this; }
+    bool TakesMarks() const override { return true; }
+    MarkRange GetMarks() const override { return compact_marks::Get(this, marks_, 1); }
+    void SetMarks(MarkRange marks) override { marks_ = u8(compact_marks::Set(this, marks_, 1, marks)); }
     bool Write(IWrStream* s) override;
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
@@ -36,4 +42,7 @@ public:
     i32 GetWidth(const CharStyle*, GrCont*) override { return width; }
     i32 GetHeight(const CharStyle*, GrCont*) override { return height; }
     i32 GetHeightOfPart(u32, u32, const CharStyle*, GrCont*) override { return height; }
+
+private:
+    u8 marks_ = compact_marks::kNone;
 };

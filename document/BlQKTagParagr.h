@@ -75,7 +75,9 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kParagrEnd; }
     u32 GetStoredSize() const override { return 1; }
     u32 GetLength() const override { return 1; }
-    Highlightable* Marks() override { return this; }
+    bool TakesMarks() const override { return true; }
+    MarkRange GetMarks() const override { return Range(); }
+    void SetMarks(MarkRange marks) override { Keep(marks); }
     bool Write(IWrStream* s) override;
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;

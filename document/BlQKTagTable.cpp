@@ -486,33 +486,37 @@ void BlQKTagTable::MergeWithNext(DataQK& content) {
 void BlQKTagTable::SplitAbove(BlQKTagTable** newTable, BlQKTagTableEnd** newEnd, DataQK& content,
                               BlQKTagTableRow* row) {
     Requirement(IsType(row->prev, BlQKType::kRowEnd), "BTTsT");
-    i16 oldRows = props.rows;
-    i16 k = row->index;
-    auto* t = new BlQKTagTable(*this);
-    auto* e = new BlQKTagTableEnd(t);
-    content.InsertBefore(t, this);
-    content.InsertBefore(e, this);
-    if (next != row)
-        e->SpliceBefore(next, row);
-    DropRowRange(0, k);
-    t->FitRowsToChain();
-    content.AccountSize(-4 * oldRows);
-    *newTable = t;
-    *newEnd = e;
+    SplitAt(content, row, true, newTable, newEnd);
 }
 
 void BlQKTagTable::SplitBelow(DataQK& content, BlQKTagTableRow* row, BlQKTagTable** newTable,
                               BlQKTagTableEnd** newEnd) {
     Requirement(IsType(row->prev, BlQKType::kRowEnd), "BTTsTF");
+    SplitAt(content, row, false, newTable, newEnd);
+}
+
+void BlQKTagTable::SplitAt(DataQK& content, BlQKTagTableRow* row, bool newAbove, BlQKTagTable** newTable,
+                           BlQKTagTableEnd** newEnd) {
     i16 oldRows = props.rows;
     i16 k = row->index;
     auto* t = new BlQKTagTable(*this);
     auto* e = new BlQKTagTableEnd(t);
-    content.InsertAfter(end, t);
-    content.InsertAfter(t, e);
-    e->SpliceBefore(row, end);
-    FitRowsToChain();
-    t->DropRowRange(0, k);
+    if (newAbove) {
+        content.InsertBefore(t, this);
+        content.InsertBefore(e, this);
+        if (next != row)
+            e->SpliceBefore(next, row);
+    } else {
+        content.InsertAfter(end, t);
+        content.InsertAfter(t, e);
+        e->SpliceBefore(row, end);
+    }
+    // The upper table's rows are the first of its chain; the lower one's
+    // start at row k and are numbered afresh from 0.
+    BlQKTagTable* upper = newAbove ? t : this;
+    BlQKTagTable* lower = newAbove ? this : t;
+    lower->DropRowRange(0, k);
+    upper->FitRowsToChain();
     content.AccountSize(-4 * oldRows);
     *newTable = t;
     *newEnd = e;

@@ -137,6 +137,7 @@ BlQK_WordW::BlQK_WordW(IRdStream* s, WCHAR* ch) {
 BlQK_WordW::~BlQK_WordW() {
     static_assert(sizeof(void*) != 8 || sizeof(BlQK_WordW) == kUnitsOffset + kLocalUnits * sizeof(WCHAR),
                   "the units start where the block's room for them is counted from");
+    compact_marks::Forget(this, marks_);
     ReleaseText();
 }
 
@@ -192,14 +193,14 @@ BlQK_WordW* BlQK_WordW::NewOfAscii(const char* s, u32 n) {
     WCHAR* units = w->Units();
     for (u32 i = 0; i < n; ++i)
         units[i] = WCHAR(s[i]);
-    w->length_ = n;
+    w->SetLength(n);
     return w;
 }
 
 BlQK_WordW* BlQK_WordW::NewOfChar(WCHAR c) {
     BlQK_WordW* w = Make(1);
     w->Units()[0] = c;
-    w->length_ = 1;
+    w->SetLength(1);
     return w;
 }
 
@@ -220,7 +221,7 @@ void BlQK_WordW::SetCapacity(u32 capacity) {
         SetHeapUnits(heap);
     }
     capacity_ = capacity;
-    length_ = 0;
+    SetLength(0);
     ChainPositions::LengthChanged(this);
 }
 
@@ -249,7 +250,7 @@ void BlQK_WordW::Resize(u32 capacity) {
     }
     capacity_ = capacity;
     if (length_ > capacity) {
-        length_ = capacity;
+        SetLength(capacity);
         ChainPositions::LengthChanged(this);
     }
 }
@@ -258,13 +259,13 @@ void BlQK_WordW::TakeUnits(const WCHAR* s, u32 n) {
     SetCapacity(n);
     if (n)
         std::memcpy(Units(), s, n * sizeof(WCHAR));
-    length_ = n;
+    SetLength(n);
     ChainPositions::LengthChanged(this);
 }
 
 void BlQK_WordW::TakeAnsi(const char* s, u32 n) {
     SetCapacity(n);
-    length_ = n;
+    SetLength(n);
     ChainPositions::LengthChanged(this);
     if (n == 0)
         return;
@@ -293,7 +294,8 @@ bool BlQK_WordW::ReadUnits(IRdStream* s, u32 n) {
         WCHAR* room = Units();
         for (u32 i = 0; i < n; ++i)
             room[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
-        capacity_ = length_ = n;
+        capacity_ = n;
+        SetLength(n);
         ChainPositions::LengthChanged(this);
         return true;
     }
@@ -309,7 +311,8 @@ bool BlQK_WordW::ReadUnits(IRdStream* s, u32 n) {
     for (u32 i = 0; i < n; ++i)
         units[i] = WCHAR(b[2 * i] | (b[2 * i + 1] << 8));
     SetHeapUnits(units);
-    capacity_ = length_ = n;
+    capacity_ = n;
+    SetLength(n);
     ChainPositions::LengthChanged(this);
     return true;
 }
@@ -332,7 +335,7 @@ BlQK* BlQK_WordW::Clone() const {
     BlQK_WordW* w = Make(capacity_);
     if (length_)
         std::memcpy(w->Units(), Units(), length_ * sizeof(WCHAR));
-    w->length_ = length_;
+    w->SetLength(length_);
     return w;
 }
 
@@ -355,7 +358,7 @@ void BlQK_WordW::InsertChar(u32 offset, WCHAR c) {
         Resize(capacity_ < 4 ? 4 : capacity_ * 2);
     std::memmove(Units() + offset + 1, Units() + offset, (length_ - offset) * sizeof(WCHAR));
     Units()[offset] = c;
-    ++length_;
+    SetLength(length_ + 1);
     ChainPositions::LengthChanged(this);
 }
 
@@ -363,7 +366,7 @@ void BlQK_WordW::RemoveChar(u32 offset) {
     if (offset >= length_)
         return;
     std::memmove(Units() + offset, Units() + offset + 1, (length_ - offset - 1) * sizeof(WCHAR));
-    --length_;
+    SetLength(length_ - 1);
     ChainPositions::LengthChanged(this);
 }
 
@@ -428,7 +431,8 @@ bool BlQK_WordW::SplitAt(u32 offset) {
     BlQK_WordW* tail = Make(length_ - offset);
     tail->TakeUnits(Units() + offset, length_ - offset);
     Resize(offset);
-    capacity_ = length_ = offset;
+    capacity_ = offset;
+    SetLength(offset);
     tail->prev = this;
     tail->next = next;
     if (next)
@@ -455,7 +459,7 @@ u32 BlQK_WordW::JoinNext() {
         Resize(n);
     if (other->length_)
         std::memcpy(Units() + length_, other->Units(), other->length_ * sizeof(WCHAR));
-    length_ = n;
+    SetLength(n);
     ChainPositions::Leaving(other, other);
     ChainPositions::LengthChanged(this);
     next = other->next;
@@ -599,8 +603,9 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     if (from > to || to > length_)
         return;
     auto clamp = [from, to](u32 v) { return v < from ? from : (v > to ? to : v); };
-    u32 a = clamp(highlightStart);
-    u32 b = clamp(highlightEnd);
+    const MarkRange marks = GetMarks();
+    u32 a = clamp(marks.start);
+    u32 b = clamp(marks.end);
     if (b < a)
         b = a;
     i32 wAll = GetWidthOfPart(from, to, style, gc);
@@ -642,6 +647,6 @@ void BlQK_WordW::Paint(u32 from, u32 to, const POINT* origin, i32 lineHeight, i3
     if (a < b)
         run(a, b, xa, true);
     SetBkMode(dc, oldMode);
-    COLORREF pen = IsHighlighted() ? ActiveColour(back) : ActiveColour(text);
+    COLORREF pen = marks.Any() ? ActiveColour(back) : ActiveColour(text);
     DrawUnderline(gc, *style, lineDescent, origin->x - height_ / 16, origin->x + wAll, origin->y + lineHeight, pen);
 }

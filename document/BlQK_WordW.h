@@ -4,9 +4,10 @@
 #pragma once
 
 #include "document/BlQK.h"
+#include "document/CompactMarks.h"
 #include "foundation/CountedLength.h"
 
-class BlQK_WordW : public BlQK, public Highlightable, public IBlQKSplittable {
+class BlQK_WordW : public BlQK, public IBlQKSplittable {
 public:
     static void* operator new(std::size_t bytes) { return BlQK::operator new(bytes); }
     // A word's block may hold more than the word's fields (see Make): it is
@@ -74,7 +75,9 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kWord; }
     u32 GetStoredSize() const override { return StoredSizeOf(length_); }
     u32 GetLength() const override { return length_; }
-    Highlightable* Marks() override { return this; }
+    bool TakesMarks() const override { return true; }
+    MarkRange GetMarks() const override { return compact_marks::Get(this, marks_, length_); }
+    void SetMarks(MarkRange marks) override { marks_ = compact_marks::Set(this, marks_, length_, marks) & 3u; }
     bool Write(IWrStream* s) override;
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
@@ -107,6 +110,11 @@ private:
     // Room for capacity units; the text is dropped / kept up to the new room.
     void SetCapacity(u32 capacity);
     void Resize(u32 capacity);
+    void SetLength(u32 n) {
+        if (n != length_)
+            marks_ = compact_marks::BeforeLengthChange(this, marks_, length_) & 3u;
+        length_ = n & kMostUnits;
+    }
     // Gives back a heap buffer; the text is the word's own room again.
     void ReleaseText();
     WCHAR* Units() { return onHeap_ ? HeapUnits() : local_; }
@@ -131,11 +139,13 @@ private:
     // Reads n units of a stored record over this word's text.
     bool ReadUnits(IRdStream* s, u32 n);
 
-    // A plain new gives room for this many units: the size of a pointer.
-    static constexpr u32 kLocalUnits = 4;
-    // Where the units start in the word's block (64-bit): a word of four
-    // units takes a block of 64 bytes and each four more units 8 more.
-    static constexpr u32 kUnitsOffset = 56;
+    // A plain new gives room for this many units: what the fields leave of
+    // the object's aligned size, at least the size of a pointer.
+    static constexpr u32 kLocalUnits = 6;
+    // Where the units start in the word's block (64-bit): right after the
+    // fields, so that a word of up to six units takes a block of 56 bytes
+    // and each four more units 8 more.
+    static constexpr u32 kUnitsOffset = 44;
     // The most units a word's own block holds (the pool's largest block).
     static constexpr u32 kRoomInBlock = (pel::kPoolLargest - kUnitsOffset) / 2;
 
@@ -143,13 +153,19 @@ private:
     // onHeap_ says whether they live in a buffer of their own, whose
     // address the room then holds; blockRoom_ that the room is the rest of
     // a block made by Make, else kLocalUnits.
+    // length_ counts the units held (at most capacity_); marks_ is the
+    // selection's mark state (CompactMarks.h), changed by SetLength as the
+    // length changes.
     static constexpr u32 kMostUnits = (1u << 30) - 1;
     u32 capacity_ : 30 = 0;
     u32 onHeap_ : 1 = 0;
     u32 blockRoom_ : 1 = 0;
-    u32 length_ = 0;
+    u32 length_ : 30 = 0;
+    u32 marks_ : 2 = compact_marks::kNone;
     // Pixel extents of text, kept in 16 bits.
     i16 height_ = 0;
     i16 descent_ = 0;
-    alignas(8) WCHAR local_[kLocalUnits];
+    // The units, or with onHeap_ the address of their buffer (not aligned
+    // for a pointer: read and written by copying).
+    WCHAR local_[kLocalUnits];
 };

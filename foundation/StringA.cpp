@@ -12,27 +12,22 @@
 
 namespace {
 
-char* AllocateText(u32 capacity) {
-    char* p = static_cast<char*>(std::malloc(static_cast<size_t>(capacity) + 1));
-    if (!p)
-        std::abort();  // Like operator new: the program cannot go on.
-    return p;
-}
-
-u32 TextLength(const char* s) { return s ? static_cast<u32>(std::strlen(s)) : 0; }
+using CharBuffer = TextUnits::Buffer<char>;
 
 }  // namespace
 
+TextUnits::Buffer<char> StringA::Units() { return {data_, length_, capacity_}; }
+
 StringA::StringA(const char* text, u32 capacity) : capacity_(capacity) {
-    data_ = AllocateText(capacity_);
+    data_ = CharBuffer::Allocate(capacity_);
     data_[0] = 0;
     Assign(text);
 }
 
-StringA::StringA(const char* text) : StringA(text, TextLength(text)) {}
+StringA::StringA(const char* text) : StringA(text, TextUnits::LengthOf(text)) {}
 
 StringA::StringA(u32 capacity) : capacity_(capacity) {
-    data_ = AllocateText(capacity_);
+    data_ = CharBuffer::Allocate(capacity_);
     data_[0] = 0;
 }
 
@@ -41,65 +36,27 @@ StringA::StringA(const StringA& other) : StringA(other.data_, other.length_) {}
 StringA::StringA(const StringA& other, u32 capacity) : StringA(other.data_, capacity) {}
 
 StringA::StringA(IRdStream& stream) {
-    data_ = AllocateText(0);
+    data_ = CharBuffer::Allocate(0);
     data_[0] = 0;
     Read(stream);
 }
 
 StringA::~StringA() { std::free(data_); }
 
-void StringA::Regrow(u32 capacity, u32 keep) {
-    char* p = AllocateText(capacity);
-    std::memcpy(p, data_, keep);
-    p[keep] = 0;
-    std::free(data_);
-    data_ = p;
-    capacity_ = capacity;
-}
-
 StringA& StringA::Assign(const char* s) {
-    u32 n = TextLength(s);
-    if (n > capacity_) {
-        // s cannot lie in our buffer: it is longer than the buffer.
-        std::free(data_);
-        data_ = AllocateText(n);
-        capacity_ = n;
-    }
-    if (n)
-        std::memmove(data_, s, n);
-    data_[n] = 0;
-    length_ = n;
+    Units().Store(s, TextUnits::LengthOf(s));
     OnChanged();
     return *this;
 }
 
 StringA& StringA::Append(const char* s) {
-    u32 n = TextLength(s);
-    u64 total = static_cast<u64>(length_) + n;
-    if (total > 0xFFFFFFFEu)
-        std::abort();
-    if (total > capacity_) {
-        // Copy s before the old buffer (which s may point into) is freed.
-        char* p = AllocateText(static_cast<u32>(total));
-        std::memcpy(p, data_, length_);
-        std::memcpy(p + length_, s, n);
-        std::free(data_);
-        data_ = p;
-        capacity_ = static_cast<u32>(total);
-    } else if (n) {
-        std::memmove(data_ + length_, s, n);
-    }
-    length_ = static_cast<u32>(total);
-    data_[length_] = 0;
+    Units().Add(s, TextUnits::LengthOf(s));
     OnChanged();
     return *this;
 }
 
 StringA& StringA::AppendChar(char c) {
-    if (length_ == capacity_)
-        Regrow(capacity_ + 1, length_);
-    data_[length_++] = c;
-    data_[length_] = 0;
+    Units().AddUnit(c);
     OnChanged();
     return *this;
 }
@@ -145,20 +102,13 @@ bool StringA::DropLast(u32 n) {
 bool StringA::Truncate(u32 n) { return n <= length_ && SetLength(n); }
 
 bool StringA::SetLength(u32 n) {
-    if (n > capacity_)
+    if (!Units().SetLength(n))
         return false;
-    length_ = n;
-    data_[n] = 0;
     OnChanged();
     return true;
 }
 
-u32 StringA::UpdateLength() {
-    const void* zero = std::memchr(data_, 0, capacity_);
-    length_ = zero ? static_cast<u32>(static_cast<const char*>(zero) - data_) : capacity_;
-    data_[length_] = 0;
-    return length_;
-}
+u32 StringA::UpdateLength() { return Units().LengthToFirstZero(); }
 
 bool StringA::Equals(const char* s) const { return TextUnits::Same(data_, length_, s, false); }
 
@@ -193,7 +143,7 @@ bool StringA::Read(IRdStream& in) {
     char* text = static_cast<char*>(ReadIntoNewBuffer(in, n, 1));
     std::free(data_);
     if (!text) {
-        data_ = AllocateText(0);
+        data_ = CharBuffer::Allocate(0);
         data_[0] = 0;
         length_ = capacity_ = 0;
         return false;

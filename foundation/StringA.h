@@ -9,6 +9,10 @@
 class IRdStream;
 class IWrStream;
 class StringW;
+namespace TextUnits {
+template <typename Ch>
+struct Buffer;
+}
 
 class StringA {
 public:
@@ -83,9 +87,8 @@ public:
     static StringA* CreateFromStream(IRdStream& in);
 
 private:
-    // Replaces the buffer by one of capacity + 1 bytes, keeping the first
-    // keep bytes of the text.
-    void Regrow(u32 capacity, u32 keep);
+    // The three fields below, for the steps both string widths share.
+    TextUnits::Buffer<char> Units();
 
     u32 length_ = 0;
     u32 capacity_ = 0;

@@ -1,5 +1,6 @@
 #include "foundation/StringW.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/RegistryValues.h"
@@ -9,58 +10,34 @@
 #include "win/registry.h"
 #include "win/strings.h"
 
-namespace {
-
-u32 UnitLength(const char16_t* s) { return s ? static_cast<u32>(lstrlenW(s)) : 0; }
-
-}  // namespace
+TextUnits::Buffer<char16_t> StringW::Units() { return {data_, length_, capacity_}; }
 
 StringW::StringW(const char16_t* text, u32 capacity) {
-    Regrow(capacity ? capacity : UnitLength(text), 0);
+    Units().Regrow(capacity ? capacity : TextUnits::LengthOf(text), 0);
     Assign(text);
 }
 
 StringW::StringW(const char16_t* text) : StringW(text, 0) {}
 
-StringW::StringW(u32 capacity) { Regrow(capacity, 0); }
+StringW::StringW(u32 capacity) { Units().Regrow(capacity, 0); }
 
 StringW::StringW(const StringW& other) : StringW(other.data_, 0) {}
 
 StringW::StringW(const StringW& other, u32 capacity) : StringW(other.data_, capacity) {}
 
-StringW::~StringW() { delete[] data_; }
-
-void StringW::Regrow(u32 capacity, u32 keep) {
-    auto* fresh = new char16_t[static_cast<size_t>(capacity) + 1];
-    if (keep)
-        std::memcpy(fresh, data_, keep * sizeof(char16_t));
-    fresh[keep] = 0;
-    delete[] data_;
-    data_ = fresh;
-    capacity_ = capacity;
-    length_ = keep;
-}
+StringW::~StringW() { std::free(data_); }
 
 StringW& StringW::Assign(const char16_t* s) {
-    u32 n = UnitLength(s);
-    if (s == data_) {
-        OnChanged();
-        return *this;
-    }
-    if (n > capacity_)
-        Regrow(n, 0);
-    if (n)
-        std::memmove(data_, s, n * sizeof(char16_t));
-    length_ = n;
-    data_[n] = 0;
+    if (s != data_)
+        Units().Store(s, TextUnits::LengthOf(s));
     OnChanged();
     return *this;
 }
 
 StringW& StringW::AssignMultiByte(const char* s) {
-    u32 n = s ? static_cast<u32>(std::strlen(s)) : 0;
+    u32 n = TextUnits::LengthOf(s);
     if (n > capacity_)
-        Regrow(n, 0);
+        Units().Regrow(n, 0);
     // An ANSI code page holds one byte per character: n units exactly.
     if (n)
         MultiByteToWideChar(CP_ACP, 0, s, static_cast<int>(n), data_, static_cast<int>(n));
@@ -70,28 +47,13 @@ StringW& StringW::AssignMultiByte(const char* s) {
 }
 
 StringW& StringW::Append(const char16_t* s) {
-    u32 n = UnitLength(s);
-    if (n) {
-        if (length_ + n > capacity_) {
-            // s may point into this string's own buffer.
-            StringW copy(s);
-            Regrow(length_ + n, length_);
-            std::memcpy(data_ + length_, copy.data_, n * sizeof(char16_t));
-        } else {
-            std::memmove(data_ + length_, s, n * sizeof(char16_t));
-        }
-        length_ += n;
-        data_[length_] = 0;
-    }
+    Units().Add(s, TextUnits::LengthOf(s));
     OnChanged();
     return *this;
 }
 
 StringW& StringW::AppendChar(char16_t c) {
-    if (length_ == capacity_)
-        Regrow(capacity_ + 1, length_);
-    data_[length_++] = c;
-    data_[length_] = 0;
+    Units().AddUnit(c);
     OnChanged();
     return *this;
 }
@@ -104,7 +66,7 @@ StringW& StringW::AppendNumber(i32 n) {
 
 StringW& StringW::AssignChar(char16_t c) {
     if (capacity_ == 0)
-        Regrow(1, 0);
+        Units().Regrow(1, 0);
     data_[0] = c;
     data_[1] = 0;
     length_ = 1;
@@ -129,22 +91,13 @@ bool StringW::DropLast(u32 n) {
 }
 
 bool StringW::Truncate(u32 n) {
-    if (n > length_)
+    if (n > length_ || !Units().SetLength(n))
         return false;
-    length_ = n;
-    data_[n] = 0;
     OnChanged();
     return true;
 }
 
-u32 StringW::UpdateLength() {
-    u32 n = 0;
-    while (n < capacity_ && data_[n])
-        ++n;
-    length_ = n;
-    data_[n] = 0;
-    return n;
-}
+u32 StringW::UpdateLength() { return Units().LengthToFirstZero(); }
 
 bool StringW::Equals(const char16_t* s) const { return TextUnits::Same(data_, length_, s, false); }
 

@@ -7,6 +7,10 @@
 #include "win/types.h"
 
 class StringA;
+namespace TextUnits {
+template <typename Ch>
+struct Buffer;
+}
 
 class StringW {
 public:
@@ -51,7 +55,8 @@ public:
     bool EqualsIgnoreCase(const StringW& other) const { return EqualsIgnoreCase(other.data_); }
 
 private:
-    void Regrow(u32 capacity, u32 keep);
+    // The three fields below, for the steps both string widths share.
+    TextUnits::Buffer<char16_t> Units();
 
     u32 length_ = 0;
     u32 capacity_ = 0;

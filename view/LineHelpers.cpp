@@ -2,6 +2,9 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
+#include "document/CharStyleIndex.h"
+#include "document/DefaultStyles.h"
+#include "document/StyleParagr.h"
 #include "foundation/Requirement.h"
 #include "view/IScrLine.h"
 #include "view/ScrLine.h"
@@ -20,6 +23,15 @@ void Continue(BlQK*& e, u32& offset) {
 }
 
 }  // namespace
+
+CharStyle LayoutStartCharStyle() {
+    return defaultStyles ? defaultStyles->styleRef.GetCharStyle() : CharStyleIndex(0).Get();
+}
+
+const StyleParagr& PlainParagraphStyle() {
+    static const StyleParagr plain;
+    return plain;
+}
 
 bool StartsParagraph(const IScrLine* line) { return Type(line->startElement) == BlQKType::kParagr; }
 bool EndsParagraph(const IScrLine* line) { return Type(line->endElement) == BlQKType::kParagrEnd; }

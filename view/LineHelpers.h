@@ -14,6 +14,14 @@ class CharStyleIndex;
 class CharStyleStack;
 class IScrLine;
 class ScrLine;
+class StyleParagr;
+
+// The character style a layout starts from: the document's default, or
+// style 0 while there are no defaults.
+CharStyle LayoutStartCharStyle();
+// Zero margins, left aligned: for text met before any paragraph tag (a
+// broken layout, reported by the caller).
+const StyleParagr& PlainParagraphStyle();
 
 bool StartsParagraph(const IScrLine* line);
 bool EndsParagraph(const IScrLine* line);

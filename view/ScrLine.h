@@ -47,9 +47,10 @@ public:
     const StyleParagr* ParagraphStyle() const { return paragraphStyle; }
     ElWithH2W* Owner() const { return owner; }
 
+    // A long document holds a line record for every few dozen words: the
+    // 32-bit fields stand together so that no padding parts the pointers.
     u16 startStyle = 0;
     u16 endStyle = 0;
-    ElWithH2W* owner;
     i32 x = 0;
     i32 contentWidth = 0;
     i32 usedWidth = 0;
@@ -57,6 +58,7 @@ public:
     i32 tallest = 0;
     i32 descent = 0;
     i32 height = 0;
+    ElWithH2W* owner;
     const StyleParagr* paragraphStyle;
 };
 

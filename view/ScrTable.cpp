@@ -78,13 +78,19 @@ void ScrTable::FreeGrid() {
                 delete grid[r][c];
             delete[] grid[r];
         }
-        delete[] grid;
     }
+    ReplaceRowArrays(nullptr, nullptr, nullptr, rows);
+}
+
+void ScrTable::ReplaceRowArrays(ScreenCell*** newGrid, BlQKTagTableRow** newRowTags,
+                                BlQKTagTableRowEnd** newRowEndTags, i16 count) {
+    delete[] grid;
     delete[] rowTags;
     delete[] rowEndTags;
-    grid = nullptr;
-    rowTags = nullptr;
-    rowEndTags = nullptr;
+    grid = newGrid;
+    rowTags = newRowTags;
+    rowEndTags = newRowEndTags;
+    rows = count;
 }
 
 void ScrTable::Allocate() {

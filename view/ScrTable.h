@@ -172,6 +172,10 @@ public:
     void RemoveTableColumns(DataQK* document, i16 first, i16 last);
     void RemoveTableRows(DataQK* document, i16 first, i16 last);
     void InsertEmptyRowTags(DataQK* document, i16 first, i16 last);
+    // The row arrays (not the rows of cells or the tags they point to) are
+    // freed and these `count` rows' arrays, null for none, take their place.
+    void ReplaceRowArrays(ScreenCell*** newGrid, BlQKTagTableRow** newRowTags, BlQKTagTableRowEnd** newRowEndTags,
+                          i16 count);
 
     // ---- repainting after structural changes (real cells only)
     void InvalidateCellContent(POINT p, i16 c, i16 r);

@@ -75,13 +75,7 @@ void ReshapeRows(ScrTable& t, i16 count, From from) {
             grid[r] = new ScreenCell*[size_t(t.columns)]();
         }
     }
-    delete[] t.grid;
-    delete[] t.rowTags;
-    delete[] t.rowEndTags;
-    t.grid = grid;
-    t.rowTags = tags;
-    t.rowEndTags = ends;
-    t.rows = count;
+    t.ReplaceRowArrays(grid, tags, ends, count);
 }
 
 bool Usable(const ScrTable& t, const DataQK* doc) { return t.table && t.grid && doc; }

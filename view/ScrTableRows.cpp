@@ -39,13 +39,7 @@ RowArrays TakeAll(ScrTable& t) {
         a.tags.push_back(t.rowTags ? t.rowTags[r] : nullptr);
         a.ends.push_back(t.rowEndTags ? t.rowEndTags[r] : nullptr);
     }
-    delete[] t.grid;
-    delete[] t.rowTags;
-    delete[] t.rowEndTags;
-    t.grid = nullptr;
-    t.rowTags = nullptr;
-    t.rowEndTags = nullptr;
-    t.rows = 0;
+    t.ReplaceRowArrays(nullptr, nullptr, nullptr, 0);
     return a;
 }
 
@@ -60,10 +54,8 @@ void Append(RowArrays& a, const RowArrays& below) {
 // place and pointing it at t's table tag.
 void Install(ScrTable& t, const RowArrays& a) {
     const i16 n = i16(a.cells.size());
-    t.rows = n;
-    t.grid = new ScreenCell**[size_t(n)];
-    t.rowTags = new BlQKTagTableRow*[size_t(n)];
-    t.rowEndTags = new BlQKTagTableRowEnd*[size_t(n)];
+    t.ReplaceRowArrays(new ScreenCell**[size_t(n)], new BlQKTagTableRow*[size_t(n)], new BlQKTagTableRowEnd*[size_t(n)],
+                       n);
     for (i16 r = 0; r < n; ++r) {
         t.grid[r] = a.cells[size_t(r)];
         t.rowTags[r] = a.tags[size_t(r)];

@@ -120,10 +120,7 @@ void ScreenCell::MarkSoundBlocks(bool on) {
         return;
     const BlQK* stop = cell->end;
     for (BlQK* e = cell->next; e && e != stop; e = e->next) {
-        if (Highlightable* h = e->Marks()) {
-            h->highlightStart = 0;
-            h->highlightEnd = on ? e->GetLength() : 0;
-        }
+        e->SetMarks({0, on ? e->GetLength() : 0});
     }
 }
 

@@ -6,9 +6,7 @@
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
 #include "document/BlQKTagTable.h"
-#include "document/CharStyleIndex.h"
 #include "document/DataQK.h"
-#include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
 #include "foundation/Requirement.h"
 #include "document/ElementPainting.h"
@@ -23,17 +21,6 @@ namespace {
 
 // Reaches every view's document rectangle below the last line.
 constexpr i32 kFarBelow = 1 << 30;
-
-CharStyle DefaultCharStyle() {
-    return defaultStyles ? defaultStyles->styleRef.GetCharStyle() : CharStyleIndex(0).Get();
-}
-
-// A paragraph style of zero margins, left aligned, for text met before any
-// paragraph tag (a broken layout, reported by the caller).
-const StyleParagr& PlainParagraphStyle() {
-    static const StyleParagr plain;
-    return plain;
-}
 
 }  // namespace
 
@@ -163,7 +150,7 @@ bool Scroll::BeginWholeLayout(ElemPos* pos, CharStyle* running) {
     if (!start)
         return false;
     currentParagraph_ = start->GetTypeCode() == BlQKType::kParagr ? static_cast<BlQKTagParagr*>(start) : nullptr;
-    *running = DefaultCharStyle();
+    *running = LayoutStartCharStyle();
     *pos = ElemPos(start, 0);
     return true;
 }
@@ -216,7 +203,7 @@ i32 Scroll::RelayoutRange(ElemPos* pos, POINT* point, IScrLine* kept, const POIN
     Requirement(!pending_, "ScASUp");
     IScrLine* before = kept ? kept->prev : lines.last;
     currentParagraph_ = before && !before->IsTable() ? FindLineParagraph(before) : nullptr;
-    CharStyle running = style ? *style : DefaultCharStyle();
+    CharStyle running = style ? *style : LayoutStartCharStyle();
     IScrLine* last = before;
     while (MoreToLayOut(*pos, kept)) {
         IScrLine* line = MakeEntry(pos, point, &running, kept ? kept->prev : lines.last, true);

@@ -2,28 +2,13 @@
 
 #include "document/BlQK.h"
 #include "document/BlQKTagParagr.h"
-#include "document/CharStyleIndex.h"
+#include "document/CharStyle.h"
 #include "document/DataQK.h"
-#include "document/DefaultStyles.h"
 #include "document/StyleParagr.h"
 #include "foundation/Requirement.h"
+#include "view/LineHelpers.h"
 #include "view/ScrLine.h"
 #include "view/ViewList.h"
-
-namespace {
-
-CharStyle DefaultCharStyle() {
-    return defaultStyles ? defaultStyles->styleRef.GetCharStyle() : CharStyleIndex(0).Get();
-}
-
-// Zero margins, left aligned: for text met before any paragraph tag (a
-// malformed cell, reported by the caller).
-const StyleParagr& PlainParagraphStyle() {
-    static const StyleParagr plain;
-    return plain;
-}
-
-}  // namespace
 
 ScrollS::ScrollS(DataQK* doc, BlQK* first, i32 kind, GrCont* gc, ViewList* views)
     : document(doc), firstElement(first), endKind(kind), grCont(gc), viewList(views) {}
@@ -42,7 +27,7 @@ void ScrollS::SetWidthAndRelayout(i32 w, CharStyle* running) {
 
 void ScrollS::SetWidthAndRelayoutDefault(i32 w) {
     width = w;
-    CharStyle running = DefaultCharStyle();
+    CharStyle running = LayoutStartCharStyle();
     RelayoutAll(firstElement, &running);
 }
 

@@ -41,14 +41,9 @@ bool Empty(const Run& r) {
     return r.a->position + r.ao >= r.b->position + r.bo;
 }
 
-Highlightable* Marks(BlQK* e) { return e ? e->Marks() : nullptr; }
+bool TakesMarks(const BlQK* e) { return e && e->TakesMarks(); }
 
-void Set(BlQK* e, u32 start, u32 end) {
-    if (Highlightable* h = Marks(e)) {
-        h->highlightStart = start;
-        h->highlightEnd = end;
-    }
-}
+void Set(BlQK* e, u32 start, u32 end) { e->SetMarks({start, end}); }
 
 void Whole(BlQK* e) { Set(e, 0, e->GetLength()); }
 void Clear(BlQK* e) { Set(e, 0, 0); }
@@ -63,7 +58,7 @@ void PopTable(BlQK* e, TableList* tables) {
         tables->Pop();
 }
 
-bool SameUnmarkable(const Run& r) { return r.a == r.b && !Marks(r.a); }
+bool SameUnmarkable(const Run& r) { return r.a == r.b && !TakesMarks(r.a); }
 
 void Repaint(const Scroll_Iter& from, const Scroll_Iter& to) {
     if (Scroll* owner = from.Owner())
@@ -107,32 +102,36 @@ struct Marking : WalkSide {
     TableList* tables;
     WalkCodes codes;
 
-    u32& MovingEdge(Highlightable* h) const { return forward ? h->highlightEnd : h->highlightStart; }
+    u32& MovingEdge(MarkRange& m) const { return forward ? m.end : m.start; }
+    // The marks of e with their moving edge, which stands at from, moved to to.
+    void MoveEdge(BlQK* e, MarkRange m, u32 from, u32 to, const char* code) const {
+        Requirement(MovingEdge(m) == from, code);
+        MovingEdge(m) = to;
+        e->SetMarks(m);
+    }
 
-    void InOneElement(BlQK* e, Highlightable* h, const Run& r) const {
-        if (h->IsHighlighted()) {
-            Requirement(MovingEdge(h) == NearOffset(r), codes.single);
-            MovingEdge(h) = FarOffset(r);
-        } else {
+    void InOneElement(BlQK* e, const Run& r) const {
+        const MarkRange m = e->GetMarks();
+        if (m.Any())
+            MoveEdge(e, m, NearOffset(r), FarOffset(r), codes.single);
+        else
             Set(e, r.ao, r.bo);
-        }
     }
     void AtNearEnd(BlQK* e, const Run& r) const {
         if (!NearInside(e, r)) {
             Whole(e);
-        } else if (Highlightable* h = Marks(e)) {
-            if (h->IsHighlighted()) {
-                Requirement(MovingEdge(h) == NearOffset(r), codes.nearEnd);
-                MovingEdge(h) = LeavingSide(e);
-            } else {
+        } else if (TakesMarks(e)) {
+            const MarkRange m = e->GetMarks();
+            if (m.Any())
+                MoveEdge(e, m, NearOffset(r), LeavingSide(e), codes.nearEnd);
+            else
                 SetToLeavingSide(e, NearOffset(r));
-            }
         }
     }
     void Between(BlQK* e) const { Whole(e); }
     void AtFarEnd(BlQK* e, const Run& r) const {
-        if (Highlightable* h = Marks(e)) {
-            Requirement(!h->IsHighlighted(), codes.farEnd);
+        if (TakesMarks(e)) {
+            Requirement(!e->GetMarks().Any(), codes.farEnd);
             SetFromEnteringSide(e, FarOffset(r));
         }
         if (codes.farTable && Type(e) == BlQKType::kTable)
@@ -147,41 +146,44 @@ struct Unmarking : WalkSide {
     TableList* tables;
     WalkCodes codes;
 
-    u32& MovingEdge(Highlightable* h) const { return forward ? h->highlightStart : h->highlightEnd; }
+    u32& MovingEdge(MarkRange& m) const { return forward ? m.start : m.end; }
     // Whether the highlight reaches past the far offset, so that a part of
     // it stays.
-    bool ReachesPast(const Highlightable* h, const Run& r) const {
-        return forward ? h->highlightEnd > r.bo : h->highlightStart < r.ao;
-    }
-    void ShrinkOrClear(BlQK* e, Highlightable* h, const Run& r, bool partStays) const {
-        if (partStays)
-            MovingEdge(h) = FarOffset(r);
-        else
+    bool ReachesPast(const MarkRange& m, const Run& r) const { return forward ? m.end > r.bo : m.start < r.ao; }
+    void ShrinkOrClear(BlQK* e, MarkRange m, const Run& r, bool partStays) const {
+        if (partStays) {
+            MovingEdge(m) = FarOffset(r);
+            e->SetMarks(m);
+        } else {
             Clear(e);
+        }
     }
 
-    void InOneElement(BlQK* e, Highlightable* h, const Run& r) const {
-        Requirement(MovingEdge(h) == NearOffset(r), codes.single);
-        ShrinkOrClear(e, h, r, ReachesPast(h, r));
+    void InOneElement(BlQK* e, const Run& r) const {
+        MarkRange m = e->GetMarks();
+        Requirement(MovingEdge(m) == NearOffset(r), codes.single);
+        ShrinkOrClear(e, m, r, ReachesPast(m, r));
     }
     void AtNearEnd(BlQK* e, const Run& r) const {
         // Forward, a near end on the element's start checks nothing.
         if (!forward || NearInside(e, r))
-            if (Highlightable* h = Marks(e))
-                Requirement(MovingEdge(h) == NearOffset(r), codes.nearEnd);
+            if (TakesMarks(e)) {
+                MarkRange m = e->GetMarks();
+                Requirement(MovingEdge(m) == NearOffset(r), codes.nearEnd);
+            }
         Clear(e);
     }
     void Between(BlQK* e) const { Clear(e); }
     void AtFarEnd(BlQK* e, const Run& r) const {
-        Highlightable* h = Marks(e);
-        if (!h)
+        if (!TakesMarks(e))
             return;
+        const MarkRange m = e->GetMarks();
         if (forward) {
-            Requirement(h->highlightEnd >= r.bo, codes.farEnd);
-            ShrinkOrClear(e, h, r, ReachesPast(h, r));
+            Requirement(m.end >= r.bo, codes.farEnd);
+            ShrinkOrClear(e, m, r, ReachesPast(m, r));
         } else {
-            Requirement(h->highlightStart <= r.ao || !h->IsHighlighted(), codes.farEnd);
-            ShrinkOrClear(e, h, r, h->IsHighlighted() && ReachesPast(h, r));
+            Requirement(m.start <= r.ao || !m.Any(), codes.farEnd);
+            ShrinkOrClear(e, m, r, m.Any() && ReachesPast(m, r));
         }
     }
     void Collect(BlQK* e) const { PopTable(e, tables); }
@@ -197,8 +199,8 @@ void Walk(const Scroll_Iter& from, const Scroll_Iter& to, const char* orderCode,
     if (Empty(r) || SameUnmarkable(r))
         return;
     if (r.a == r.b) {
-        if (Highlightable* h = Marks(r.a))
-            w.InOneElement(r.a, h, r);
+        if (TakesMarks(r.a))
+            w.InOneElement(r.a, r);
         w.Collect(r.a);
     } else {
         BlQK* nearEnd = w.NearEnd(r);

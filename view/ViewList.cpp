@@ -35,6 +35,20 @@ i32 ClippedPartWidth(BlQK* e, u32 from, u32 to, i32 x, const CharStyle* style, c
     return clip ? std::min(w, clip->right - x) : w;
 }
 
+// Under the lock, with the shared pixmap and context: paint(pixmap, gc, w)
+// for [from, to) of e, its pen at x, w being the part's width cut at the
+// clip's right edge; nothing when there is no pixmap or nothing is left.
+template <class PaintPart>
+void PaintClippedPart(BlQK* e, u32 from, u32 to, i32 x, const CharStyle* style, const Rectl* clip, PaintPart paint) {
+    DocumentLockScope lock;
+    PixmapFast* pixmap = sharedPixmap;
+    if (!pixmap || !sharedGrCont)
+        return;
+    const i32 w = ClippedPartWidth(e, from, to, x, style, clip, pixmap);
+    if (w > 0)
+        paint(*pixmap, *sharedGrCont, w);
+}
+
 // A part w x h with its top left at the document point `at`: in every view
 // it meets, paint() draws it into the pixmap (grown to hold it), and the
 // piece within the view's pane goes to the window.
@@ -199,32 +213,22 @@ void ViewList::RepaintLineInViews(const ScrLine* line, POINT origin) {
 
 void ViewList::PaintElementPart(BlQK* e, u32 from, u32 to, POINT pen, i32* lineHeight, i32 descent,
                                 const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
-    DocumentLockScope lock;
-    PixmapFast* pixmap = sharedPixmap;
-    if (!pixmap || !sharedGrCont)
-        return;
-    const i32 w = ClippedPartWidth(e, from, to, pen.x, style, clip, pixmap);
-    const i32 h = e->GetHeightOfPart(from, to, style, pixmap);
-    if (w <= 0)
-        return;
-    *lineHeight = std::max(*lineHeight, h);
-    const POINT zero{0, 0};
-    PaintPartInViews(views, count, *pixmap, *sharedGrCont, pen, w, *lineHeight,
-                     [&] { e->Paint(from, to, &zero, *lineHeight, descent, style, paragraphStyle, pixmap); });
+    PaintClippedPart(e, from, to, pen.x, style, clip, [&](PixmapFast& pixmap, GrCont& gc, i32 w) {
+        *lineHeight = std::max(*lineHeight, e->GetHeightOfPart(from, to, style, &pixmap));
+        const POINT zero{0, 0};
+        PaintPartInViews(views, count, pixmap, gc, pen, w, *lineHeight,
+                         [&] { e->Paint(from, to, &zero, *lineHeight, descent, style, paragraphStyle, &pixmap); });
+    });
 }
 
 void ViewList::PaintWavePart(BlQK* e, u32 from, u32 to, POINT pen, i32 ascent, i32 descent, i32 value,
                              const CharStyle* style, const StyleParagr* paragraphStyle, const Rectl* clip) {
-    DocumentLockScope lock;
-    PixmapFast* pixmap = sharedPixmap;
-    if (!pixmap || !sharedGrCont)
-        return;
-    const i32 w = ClippedPartWidth(e, from, to, pen.x, style, clip, pixmap);
-    if (w <= 0)
-        return;
-    const POINT base{0, ascent};
-    PaintPartInViews(views, count, *pixmap, *sharedGrCont, POINT{pen.x, pen.y - ascent}, w, ascent + descent,
-                     [&] { e->PaintWave(from, to, &base, ascent, descent, value, style, paragraphStyle, pixmap); });
+    PaintClippedPart(e, from, to, pen.x, style, clip, [&](PixmapFast& pixmap, GrCont& gc, i32 w) {
+        const POINT base{0, ascent};
+        PaintPartInViews(views, count, pixmap, gc, POINT{pen.x, pen.y - ascent}, w, ascent + descent, [&] {
+            e->PaintWave(from, to, &base, ascent, descent, value, style, paragraphStyle, &pixmap);
+        });
+    });
 }
 
 void ViewList::RepaintCaretArea(const Scroll_Iter& at, const Rectl& rect) {

@@ -42,47 +42,47 @@ Rectl StripRect(const PixmapFast& strip) { return Rectl(0, 0, strip.Width(), str
 
 }  // namespace
 
-// ---- Two frames
+// ---- The families
 
-ButtonMenuItemA2St_EnAtt::ButtonMenuItemA2St_EnAtt(GrCont* gc, ColourPair* colours, u32 iconResource,
-                                                   const char* caption, const char* shortcut,
-                                                   IDeviceCIn2Stages* device, u32 code,
-                                                   IButtonTopMenuTableDestroyer* destroyer)
-    : PixmapFastForMenuItemA2St_EnAtt(gc, &colours->first, &colours->first, &lookSet->sunkenFaceBrush, iconResource,
-                                      caption, shortcut),
+template <int Frames, class... Indicators>
+ButtonMenuItemAFamily<Frames, Indicators...>::ButtonMenuItemAFamily(GrCont* gc, ColourPair* colours,
+                                                                    u32 iconResource, const char* caption,
+                                                                    const char* shortcut,
+                                                                    IDeviceCIn2Stages* device, u32 code,
+                                                                    IButtonTopMenuTableDestroyer* destroyer)
+    : PixmapFastForMenuItemAFamily<Frames>(gc, &colours->first, kMayBeDisabled ? &colours->second : &colours->first,
+                                           &lookSet->sunkenFaceBrush, iconResource, caption, shortcut),
       ButtonMenuItemA(StripRect(*this), this, device, code, destroyer) {
-    SetState(StateRule());
+    // Enabled, off and outside: the first frame, or the one after the
+    // disabled look.
+    SetState(kMayBeDisabled ? 1 : 0);
 }
 
-void ButtonMenuItemA2St_EnAtt::Changed() {
+template <int Frames, class... Indicators>
+void ButtonMenuItemAFamily<Frames, Indicators...>::Changed() {
     if (SetState(StateRule()))
         Paint();
 }
 
-// ---- Four frames
-
-ButtonMenuItemA4St_DisEnAttdAtte::ButtonMenuItemA4St_DisEnAttdAtte(GrCont* gc, ColourPair* colours,
-                                                                   u32 iconResource, const char* caption,
-                                                                   const char* shortcut, IDeviceCIn2Stages* device,
-                                                                   u32 code,
-                                                                   IButtonTopMenuTableDestroyer* destroyer)
-    : PixmapFastForMenuItemA4St_DisEnAttdAtte(gc, &colours->first, &colours->second, &lookSet->sunkenFaceBrush,
-                                              iconResource, caption, shortcut),
-      ButtonMenuItemA(StripRect(*this), this, device, code, destroyer) {
-    disabled = 0;
-    SetState(StateRule());
+template <int Frames, class... Indicators>
+void ButtonMenuItemAFamily<Frames, Indicators...>::OnLButtonUp() {
+    if constexpr (kMayBeDisabled)
+        Choose(this->disabled == 0);
+    else
+        Choose(true);
 }
+
+template class ButtonMenuItemAFamily<2>;
+template class ButtonMenuItemAFamily<4, Ind_DisEn>;
+template class ButtonMenuItemAFamily<6, Ind_DisEn, Ind_OffOn>;
+
+// ---- Four frames
 
 i32 ButtonMenuItemA4St_DisEnAttdAtte::StateRule() const {
     bool over = outside == 0;
     if (disabled != 0)
         return over ? 2 : 0;
     return over ? 3 : 1;
-}
-
-void ButtonMenuItemA4St_DisEnAttdAtte::Changed() {
-    if (SetState(StateRule()))
-        Paint();
 }
 
 void ButtonMenuItemA4St_DisEnAttdAtte::SetDisabled(bool d) {
@@ -92,17 +92,6 @@ void ButtonMenuItemA4St_DisEnAttdAtte::SetDisabled(bool d) {
 
 // ---- Six frames
 
-ButtonMenuItemA6St_DisEnAttdAtteOnAtton::ButtonMenuItemA6St_DisEnAttdAtteOnAtton(
-    GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption, const char* shortcut,
-    IDeviceCIn2Stages* device, u32 code, IButtonTopMenuTableDestroyer* destroyer)
-    : PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton(gc, &colours->first, &colours->second,
-                                                     &lookSet->sunkenFaceBrush, iconResource, caption, shortcut),
-      ButtonMenuItemA(StripRect(*this), this, device, code, destroyer) {
-    disabled = 0;
-    on = 0;
-    SetState(StateRule());
-}
-
 i32 ButtonMenuItemA6St_DisEnAttdAtteOnAtton::StateRule() const {
     bool over = outside == 0;
     if (disabled != 0)
@@ -110,11 +99,6 @@ i32 ButtonMenuItemA6St_DisEnAttdAtteOnAtton::StateRule() const {
     if (on == 1)
         return over ? 5 : 4;
     return over ? 3 : 1;
-}
-
-void ButtonMenuItemA6St_DisEnAttdAtteOnAtton::Changed() {
-    if (SetState(StateRule()))
-        Paint();
 }
 
 void ButtonMenuItemA6St_DisEnAttdAtteOnAtton::SetDisabled(bool d) {

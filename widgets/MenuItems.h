@@ -10,6 +10,8 @@
 // extra width, the second half the odd pixel.
 #pragma once
 
+#include <type_traits>
+
 #include "graphics/ColourWithInverse.h"
 #include "widgets/Buttons.h"
 #include "widgets/FrameRows.h"
@@ -46,47 +48,54 @@ protected:
     void Choose(bool stage);
 };
 
-// Always enabled: frames En, Att.
-class ButtonMenuItemA2St_EnAtt : public PixmapFastForMenuItemA2St_EnAtt, public ButtonMenuItemA {
+// What the three families share: the family's picture strip in the menu's
+// colours (the two-frame family has no disabled look), the button over it
+// and the family's indicators. A new item is enabled, off and not pointed
+// at; it takes the frame its state rule gives and repaints when that
+// changes. Releasing the button over it stages the command unless the item
+// is disabled.
+template <int Frames, class... Indicators>
+class ButtonMenuItemAFamily : public PixmapFastForMenuItemAFamily<Frames>, public ButtonMenuItemA, public Indicators... {
 public:
-    ButtonMenuItemA2St_EnAtt(GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption,
-                             const char* shortcut, IDeviceCIn2Stages* device, u32 code,
-                             IButtonTopMenuTableDestroyer* destroyer);
-    ~ButtonMenuItemA2St_EnAtt() override = default;
+    ButtonMenuItemAFamily(GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption,
+                          const char* shortcut, IDeviceCIn2Stages* device, u32 code,
+                          IButtonTopMenuTableDestroyer* destroyer);
+    ~ButtonMenuItemAFamily() override = default;
+    static constexpr bool kMayBeDisabled = (std::is_same_v<Indicators, Ind_DisEn> || ...);
     void Changed() override;
-    i32 StateRule() const { return outside ? 0 : 1; }
-    void OnLButtonUp() override { Choose(true); }
+    void OnLButtonUp() override;
+    // The frame for the item's indicators.
+    virtual i32 StateRule() const = 0;
+};
+
+extern template class ButtonMenuItemAFamily<2>;
+extern template class ButtonMenuItemAFamily<4, Ind_DisEn>;
+extern template class ButtonMenuItemAFamily<6, Ind_DisEn, Ind_OffOn>;
+
+// Always enabled: frames En, Att.
+class ButtonMenuItemA2St_EnAtt : public ButtonMenuItemAFamily<2> {
+public:
+    using ButtonMenuItemAFamily::ButtonMenuItemAFamily;
+    ~ButtonMenuItemA2St_EnAtt() override = default;
+    i32 StateRule() const override { return outside ? 0 : 1; }
 };
 
 // May be disabled: frames Dis, En, Attd, Atte.
-class ButtonMenuItemA4St_DisEnAttdAtte : public PixmapFastForMenuItemA4St_DisEnAttdAtte,
-                                         public ButtonMenuItemA,
-                                         public Ind_DisEn {
+class ButtonMenuItemA4St_DisEnAttdAtte : public ButtonMenuItemAFamily<4, Ind_DisEn> {
 public:
-    ButtonMenuItemA4St_DisEnAttdAtte(GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption,
-                                     const char* shortcut, IDeviceCIn2Stages* device, u32 code,
-                                     IButtonTopMenuTableDestroyer* destroyer);
+    using ButtonMenuItemAFamily::ButtonMenuItemAFamily;
     ~ButtonMenuItemA4St_DisEnAttdAtte() override = default;
-    void Changed() override;
-    i32 StateRule() const;
-    void OnLButtonUp() override { Choose(disabled == 0); }
+    i32 StateRule() const override;
     // Written by the menu while it builds the table.
     void SetDisabled(bool d);
 };
 
 // May be disabled and switched on: frames Dis, En, Attd, Atte, On, Atton.
-class ButtonMenuItemA6St_DisEnAttdAtteOnAtton : public PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton,
-                                                public ButtonMenuItemA,
-                                                public Ind_DisEn,
-                                                public Ind_OffOn {
+class ButtonMenuItemA6St_DisEnAttdAtteOnAtton : public ButtonMenuItemAFamily<6, Ind_DisEn, Ind_OffOn> {
 public:
-    ButtonMenuItemA6St_DisEnAttdAtteOnAtton(GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption,
-                                            const char* shortcut, IDeviceCIn2Stages* device, u32 code,
-                                            IButtonTopMenuTableDestroyer* destroyer);
+    using ButtonMenuItemAFamily::ButtonMenuItemAFamily;
     ~ButtonMenuItemA6St_DisEnAttdAtteOnAtton() override = default;
-    void Changed() override;
-    i32 StateRule() const;
-    void OnLButtonUp() override { Choose(disabled == 0); }
+    i32 StateRule() const override;
     void SetDisabled(bool d);
     void SetOn(bool o);
 };

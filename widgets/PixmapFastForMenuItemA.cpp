@@ -68,34 +68,48 @@ void PixmapFastForMenuItemA::DrawItem(i32 x, i32 y, i32 iconFrame, COLORREF colo
         target.InvertRect(x, y, x + w, y + h);
 }
 
-void PixmapFastForMenuItemA2St_EnAtt::DrawFrameAt(i32 x, i32 y, i32 state) {
-    if (state < 0 || state > 1) {
-        Requirement(false, "PFFMI_2");
-        return;
-    }
-    DrawItem(x, y, 0, *enabledColour, state == 1);
-}
+namespace {
 
-void PixmapFastForMenuItemA4St_DisEnAttdAtte::DrawFrameAt(i32 x, i32 y, i32 state) {
-    if (state < 0 || state > 3) {
-        Requirement(false, "PFFMI_3");
-        return;
-    }
-    bool enabled = state == 1 || state == 3;
-    DrawItem(x, y, enabled ? 0 : 1, enabled ? *enabledColour : *disabledColour, state >= 2);
-}
+struct FrameLook {
+    i32 iconFrame;
+    bool enabled;
+    bool inverted;
+};
 
-void PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton::DrawFrameAt(i32 x, i32 y, i32 state) {
-    if (state < 0 || state > 5) {
-        Requirement(false, "PFFMI_5");
+template <int Frames>
+struct FamilyLooks;
+
+template <>
+struct FamilyLooks<2> {
+    static constexpr const char* kCode = "PFFMI_2";
+    static constexpr FrameLook kLooks[2] = {{0, true, false}, {0, true, true}};
+};
+
+template <>
+struct FamilyLooks<4> {
+    static constexpr const char* kCode = "PFFMI_3";
+    static constexpr FrameLook kLooks[4] = {{1, false, false}, {0, true, false}, {1, false, true}, {0, true, true}};
+};
+
+template <>
+struct FamilyLooks<6> {
+    static constexpr const char* kCode = "PFFMI_5";
+    static constexpr FrameLook kLooks[6] = {{0, false, false}, {0, true, false}, {0, false, true},
+                                            {0, true, true},   {1, true, false}, {1, true, true}};
+};
+
+}  // namespace
+
+template <int Frames>
+void PixmapFastForMenuItemAFamily<Frames>::DrawFrameAt(i32 x, i32 y, i32 state) {
+    if (state < 0 || state >= Frames) {
+        Requirement(false, FamilyLooks<Frames>::kCode);
         return;
     }
-    static const struct {
-        i32 iconFrame;
-        bool enabled;
-        bool inverted;
-    } looks[6] = {{0, false, false}, {0, true, false}, {0, false, true},
-                  {0, true, true},   {1, true, false}, {1, true, true}};
-    const auto& look = looks[state];
+    const FrameLook& look = FamilyLooks<Frames>::kLooks[state];
     DrawItem(x, y, look.iconFrame, look.enabled ? *enabledColour : *disabledColour, look.inverted);
 }
+
+template class PixmapFastForMenuItemAFamily<2>;
+template class PixmapFastForMenuItemAFamily<4>;
+template class PixmapFastForMenuItemAFamily<6>;

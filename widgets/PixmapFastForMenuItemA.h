@@ -48,37 +48,29 @@ protected:
     void DrawItem(i32 x, i32 y, i32 iconFrame, COLORREF colour, bool inverted);
 };
 
-class PixmapFastForMenuItemA2St_EnAtt : public PixmapFastForMenuItemA {
+// One family: its frame count, and in each frame the icon frame, the
+// enabled or disabled text colour and whether the item is inverted.
+//   2: 0 enabled, 1 enabled and inverted.
+//   4: 0 disabled, 1 enabled, 2 and 3 the same inverted; the disabled look
+//      shows the icon's second frame.
+//   6: 0 disabled, 1 enabled, 2 and 3 the same inverted, 4 on, 5 on
+//      inverted; the on look shows the icon's second frame.
+// A state outside the family's frames draws nothing ("PFFMI_2", "PFFMI_3",
+// "PFFMI_5").
+template <int Frames>
+class PixmapFastForMenuItemAFamily : public PixmapFastForMenuItemA {
 public:
-    PixmapFastForMenuItemA2St_EnAtt(GrCont* target, const COLORREF* enabledColour, const COLORREF* disabledColour,
-                                    SolidBrush* background, u32 iconResource, const char* caption,
-                                    const char* shortcut)
-        : PixmapFastForMenuItemA(target, 2, enabledColour, disabledColour, background, iconResource, caption,
+    PixmapFastForMenuItemAFamily(GrCont* target, const COLORREF* enabledColour, const COLORREF* disabledColour,
+                                 SolidBrush* background, u32 iconResource, const char* caption, const char* shortcut)
+        : PixmapFastForMenuItemA(target, Frames, enabledColour, disabledColour, background, iconResource, caption,
                                  shortcut) {}
-    // 0 enabled, 1 enabled and inverted; others "PFFMI_2".
     void DrawFrameAt(i32 x, i32 y, i32 state) override;
 };
 
-class PixmapFastForMenuItemA4St_DisEnAttdAtte : public PixmapFastForMenuItemA {
-public:
-    PixmapFastForMenuItemA4St_DisEnAttdAtte(GrCont* target, const COLORREF* enabledColour,
-                                            const COLORREF* disabledColour, SolidBrush* background, u32 iconResource,
-                                            const char* caption, const char* shortcut)
-        : PixmapFastForMenuItemA(target, 4, enabledColour, disabledColour, background, iconResource, caption,
-                                 shortcut) {}
-    // 0 disabled, 1 enabled, 2 and 3 the same inverted; the disabled look
-    // shows the icon's second frame. Others "PFFMI_3".
-    void DrawFrameAt(i32 x, i32 y, i32 state) override;
-};
+extern template class PixmapFastForMenuItemAFamily<2>;
+extern template class PixmapFastForMenuItemAFamily<4>;
+extern template class PixmapFastForMenuItemAFamily<6>;
 
-class PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton : public PixmapFastForMenuItemA {
-public:
-    PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton(GrCont* target, const COLORREF* enabledColour,
-                                                   const COLORREF* disabledColour, SolidBrush* background,
-                                                   u32 iconResource, const char* caption, const char* shortcut)
-        : PixmapFastForMenuItemA(target, 6, enabledColour, disabledColour, background, iconResource, caption,
-                                 shortcut) {}
-    // 0 disabled, 1 enabled, 2 and 3 the same inverted, 4 on, 5 on
-    // inverted; the on look shows the icon's second frame. Others "PFFMI_5".
-    void DrawFrameAt(i32 x, i32 y, i32 state) override;
-};
+using PixmapFastForMenuItemA2St_EnAtt = PixmapFastForMenuItemAFamily<2>;
+using PixmapFastForMenuItemA4St_DisEnAttdAtte = PixmapFastForMenuItemAFamily<4>;
+using PixmapFastForMenuItemA6St_DisEnAttdAtteOnAtton = PixmapFastForMenuItemAFamily<6>;

@@ -422,6 +422,40 @@ TEST_F(PropertiesDialogsTest, ThePreviewDrawsThePreviousFirstLineOnlyBelowItsTop
     }
 }
 
+// The separating lines of both dialogs, grey (128, 128, 128): a pixel inside
+// each, clear of the fields and labels around it.
+TEST_F(PropertiesDialogsTest, BothDialogsDrawTheirSeparatingLinesInGrey) {
+    Show();
+    Build();
+    const COLORREF grey = RGB(128, 128, 128);
+    const std::vector<POINT> paragraphLines = {{300, 50}, {300, 261}};
+    const std::vector<POINT> tableLines = {{300, 120}, {159, 60}, {304, 60}, {225, 200}, {300, 284}, {300, 331}};
+    auto probe = [&](HWND modal, const std::vector<POINT>& points, POINT cancel) {
+        hl::Pump();
+        PropertiesDialog* d = PropertiesDialog::FromHandle(modal);
+        ASSERT_NE(d, nullptr);
+        for (const POINT& p : points)
+            EXPECT_EQ(GetPixel(d->DC(), p.x, p.y), grey) << p.x << ", " << p.y;
+        ClickAt(modal, cancel);
+    };
+    hl::ClearModal();
+    hl::PushAction([&](HWND modal) { probe(modal, paragraphLines, kParagraphCancel); });
+    StyleParagr style;
+    DialogParagrPropert paragraph(Doc().owner, style);
+    EXPECT_EQ(paragraph.QuitCode(), 20);
+    TableProps props;
+    props.columns = 2;
+    props.rows = 2;
+    for (bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "insert" : "change");
+        TableProps edited(props);
+        hl::ClearModal();
+        hl::PushAction([&](HWND modal) { probe(modal, tableLines, kTableCancel); });
+        DialogTablePropert table(Doc().owner, edited, insert);
+        EXPECT_FALSE(table.Accepted());
+    }
+}
+
 // ---- the table dialog
 
 struct TableSeen {

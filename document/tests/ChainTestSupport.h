@@ -44,7 +44,9 @@ public:
     u32 GetTypeCode() const override { return BlQKType::kLp48; }
     u32 GetStoredSize() const override { return 19 + extra; }
     u32 GetLength() const override { return 1; }
-    Highlightable* Marks() override { return this; }
+    bool TakesMarks() const override { return true; }
+    MarkRange GetMarks() const override { return Range(); }
+    void SetMarks(MarkRange marks) override { Keep(marks); }
     bool Write(IWrStream* s) override {
         std::vector<u8> rec(GetStoredSize(), 0);
         rec[0] = u8(GetTypeCode());

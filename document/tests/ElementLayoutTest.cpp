@@ -344,9 +344,8 @@ TEST_F(ElementLayoutTest, HighlightedPartIsPaintedInverted) {
         space.Fit(false, 0, styles.get(), nullptr, canvas.get(), &line.height, &line.descent, &line.remaining,
                   &line.end);
         const i32 lineHeight = line.height + c.extra;
-        w.highlightStart = 1;
-        w.highlightEnd = 5;
-        space.highlightEnd = 1;
+        w.SetMarks({1, 5});
+        space.SetMarks({0, 1});
         POINT origin{10, 5};
         w.Paint(0, 5, &origin, lineHeight, line.descent, &face, nullptr, canvas.get());
         EXPECT_EQ(GetBkMode(dc), c.mode);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -454,6 +456,104 @@ TEST_F(ElementRecordsTest, WordTextSurvivesEveryChangeOfRoom) {
         EXPECT_EQ(w->JoinNext(), half);
         EXPECT_EQ(Units(*w), expected);
         EXPECT_EQ(w->next, d.last);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The selection's marks of words and spaces, through every change a marked
+// element can meet: a part, the whole, none; the word's length changing
+// under a whole mark; split and join; and the element going. Parts are kept
+// beside the elements: none stays behind once the marks are gone.
+TEST_F(ElementRecordsTest, MarksOfWordsAndSpacesStayExactThroughEveryChange) {
+    using Op = std::function<void(DataQK&)>;
+    auto word = [](DataQK& d, int n) { return static_cast<BlQK_WordW*>(At(d, n)); };
+    auto mark = [](int n, u32 a, u32 b) { return Op([=](DataQK& d) { At(d, n)->SetMarks({a, b}); }); };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        // The marks of the elements of "P Hello _ de |" (or what the ops
+        // made of it) from the word "Hello" on, in chain order.
+        std::vector<MarkRange> expected;
+    };
+    const MarkRange none{0, 0};
+    const std::vector<Case> cases = {
+        {"a part of a word", {mark(1, 1, 4)}, {{1, 4}, none, none, none}},
+        {"a word whole", {mark(1, 0, 5)}, {{0, 5}, none, none, none}},
+        {"a space whole, then cleared", {mark(2, 0, 1), mark(2, 0, 0)}, {none, none, none, none}},
+        {"a part grown to the whole", {mark(1, 2, 5), mark(1, 0, 5)}, {{0, 5}, none, none, none}},
+        {"the whole shrunk to a part", {mark(1, 0, 5), mark(2, 0, 1), mark(1, 3, 5)}, {{3, 5}, {0, 1}, none, none}},
+        {"an empty part after the word's start", {mark(3, 2, 2)}, {none, none, {2, 2}, none}},
+        {"a whole word typed into keeps its old extent",
+         {mark(1, 0, 5), [&](DataQK& d) { d.InsertCharInWord(word(d, 1), 5, u'!'); }},
+         {{0, 5}, none, none, none}},
+        {"a whole word losing a unit keeps its old extent",
+         {mark(3, 0, 2), [&](DataQK& d) { d.RemoveCharFromWord(word(d, 3), 0); }},
+         {none, none, {0, 2}, none}},
+        {"a part of a word typed into stays",
+         {mark(1, 1, 3), [&](DataQK& d) { d.InsertCharInWord(word(d, 1), 0, u'x'); }},
+         {{1, 3}, none, none, none}},
+        {"a whole word split: the head keeps the extent, the tail none",
+         {mark(1, 0, 5), [&](DataQK& d) { word(d, 1)->SplitAt(2); }},
+         {{0, 5}, none, none, none, none}},
+        {"a whole word joined with the next keeps its extent",
+         {mark(1, 0, 5), [&](DataQK& d) { word(d, 1)->SplitAt(2); }, mark(2, 1, 3),
+          [&](DataQK& d) { word(d, 1)->JoinNext(); }},
+         {{0, 5}, none, none, none}},
+        {"a word marked in part goes", {mark(3, 1, 2), [&](DataQK& d) { d.UnlinkAndDelete(At(d, 3)); }},
+         {none, none, none}},
+        {"a space marked in part goes", {mark(2, 1, 1), [&](DataQK& d) { d.UnlinkAndDelete(At(d, 2)); }},
+         {none, none, none}},
+    };
+    const std::size_t partsBefore = compact_marks::PartCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DataQK d;
+            Fill(d, "P Hello _ de |");
+            for (const Op& op : c.ops)
+                op(d);
+            std::vector<MarkRange> marks;
+            for (BlQK* e = At(d, 1); e; e = e->next)
+                marks.push_back(e->GetMarks());
+            ASSERT_EQ(marks.size(), c.expected.size());
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                EXPECT_EQ(marks[i].start, c.expected[i].start) << "element " << i + 1;
+                EXPECT_EQ(marks[i].end, c.expected[i].end) << "element " << i + 1;
+                EXPECT_EQ(At(d, int(i) + 1)->IsMarked(), c.expected[i].start != 0 || c.expected[i].end != 0);
+            }
+        }
+        EXPECT_EQ(compact_marks::PartCount(), partsBefore) << "parts left behind by the elements that went";
+    }
+}
+
+// Words and spaces, the elements a text holds by the million, take the
+// smallest blocks their fields and units fit: a space 40 bytes, a word 44
+// bytes of fields and two per unit, in blocks of 8-byte steps, of at least
+// the word object's 56.
+TEST_F(ElementRecordsTest, WordsAndSpacesTakeBlocksSizedForWhatTheyHold) {
+    if (sizeof(void*) != 8)
+        GTEST_SKIP() << "block sizes are counted for 64-bit pointers";
+    EXPECT_EQ(sizeof(BlQKTagSpace), 40u);
+    EXPECT_EQ(sizeof(BlQK_WordW), 56u);
+    struct Case {
+        u32 units;
+        std::size_t poolBlock;  // the pool's block for the word
+    } cases[] = {
+        {1, 56}, {2, 56}, {6, 56}, {7, 64}, {10, 64}, {11, 72}, {14, 72}, {20, 88}, {106, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        std::unique_ptr<BlQK_WordW> w(BlQK_WordW::Of(std::string(c.units, 'a').c_str(), c.units));
+        EXPECT_EQ(Units(*w), std::u16string(c.units, u'a'));
+        if (pel::SmallObjectsFromPool()) {
+            EXPECT_EQ(pel::SmallBlockBytes(w.get()), c.poolBlock);
+        } else {
+            // Blocks of exactly the size asked for.
+            EXPECT_EQ(pel::SmallBlockBytes(w.get()), std::max<std::size_t>(56, 44 + 2 * c.units));
+        }
     }
 }
 

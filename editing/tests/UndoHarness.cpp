@@ -379,11 +379,11 @@ std::string UndoHarness::CheckHighlight() {
         m.selection.selection.RangeOrdinals(begin, end);
     }
     for (BlQK* p = document_.first; p; p = p->next) {
-        const Highlightable* h = dynamic_cast<const Highlightable*>(p);
-        if (!h || !h->IsHighlighted())
+        const MarkRange marks = p->GetMarks();
+        if (!marks.Any())
             continue;
-        const u32 from = p->position + h->highlightStart;
-        const u32 to = p->position + h->highlightEnd;
+        const u32 from = p->position + marks.start;
+        const u32 to = p->position + marks.end;
         if (from < begin || to > end || from >= to) {
             std::ostringstream s;
             s << "marked [" << from << ", " << to << ") outside the selection [" << begin << ", " << end << ")";

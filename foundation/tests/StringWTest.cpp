@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/StringA.h"
@@ -91,6 +92,49 @@ TEST(StringW, GrowthAppendsAndEditsKeepLengthCapacityAndTerminator) {
     direct.Buffer()[1] = 0;
     EXPECT_EQ(direct.UpdateLength(), 1u);
     ExpectConsistent(direct, u"q");
+}
+
+TEST(StringW, EditsTakingTextFromTheirOwnBuffer) {
+    // Each edit reads text that lies in the string's own buffer, with and
+    // without room to spare; the result is spelled out by hand.
+    struct Case {
+        const char16_t* text;
+        u32 capacity;
+        int edit;  // 0: assign from offset 2, 1: append the whole text, 2: append from offset 1
+        std::u16string want;
+    };
+    const Case cases[] = {
+        {u"abcdef", 0, 0, u"cdef"},     {u"abcdef", 20, 0, u"cdef"},
+        {u"abc", 0, 1, u"abcabc"},      {u"abc", 6, 1, u"abcabc"},
+        {u"abcd", 0, 2, u"abcdbcd"},    {u"abcd", 30, 2, u"abcdbcd"},
+        {u"€xy", 0, 0, u"y"},      {u"", 4, 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edit << " " << c.capacity);
+        HookedW s(c.text, c.capacity);
+        u32 capacityBefore = s.Capacity();
+        if (c.edit == 0)
+            s.Assign(s.Text() + 2);
+        else if (c.edit == 1)
+            s.Append(s.Text());
+        else
+            s.Append(s.Text() + 1);
+        ExpectConsistent(s, c.want);
+        EXPECT_EQ(s.Capacity(), std::max<u32>(capacityBefore, static_cast<u32>(c.want.size())));
+        EXPECT_EQ(s.changes, 1);  // the edit (the constructor runs before the hook is ours)
+    }
+    // Assigning a string its own text keeps it whole.
+    HookedW same(u"same", 0);
+    same.Assign(same.Text());
+    ExpectConsistent(same, u"same");
+
+    // A direct write that fills the whole capacity, with no zero inside it.
+    StringW direct(u32{3});
+    direct.Buffer()[0] = u'x';
+    direct.Buffer()[1] = u'y';
+    direct.Buffer()[2] = u'z';
+    EXPECT_EQ(direct.UpdateLength(), 3u);
+    ExpectConsistent(direct, u"xyz");
 }
 
 TEST(StringW, ComparisonsAndPrefixes) {

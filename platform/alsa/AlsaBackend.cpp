@@ -8,6 +8,18 @@ namespace pel {
 
 namespace {
 
+// Opens the device's ALSA end with `open` and, once it is open, the stream
+// that queues the caller's buffers over it.
+template <class Stream, class End>
+MMRESULT OpenStream(MMRESULT (*open)(const WAVEFORMATEX&, std::unique_ptr<End>&), const WAVEFORMATEX& f,
+                    const WaveCallback& cb, std::shared_ptr<Stream>& out) {
+    std::unique_ptr<End> end;
+    MMRESULT r = open(f, end);
+    if (r == MMSYSERR_NOERROR)
+        out = std::make_shared<Stream>(f, cb, std::move(end));
+    return r;
+}
+
 class AlsaBackend : public AudioBackend {
 public:
     UINT WaveInCount() override { return AlsaPcmPresent(true) ? 1 : 0; }
@@ -15,18 +27,10 @@ public:
     UINT MixerCount() override { return AlsaMixerPresent() ? 1 : 0; }
 
     MMRESULT OpenWaveIn(const WAVEFORMATEX& f, const WaveCallback& cb, std::shared_ptr<WaveInStream>& out) override {
-        std::unique_ptr<CaptureSource> source;
-        MMRESULT r = OpenAlsaCapture(f, source);
-        if (r == MMSYSERR_NOERROR)
-            out = std::make_shared<WaveInStream>(f, cb, std::move(source));
-        return r;
+        return OpenStream(OpenAlsaCapture, f, cb, out);
     }
     MMRESULT OpenWaveOut(const WAVEFORMATEX& f, const WaveCallback& cb, std::shared_ptr<WaveOutStream>& out) override {
-        std::unique_ptr<PlaybackSink> sink;
-        MMRESULT r = OpenAlsaPlayback(f, sink);
-        if (r == MMSYSERR_NOERROR)
-            out = std::make_shared<WaveOutStream>(f, cb, std::move(sink));
-        return r;
+        return OpenStream(OpenAlsaPlayback, f, cb, out);
     }
     MMRESULT OpenMixer(std::shared_ptr<MixerModel>& out) override { return OpenAlsaMixer(out); }
 };

@@ -126,6 +126,17 @@ private:
     size_t frameBytes_;
 };
 
+// Opens the default PCM in one direction and, once it is open, the end
+// that moves the device's bytes.
+template <class Device, class End>
+MMRESULT OpenDevice(snd_pcm_stream_t direction, unsigned latency, const WAVEFORMATEX& f, std::unique_ptr<End>& out) {
+    snd_pcm_t* pcm = nullptr;
+    MMRESULT r = OpenPcm(&pcm, direction, f, latency);
+    if (r == MMSYSERR_NOERROR)
+        out = std::make_unique<Device>(pcm, f.nBlockAlign);
+    return r;
+}
+
 }  // namespace
 
 void QuietAlsa() {
@@ -146,19 +157,11 @@ bool AlsaPcmPresent(bool capture) {
 }
 
 MMRESULT OpenAlsaCapture(const WAVEFORMATEX& f, std::unique_ptr<CaptureSource>& out) {
-    snd_pcm_t* pcm = nullptr;
-    MMRESULT r = OpenPcm(&pcm, SND_PCM_STREAM_CAPTURE, f, 100000);
-    if (r == MMSYSERR_NOERROR)
-        out = std::make_unique<AlsaCapture>(pcm, f.nBlockAlign);
-    return r;
+    return OpenDevice<AlsaCapture>(SND_PCM_STREAM_CAPTURE, 100000, f, out);
 }
 
 MMRESULT OpenAlsaPlayback(const WAVEFORMATEX& f, std::unique_ptr<PlaybackSink>& out) {
-    snd_pcm_t* pcm = nullptr;
-    MMRESULT r = OpenPcm(&pcm, SND_PCM_STREAM_PLAYBACK, f, 200000);
-    if (r == MMSYSERR_NOERROR)
-        out = std::make_unique<AlsaPlayback>(pcm, f.nBlockAlign);
-    return r;
+    return OpenDevice<AlsaPlayback>(SND_PCM_STREAM_PLAYBACK, 200000, f, out);
 }
 
 }  // namespace pel

@@ -7,6 +7,8 @@
 namespace pel {
 namespace {
 
+constexpr std::size_t kPageBytes = 4096;
+
 std::size_t Rounded(std::size_t bytes) { return (bytes + kBulkAlignment - 1) & ~(kBulkAlignment - 1); }
 
 }  // namespace
@@ -29,14 +31,24 @@ void* AllocateBulk(std::size_t bytes) {
     if (end > used)
         munmap(reinterpret_cast<void*>(used), end - used);
     void* block = reinterpret_cast<void*>(aligned);
-    // Either may be refused (an older kernel, huge pages switched off):
-    // the block then fills page by page as it is written.
+    // Huge pages for the whole 2 MiB steps the caller asked for, and the
+    // system fills the pages it asked for; the rest of the last step stays
+    // unbacked until written (a window of 8.8 MiB would otherwise hold
+    // 10 MiB). Each may be refused (an older kernel, huge pages switched
+    // off): the block then fills page by page as it is written.
+    const std::size_t whole = bytes & ~(kBulkAlignment - 1);
+    const std::size_t wanted = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
 #ifdef MADV_HUGEPAGE
-    madvise(block, size, MADV_HUGEPAGE);
+    if (whole != 0)
+        madvise(block, whole, MADV_HUGEPAGE);
+    if (whole != size)
+        madvise(static_cast<char*>(block) + whole, size - whole, MADV_NOHUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-    madvise(block, size, MADV_POPULATE_WRITE);
+    madvise(block, wanted, MADV_POPULATE_WRITE);
 #endif
+    (void)whole;
+    (void)wanted;
     return block;
 }
 

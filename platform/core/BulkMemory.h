@@ -3,7 +3,8 @@
 // written, and on a virtual machine each fault is slow: a window's back
 // buffer or a pool of a large document's elements would pay thousands of
 // them. A bulk block is mapped on a 2 MiB boundary, asked to be backed by
-// huge pages, and filled by the system in one call before it is handed out.
+// huge pages, and the bytes asked for are filled by the system in one call
+// before it is handed out (the rest of its last 2 MiB only when written).
 // Blocks come zero-filled.
 #pragma once
 

@@ -12,6 +12,23 @@ void CopyName(CHAR (&to)[N], const char* from) {
     std::snprintf(to, N, "%s", from ? from : "");
 }
 
+// A line's fields that do not depend on where it stands. The wave-in
+// destination and the wave-out source name the wave device they lead to.
+MIXERLINEA NewLine(DWORD flags, DWORD componentType, DWORD channels, const char* name) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof(MIXERLINEA);
+    line.fdwLine = flags;
+    line.dwComponentType = componentType;
+    line.cChannels = channels;
+    CopyName(line.szShortName, name);
+    CopyName(line.szName, name);
+    if (componentType == MIXERLINE_COMPONENTTYPE_DST_WAVEIN)
+        line.Target.dwType = MIXERLINE_TARGETTYPE_WAVEIN;
+    else if (componentType == MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT)
+        line.Target.dwType = MIXERLINE_TARGETTYPE_WAVEOUT;
+    return line;
+}
+
 bool IsFader(DWORD type) { return (type & 0xF0000000u) == 0x50000000u; }
 
 }  // namespace
@@ -28,17 +45,9 @@ MixerModel::MixerModel() : caps_{} {}
 void MixerModel::SetName(const char* name) { CopyName(caps_.szPname, name); }
 
 DWORD MixerModel::AddDestination(DWORD componentType, DWORD channels, const char* name) {
-    MIXERLINEA line{};
-    line.cbStruct = sizeof(MIXERLINEA);
+    MIXERLINEA line = NewLine(MIXERLINE_LINEF_ACTIVE, componentType, channels, name);
     line.dwDestination = static_cast<DWORD>(destinations_.size());
     line.dwLineID = line.dwDestination;
-    line.fdwLine = MIXERLINE_LINEF_ACTIVE;
-    line.dwComponentType = componentType;
-    line.cChannels = channels;
-    CopyName(line.szShortName, name);
-    CopyName(line.szName, name);
-    if (componentType == MIXERLINE_COMPONENTTYPE_DST_WAVEIN)
-        line.Target.dwType = MIXERLINE_TARGETTYPE_WAVEIN;
     destinations_.push_back(line);
     sources_.emplace_back();
     caps_.cDestinations = static_cast<DWORD>(destinations_.size());
@@ -47,18 +56,10 @@ DWORD MixerModel::AddDestination(DWORD componentType, DWORD channels, const char
 
 DWORD MixerModel::AddSource(DWORD destinationLineId, DWORD componentType, DWORD channels, const char* name) {
     MIXERLINEA& dst = destinations_.at(destinationLineId);
-    MIXERLINEA line{};
-    line.cbStruct = sizeof(MIXERLINEA);
+    MIXERLINEA line = NewLine(MIXERLINE_LINEF_ACTIVE | MIXERLINE_LINEF_SOURCE, componentType, channels, name);
     line.dwDestination = dst.dwDestination;
     line.dwSource = static_cast<DWORD>(sources_[dst.dwDestination].size());
     line.dwLineID = ((line.dwSource + 1) << 16) | dst.dwDestination;
-    line.fdwLine = MIXERLINE_LINEF_ACTIVE | MIXERLINE_LINEF_SOURCE;
-    line.dwComponentType = componentType;
-    line.cChannels = channels;
-    CopyName(line.szShortName, name);
-    CopyName(line.szName, name);
-    if (componentType == MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT)
-        line.Target.dwType = MIXERLINE_TARGETTYPE_WAVEOUT;
     sources_[dst.dwDestination].push_back(line);
     dst.cConnections = static_cast<DWORD>(sources_[dst.dwDestination].size());
     return line.dwLineID;

@@ -544,25 +544,25 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* p) {
+namespace {
+
+// Moves p by the screen position of the window's client area: forwards
+// (sign 1, client to screen) or back (sign -1).
+BOOL ShiftByClientOrigin(HWND hwnd, POINT* p, int sign) {
     HWND__* w = Live(hwnd);
     if (!w || !p)
         return FALSE;
     RECT c = ClientScreenRect(w);
-    p->x += c.left;
-    p->y += c.top;
+    p->x += sign * c.left;
+    p->y += sign * c.top;
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* p) {
-    HWND__* w = Live(hwnd);
-    if (!w || !p)
-        return FALSE;
-    RECT c = ClientScreenRect(w);
-    p->x -= c.left;
-    p->y -= c.top;
-    return TRUE;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* p) { return ShiftByClientOrigin(hwnd, p, 1); }
+
+BOOL ScreenToClient(HWND hwnd, POINT* p) { return ShiftByClientOrigin(hwnd, p, -1); }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
     if (!rect)

@@ -31,6 +31,41 @@ Card BuildCard() {
 
 HMIXEROBJ Obj(HMIXER h) { return reinterpret_cast<HMIXEROBJ>(h); }
 
+TEST(MixerDevice, EachLineStatesItsPlaceFlagsNameAndWaveTarget) {
+    Card card = BuildCard();
+    HMIXER h = nullptr;
+    ASSERT_EQ(mixerOpen(&h, 0, 0, 0, 0), MMSYSERR_NOERROR);
+    struct Case {
+        DWORD id, destination, source, flags, target, channels;
+        const char* name;
+    };
+    const DWORD active = MIXERLINE_LINEF_ACTIVE, source = MIXERLINE_LINEF_ACTIVE | MIXERLINE_LINEF_SOURCE;
+    const Case cases[] = {
+        {card.speakers, 0, 0, active, MIXERLINE_TARGETTYPE_UNDEFINED, 2, "Master"},
+        {card.waveIn, 1, 0, active, MIXERLINE_TARGETTYPE_WAVEIN, 2, "Capture"},
+        {card.waveOut, 0, 0, source, MIXERLINE_TARGETTYPE_WAVEOUT, 2, "PCM"},
+        {card.line, 1, 0, source, MIXERLINE_TARGETTYPE_UNDEFINED, 2, "Line"},
+        {card.mic, 1, 1, source, MIXERLINE_TARGETTYPE_UNDEFINED, 1, "Mic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIXERLINEA line{};
+        line.cbStruct = sizeof line;
+        line.dwLineID = c.id;
+        ASSERT_EQ(mixerGetLineInfoA(Obj(h), &line, MIXER_GETLINEINFOF_LINEID), MMSYSERR_NOERROR);
+        EXPECT_EQ(line.dwDestination, c.destination);
+        if (c.flags & MIXERLINE_LINEF_SOURCE) {
+            EXPECT_EQ(line.dwSource, c.source);
+        }
+        EXPECT_EQ(line.fdwLine, c.flags);
+        EXPECT_EQ(line.Target.dwType, c.target);
+        EXPECT_EQ(line.cChannels, c.channels);
+        EXPECT_STREQ(line.szName, c.name);
+        EXPECT_STREQ(line.szShortName, c.name);
+    }
+    EXPECT_EQ(mixerClose(h), MMSYSERR_NOERROR);
+}
+
 TEST(MixerDevice, LinesAreFoundByTypeSourceAndId) {
     Card card = BuildCard();
     ASSERT_EQ(mixerGetNumDevs(), 1u);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/core/BulkMemory.h"
 
 #include "platform/core/ControlPaint.h"
 #include "platform/core/Surface.h"
@@ -38,6 +42,46 @@ TEST(Surface, FillOfARectangleOutsideWritesNothing) {
     EXPECT_TRUE(std::all_of(s.pixels.begin(), s.pixels.end(), [](u32 p) { return p == 0x123456; }));
     pel::ctl::Fill(s, RECT{28, 18, 40, 30}, RGB(0, 0, 0));
     EXPECT_EQ(std::count(s.pixels.begin(), s.pixels.end(), 0u), 4);
+}
+
+// A bulk block (a window's back buffer, a large array) is filled by the
+// system for the bytes asked for only: the rest of its last 2 MiB is mapped
+// but holds no memory until written.
+TEST(BulkMemory, OnlyTheBytesAskedForAreResident) {
+    constexpr std::size_t kPage = 4096, kStep = std::size_t(2) << 20;
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+        std::size_t residentPages;  // whole pages covering the bytes
+        std::size_t mappedPages;    // whole 2 MiB steps covering them
+    } cases[] = {
+        {"one page and a byte", kPage + 1, 2, 512},
+        {"a megabyte and a bit", (std::size_t(1) << 20) + 100, 257, 512},
+        {"exactly one step", kStep, 512, 512},
+        {"a 1920 x 1200 back buffer", std::size_t(1920) * 1200 * 4, 2250, 2560},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* block = static_cast<unsigned char*>(pel::AllocateBulk(c.bytes));
+        ASSERT_NE(block, nullptr);
+        std::vector<unsigned char> resident(c.mappedPages);
+        ASSERT_EQ(mincore(block, c.mappedPages * kPage, resident.data()), 0);
+        if (!(resident[0] & 1)) {
+            pel::FreeBulk(block, c.bytes);
+            GTEST_SKIP() << "the system fills no pages ahead of use here";
+        }
+        std::size_t firstMissing = 0, residentBeyond = 0;
+        while (firstMissing < c.mappedPages && (resident[firstMissing] & 1))
+            ++firstMissing;
+        for (std::size_t i = c.residentPages; i < c.mappedPages; ++i)
+            residentBeyond += resident[i] & 1;
+        EXPECT_GE(firstMissing, c.residentPages) << "pages asked for are filled ahead of use";
+        EXPECT_EQ(residentBeyond, 0u) << "pages beyond the request hold memory";
+        // Zero-filled, and the pages beyond are there to write.
+        EXPECT_EQ(block[c.bytes - 1], 0);
+        block[c.mappedPages * kPage - 1] = 1;
+        pel::FreeBulk(block, c.bytes);
+    }
 }
 
 }  // namespace

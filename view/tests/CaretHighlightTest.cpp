@@ -2,6 +2,7 @@
 // ends, extending and shrinking a mark, elements that cannot be marked,
 // table tags collected in the caller's list, and what is repainted.
 #include "CaretFixture.h"
+#include "document/CompactMarks.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ public:
         ParagraphEnd();
     }
     Mark MarkOf(int element) const {
-        auto* h = dynamic_cast<Highlightable*>(At(element));
-        return h ? Mark{h->highlightStart, h->highlightEnd} : Mark{99, 99};
+        BlQK* e = At(element);
+        return e->TakesMarks() ? Mark{e->GetMarks().start, e->GetMarks().end} : Mark{99, 99};
     }
     std::vector<Mark> Marks(std::initializer_list<int> elements) const {
         std::vector<Mark> m;
@@ -65,6 +66,10 @@ TEST_F(CaretHighlightTest, ExtendingAndShrinkingLeavesExactlyTheWantedOffsets) {
          {{1, 3}, {0, 1}, {0, 2}, {0, 1}, none}},
         {"the end moves back into the first word", UB, 2, 2, 6, 1, {{1, 2}, none, none, none, none}},
     };
+    // Words and spaces keep a part beside them (a whole mark or none in the
+    // element): as many parts are kept as those elements are marked in part.
+    const u32 lengths[] = {3, 1, 2, 2};
+    const std::size_t partsBefore = compact_marks::PartCount();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const Scroll_Iter a = At2(s.a, s.ao);
@@ -79,6 +84,10 @@ TEST_F(CaretHighlightTest, ExtendingAndShrinkingLeavesExactlyTheWantedOffsets) {
         EXPECT_EQ(Marks({2, 3, 4, 6, 7}), s.expected);
         EXPECT_EQ(MarkOf(5), Mark(99, 99));
         EXPECT_TRUE(tables.IsEmpty());
+        std::size_t parts = 0;
+        for (int i = 0; i < 4; ++i)
+            parts += s.expected[size_t(i)] != none && s.expected[size_t(i)] != Mark(0, lengths[i]);
+        EXPECT_EQ(compact_marks::PartCount() - partsBefore, parts);
     }
 }
 

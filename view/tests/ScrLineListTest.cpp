@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "view/ScrLine.h"
 #include "view/ScrLineList.h"
 
 namespace {
@@ -111,6 +112,16 @@ TEST_F(ScrLineListTest, DeleteOneAndFromTheEnd) {
     Build("xy");
     EXPECT_TRUE(list.DeleteLast());
     EXPECT_EQ(Order(), "x");
+}
+
+// A text line's record holds its links and ends (56 bytes with the table
+// pointer), two style indexes, seven 32-bit measures and two pointers, and
+// nothing between them.
+TEST(ScrLineRecord, HoldsItsFieldsWithoutPadding) {
+    if (sizeof(void*) != 8)
+        GTEST_SKIP() << "record sizes are counted for 64-bit pointers";
+    EXPECT_EQ(sizeof(IScrLine), 56u);
+    EXPECT_EQ(sizeof(ScrLine), 56u + 2 * 2 + 7 * 4 + 2 * 8);
 }
 
 }  // namespace

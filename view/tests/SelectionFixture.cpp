@@ -39,9 +39,9 @@ Scroll_Iter SelectionFixture::Pos(BlQK* e, u32 offset) {
 
 std::string SelectionFixture::MarksOutside(u32 begin, u32 end) const {
     for (BlQK* e = doc->first; e; e = e->next) {
-        auto* h = dynamic_cast<Highlightable*>(e);
-        if (!h)
+        if (!e->TakesMarks())
             continue;
+        const MarkRange h = e->GetMarks();
         const u32 a = std::max(begin, u32(e->position));
         const u32 b = std::min(end, e->position + e->GetLength());
         u32 from = 0, to = 0;
@@ -49,9 +49,9 @@ std::string SelectionFixture::MarksOutside(u32 begin, u32 end) const {
             from = a - e->position;
             to = b - e->position;
         }
-        if (h->highlightStart != from || h->highlightEnd != to)
+        if (h.start != from || h.end != to)
             return "element at " + std::to_string(e->position) + " type " + std::to_string(e->GetTypeCode()) +
-                   " marked " + std::to_string(h->highlightStart) + "-" + std::to_string(h->highlightEnd) +
+                   " marked " + std::to_string(h.start) + "-" + std::to_string(h.end) +
                    " expected " + std::to_string(from) + "-" + std::to_string(to);
     }
     return "";
@@ -63,14 +63,14 @@ std::string SelectionFixture::MarksOfCells(const std::vector<BlQKTagTableCell*>&
         for (BlQK* e = c->next; e && e != c->end; e = e->next)
             whole.push_back(e);
     for (BlQK* e = doc->first; e; e = e->next) {
-        auto* h = dynamic_cast<Highlightable*>(e);
-        if (!h)
+        if (!e->TakesMarks())
             continue;
+        const MarkRange h = e->GetMarks();
         const bool in = std::find(whole.begin(), whole.end(), e) != whole.end();
         const u32 to = in ? e->GetLength() : 0;
-        if (h->highlightStart != 0 || h->highlightEnd != to)
-            return "element at " + std::to_string(e->position) + " marked " + std::to_string(h->highlightStart) +
-                   "-" + std::to_string(h->highlightEnd) + " expected 0-" + std::to_string(to);
+        if (h.start != 0 || h.end != to)
+            return "element at " + std::to_string(e->position) + " marked " + std::to_string(h.start) + "-" +
+                   std::to_string(h.end) + " expected 0-" + std::to_string(to);
     }
     return "";
 }

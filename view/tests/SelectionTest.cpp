@@ -190,7 +190,7 @@ TEST_F(SelectionTest, CellBlockInvertsWordsSpacesParagraphEndsAndSoundBlocks) {
     ASSERT_EQ(Sel().current->StateId(), 3);
     int marked = 0;
     for (BlQK* e = cellTags[0]; e != cellTags[1]->end; e = e->next)
-        if (auto* h = dynamic_cast<Highlightable*>(e); h && h->IsHighlighted())
+        if (e->IsMarked())
             ++marked;
     EXPECT_EQ(marked, 6);  // "a", space, "b", paragraph end; sound block, paragraph end
     EXPECT_EQ(MarksOfCells({cellTags[0], cellTags[1]}), "");

@@ -242,14 +242,13 @@ TEST_F(TableCellTest, SoundBlocksOfACellAreFoundAndHighlightedWhole) {
     // Highlighting a block of cells marks every block whole, and clears it.
     t->HighlightCellBlock(0, 0, 1, 0);
     for (BlQK* b : found) {
-        auto* h = dynamic_cast<Highlightable*>(b);
-        ASSERT_NE(h, nullptr);
-        EXPECT_EQ(h->highlightStart, 0u);
-        EXPECT_EQ(h->highlightEnd, b->GetLength());
+        ASSERT_TRUE(b->TakesMarks());
+        EXPECT_EQ(b->GetMarks().start, 0u);
+        EXPECT_EQ(b->GetMarks().end, b->GetLength());
     }
     t->ClearCellBlockHighlight(0, 0, 1, 0);
     for (BlQK* b : found)
-        EXPECT_FALSE(dynamic_cast<Highlightable*>(b)->IsHighlighted());
+        EXPECT_FALSE(b->IsMarked());
     CellContentIter none(gc.get());
     none.Init(t->At(1, 0)->content, POINT{0, 0});
     RequirementRecorder rec;

@@ -398,6 +398,56 @@ TEST_F(MenuTest, ItemStatesOfTheThreeFamilies) {
     }
 }
 
+// Every family draws each of its frames in its caption colour, inverted or
+// not, and a state past its frames draws nothing and is reported.
+TEST_F(MenuTest, EachFamilyDrawsItsOwnFramesAndReportsAnyOther) {
+    MakeTitles();
+    TestTitle& t = *titles[0];
+    t.CreateTable();
+    TestTable& table = *t.Table();
+    const COLORREF face = lookSet->sunkenFaceBrush.colour;
+    const COLORREF enabled = colours.first, disabled = colours.second;
+    struct Look {
+        COLORREF text;
+        bool inverted;
+    };
+    struct Family {
+        ButtonMenuItemA* item;
+        PixmapFastForMenuItemA* strip;
+        std::vector<Look> looks;
+        const char* refusal;
+    } families[] = {
+        {&table.open, &table.open, {{enabled, false}, {enabled, true}}, "PFFMI_2"},
+        {&table.undo,
+         &table.undo,
+         {{disabled, false}, {enabled, false}, {disabled, true}, {enabled, true}},
+         "PFFMI_3"},
+        {&table.bold,
+         &table.bold,
+         {{disabled, false}, {enabled, false}, {disabled, true}, {enabled, true}, {enabled, false}, {enabled, true}},
+         "PFFMI_5"},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.refusal);
+        const Rectl caption(f.item->left + 40, f.item->top, f.item->right - 8, f.item->bottom);
+        for (size_t state = 0; state < f.looks.size(); ++state) {
+            SCOPED_TRACE(state);
+            const Look& l = f.looks[state];
+            f.strip->DrawFrameAt(f.item->left, f.item->top, i32(state));
+            std::set<COLORREF> expected = {l.inverted ? Inverse(face) : face, l.inverted ? Inverse(l.text) : l.text};
+            EXPECT_EQ(Colours(table.gc, caption), expected);
+        }
+        EXPECT_TRUE(requirements.None());
+        const std::set<COLORREF> before = Colours(table.gc, caption);
+        for (i32 state : {-1, i32(f.looks.size())})
+            f.strip->DrawFrameAt(f.item->left, f.item->top, state);
+        EXPECT_EQ(Colours(table.gc, caption), before);
+        EXPECT_EQ(requirements.Count(f.refusal), 2u);
+        EXPECT_EQ(requirements.Codes().size(), 2u);
+        requirements.Clear();
+    }
+}
+
 TEST_F(MenuTest, ReleaseStagesTheCodeAndClosesTheMenuBeforeTheCommandRuns) {
     MakeTitles();
     TestTitle& t = *titles[0];
