@@ -2,10 +2,10 @@
 // a blank in the font of the style in force at its last fit.
 #pragma once
 
-#include "document/BlQK.h"
+#include "document/BlQKTypeByteTag.h"
 #include "document/CompactMarks.h"
 
-class BlQKTagSpace : public BlQK {
+class BlQKTagSpace : public BlQKTypeByteTag<BlQKType::kSpace> {
 public:
     // The extent of a blank is a few pixels: kept in 16 bits, so that the
     // space (the most numerous element of a text) fills a 40-byte block.
@@ -15,14 +15,8 @@ public:
     BlQKTagSpace() = default;
     ~BlQKTagSpace() override { compact_marks::Forget(this, marks_); }
 
-    // The payload reader: a space has no payload.
-    bool ReadPayload(IRdStream*) { return true; }
-
     BlQK* Clone() const override { return new BlQKTagSpace; }
     BlQK* ClonePart(u32, u32) const override { return nullptr; }
-    u32 GetTypeCode() const override { return BlQKType::kSpace; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
     bool TakesMarks() const override { return true; }
     MarkRange GetMarks() const override { return compact_marks::Get(this, marks_, 1); }
     void SetMarks(MarkRange marks) override { marks_ = u8(compact_marks::Set(this, marks_, 1, marks)); }

@@ -4,7 +4,7 @@
 // pixels wide.
 #pragma once
 
-#include "document/BlQK.h"
+#include "document/BlQKTypeByteTag.h"
 
 class BlQKTagTable;
 
@@ -66,15 +66,12 @@ private:
     bool StyleRefInRange() const;
 };
 
-class BlQKTagParagrEnd : public BlQK, public Highlightable {
+class BlQKTagParagrEnd : public BlQKTypeByteTag<BlQKType::kParagrEnd>, public Highlightable {
 public:
     static constexpr i32 kWidth = 10;
 
     BlQK* Clone() const override { return new BlQKTagParagrEnd; }
     BlQK* ClonePart(u32, u32) const override { return nullptr; }
-    u32 GetTypeCode() const override { return BlQKType::kParagrEnd; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
     bool TakesMarks() const override { return true; }
     MarkRange GetMarks() const override { return Range(); }
     void SetMarks(MarkRange marks) override { Keep(marks); }
@@ -93,5 +90,4 @@ public:
     i32 GetWidth(const CharStyle*, GrCont*) override { return kWidth; }
     i32 GetHeight(const CharStyle*, GrCont*) override { return kWidth; }
     i32 GetHeightOfPart(u32, u32, const CharStyle*, GrCont*) override { return kWidth; }
-    bool ReadPayload(IRdStream*) { return true; }
 };

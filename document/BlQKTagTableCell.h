@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "document/BlQK.h"
+#include "document/BlQKTypeByteTag.h"
 #include "foundation/ByteStreams.h"
 
 class BlQKTagTableCellEnd;
@@ -53,7 +53,7 @@ public:
     BlQKTagTableCell* NextCell() { return const_cast<BlQKTagTableCell*>(std::as_const(*this).NextCell()); }
 };
 
-class BlQKTagTableCellEnd : public BlQK {
+class BlQKTagTableCellEnd : public BlQKTypeByteTag<BlQKType::kCellEnd> {
 public:
     BlQKTagTableCell* cell;
 
@@ -62,12 +62,7 @@ public:
 
     BlQK* Clone() const override { return nullptr; }
     BlQK* ClonePart(u32 from, u32 to) const override;
-    u32 GetTypeCode() const override { return BlQKType::kCellEnd; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
-    bool Write(IWrStream* s) override { return WriteTypeByte(s); }
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
-    void AddPayloadSize(PayloadSizeCounters& c) const override { c[0] += 1; }
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
 };

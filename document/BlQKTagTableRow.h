@@ -3,11 +3,11 @@
 // by the table operations, never stored.
 #pragma once
 
-#include "document/BlQK.h"
+#include "document/BlQKTypeByteTag.h"
 
 class BlQKTagTable;
 
-class BlQKTagTableEnd : public BlQK {
+class BlQKTagTableEnd : public BlQKTypeByteTag<BlQKType::kTableEnd> {
 public:
     BlQKTagTable* table;
 
@@ -16,17 +16,12 @@ public:
 
     BlQK* Clone() const override { return nullptr; }
     BlQK* ClonePart(u32 from, u32 to) const override;
-    u32 GetTypeCode() const override { return BlQKType::kTableEnd; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
-    bool Write(IWrStream* s) override { return WriteTypeByte(s); }
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
-    void AddPayloadSize(PayloadSizeCounters& c) const override { c[0] += 1; }
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
 };
 
-class BlQKTagTableRow : public BlQK {
+class BlQKTagTableRow : public BlQKTypeByteTag<BlQKType::kRow> {
 public:
     i16 index;
 
@@ -34,9 +29,6 @@ public:
 
     BlQK* Clone() const override { return nullptr; }
     BlQK* ClonePart(u32 from, u32 to) const override;
-    u32 GetTypeCode() const override { return BlQKType::kRow; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
     // "\r\n" to the text side streams, then the type byte.
     bool Write(IWrStream* s) override;
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
@@ -48,17 +40,12 @@ public:
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
 };
 
-class BlQKTagTableRowEnd : public BlQK {
+class BlQKTagTableRowEnd : public BlQKTypeByteTag<BlQKType::kRowEnd> {
 public:
     BlQK* Clone() const override { return new BlQKTagTableRowEnd; }
     BlQK* ClonePart(u32 from, u32 to) const override;
-    u32 GetTypeCode() const override { return BlQKType::kRowEnd; }
-    u32 GetStoredSize() const override { return 1; }
-    u32 GetLength() const override { return 1; }
-    bool Write(IWrStream* s) override { return WriteTypeByte(s); }
     void Fit(bool firstOnLine, u32 from, CharStyleStack* styles, const StyleParagr* paragraphStyle, GrCont* gc,
              i32* lineHeight, i32* lineDescent, i32* remaining, u32* end) override;
-    void AddPayloadSize(PayloadSizeCounters& c) const override { c[0] += 1; }
     bool WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) override;
 };
 
