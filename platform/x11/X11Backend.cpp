@@ -154,8 +154,10 @@ std::string AnsiToUtf8Title(const std::string& s) {
 }
 
 // How long after a configure a window manager's word that the window is
-// maximised may come and still belong to it.
-constexpr int kStateLagMs = 100;
+// maximised may come and still belong to it. The time is taken when the
+// program reads each event, so it also covers the program's own work on a
+// configure (laying out and painting at the new size) on a busy machine.
+constexpr int kStateLagMs = 300;
 // How long a window manager may take to tell the widths of its frames, and
 // the widest frame or caption taken from it.
 constexpr int kFrameAnswerMs = 500;
@@ -692,14 +694,17 @@ private:
     // of a change, with the rectangle the window has when not maximised. A
     // window manager may move a window it maximises before it says so: a
     // configure taken for a normal one just before the state says
-    // "maximised" was the maximising one.
+    // "maximised" was the maximising one. Configures that follow each other
+    // closely (a move and then a resize, or the steps of a drag) count as
+    // one change, so the rectangle kept is the one from before all of them.
     void NoteManagerState(HWND h, NativeWindow& n, bool onConfigure) {
         if (!n.mapped)
             return;
         const bool maximised = x11wm::ReadMaximised(dpy, n.xwin, wmState);
         const auto now = std::chrono::steady_clock::now();
         if (!maximised && onConfigure) {
-            n.normalBefore = n.normalClient;
+            if (now - n.normalSince >= std::chrono::milliseconds(kStateLagMs))
+                n.normalBefore = n.normalClient;
             n.normalClient = n.lastClient;
             n.normalSince = now;
         }
