@@ -43,4 +43,7 @@ void Scroll::StopPlayFeed() {
         playLevelIndicator->SetLevel(0);
     DocumentLockScope lock;
     selection.selection.Reset(caret.position);
+    // The caret mover carried the caret on without telling the tool bar: it
+    // shows the style where the playing stopped, not where it started.
+    UpdateStyleIndicator();
 }

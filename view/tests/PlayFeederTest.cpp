@@ -169,4 +169,34 @@ TEST_F(PlayFeederTest, AStopSetsThePlayLevelTo0AndResetsTheSelectionAtTheCaret) 
     EXPECT_FALSE(model->StartPlayFeed());
 }
 
+// The caret mover moves the caret while the sound plays and the tool bar
+// does not follow it then; once the playing stops, the tool bar shows the
+// style where the caret stands (a text of another size, sound of another
+// wave zoom), not the one where the playing began.
+TEST_F(PlayFeederTest, AStopShowsTheStyleWhereTheCaretStands) {
+    Paragraph();
+    Text("one");
+    const CharStyle zoomed = WaveStyle(2);
+    StylePost(zoomed);
+    Sound(3);
+    ParagraphEnd();
+    Show();
+    // Frame 0, paragraph 1, "one" 2-4, style post 5, blocks 6, 7, 8: the
+    // playing starts in the word and the mover carries the caret onto the
+    // second block.
+    model->caret.PlaceAtOrdinal(3);
+    ASSERT_TRUE(model->StartPlayFeed());
+    model->caret.PlaceAtOrdinal(7);
+    BlQK* const at = model->caret.Element();
+    ASSERT_NE(at, nullptr);
+    host.styleShows = 0;
+    host.shownElement = nullptr;
+    host.shownStyle = nullptr;
+    model->StopPlayFeed();
+    EXPECT_EQ(host.styleShows, 1);
+    EXPECT_EQ(host.shownElement, at);
+    ASSERT_NE(host.shownStyle, nullptr);
+    EXPECT_EQ(host.shownStyle->waveHoriz.Level(), 2);
+}
+
 }  // namespace

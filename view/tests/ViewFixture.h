@@ -70,9 +70,10 @@ public:
         return was;
     }
     i32 GetZoomIndex() override { return zoom; }
-    void ShowStyle(BlQK* e, const CharStyle*, const StyleParagr*) override {
+    void ShowStyle(BlQK* e, const CharStyle* style, const StyleParagr*) override {
         ++styleShows;
         shownElement = e;
+        shownStyle = style;
     }
 
     i32 state = kIdle;
@@ -80,6 +81,7 @@ public:
     int stops = 0;
     int styleShows = 0;
     BlQK* shownElement = nullptr;
+    const CharStyle* shownStyle = nullptr;
 };
 
 // Paragraph look, lengths in pixels (stored as points at 100 %: 3 pt = 4 px).
