@@ -1,5 +1,7 @@
 #include "app/PropertiesDialog.h"
 
+#include <algorithm>
+
 #include "graphics/Selections.h"
 #include "platform/core/DisplayBackend.h"
 #include "win/gdi.h"
@@ -125,7 +127,12 @@ void PropertiesDialog::RunLoop() {
             quitCode = static_cast<int>(m.wParam);
             break;
         }
-        if (!IsDialogMessageA(h, &m)) {
+        // Tab and the arrows go to the window itself, which moves the keys
+        // between the number fields and steps them: the dialog keys would
+        // look for child windows, and these fields are none.
+        const bool fieldKey =
+            m.message == WM_KEYDOWN && m.hwnd == h && (m.wParam == VK_TAB || m.wParam == VK_UP || m.wParam == VK_DOWN);
+        if (fieldKey || !IsDialogMessageA(h, &m)) {
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
@@ -188,6 +195,9 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
         d->Route(WinMsg{w, m, l});
         break;
     case WM_KEYDOWN:
+        if (d->FieldKey(w))
+            return 0;
+        [[fallthrough]];
     case WM_CHAR:
         if (d->typingField)
             d->typingField->HandleKey(WinMsg{w, m, l});
@@ -224,16 +234,47 @@ void PropertiesDialog::PressAt(i32 x, i32 y) {
     for (ControlEditNumber* field : numberFields) {
         if (x < field->left || x >= field->right || y < field->top || y >= field->bottom || field == typingField)
             continue;
-        if (typingField)
-            typingField->SetTyping(false);
-        else
-            // Created hidden and hidden once more: it shows at the second.
-            for (int i = 0; i < 2; ++i)
-                ShowCaret(Handle());
-        typingField = field;
-        field->SetTyping(true);
+        GiveKeysTo(field);
         return;
     }
+}
+
+void PropertiesDialog::GiveKeysTo(ControlEditNumber* field) {
+    if (field == typingField)
+        return;
+    if (typingField)
+        typingField->SetTyping(false);
+    else
+        // Created hidden and hidden once more: it shows at the second.
+        for (int i = 0; i < 2; ++i)
+            ShowCaret(Handle());
+    typingField = field;
+    field->SetTyping(true);
+}
+
+bool PropertiesDialog::FieldKey(WPARAM key) {
+    if (key == VK_UP || key == VK_DOWN) {
+        if (!typingField)
+            return false;
+        if (key == VK_UP)
+            typingField->Increment();
+        else
+            typingField->Decrement();
+        return true;
+    }
+    if (key != VK_TAB || numberFields.empty())
+        return false;
+    const std::vector<ControlEditNumber*>& order = numberFields;
+    const size_t n = order.size();
+    const bool back = GetKeyState(VK_SHIFT) < 0;
+    const auto at = std::find(order.begin(), order.end(), typingField);
+    size_t next = back ? n - 1 : 0;
+    if (at != order.end()) {
+        const size_t i = size_t(at - order.begin());
+        next = back ? (i + n - 1) % n : (i + 1) % n;
+    }
+    GiveKeysTo(order[next]);
+    return true;
 }
 
 void PropertiesDialog::Route(const WinMsg& msg) {

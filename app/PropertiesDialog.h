@@ -154,6 +154,13 @@ private:
     void Route(const WinMsg& msg);
     // A press in a shown number field gives it the keys.
     void PressAt(i32 x, i32 y);
+    // The keys to the field, from the one that has them now (or none).
+    void GiveKeysTo(ControlEditNumber* field);
+    // Tab and Shift+Tab hand the keys to the next or previous number field
+    // in the order the dialog made them (group by group), around the end;
+    // Up and Down step the field that has the keys as its spin buttons
+    // do. False for any other key, which goes on as before.
+    bool FieldKey(WPARAM key);
     std::vector<ControlEditNumber*> numberFields;  // the shown ones
     ControlEditNumber* typingField = nullptr;
     void Paint();

@@ -136,7 +136,8 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         int quitCode;
         std::vector<AgentSeen> agents;  // empty: no command
         u16 left;                       // of both selected paragraphs after
-        // Typed after each click (digits, '\b' Backspace), in order.
+        // Typed after each click, in order: digits, '\b' Backspace, '\t' Tab,
+        // '\v' Shift+Tab, '+' the Up arrow and '-' the Down arrow.
         std::vector<std::string> typed = {};
     };
     // A click in a number field (left of its buttons) gives it the keys.
@@ -156,6 +157,12 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         {"spun, then typed", {Up(kLeftSpin), leftField}, kOk, 21, {{"left", 19}}, 19, {"", "9"}},
         {"digits without a click go nowhere", {}, kOk, 20, {}, 0, {"5"}},
         {"typed and cancelled", {leftField}, kEscape, 20, {}, 0, {"8"}},
+        {"Tab hands the keys on to the next field", {leftField}, kOk, 21, {{"left", 4}, {"top", 7}}, 4, {"4\t7"}},
+        {"Tab with no field gives them to the first", {}, kOk, 21, {{"first", 5}}, 0, {"\t5"}},
+        {"Shift+Tab with no field goes round to the last", {}, kOk, 21, {{"spacing", 2}}, 0, {"\v2"}},
+        {"Shift+Tab back from the left margin", {leftField}, kOk, 21, {{"first", 3}}, 0, {"\v3"}},
+        {"Up and Down step the field that has the keys", {leftField}, kOk, 21, {{"left", 2}}, 2, {"+++-"}},
+        {"Up and Down without a field change nothing", {}, kOk, 20, {}, 0, {"++"}},
         {"left margin up three times", {Up(kLeftSpin), Up(kLeftSpin), Up(kLeftSpin)}, kOk, 21, {{"left", 3}}, 3},
         {"the alignment that is on", {kAlignCentres[0]}, kOk, 21, {{"align", 0}}, 0},
         {"top margin up and down again", {Up(kTopSpin), Down(kTopSpin)}, kOk, 21, {{"top", 0}}, 0},
@@ -192,8 +199,17 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
             ownerDisabled = !IsWindowEnabled(Window());
             hl::Pump();
             auto type = [&](size_t i) {
-                for (char ch : i < k.typed.size() ? k.typed[i] : std::string())
-                    hl::KeyPress(ch == '\b' ? VK_BACK : ch, ch == '\b' ? 0 : char32_t(ch));
+                for (char ch : i < k.typed.size() ? k.typed[i] : std::string()) {
+                    if (ch == '\v') {
+                        hl::KeyDown(VK_SHIFT);
+                        hl::KeyPress(VK_TAB, '\t');
+                        hl::KeyUp(VK_SHIFT);
+                    } else if (ch == '+' || ch == '-') {
+                        hl::KeyPress(ch == '+' ? VK_UP : VK_DOWN);
+                    } else {
+                        hl::KeyPress(ch == '\b' ? VK_BACK : ch, ch == '\b' ? 0 : char32_t(ch));
+                    }
+                }
                 hl::Pump();
             };
             if (k.clicks.empty())
