@@ -48,6 +48,16 @@ protected:
     void Choose(bool stage);
 };
 
+// What every item of one menu shares: the menu's graphics context and
+// colours, the device its command codes are staged with and the title that
+// closes the table.
+struct MenuItemContext {
+    GrCont* gc;
+    ColourPair* colours;
+    IDeviceCIn2Stages* device;
+    IButtonTopMenuTableDestroyer* destroyer;
+};
+
 // What the three families share: the family's picture strip in the menu's
 // colours (the two-frame family has no disabled look), the button over it
 // and the family's indicators. A new item is enabled, off and not pointed
@@ -60,6 +70,12 @@ public:
     ButtonMenuItemAFamily(GrCont* gc, ColourPair* colours, u32 iconResource, const char* caption,
                           const char* shortcut, IDeviceCIn2Stages* device, u32 code,
                           IButtonTopMenuTableDestroyer* destroyer);
+    // The same item in the menu's shared context: the line of the menu
+    // states only the item's own icon, texts and command code.
+    ButtonMenuItemAFamily(const MenuItemContext& menu, u32 iconResource, const char* caption,
+                          const char* shortcut, u32 code)
+        : ButtonMenuItemAFamily(menu.gc, menu.colours, iconResource, caption, shortcut, menu.device, code,
+                                menu.destroyer) {}
     ~ButtonMenuItemAFamily() override = default;
     static constexpr bool kMayBeDisabled = (std::is_same_v<Indicators, Ind_DisEn> || ...);
     void Changed() override;

@@ -37,144 +37,152 @@ bool ClipboardCanBePasted() {
     return can;
 }
 
-void AddRows(FrameVertLTalWithMouse& column, std::initializer_list<Frame*> rows) {
-    for (Frame* row : rows)
-        column.AddChild(row);
-}
-
 // Whether the caret stands on a line of a table, in a cell or not.
 bool CaretOnTable() { return globalCaret && globalCaret->InTable(); }
 
 }  // namespace
 
+// ---- What the menus share
+
+ToolBarMenuTable::ToolBarMenuTable(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
+                                   IButtonTopMenuTableDestroyer* destroyer)
+    : MenuTableA(at, owner, destroyer), itemContext{&gc, colours, device, destroyer} {}
+
+void ToolBarMenuTable::Present(std::initializer_list<Frame*> rows) {
+    for (Frame* row : rows)
+        column.AddChild(row);
+    FitToItems();
+    SetFlags(ControllerOf(itemContext.device));
+    ShowReady();
+}
+
+void ToolBarMenuTable::SetFlags(ControllerA*) {}
+
 // ---- File
 
 MenuTableAFile::MenuTableAFile(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      fileNew(&gc, colours, 101, "New", "Ctrl-N", device, 8, destroyer),
-      fileOpen(&gc, colours, 102, "Open", "Ctrl-O", device, 9, destroyer),
-      fileOpenPlus(&gc, colours, 103, "+Open", nullptr, device, 10, destroyer),
-      fileSave(&gc, colours, 104, "Save", "Ctrl-S", device, 11, destroyer),
-      fileSaveAs(&gc, colours, 105, "SaveAs", nullptr, device, 12, destroyer),
-      fileExportHtml(&gc, colours, 106, "Export as HTML", nullptr, device, 13, destroyer),
-      filePrint(&gc, colours, 107, "Print", "Ctrl-P", device, 14, destroyer),
-      fileSendEmail(&gc, colours, 108, "SendEmail", "Ctrl-E", device, 15, destroyer),
-      fileExit(&gc, colours, 109, "Exit", "Alt+F4", device, 16, destroyer) {
-    AddRows(column, {&fileNew, &fileOpen, &fileOpenPlus, &fileSave, &fileSaveAs, &fileExportHtml, &filePrint,
-                     &fileSendEmail, &fileExit});
-    FitToItems();
-    if (ControllerA* c = ControllerOf(device))
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      fileNew(itemContext, 101, "New", "Ctrl-N", 8),
+      fileOpen(itemContext, 102, "Open", "Ctrl-O", 9),
+      fileOpenPlus(itemContext, 103, "+Open", nullptr, 10),
+      fileSave(itemContext, 104, "Save", "Ctrl-S", 11),
+      fileSaveAs(itemContext, 105, "SaveAs", nullptr, 12),
+      fileExportHtml(itemContext, 106, "Export as HTML", nullptr, 13),
+      filePrint(itemContext, 107, "Print", "Ctrl-P", 14),
+      fileSendEmail(itemContext, 108, "SendEmail", "Ctrl-E", 15),
+      fileExit(itemContext, 109, "Exit", "Alt+F4", 16) {
+    Present({&fileNew, &fileOpen, &fileOpenPlus, &fileSave, &fileSaveAs, &fileExportHtml, &filePrint, &fileSendEmail,
+             &fileExit});
+}
+
+void MenuTableAFile::SetFlags(ControllerA* c) {
+    if (c)
         SetEnabled(fileSave, c->SaveDevice()->state != 0);
-    ShowReady();
 }
 
 // ---- Edit
 
 MenuTableAEdit::MenuTableAEdit(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      undo(&gc, colours, 121, "Undo", "Ctrl-Z", device, 17, destroyer),
-      redo(&gc, colours, 122, "Redo", "Ctrl-Y", device, 18, destroyer),
-      cut(&gc, colours, 123, "Cut", "Ctrl-X", device, 19, destroyer),
-      copy(&gc, colours, 124, "Copy", "Ctrl-C", device, 21, destroyer),
-      paste(&gc, colours, 125, "Past", "Ctrl-V", device, 22, destroyer),
-      erase(&gc, colours, 126, "Delete", "Del", device, 23, destroyer),
-      findReplace(&gc, colours, 0, "Find/Replace", "Ctrl-F", device, 24, destroyer) {
-    AddRows(column, {&undo, &redo, &cut, &copy, &paste, &erase, &findReplace});
-    FitToItems();
-    if (ControllerA* c = ControllerOf(device)) {
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      undo(itemContext, 121, "Undo", "Ctrl-Z", 17),
+      redo(itemContext, 122, "Redo", "Ctrl-Y", 18),
+      cut(itemContext, 123, "Cut", "Ctrl-X", 19),
+      copy(itemContext, 124, "Copy", "Ctrl-C", 21),
+      paste(itemContext, 125, "Past", "Ctrl-V", 22),
+      erase(itemContext, 126, "Delete", "Del", 23),
+      findReplace(itemContext, 0, "Find/Replace", "Ctrl-F", 24) {
+    Present({&undo, &redo, &cut, &copy, &paste, &erase, &findReplace});
+}
+
+void MenuTableAEdit::SetFlags(ControllerA* c) {
+    if (c) {
         SetEnabled(undo, c->UndoDevice()->state != 0);
         SetEnabled(redo, c->RedoDevice()->state != 0);
         SetEnabled(cut, c->CutDevice()->state != 0);
         SetEnabled(copy, c->CopyDevice()->state != 0);
     }
     SetEnabled(paste, ClipboardCanBePasted());
-    ShowReady();
 }
 
 // ---- Sound
 
 MenuTableASound::MenuTableASound(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                  IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      record(&gc, colours, 721, "Record", "F10, Ctrl-R", device, 1, destroyer),
-      goToStart(&gc, colours, 724, "Go to Start", "F9, Ctrl-Home", device, 2, destroyer),
-      stop(&gc, colours, 722, "Stop", "F11, Ctrl-Space", device, 3, destroyer),
-      play(&gc, colours, 723, "Play", "F11, Ctrl-P", device, 4, destroyer),
-      goToEnd(&gc, colours, 725, "Go to End", "F12, Ctrl-End", device, 5, destroyer) {
-    AddRows(column, {&record, &goToStart, &stop, &play, &goToEnd});
-    FitToItems();
-    if (ControllerA* c = ControllerOf(device)) {
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      record(itemContext, 721, "Record", "F10, Ctrl-R", 1),
+      goToStart(itemContext, 724, "Go to Start", "F9, Ctrl-Home", 2),
+      stop(itemContext, 722, "Stop", "F11, Ctrl-Space", 3),
+      play(itemContext, 723, "Play", "F11, Ctrl-P", 4),
+      goToEnd(itemContext, 725, "Go to End", "F12, Ctrl-End", 5) {
+    Present({&record, &goToStart, &stop, &play, &goToEnd});
+}
+
+void MenuTableASound::SetFlags(ControllerA* c) {
+    if (c) {
         SetOn(play, c->PlayingDevice()->IsOn());
         SetOn(record, c->RecordingDevice()->IsOn());
     }
-    ShowReady();
 }
 
 // ---- Document
 
 MenuTableADocument::MenuTableADocument(const POINT& at, Window& owner, ColourPair* colours,
                                        IDeviceCIn2Stages* device, IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer), paragraph(&gc, colours, 751, "Paragraph", nullptr, device, 6, destroyer) {
-    column.AddChild(&paragraph);
-    FitToItems();
-    ShowReady();
+    : ToolBarMenuTable(at, owner, colours, device, destroyer), paragraph(itemContext, 751, "Paragraph", nullptr, 6) {
+    Present({&paragraph});
 }
 
 // ---- Table
 
 MenuTableATable::MenuTableATable(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                  IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      tableInsert(&gc, colours, 761, "Insert Table", nullptr, device, 109, destroyer),
-      insertRowAbove(&gc, colours, 764, "Insert a Row Above", nullptr, device, 112, destroyer),
-      insertLeftCol(&gc, colours, 762, "Insert a Column to the Left", nullptr, device, 110, destroyer),
-      insertRightCol(&gc, colours, 763, "Insert a Column to the Right", nullptr, device, 111, destroyer),
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      tableInsert(itemContext, 761, "Insert Table", nullptr, 109),
+      insertRowAbove(itemContext, 764, "Insert a Row Above", nullptr, 112),
+      insertLeftCol(itemContext, 762, "Insert a Column to the Left", nullptr, 110),
+      insertRightCol(itemContext, 763, "Insert a Column to the Right", nullptr, 111),
       insertColumns(&insertLeftCol, &insertRightCol),
-      insertRowBelow(&gc, colours, 765, "Insert a Row Below", nullptr, device, 113, destroyer),
-      deleteCol(&gc, colours, 767, "Delete Colunm", nullptr, device, 116, destroyer),
-      deleteRow(&gc, colours, 768, "Delete Row", nullptr, device, 117, destroyer),
-      combine(&gc, colours, 741, "Combine the Cells", nullptr, device, 118, destroyer),
-      split(&gc, colours, 742, "Split the Cell", nullptr, device, 119, destroyer),
-      tableProperties(&gc, colours, 769, "Table Properties", nullptr, device, 120, destroyer) {
+      insertRowBelow(itemContext, 765, "Insert a Row Below", nullptr, 113),
+      deleteCol(itemContext, 767, "Delete Colunm", nullptr, 116),
+      deleteRow(itemContext, 768, "Delete Row", nullptr, 117),
+      combine(itemContext, 741, "Combine the Cells", nullptr, 118),
+      split(itemContext, 742, "Split the Cell", nullptr, 119),
+      tableProperties(itemContext, 769, "Table Properties", nullptr, 120) {
     Frame* first = CaretOnTable() ? static_cast<Frame*>(&tableProperties) : static_cast<Frame*>(&tableInsert);
-    AddRows(column,
-            {first, &insertRowAbove, &insertColumns, &insertRowBelow, &deleteCol, &deleteRow, &combine, &split});
-    FitToItems();
+    Present({first, &insertRowAbove, &insertColumns, &insertRowBelow, &deleteCol, &deleteRow, &combine, &split});
+}
+
+void MenuTableATable::SetFlags(ControllerA* c) {
     // The first-row alternative that is not shown takes the same width.
-    Button& hidden = first == &tableInsert ? static_cast<Button&>(tableProperties) : static_cast<Button&>(tableInsert);
+    Button& hidden = column.first->item == &tableInsert ? static_cast<Button&>(tableProperties)
+                                                        : static_cast<Button&>(tableInsert);
     hidden.SetWidth(column.right - column.left);
-    ControllerA* c = ControllerOf(device);
     const bool inCell = c && c->CaretInTableCell();
     for (ButtonMenuItemA4St_DisEnAttdAtte* item : std::initializer_list<ButtonMenuItemA4St_DisEnAttdAtte*>{
              &insertRowAbove, &insertRowBelow, &insertLeftCol, &insertRightCol, &deleteCol, &deleteRow})
         SetEnabled(*item, inCell);
     SetEnabled(split, c && c->CaretCellIsCombined());
     SetEnabled(combine, c && c->SelectionIsCellBlock());
-    ShowReady();
 }
 
 // ---- Image
 
 MenuTableAImage::MenuTableAImage(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                  IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      insertImage(&gc, colours, 752, "Insert Image", "Ctrl-i", device, 121, destroyer) {
-    column.AddChild(&insertImage);
-    FitToItems();
-    ShowReady();
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      insertImage(itemContext, 752, "Insert Image", "Ctrl-i", 121) {
+    Present({&insertImage});
 }
 
 // ---- Help
 
 MenuTableAHelp::MenuTableAHelp(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                                IButtonTopMenuTableDestroyer* destroyer)
-    : MenuTableA(at, owner, destroyer),
-      contents(&gc, colours, 753, "Contents", nullptr, device, 122, destroyer),
-      onTheWeb(&gc, colours, 0, "Pelmaret on the Web", nullptr, device, 123, destroyer),
-      about(&gc, colours, 0, "About Pelmaret", nullptr, device, 124, destroyer) {
-    AddRows(column, {&contents, &onTheWeb, &about});
-    FitToItems();
-    ShowReady();
+    : ToolBarMenuTable(at, owner, colours, device, destroyer),
+      contents(itemContext, 753, "Contents", nullptr, 122),
+      onTheWeb(itemContext, 0, "Pelmaret on the Web", nullptr, 123),
+      about(itemContext, 0, "About Pelmaret", nullptr, 124) {
+    Present({&contents, &onTheWeb, &about});
 }

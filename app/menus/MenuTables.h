@@ -10,10 +10,37 @@
 // does is decided by the controller's key map.
 #pragma once
 
+#include <initializer_list>
+
 #include "app/menus/MenuItemClasses.h"
 #include "widgets/MenuTable.h"
 
-class MenuTableAFile final : public MenuTableA {
+class ControllerA;
+
+// What the seven menus share: the context their items are built in (the
+// table's graphics context, the tool bar's colours, the command device and
+// the title that closes the table), and the step that ends every
+// constructor.
+class ToolBarMenuTable : public MenuTableA {
+public:
+    ~ToolBarMenuTable() override = default;
+
+protected:
+    ToolBarMenuTable(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
+                     IButtonTopMenuTableDestroyer* destroyer);
+    // Appends the rows to the column in their order, fits the column and
+    // the window to them, lets the menu set its items' flags and shows the
+    // table. Called last in the concrete menu's constructor.
+    void Present(std::initializer_list<Frame*> rows);
+    // Sets the items' enabled and on states once, after the fit. controller
+    // is the one behind the command device, null for another device (the
+    // items then keep their first states).
+    virtual void SetFlags(ControllerA* controller);
+
+    const MenuItemContext itemContext;
+};
+
+class MenuTableAFile final : public ToolBarMenuTable {
 public:
     MenuTableAFile(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                    IButtonTopMenuTableDestroyer* destroyer);
@@ -28,9 +55,12 @@ public:
     ButtonMenuItemA2St_EnAtt_FilePrint filePrint;
     ButtonMenuItemA2St_EnAtt_FileSendEmail fileSendEmail;
     ButtonMenuItemA2St_EnAtt_FileExit fileExit;
+
+private:
+    void SetFlags(ControllerA* controller) override;
 };
 
-class MenuTableAEdit final : public MenuTableA {
+class MenuTableAEdit final : public ToolBarMenuTable {
 public:
     MenuTableAEdit(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                    IButtonTopMenuTableDestroyer* destroyer);
@@ -43,9 +73,12 @@ public:
     ButtonMenuItemA4St_DisEnAttdAtte_EditPast paste;
     ButtonMenuItemA2St_EnAtt_EditDelete erase;
     ButtonMenuItemA2St_EnAtt_FindRepl findReplace;
+
+private:
+    void SetFlags(ControllerA* controller) override;
 };
 
-class MenuTableASound final : public MenuTableA {
+class MenuTableASound final : public ToolBarMenuTable {
 public:
     MenuTableASound(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                     IButtonTopMenuTableDestroyer* destroyer);
@@ -56,9 +89,12 @@ public:
     ButtonMenuItemA2St_EnAtt_SoundStop stop;
     ButtonMenuItemA6St_DisEnAttdAtteOnAtton_SoundPlay play;
     ButtonMenuItemA2St_EnAtt_SoundGoToEnd goToEnd;
+
+private:
+    void SetFlags(ControllerA* controller) override;
 };
 
-class MenuTableADocument final : public MenuTableA {
+class MenuTableADocument final : public ToolBarMenuTable {
 public:
     MenuTableADocument(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                        IButtonTopMenuTableDestroyer* destroyer);
@@ -70,7 +106,7 @@ public:
 // The first row is "Table Properties" when the caret stands on a table,
 // else "Insert Table"; the other one is built but not shown. The column
 // items stand side by side in the third row.
-class MenuTableATable final : public MenuTableA {
+class MenuTableATable final : public ToolBarMenuTable {
 public:
     MenuTableATable(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                     IButtonTopMenuTableDestroyer* destroyer);
@@ -87,9 +123,12 @@ public:
     ButtonMenuItemA4St_DisEnAttdAtte_combineSubtable combine;
     ButtonMenuItemA4St_DisEnAttdAtte_tableSplitCell split;
     ButtonMenuItemA2St_EnAtt_TableTableProperties tableProperties;
+
+private:
+    void SetFlags(ControllerA* controller) override;
 };
 
-class MenuTableAImage final : public MenuTableA {
+class MenuTableAImage final : public ToolBarMenuTable {
 public:
     MenuTableAImage(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                     IButtonTopMenuTableDestroyer* destroyer);
@@ -98,7 +137,7 @@ public:
     ButtonMenuItemA2St_EnAtt_ImageInsert insertImage;
 };
 
-class MenuTableAHelp final : public MenuTableA {
+class MenuTableAHelp final : public ToolBarMenuTable {
 public:
     MenuTableAHelp(const POINT& at, Window& owner, ColourPair* colours, IDeviceCIn2Stages* device,
                    IButtonTopMenuTableDestroyer* destroyer);
