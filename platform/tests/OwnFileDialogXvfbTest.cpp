@@ -71,16 +71,41 @@ void Type(Display* d, Window w, const std::vector<KeySym>& keys) {
     XSync(d, False);
 }
 
-TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
+// An Xvfb server of the test's own and the test's connection to it, which
+// hears the root window's map events.
+struct TestScreen {
     XvfbServer server;
+    std::unique_ptr<Display, int (*)(Display*)> display{nullptr, XCloseDisplay};
+    // False, saying why, when the server did not start.
+    bool Start(std::string& why) {
+        if (!server.Start(1024, 768, kDeadlineMs, why))
+            return false;
+        display.reset(XOpenDisplay(server.Display().c_str()));
+        if (Display* d = display.get()) {
+            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+            XSync(d, False);
+        }
+        return true;
+    }
+};
+
+// The child ended by the deadline, by itself and with success.
+void ExpectChildEnded(pid_t pid, int pidfd, long long end, const char* notEnded) {
+    int status = -1;
+    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
+        ADD_FAILURE() << notEnded;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
+    TestScreen screen;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!screen.Start(why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    Display* d = screen.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
+    XvfbServer& server = screen.server;
 
     TempDir dir;
     ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
@@ -115,11 +140,7 @@ TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
         Type(d, dialog, {XK_s, XK_u, XK_b, XK_Return, XK_l, XK_e, XK_t, XK_t, XK_e, XK_r, XK_Return});
     }
 
-    int status = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
-        ADD_FAILURE() << "the dialog did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    ExpectChildEnded(pid, pidfd, end, "the dialog did not end");
 }
 
 // A window painted red, then a Save As question that a desktop chooser
@@ -175,15 +196,13 @@ TEST(XvfbChild, DISABLED_ChooserOverAPaintedWindow) {
 // of its window that another window uncovers meanwhile shows the window's
 // own picture again, not what lay over it.
 TEST(Xvfb, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
-    XvfbServer server;
+    TestScreen screen;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!screen.Start(why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    Display* d = display.get();
+    Display* d = screen.display.get();
     ASSERT_NE(d, nullptr);
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
+    XvfbServer& server = screen.server;
 
     TempDir dir;
     ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);
@@ -246,11 +265,7 @@ TEST(Xvfb, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
     FILE* answer = std::fopen(dir.File("answer").c_str(), "w");
     ASSERT_NE(answer, nullptr);
     std::fclose(answer);
-    int status = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
-        ADD_FAILURE() << "the question did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    ExpectChildEnded(pid, pidfd, end, "the question did not end");
 }
 
 }  // namespace
