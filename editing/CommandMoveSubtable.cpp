@@ -57,6 +57,15 @@ BlQKTagTableCell* CellTagAt(const Scroll_Iter& at) {
     return TypeOf(e) == BlQKType::kCell ? static_cast<BlQKTagTableCell*>(e) : nullptr;
 }
 
+// The nearest cell tag at or before a position: the cell a position in a
+// cell's content lies in. Undo finds the destination block by it.
+BlQKTagTableCell* CellTagBefore(const Scroll_Iter& at) {
+    BlQK* e = CommandFrame::ElementAt(at, nullptr);
+    while (e && TypeOf(e) != BlQKType::kCell)
+        e = e->prev;
+    return static_cast<BlQKTagTableCell*>(e);
+}
+
 }  // namespace
 
 bool FindCellBlockPair(const CommandFrame& f, u32 drop, u32 begin, u32 end, CellBlockPair* out) {
@@ -131,20 +140,12 @@ bool CommandMoveSubtableToTable::Do(ICommandContext* context) {
 
 void CommandMoveSubtableToTable::Undo(ICommandContext* context) {
     CommandFrame f(context);
-    const BlQKTagTableCell* target = nullptr;
     BlQKTagTableCell* source = CellTagAt(f.At(begin_));
-    {
-        const Scroll_Iter d = f.At(drop_);
-        BlQK* e = CommandFrame::ElementAt(d, nullptr);
-        while (e && TypeOf(e) != BlQKType::kCell)
-            e = e->prev;
-        target = static_cast<const BlQKTagTableCell*>(e);
-    }
-    if (!CommandFrame::Require(source && target && !targets_.IsEmpty(), "CMSTTu0")) {
+    BlQKTagTableCell* dst = CellTagBefore(f.At(drop_));
+    if (!CommandFrame::Require(source && dst && !targets_.IsEmpty(), "CMSTTu0")) {
         f.Refuse();
         return;
     }
-    auto* dst = const_cast<BlQKTagTableCell*>(target);
     SpanWindow w;
     w.Note(f, {begin_, drop_}, false);
     if (overlap_) {
@@ -191,14 +192,11 @@ bool CommandCopySubtableToTable::Do(ICommandContext* context) {
 void CommandCopySubtableToTable::Undo(ICommandContext* context) {
     CommandFrame f(context);
     const Scroll_Iter d = f.At(copyAt_);
-    BlQK* e = CommandFrame::ElementAt(d, nullptr);
-    while (e && TypeOf(e) != BlQKType::kCell)
-        e = e->prev;
-    if (!CommandFrame::Require(d.InCell() && e && !targets_.IsEmpty(), "CCSTTu0")) {
+    BlQKTagTableCell* target = CellTagBefore(d);
+    if (!CommandFrame::Require(d.InCell() && target && !targets_.IsEmpty(), "CCSTTu0")) {
         f.Refuse();
         return;
     }
-    auto* target = static_cast<BlQKTagTableCell*>(e);
     SpanWindow w;
     w.Note(f, {copyAt_}, false);
     f.document->RestoreCellContentsFromList(targets_, target, columns_, rows_);

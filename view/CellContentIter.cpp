@@ -11,16 +11,6 @@
 
 CellContentIter::CellContentIter(GrCont* gc) : iter_(gc) {}
 
-CellContentIter& CellContentIter::operator=(const CellContentIter& other) {
-    if (this == &other)
-        return *this;
-    owner_ = other.owner_;
-    base_ = other.base_;
-    cursor_ = other.cursor_;
-    iter_ = other.iter_;
-    return *this;
-}
-
 void CellContentIter::SeatLine() {
     ScrLine* l = CurrentLine();
     if (!l)

@@ -16,7 +16,7 @@ class CellContentIter {
 public:
     explicit CellContentIter(GrCont* gc);
     CellContentIter(const CellContentIter& other) = default;
-    CellContentIter& operator=(const CellContentIter& other);
+    CellContentIter& operator=(const CellContentIter& other) = default;
 
     // Seats at the start of the content's first line, with the line's top
     // left at basePoint.

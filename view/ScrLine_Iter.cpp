@@ -9,27 +9,11 @@
 
 ScrLine_Iter::ScrLine_Iter(GrCont* gc) : gc_(gc) {}
 
-ScrLine_Iter::ScrLine_Iter(const ScrLine_Iter& other)
-    : IScrLine_Iter(),
-      gc_(other.gc_),
-      line_(other.line_),
-      origin_(other.origin_),
-      point_(other.point_),
-      pos_(other.pos_),
-      startStyle_(other.startStyle_),
-      paragraphStyle_(other.paragraphStyle_),
-      styles_(other.styles_) {}
-
 ScrLine_Iter& ScrLine_Iter::operator=(const ScrLine_Iter& other) {
     if (this == &other)
         return *this;
     Requirement(gc_ == other.gc_, "SLIo=");
-    line_ = other.line_;
-    origin_ = other.origin_;
-    point_ = other.point_;
-    pos_ = other.pos_;
-    startStyle_ = other.startStyle_;
-    paragraphStyle_ = other.paragraphStyle_;
+    ScrLine_IterPlace::operator=(other);
     styles_.Assign(other.styles_);
     return *this;
 }

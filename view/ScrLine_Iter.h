@@ -10,11 +10,23 @@ class GrCont;
 class ScrLine;
 class StyleParagr;
 
-class ScrLine_Iter : public IScrLine_Iter {
+// Where a line iterator stands: what an assignment copies besides the
+// styles.
+struct ScrLine_IterPlace {
+    ScrLine* line_ = nullptr;
+    POINT origin_{0, 0};
+    POINT point_{0, 0};
+    ElemPos pos_;
+    const CharStyle* startStyle_ = nullptr;
+    const StyleParagr* paragraphStyle_ = nullptr;
+};
+
+class ScrLine_Iter : public IScrLine_Iter, private ScrLine_IterPlace {
 public:
     explicit ScrLine_Iter(GrCont* gc);
-    ScrLine_Iter(const ScrLine_Iter& other);
-    // Both iterators must measure on the same context ("SLIo=").
+    ScrLine_Iter(const ScrLine_Iter& other) = default;
+    // Both iterators must measure on the same context ("SLIo="); the place
+    // and the styles are copied.
     ScrLine_Iter& operator=(const ScrLine_Iter& other);
     ~ScrLine_Iter() override = default;
 
@@ -62,11 +74,5 @@ private:
     void Retreat(u32 from, u32 to);
 
     GrCont* gc_;
-    ScrLine* line_ = nullptr;
-    POINT origin_{0, 0};
-    POINT point_{0, 0};
-    ElemPos pos_;
-    const CharStyle* startStyle_ = nullptr;
-    const StyleParagr* paragraphStyle_ = nullptr;
     CharStyleStack styles_;
 };

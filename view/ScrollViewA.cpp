@@ -154,11 +154,10 @@ ScrollViewA::ScrollViewA(GrCont* gc, Scroll* document, const Rectl& r, Mouse* mo
     rightColumn.SetExtentBottom(frameInf);
     const i32 paneRight = pane.right, paneBottom = pane.bottom;
     corner = new FrameRBalFixFix(Rectl(paneRight, paneBottom, r.right, r.bottom), looks.trough);
-    horizBar = new ScrollBarHoriz(Rectl(r.left, paneBottom, paneRight, r.bottom), mouseOwner, timerServer, this,
-                                  looks.trough, looks.handle, looks.leftKnob, looks.rightKnob, horizBarHeight,
-                                  horizBarHeight);
-    vertBar = new ScrollBarAVert(Rectl(paneRight, r.top, r.right, paneBottom), mouseOwner, timerServer, this,
-                                 looks.trough, looks.handle, looks.upKnob, looks.downKnob, vertBarWidth, vertBarWidth);
+    horizBar = new ScrollBarHoriz(Rectl(r.left, paneBottom, paneRight, r.bottom), mouseOwner, timerServer, this, looks,
+                                  horizBarHeight, horizBarHeight);
+    vertBar = new ScrollBarAVert(Rectl(paneRight, r.top, r.right, paneBottom), mouseOwner, timerServer, this, looks,
+                                 vertBarWidth, vertBarWidth);
     leftColumn.AddChild(&pane);
     leftColumn.AddChild(horizBar);
     rightColumn.AddChild(vertBar);

@@ -18,6 +18,7 @@
 #include "widgets/FrameLeaves.h"
 #include "widgets/FrameRows.h"
 #include "widgets/IScrollView.h"
+#include "widgets/ScrollBarLooks.h"
 
 class Background;
 class GrCont;
@@ -27,17 +28,10 @@ class ScrollBarAVert;
 class ScrollBarHoriz;
 class TimerServer;
 
-// The painters of the bars: the troughs, the handles, the four knobs. The
-// corner piece is painted with the trough's plain fill; it keeps its size,
-// so that a resize moves it with the bars and never hands its room to them.
-struct ScrollViewLooks {
-    Background* trough = nullptr;
-    Background* handle = nullptr;
-    Background* upKnob = nullptr;
-    Background* downKnob = nullptr;
-    Background* leftKnob = nullptr;
-    Background* rightKnob = nullptr;
-};
+// The painters of the bars. The corner piece is painted with the trough's
+// plain fill; it keeps its size, so that a resize moves it with the bars and
+// never hands its room to them.
+using ScrollViewLooks = ScrollBarLooks;
 
 // The document pane. It is never erased: the lines and the page fills of
 // the document cover every pixel, and the caret is drawn last. It never

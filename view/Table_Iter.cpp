@@ -20,23 +20,15 @@ bool IsType(const BlQK* e, u32 type) { return e && e->GetTypeCode() == type; }
 
 }  // namespace
 
-Table_Iter::Table_Iter(Scroll* owner) : owner_(owner), gc_(owner ? owner->gc : nullptr), cell_(gc_) {}
+Table_Iter::Table_Iter(Scroll* owner) : Table_IterPlace(owner ? owner->gc : nullptr), owner_(owner) {}
 
-Table_Iter::Table_Iter(GrCont* gc) : gc_(gc), cell_(gc) {}
+Table_Iter::Table_Iter(GrCont* gc) : Table_IterPlace(gc) {}
 
 Table_Iter& Table_Iter::operator=(const Table_Iter& other) {
     if (this == &other)
         return *this;
     Requirement(owner_ == other.owner_, "TIo=");
-    gc_ = other.gc_;
-    table_ = other.table_;
-    origin_ = other.origin_;
-    point_ = other.point_;
-    column_ = other.column_;
-    row_ = other.row_;
-    pos_ = other.pos_;
-    state_ = other.state_;
-    cell_ = other.cell_;
+    Table_IterPlace::operator=(other);
     return *this;
 }
 

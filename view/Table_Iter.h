@@ -20,7 +20,22 @@ class ScrLine;
 class ScrollS;
 class ScrTable;
 
-class Table_Iter : public IScrLine_Iter {
+// Where a table iterator stands: what an assignment copies.
+struct Table_IterPlace {
+    explicit Table_IterPlace(GrCont* gc) : gc_(gc), cell_(gc) {}
+
+    GrCont* gc_ = nullptr;
+    ScrTable* table_ = nullptr;
+    POINT origin_{0, 0};
+    POINT point_{0, 0};
+    i16 column_ = 0;
+    i16 row_ = 0;
+    ElemPos pos_;
+    i32 state_ = 0;
+    CellContentIter cell_;
+};
+
+class Table_Iter : public IScrLine_Iter, private Table_IterPlace {
 public:
     static constexpr i32 kTableTag = 1;
     static constexpr i32 kRowTag = 2;
@@ -35,7 +50,7 @@ public:
     // Without a view model: painting on a context only.
     explicit Table_Iter(GrCont* gc);
     Table_Iter(const Table_Iter& other) = default;
-    // Both must belong to the same owner ("TIo=").
+    // Both must belong to the same owner ("TIo="); the place is copied.
     Table_Iter& operator=(const Table_Iter& other);
     ~Table_Iter() override = default;
 
@@ -146,13 +161,4 @@ private:
     void HeightChanged(i32 oldHeight, bool invalidate);
 
     Scroll* owner_ = nullptr;
-    GrCont* gc_ = nullptr;
-    ScrTable* table_ = nullptr;
-    POINT origin_{0, 0};
-    POINT point_{0, 0};
-    i16 column_ = 0;
-    i16 row_ = 0;
-    ElemPos pos_;
-    i32 state_ = 0;
-    CellContentIter cell_;
 };

@@ -135,23 +135,17 @@ struct BarAxes<HorizontalBar> {
 
 template <class Axis>
 ScrollBarTrack<Axis>::ScrollBarTrack(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                                     Background* troughPainter, Background* handlePainter,
-                                     Background* startKnobPainter, Background* endKnobPainter, i32 partWidth,
-                                     i32 partHeight)
+                                     const ScrollBarLooks& looks, i32 partWidth, i32 partHeight)
     : Frame(r, nullptr),
       Axis::Linear(r, nullptr),
       mouse(mouse),
       partRect(0, 0, partWidth, partHeight),
       view(view),
-      troughPainter(troughPainter),
-      handlePainter(handlePainter),
-      startKnobPainter(startKnobPainter),
-      endKnobPainter(endKnobPainter),
-      startKnob(partRect, startKnobPainter, mouse, timerServer, view),
-      startTrough(partRect, troughPainter, mouse, timerServer, view),
-      handle(partRect, handlePainter, mouse, view),
-      endTrough(partRect, troughPainter, mouse, timerServer, view),
-      endKnob(partRect, endKnobPainter, mouse, timerServer, view) {
+      startKnob(partRect, looks.*Axis::startKnobPainter, mouse, timerServer, view),
+      startTrough(partRect, looks.trough, mouse, timerServer, view),
+      handle(partRect, looks.handle, mouse, view),
+      endTrough(partRect, looks.trough, mouse, timerServer, view),
+      endKnob(partRect, looks.*Axis::endKnobPainter, mouse, timerServer, view) {
     BarParts parts{&startKnob, &startTrough, &handle, &endTrough, &endKnob};
     AlignAcross(*this, parts, BarAxes<Axis>::Across());
     StackParts();
@@ -211,12 +205,8 @@ template class ScrollBarTrack<HorizontalBar>;
 // The vertical bars
 
 ScrollBarVertParts::ScrollBarVertParts(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                                       Background* troughPainter, Background* handlePainter,
-                                       Background* topKnobPainter, Background* bottomKnobPainter, i32 partWidth,
-                                       i32 partHeight)
-    : Frame(r, nullptr),
-      ScrollBarTrack(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter, bottomKnobPainter,
-                     partWidth, partHeight) {}
+                                       const ScrollBarLooks& looks, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr), ScrollBarTrack(r, mouse, timerServer, view, looks, partWidth, partHeight) {}
 
 bool ScrollBarVertParts::PlaceFor(i64 content, i64 visible, i64 position, i32 m) {
     HandleFit fit = FitHandle(TrackEnd() - TrackStart(), m, content, visible, position);
@@ -224,11 +214,8 @@ bool ScrollBarVertParts::PlaceFor(i64 content, i64 visible, i64 position, i32 m)
 }
 
 ScrollBarAVert::ScrollBarAVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                               Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
-                               Background* bottomKnobPainter, i32 partWidth, i32 partHeight)
-    : Frame(r, nullptr),
-      ScrollBarVertParts(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter,
-                         bottomKnobPainter, partWidth, partHeight) {}
+                               const ScrollBarLooks& looks, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr), ScrollBarVertParts(r, mouse, timerServer, view, looks, partWidth, partHeight) {}
 
 bool ScrollBarAVert::UpdateHandle() {
     i64 content = static_cast<i64>(view->ContentHeight()) + view->ExtraHeight();
@@ -277,11 +264,8 @@ void ScrollBarAVert::HandleMouse(const WinMsg&) {
 }
 
 ScrollBarVert::ScrollBarVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                             Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
-                             Background* bottomKnobPainter, i32 partWidth, i32 partHeight)
-    : Frame(r, nullptr),
-      ScrollBarVertParts(r, mouse, timerServer, view, troughPainter, handlePainter, topKnobPainter,
-                         bottomKnobPainter, partWidth, partHeight) {}
+                             const ScrollBarLooks& looks, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr), ScrollBarVertParts(r, mouse, timerServer, view, looks, partWidth, partHeight) {}
 
 bool ScrollBarVert::UpdateHandle() {
     i64 content = static_cast<i64>(view->LineCount()) + view->ExtraHeight();
@@ -315,11 +299,8 @@ void ScrollBarVert::HandleMouse(const WinMsg&) { std::fputs(" ScrollBarVert ", s
 // The horizontal bar
 
 ScrollBarHoriz::ScrollBarHoriz(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                               Background* troughPainter, Background* handlePainter, Background* leftKnobPainter,
-                               Background* rightKnobPainter, i32 partWidth, i32 partHeight)
-    : Frame(r, nullptr),
-      ScrollBarTrack(r, mouse, timerServer, view, troughPainter, handlePainter, leftKnobPainter, rightKnobPainter,
-                     partWidth, partHeight) {}
+                               const ScrollBarLooks& looks, i32 partWidth, i32 partHeight)
+    : Frame(r, nullptr), ScrollBarTrack(r, mouse, timerServer, view, looks, partWidth, partHeight) {}
 
 bool ScrollBarHoriz::UpdateHandle() {
     i64 content = view->ContentWidth();

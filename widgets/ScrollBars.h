@@ -22,6 +22,7 @@
 
 #include "widgets/FrameColumns.h"
 #include "widgets/FrameRows.h"
+#include "widgets/ScrollBarLooks.h"
 #include "widgets/ScrollParts.h"
 
 class IMouse;
@@ -32,9 +33,11 @@ class TimerServer;
 constexpr i32 kScrollHandleMinLength = 6;
 
 // The part classes of a bar along one axis, from the start, the column or
-// row the bar is assembled from, and the rectangle's edges along the axis.
+// row the bar is assembled from, the rectangle's edges along the axis and
+// the looks' painters of the start and end knobs.
 template <class LinearFrame, class StartKnobPart, class StartTroughPart, class HandlePart, class EndTroughPart,
-          class EndKnobPart, LONG RECT::*startEdge, LONG RECT::*endEdge>
+          class EndKnobPart, LONG RECT::*startEdge, LONG RECT::*endEdge, Background* ScrollBarLooks::*startKnobLook,
+          Background* ScrollBarLooks::*endKnobLook>
 struct ScrollBarAxis {
     using Linear = LinearFrame;
     using StartKnob = StartKnobPart;
@@ -44,12 +47,16 @@ struct ScrollBarAxis {
     using EndKnob = EndKnobPart;
     static constexpr LONG RECT::*start = startEdge;
     static constexpr LONG RECT::*end = endEdge;
+    static constexpr Background* ScrollBarLooks::*startKnobPainter = startKnobLook;
+    static constexpr Background* ScrollBarLooks::*endKnobPainter = endKnobLook;
 };
 
 using VerticalBar = ScrollBarAxis<FrameVertRTal, ScrollKnobTop, ScrollSpaceTop, ScrollHandleVert, ScrollSpaceBottom,
-                                  ScrollKnobBottom, &RECT::top, &RECT::bottom>;
+                                  ScrollKnobBottom, &RECT::top, &RECT::bottom, &ScrollBarLooks::upKnob,
+                                  &ScrollBarLooks::downKnob>;
 using HorizontalBar = ScrollBarAxis<FrameHorizRTal, ScrollKnobLeft, ScrollSpaceLeft, ScrollHandleHoriz,
-                                    ScrollSpaceRight, ScrollKnobRight, &RECT::left, &RECT::right>;
+                                    ScrollSpaceRight, ScrollKnobRight, &RECT::left, &RECT::right,
+                                    &ScrollBarLooks::leftKnob, &ScrollBarLooks::rightKnob>;
 
 // A bar's five parts along one axis and the handle's placement in the
 // track between the knobs: what every bar shares.
@@ -75,10 +82,6 @@ public:
     IMouse* mouse;
     Rectl partRect;
     IScrollView* view;
-    Background* troughPainter;
-    Background* handlePainter;
-    Background* startKnobPainter;
-    Background* endKnobPainter;
     typename Axis::StartKnob startKnob;
     typename Axis::StartTrough startTrough;
     typename Axis::Handle handle;
@@ -88,10 +91,10 @@ public:
     i32 placedLength = -1;
 
 protected:
-    // Every part is partWidth wide and partHeight high.
+    // Every part is partWidth wide and partHeight high; the knobs take the
+    // looks' painters of the bar's axis.
     ScrollBarTrack(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                   Background* troughPainter, Background* handlePainter, Background* startKnobPainter,
-                   Background* endKnobPainter, i32 partWidth, i32 partHeight);
+                   const ScrollBarLooks& looks, i32 partWidth, i32 partHeight);
     // A bar may grow without limit and never becomes shorter than its knobs
     // plus the shortest handle: the clamp of its end edge's shift.
     i32 ClampEndShift(i32 d);
@@ -116,8 +119,7 @@ protected:
     // The part width is the bar's thickness, the part height the knobs'
     // length.
     ScrollBarVertParts(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                       Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
-                       Background* bottomKnobPainter, i32 partWidth, i32 partHeight);
+                       const ScrollBarLooks& looks, i32 partWidth, i32 partHeight);
     // Places the handle for content, visible and position with the shortest
     // handle m.
     bool PlaceFor(i64 content, i64 visible, i64 position, i32 m);
@@ -128,8 +130,7 @@ protected:
 class ScrollBarAVert : public ScrollBarVertParts {
 public:
     ScrollBarAVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                   Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
-                   Background* bottomKnobPainter, i32 partWidth, i32 partHeight);
+                   const ScrollBarLooks& looks, i32 partWidth, i32 partHeight);
     ~ScrollBarAVert() override = default;
 
     // True when the handle moved or changed its length.
@@ -162,8 +163,7 @@ private:
 class ScrollBarVert : public ScrollBarVertParts {
 public:
     ScrollBarVert(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                  Background* troughPainter, Background* handlePainter, Background* topKnobPainter,
-                  Background* bottomKnobPainter, i32 partWidth, i32 partHeight);
+                  const ScrollBarLooks& looks, i32 partWidth, i32 partHeight);
     ~ScrollBarVert() override = default;
 
     // " SBVa2 " when the view stands past its range; the handle is placed
@@ -185,8 +185,7 @@ public:
     // The part width is the knobs' length, the part height the bar's
     // thickness.
     ScrollBarHoriz(const Rectl& r, IMouse* mouse, TimerServer* timerServer, IScrollView* view,
-                   Background* troughPainter, Background* handlePainter, Background* leftKnobPainter,
-                   Background* rightKnobPainter, i32 partWidth, i32 partHeight);
+                   const ScrollBarLooks& looks, i32 partWidth, i32 partHeight);
     ~ScrollBarHoriz() override = default;
 
     // " SBHa2 " when the view stands past its range; remembers the content

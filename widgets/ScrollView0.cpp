@@ -114,21 +114,14 @@ void ScrollScreenM::ShiftTopEdge(i32 d) {
 // ---- The view
 
 ScrollView0::ScrollView0(GrCont* gc, Window* window, const Rectl& r, CursorSet* cursors, TimerServer* timerServer,
-                         DropListModel* model, Background* troughPainter, Background* handlePainter,
-                         Background* topKnobPainter, Background* bottomKnobPainter, Background* leftKnobPainter,
-                         Background* rightKnobPainter, i32 barWidth, i32 barHeight)
+                         DropListModel* model, const ScrollBarLooks& looks, i32 barWidth, i32 barHeight)
     : Frame(r, nullptr),
       FrameHorizRTalInfInfWithMouse(cursors, window, r),
       model(model),
       pane(r, this, model, this),
       paneColumn(r),
       timerServer(timerServer),
-      troughPainter(troughPainter),
-      handlePainter(handlePainter),
-      topKnobPainter(topKnobPainter),
-      bottomKnobPainter(bottomKnobPainter),
-      leftKnobPainter(leftKnobPainter),
-      rightKnobPainter(rightKnobPainter),
+      looks(looks),
       verticalBarWidth(barWidth),
       horizontalBarHeight(barHeight) {
     (void)gc;
@@ -153,8 +146,7 @@ i32 ScrollView0::LinesIn(i32 height) const {
 }
 
 ScrollBarVert* ScrollView0::NewVerticalBar(const Rectl& r) {
-    return new ScrollBarVert(r, this, timerServer, this, troughPainter, handlePainter, topKnobPainter,
-                             bottomKnobPainter, verticalBarWidth, horizontalBarHeight);
+    return new ScrollBarVert(r, this, timerServer, this, looks, verticalBarWidth, horizontalBarHeight);
 }
 
 void ScrollView0::PlaceBarsAtConstruction() {
@@ -171,15 +163,14 @@ void ScrollView0::PlaceBarsAtConstruction() {
     }
     if (model->widest > paneWidth) {
         horizontalBar = new ScrollBarHoriz(Rectl(left, bottom, pane.right, bottom + horizontalBarHeight), this,
-                                           timerServer, this, troughPainter, handlePainter, leftKnobPainter,
-                                           rightKnobPainter, verticalBarWidth, horizontalBarHeight);
+                                           timerServer, this, looks, verticalBarWidth, horizontalBarHeight);
         paneColumn.AddChild(horizontalBar);
         SetBottom(paneColumn.bottom);
         LeaveAll();
         Requirement(pane.bottom == horizontalBar->top, "SV0_6");
         if (verticalBar) {
             Requirement(corner == nullptr, "SV0_4");
-            corner = new FrameRBalTerm(Rectl(pane.right, pane.bottom, right, bottom), handlePainter);
+            corner = new FrameRBalTerm(Rectl(pane.right, pane.bottom, right, bottom), looks.handle);
             barColumn->AddChild(corner);
             LeaveAll();
             verticalBar->UpdateHandle();
@@ -244,7 +235,7 @@ void ScrollView0::AddVerticalBarInside() {
     barColumn->AddChild(verticalBar);
     if (horizontalBar) {
         Requirement(corner == nullptr, "SV0_5");
-        corner = new FrameRBalTerm(Rectl(right - vw, bottom - hh, right, bottom), handlePainter);
+        corner = new FrameRBalTerm(Rectl(right - vw, bottom - hh, right, bottom), looks.handle);
         barColumn->AddChild(corner);
     }
     // The pane column gives the bar its room.
@@ -262,8 +253,7 @@ void ScrollView0::AddHorizontalBarInside() {
     if (horizontalBar)
         return;
     const i32 hh = horizontalBarHeight;
-    horizontalBar = new ScrollBarHoriz(Rectl(left, bottom - hh, pane.right, bottom), this, timerServer, this,
-                                       troughPainter, handlePainter, leftKnobPainter, rightKnobPainter,
+    horizontalBar = new ScrollBarHoriz(Rectl(left, bottom - hh, pane.right, bottom), this, timerServer, this, looks,
                                        verticalBarWidth, hh);
     paneColumn.DistributeHeight(-hh);
     paneColumn.SetBottom(paneColumn.bottom - hh);
@@ -273,7 +263,7 @@ void ScrollView0::AddHorizontalBarInside() {
     if (verticalBar) {
         Requirement(corner == nullptr, "SV0_4");
         verticalBar->ShiftBottomEdge(-hh);
-        corner = new FrameRBalTerm(Rectl(pane.right, pane.bottom, right, bottom), handlePainter);
+        corner = new FrameRBalTerm(Rectl(pane.right, pane.bottom, right, bottom), looks.handle);
         barColumn->AddChild(corner);
         LeaveAll();
         UpdateVerticalBar();

@@ -17,6 +17,7 @@
 #include "widgets/FrameLeaves.h"
 #include "widgets/FramesWithMouse.h"
 #include "widgets/IScrollView.h"
+#include "widgets/ScrollBarLooks.h"
 
 class ScrollBarHoriz;
 class ScrollBarVert;
@@ -60,13 +61,11 @@ private:
 
 class ScrollView0 : public IScrollView, public FrameHorizRTalInfInfWithMouse {
 public:
-    // gc is not used. The painters and the timer server go to the bars;
+    // gc is not used. The looks and the timer server go to the bars;
     // barWidth is the vertical bar's thickness and the horizontal bar's knob
     // length, barHeight the reverse.
     ScrollView0(GrCont* gc, Window* window, const Rectl& r, CursorSet* cursors, TimerServer* timerServer,
-                DropListModel* model, Background* troughPainter, Background* handlePainter,
-                Background* topKnobPainter, Background* bottomKnobPainter, Background* leftKnobPainter,
-                Background* rightKnobPainter, i32 barWidth, i32 barHeight);
+                DropListModel* model, const ScrollBarLooks& looks, i32 barWidth, i32 barHeight);
     ~ScrollView0() override;
 
     // The frame's own press and release (without a point) stay visible.
@@ -147,12 +146,7 @@ public:
     i32 visibleLines = 0;
     i32 paneWidth = 0;
     TimerServer* timerServer;
-    Background* troughPainter;
-    Background* handlePainter;
-    Background* topKnobPainter;
-    Background* bottomKnobPainter;
-    Background* leftKnobPainter;
-    Background* rightKnobPainter;
+    ScrollBarLooks looks;
     i32 verticalBarWidth;
     i32 horizontalBarHeight;
     FrameRBalTerm* corner = nullptr;

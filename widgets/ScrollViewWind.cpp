@@ -38,8 +38,10 @@ ScrollViewWind::ScrollViewWind(Window& parent, const POINT& origin, i32 lines, D
     }
     model->AttachContext(&gc);
     view = new ScrollView0(&gc, this, Rectl(0, 0, model->widest + 4, lines * model->lineHeight + 3), cursorSet,
-                           &timerServer, model, &troughPainter, &handlePainter, &topKnobPainter, &bottomKnobPainter,
-                           &leftKnobPainter, &rightKnobPainter, arrowWidth, arrowHeight);
+                           &timerServer, model,
+                           ScrollBarLooks{&troughPainter, &handlePainter, &topKnobPainter, &bottomKnobPainter,
+                                          &leftKnobPainter, &rightKnobPainter},
+                           arrowWidth, arrowHeight);
     SetClientSize(view->right - view->left, view->bottom - view->top);
     if (GetCapture() != Handle())
         SetCapture(Handle());

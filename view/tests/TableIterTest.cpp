@@ -253,4 +253,48 @@ TEST_F(TableIterTest, ACopiedPositionWalksWithItsOwnTableIterator) {
     EXPECT_NE(c.TableIter(), b.TableIter());
 }
 
+// An assigned iterator stands where its source stands, down to the line
+// iterator inside the cell, and walks on from there the same way; one of
+// another owner is reported.
+TEST_F(TableIterTest, AnAssignedIteratorStandsAndWalksWhereItsSourceDoes) {
+    RequirementRecorder rec;
+    Lay({40, 60}, {{{"ab|c"}, {"de"}}, {{"f"}, {"gh"}}});
+    struct Stand {
+        i32 state;
+        u32 ordinal;
+        i16 column, row;
+        POINT point;
+        const CharStyle* style;
+        bool operator==(const Stand& o) const {
+            return state == o.state && ordinal == o.ordinal && column == o.column && row == o.row &&
+                   point.x == o.point.x && point.y == o.point.y && style == o.style;
+        }
+    };
+    auto stand = [](const Table_Iter& it) {
+        return Stand{it.State(), it.Ordinal(), it.Column(), it.Row(), it.Point(), it.Style()};
+    };
+    auto walk = [&](Table_Iter it) {
+        std::vector<Stand> seen{stand(it)};
+        while (it.StepForward())
+            seen.push_back(stand(it));
+        return seen;
+    };
+    for (int steps : {0, 1, 3, 5, 9, 14}) {
+        Table_Iter source = Start();
+        for (int i = 0; i < steps; ++i)
+            source.StepForward();
+        Table_Iter assigned = Start();
+        assigned.StepForward();
+        assigned = source;
+        const std::vector<Stand> expected = walk(source);
+        EXPECT_EQ(walk(assigned), expected) << "after " << steps << " steps";
+        ASSERT_GT(expected.size(), 1u);
+    }
+    EXPECT_TRUE(rec.None());
+    Table_Iter painting(model->gc);
+    Table_Iter it = Start();
+    it = painting;
+    EXPECT_TRUE(rec.Fired("TIo="));
+}
+
 }  // namespace

@@ -24,14 +24,14 @@ struct AnyBar {
     AnyBar(Kind kind, i32 T, IMouse* mouse, TimerServer* timers, FakeScrollView* view) : kind(kind), view(view) {
         i32 length = 2 * kPart + T;
         if (kind == Horiz)
-            h = std::make_unique<ScrollBarHoriz>(Rectl(10, 80, 10 + length, 80 + kPart), mouse, timers, view, nullptr,
-                                                 nullptr, nullptr, nullptr, kPart, kPart);
+            h = std::make_unique<ScrollBarHoriz>(Rectl(10, 80, 10 + length, 80 + kPart), mouse, timers, view,
+                                                 ScrollBarLooks{}, kPart, kPart);
         else if (kind == AVert)
             a = std::make_unique<ScrollBarAVert>(Rectl(180, 5, 180 + kPart, 5 + length), mouse, timers, view,
-                                                 nullptr, nullptr, nullptr, nullptr, kPart, kPart);
+                                                 ScrollBarLooks{}, kPart, kPart);
         else
-            v = std::make_unique<ScrollBarVert>(Rectl(180, 5, 180 + kPart, 5 + length), mouse, timers, view, nullptr,
-                                                nullptr, nullptr, nullptr, kPart, kPart);
+            v = std::make_unique<ScrollBarVert>(Rectl(180, 5, 180 + kPart, 5 + length), mouse, timers, view,
+                                                ScrollBarLooks{}, kPart, kPart);
     }
 
     void Answer(i32 C, i32 E, i32 V, i32 P) {

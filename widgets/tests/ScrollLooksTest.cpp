@@ -45,10 +45,10 @@ TEST_F(ScrollLooksTest, BarsAndSpinControlDrawnWithTheEditorsPainters) {
     FakeScrollView view;
     view.contentHeight = 1000, view.paneHeight = 250, view.offsetY = 300;
     view.contentWidth = 600, view.paneWidth = 184, view.offsetX = 0;
-    ScrollBarAVert vert(Rectl(184, 0, 200, 84), mouse.get(), timers.get(), &view, &trough, &set.twoLineFrame,
-                        &set.arrowUpButton, &set.arrowDownButton, 16, 16);
-    ScrollBarHoriz horiz(Rectl(0, 84, 184, 100), mouse.get(), timers.get(), &view, &trough, &set.twoLineFrame,
-                         &set.arrowLeftButton, &set.arrowRightButton, 16, 16);
+    const ScrollBarLooks looks{&trough,          &set.twoLineFrame,    &set.arrowUpButton,
+                               &set.arrowDownButton, &set.arrowLeftButton, &set.arrowRightButton};
+    ScrollBarAVert vert(Rectl(184, 0, 200, 84), mouse.get(), timers.get(), &view, looks, 16, 16);
+    ScrollBarHoriz horiz(Rectl(0, 84, 184, 100), mouse.get(), timers.get(), &view, looks, 16, 16);
     vert.UpdateHandle();
     horiz.UpdateHandle();
     // Track 52: L = 46 * 250 / 1000 = 11, offset = 35 * 300 / 750 = 14.

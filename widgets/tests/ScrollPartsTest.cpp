@@ -40,9 +40,11 @@ protected:
         view.offsetY = 0;
         view.paneHeight = 100;
         view.onScroll = [this](const std::string& call) { actions.push_back({call, Elapsed()}); };
-        bar = std::make_unique<ScrollBarAVert>(Rectl(180, 5, 196, 137), mouse.get(), timers.get(), &view,
-                                               troughPainter.get(), nullptr, knobPainter.get(), knobPainter.get(),
-                                               16, 16);
+        ScrollBarLooks looks;
+        looks.trough = troughPainter.get();
+        looks.upKnob = looks.downKnob = knobPainter.get();
+        bar = std::make_unique<ScrollBarAVert>(Rectl(180, 5, 196, 137), mouse.get(), timers.get(), &view, looks, 16,
+                                               16);
         bar->UpdateHandle();
         bar->Paint();
         mouse->SetRoot(static_cast<IMouseReceptor*>(bar.get()));
@@ -170,8 +172,7 @@ TEST_F(ScrollPartsTest, KnobsAndTroughsRepeatAt500AndThenEvery100Milliseconds) {
 
 TEST_F(ScrollPartsTest, EveryKnobAndTroughActsOnItsOwnDirection) {
     FakeScrollView v;
-    ScrollBarHoriz horiz(Rectl(10, 80, 142, 96), mouse.get(), timers.get(), &v, nullptr, nullptr, nullptr, nullptr,
-                         16, 16);
+    ScrollBarHoriz horiz(Rectl(10, 80, 142, 96), mouse.get(), timers.get(), &v, ScrollBarLooks{}, 16, 16);
     v.contentWidth = 1000, v.paneWidth = 100, v.offsetX = 450;
     horiz.UpdateHandle();  // handle 68..83
     view.offsetY = 450;
@@ -247,8 +248,7 @@ TEST_F(ScrollPartsTest, TheVerticalHandleDragsUnderTheSystemCapture) {
 TEST_F(ScrollPartsTest, TheHorizontalHandleDragsAsTheReceptorWithoutCapture) {
     mouse->ClearRoot();
     FakeScrollView v;
-    ScrollBarHoriz horiz(Rectl(10, 80, 142, 96), mouse.get(), timers.get(), &v, nullptr, nullptr, nullptr, nullptr,
-                         16, 16);
+    ScrollBarHoriz horiz(Rectl(10, 80, 142, 96), mouse.get(), timers.get(), &v, ScrollBarLooks{}, 16, 16);
     mouse->SetRoot(static_cast<IMouseReceptor*>(&horiz));
     v.contentWidth = 1000, v.paneWidth = 100, v.offsetX = 450;
     horiz.UpdateHandle();  // track start 26: the handle is 68..83

@@ -28,8 +28,8 @@ public:
     }
     void MakeView(const Rectl& r) {
         timers = std::make_unique<TimerServer>(hwnd);
-        view = std::make_unique<ScrollView0>(gc.get(), window.get(), r, nullptr, timers.get(), model.get(), nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, 16, 16);
+        view = std::make_unique<ScrollView0>(gc.get(), window.get(), r, nullptr, timers.get(), model.get(),
+                                             ScrollBarLooks{}, 16, 16);
     }
     std::vector<i32> PaneEdges() { return Edges(view->pane); }
     void TearDown() override {
