@@ -387,6 +387,8 @@ private:
     bool ReadPictureFile(const StringA& path, std::vector<u8>& bytes);
     // The picture inserted at the caret as one command.
     void InsertPicture(const std::vector<u8>& bytes, const char* extension);
+    // The first view scrolled to the caret of a document just shown.
+    void ShowDocumentTop();
     // The preferences' home folder (empty without preferences).
     static StringA HomeFolder();
 

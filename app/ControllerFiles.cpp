@@ -20,6 +20,7 @@
 #include "graphics/MessageBoxes.h"
 #include "graphics/WindowClass.h"
 #include "view/Scroll.h"
+#include "view/ViewList.h"
 #include "widgets/FramesWithMouse.h"
 #include "win/errors.h"
 #include "win/user.h"
@@ -70,11 +71,19 @@ void ControllerA::FileNew() {
         undoStack.Clear();
         file->NewDocument();
         model->RelayoutAll();
+        ShowDocumentTop();
     }
     UpdateStatusBar();
     PlayDevice()->Enable();
     SaveDevice()->Disable();
     transportState = kIdle;
+}
+
+// A document shown afresh is seen from its top, where its caret stands:
+// the view may still be scrolled down to where the one before it was.
+void ControllerA::ShowDocumentTop() {
+    if (model && model->views)
+        model->views->ScrollToPosition(model->caret);
 }
 
 void ControllerA::FileOpen() { OpenDocumentDialog(false); }
@@ -164,8 +173,10 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
             model->SetCaretToOrdinal(caretOrdinal);
         }
         model->ShowCaret();
-        if (!insert)
+        if (!insert) {
+            ShowDocumentTop();
             undoStack.Clear();
+        }
         else if (read)
             undoStack.MarkUnsaved();  // no command holds what came in
     }

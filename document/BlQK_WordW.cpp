@@ -417,8 +417,33 @@ void BlQK_WordW::AddPayloadSizeOfPart(PayloadSizeCounters& c, u32 from, u32 to) 
 }
 
 bool BlQK_WordW::WriteHtml(IWrStream* s, HtmlWalk_Iter*) {
-    std::string ansi = ToAnsi(Units(), length_);
-    return WriteHtmlText(s, ansi.data(), u32(ansi.size()));
+    // The page is in the ANSI code page; a character that has no byte there
+    // would come out as '?', so it goes as its numeric character reference,
+    // which a browser reads in any code page.
+    const WCHAR* units = Units();
+    u32 runStart = 0;
+    auto writeRun = [&](u32 end) {
+        const std::string run = ToAnsi(units + runStart, end - runStart);
+        return end == runStart || WriteHtmlText(s, run.data(), u32(run.size()));
+    };
+    for (u32 i = 0; i < length_;) {
+        u32 n = 1;
+        u32 code = units[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length_ && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            n = 2;
+        }
+        char byte[4];
+        BOOL lost = FALSE;
+        if (n == 2 || WideCharToMultiByte(CP_ACP, 0, units + i, 1, byte, sizeof byte, nullptr, &lost) != 1 || lost) {
+            const std::string reference = "&#" + std::to_string(code) + ";";
+            if (!writeRun(i) || !WriteHtmlLiteral(s, reference.c_str()))
+                return false;
+            runStart = i + n;
+        }
+        i += n;
+    }
+    return writeRun(length_);
 }
 
 // ---- split and join

@@ -31,7 +31,7 @@ bool WriteEscaped(IWrStream* s, const char* text, u32 length, bool url) {
             out += "&amp;";
         else if (c < 0x20 || c == 0x7F || c == '"' || c == '\'')
             n = std::snprintf(buf, sizeof buf, "&#%u;", unsigned(c));
-        else if (url && (c == ' ' || std::strchr("%#?\\^`{}|[]", c)))
+        else if (url && (c == ' ' || c >= 0x80 || std::strchr("%#?\\^`{}|[]", c)))
             n = std::snprintf(buf, sizeof buf, "%%%02X", unsigned(c));
         else
             out.push_back(char(c));

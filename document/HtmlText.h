@@ -16,6 +16,7 @@ bool WriteHtmlText(IWrStream* s, const char* text, u32 length);
 // The same for a relative URL in an attribute; a blank, '%', '#' and '?'
 // (which would cut a file name short) and the other ASCII characters a URL
 // may not hold as they are ('\', '^', '`', '{', '}', '|', '[', ']') also
-// become percent escapes. Bytes beyond ASCII stay: the browser reads them in
-// the page's code page and escapes them itself.
+// become percent escapes. So do the bytes beyond ASCII: a file name's bytes
+// are the file system's (UTF-8), not the page's code page, and a browser
+// takes a percent escape as that very byte.
 bool WriteHtmlUrl(IWrStream* s, const char* text, u32 length);

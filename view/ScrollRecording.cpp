@@ -90,7 +90,9 @@ void Scroll::AppendRecordedBlock(const i16* samples, u32 count) {
     }
     if (views) {
         const Rectl clip(r->left, r->y, r->right, r->y + r->lineHeight);
-        views->PaintWavePart(block, 0, 1, POINT{r->x, r->y + r->lineHeight}, r->lineHeight, 0, 0, &r->charStyle,
+        // The wave's middle in the middle of the line, as the line draws the
+        // block once it is inserted: y is the top of the line's content.
+        views->PaintWavePart(block, 0, 1, POINT{r->x, r->y}, r->spaceAbove, r->lineHeight, 0, &r->charStyle,
                              &r->paragraphStyle, &clip);
     }
     r->x += block->GetWidth(&r->charStyle, gc);

@@ -17,6 +17,7 @@
 #include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 #include "view/Scroll.h"
+#include "view/ViewList.h"
 #include "win/user.h"
 
 namespace {
@@ -302,6 +303,40 @@ TEST_F(ControllerFilesTest, NewAndOpenStopTheTransportAndLeaveAFreshIdleDocument
             EXPECT_TRUE(hl::FileDialogLog().empty());
         }
         EXPECT_FALSE(requirements.Fired("CAStTr"));
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        hl::ClearFileDialogs();
+    }
+}
+
+// A document scrolled down and then replaced by a new or an opened one: the
+// view shows the new document from its top, with the caret there, not the
+// empty area below it.
+TEST_F(ControllerFilesTest, NewAndOpenShowTheDocumentFromItsTop) {
+    const std::string other = dir.File("other.pmt");
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(other, small));
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "Open" : "New");
+        ControllerA& c = Start();
+        ViewList* views = Model().views;
+        ASSERT_TRUE(views && views->Count() > 0);
+        IScrollView* view = views->View(0);
+        views->PageDown();
+        views->PageDown();
+        ASSERT_GT(view->OffsetY(), 0);
+        hl::PushFileDialogAnswer(other);
+        if (open)
+            c.FileOpen();
+        else
+            c.FileNew();
+        EXPECT_EQ(view->OffsetY(), 0);
+        const i32 caretY = Model().caret.Point().y;
+        EXPECT_GE(caretY, view->OffsetY());
+        EXPECT_LT(caretY, view->OffsetY() + view->PaneHeight());
         controller.reset();
         main.reset();
         hl::Pump();

@@ -11,6 +11,7 @@
 #include "document/BlQK_WordW.h"
 #include "foundation/testsupport/FuzzHarness.h"
 #include "foundation/testsupport/RequirementRecorder.h"
+#include "platform/core/CodePage.h"
 
 namespace {
 
@@ -221,6 +222,34 @@ TEST_F(ElementRecordsTest, Html) {
     CollectingWriter out;
     EXPECT_TRUE(twelve.WriteHtml(&out, nullptr));
     EXPECT_EQ(out.Text(), "\n<p class=p12>");
+}
+
+// A word's characters that the page's code page has no byte for are kept
+// as numeric character references, not turned into '?'.
+TEST_F(ElementRecordsTest, HtmlKeepsCharactersTheCodePageLacks) {
+    struct Case {
+        const char* name;
+        UINT codePage;
+        std::u16string word;
+        std::string html;
+    } cases[] = {
+        {"Latin letters of the code page", 1252, u"caf\u00E9", "caf\xE9"},
+        {"euro and dash of Windows-1252", 1252, u"\u20AC\u2014", "\x80\x97"},
+        {"Greek", 1252, u"\u03A9\u03BC\u03AD\u03B3\u03B1", "&#937;&#956;&#941;&#947;&#945;"},
+        {"between reserved characters", 1252, u"a<\u0416>&b", "a&lt;&#1046;&gt;&amp;b"},
+        {"beyond the basic plane", 1252, u"x\U0001F600y", "x&#128512;y"},
+        {"euro in ISO-8859-1", 28591, u"5\u20AC", "5&#8364;"},
+    };
+    const UINT was = pel::AnsiCodePage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pel::SetAnsiCodePage(c.codePage));
+        BlQK_WordW word(c.word.c_str(), u32(c.word.size()));
+        CollectingWriter out;
+        EXPECT_TRUE(word.WriteHtml(&out, nullptr));
+        EXPECT_EQ(out.Text(), c.html);
+    }
+    pel::SetAnsiCodePage(was);
 }
 
 TEST_F(ElementRecordsTest, AnInterruptedExportLeavesNoSpanForTheNext) {

@@ -152,6 +152,13 @@ TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     const std::string spaced = ReadWholeFile(dir.File("in/my letter [1]{x}^.html"));
     EXPECT_NE(spaced.find("src=\"my%20letter%20%5B1%5D%7Bx%7D%5E_im_0.bmp\">"), std::string::npos) << spaced;
     EXPECT_EQ(ReadWholeFile(dir.File("in/my letter [1]{x}^_im_0.bmp")), png);
+    // A name beyond ASCII is the file system's UTF-8 bytes: each goes as its
+    // percent escape, which a browser takes byte for byte whatever the
+    // page's code page, so the picture is found.
+    ASSERT_TRUE(WriteHtmlPage(d, dir.File("in/Gr\xC3\xBC\xC3\x9F \xD0\x96.pmt").c_str()));
+    const std::string named = ReadWholeFile(dir.File("in/Gr\xC3\xBC\xC3\x9F \xD0\x96.html"));
+    EXPECT_NE(named.find("src=\"Gr%C3%BC%C3%9F%20%D0%96_im_0.bmp\">"), std::string::npos) << named;
+    EXPECT_EQ(ReadWholeFile(dir.File("in/Gr\xC3\xBC\xC3\x9F \xD0\x96_im_0.bmp")), png);
 }
 
 TEST_F(HtmlExportTest, FontFamilyNamesFromTheFileAreEscapedInTheStyleSheet) {

@@ -78,7 +78,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         bool folderIsFolder = false, targetIsFolder = false;
         bool folderExists = Exists(FolderOf(path), &folderIsFolder) && folderIsFolder;
         bool targetExists = Exists(path, &targetIsFolder);
-        const char* caption = save ? "Save As" : "Open";
+        const char* caption = pel::FileDialogCaption(save);
         if ((r->Flags & OFN_PATHMUSTEXIST) && !folderExists) {
             MessageBoxA(r->hwndOwner, (path + "\nThe path does not exist.\nCheck the path and try again.").c_str(),
                         caption, MB_OK | MB_ICONWARNING);

@@ -47,6 +47,11 @@ public:
     virtual bool PumpEvents(int timeoutMs) = 0;
     // Breaks a wait in PumpEvents; any thread.
     virtual void Wake() = 0;
+    // While the GUI thread waits for another program (a chooser dialog),
+    // parts of its windows that the display uncovered are shown again from
+    // the pictures they already have; no other event is taken and none of
+    // the program's code runs.
+    virtual void RedrawUncovered() {}
     // A modal loop (message box or dialog) has nothing to do: waits for input
     // and returns true, or returns false when no input can come (the headless
     // backend without a scripted answer), which ends the modal loop.

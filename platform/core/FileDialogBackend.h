@@ -9,6 +9,9 @@
 
 namespace pel {
 
+// The title of a file dialog's window.
+inline const char* FileDialogCaption(bool save) { return save ? "Save As" : "Open"; }
+
 ChooserOutcome AskFileHeadless(const headless::FileDialogRecord& request, std::string* path);
 // On a desktop: zenity, else kdialog, else the layer's own dialog.
 ChooserOutcome AskFileX11(const headless::FileDialogRecord& request, std::string* path);

@@ -206,7 +206,7 @@ dlg::DialogSpec BuildSpec(bool save) {
     int field = lh + 8;
     dlg::DialogSpec spec;
     spec.pixels = true;
-    spec.caption = save ? "Save As" : "Open";
+    spec.caption = FileDialogCaption(save);
     auto add = [&spec](dlg::ItemKind kind, int id, RECT r, const char* text, const char* cls = "") {
         dlg::AddItem(spec, kind, id, r, text, cls);
     };

@@ -30,6 +30,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -70,6 +71,12 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (h != lastMoved)
             Write(h, "move");
         lastMoved = h;
+        break;
+    case WM_KEYDOWN:
+        // The key and whether Ctrl is held as the program reads it.
+        std::fprintf(heard, "%s key %d ctrl %d\n", h == childMain ? "main" : h == childPopup ? "popup" : "other",
+                     static_cast<int>(w), GetAsyncKeyState(VK_CONTROL) < 0 ? 1 : 0);
+        std::fflush(heard);
         break;
     case WM_CLOSE:
         DestroyWindow(childMain);
@@ -149,37 +156,60 @@ protected:
         return RECT{x, y, x + a.width, y + a.height};
     }
 
+    // The server, the test's connection and the child with its two windows
+    // shown; false (with why) when the server could not start.
+    bool StartChild(std::string& why) {
+        if (!server.Start(1024, 768, kDeadlineMs, why))
+            return false;
+        display.reset(XOpenDisplay(server.Display().c_str()));
+        d = display.get();
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return true;
+        int event, error, major, minor;
+        EXPECT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+        XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+        XSync(d, False);
+        path = dir.File("heard");
+        pid = SpawnOneTest("XvfbChild.DISABLED_MainWindowWithAPopupOverIt",
+                           {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_HEARD=" + path});
+        EXPECT_GT(pid, 0);
+        pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+        const std::vector<Window> windows =
+            WaitForNamedWindows(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
+                                {"Activation main", "Activation popup"});
+        mainX = windows[0];
+        popupX = windows[1];
+        EXPECT_TRUE(mainX && popupX) << "the child's windows did not appear";
+        return true;
+    }
+    // The window manager's close request ends the child.
+    void CloseChild() {
+        SendCloseRequest(d, mainX);
+        int status = -1;
+        if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
+            ADD_FAILURE() << "the child did not end";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    }
+
     long long end = SteadyNowMs() + kDeadlineMs;
+    XvfbServer server;
+    std::unique_ptr<Display, int (*)(Display*)> display{nullptr, XCloseDisplay};
     Display* d = nullptr;
+    TempDir dir;
     std::string path;
+    pid_t pid = -1;
+    int pidfd = -1;
+    Window mainX = 0, popupX = 0;
 };
 
 TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBetweenOurWindows) {
-    XvfbServer server;
     std::string why;
-    if (!server.Start(1024, 768, kDeadlineMs, why))
+    if (!StartChild(why))
         GTEST_SKIP() << why;
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
-    d = display.get();
-    ASSERT_NE(d, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
-    Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, SubstructureNotifyMask);
-    XSync(d, False);
-
-    TempDir dir;
-    path = dir.File("heard");
-    pid_t pid = SpawnOneTest("XvfbChild.DISABLED_MainWindowWithAPopupOverIt",
-                             {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_HEARD=" + path});
-    ASSERT_GT(pid, 0);
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-
-    const std::vector<Window> windows =
-        WaitForNamedWindows(d, std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end)),
-                            {"Activation main", "Activation popup"});
-    const Window mainX = windows[0], popupX = windows[1];
-    ASSERT_TRUE(mainX && popupX) << "the child's windows did not appear";
+    ASSERT_FALSE(HasFailure());
+    const Window root = DefaultRootWindow(d);
     // The keyboard moves from the main window to the popup on the server too.
     while (MsUntil(end) > 0) {
         Window f;
@@ -248,14 +278,52 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
     EXPECT_EQ(activation, (std::vector<std::string>{"popup nc 0", "popup activate 0", "main app 0", "popup app 0",
                                                     "main app 1", "popup app 1", "popup nc 1", "popup activate 1"}));
 
-    // The window manager's close request ends the child.
-    SendCloseRequest(d, mainX);
+    CloseChild();
+}
 
-    int status = -1;
-    if (!ChildEndedWithin(pid, pidfd, MsUntil(end), &status))
-        ADD_FAILURE() << "the child did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+// Ctrl pressed in the program (as for Ctrl+S) and let go while another
+// client has the keyboard (the Save dialog) is up when the keyboard comes
+// back: the next letter is a letter, not a Ctrl chord.
+TEST_F(ActivationOnTheDisplay, AKeyLetGoWhileAnotherClientHasTheKeyboardIsUpWhenItComesBack) {
+    std::string why;
+    if (!StartChild(why))
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
+    const Window root = DefaultRootWindow(d);
+    WaitFor("popup activate 1");
+    MoveTo(1000, 750);  // the pointer in none of the windows
+
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L), letter = XKeysymToKeycode(d, XK_a);
+    XTestFakeKeyEvent(d, control, True, CurrentTime);
+    XSync(d, False);
+    WaitFor("popup key 17 ctrl 1");
+
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    Window other = XCreateWindow(d, root, 700, 500, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect, &a);
+    XMapWindow(d, other);
+    XSync(d, False);
+    XSetInputFocus(d, other, RevertToParent, CurrentTime);
+    XSync(d, False);
+    WaitFor("popup app 0");
+    XTestFakeKeyEvent(d, control, False, CurrentTime);
+    XSync(d, False);
+    XSetInputFocus(d, mainX, RevertToParent, CurrentTime);
+    XSync(d, False);
+    WaitFor("popup activate 1", 2);
+    XTestFakeKeyEvent(d, letter, True, CurrentTime);
+    XTestFakeKeyEvent(d, letter, False, CurrentTime);
+    XSync(d, False);
+    std::string typed;
+    while (MsUntil(end) > 0 && typed.empty()) {
+        for (const std::string& line : Lines(path))
+            if (line.rfind("popup key 65 ", 0) == 0)
+                typed = line;
+        usleep(10000);
+    }
+    EXPECT_EQ(typed, "popup key 65 ctrl 0");
+    CloseChild();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/ColorDialogBackend.h"
 #include "platform/core/ColorGridControl.h"
+#include "platform/core/FileDialogBackend.h"
 #include "platform/core/OwnColorDialog.h"
 #include "platform/headless/ColorDialogScript.h"
 #include "win/commdlg.h"
@@ -241,6 +242,45 @@ TEST_F(ChooserPrograms, ZenityThenKdialogAreAskedWithTheStartingColourAndLeaveTh
             EXPECT_EQ(choice.color, c.color);
             EXPECT_FALSE(choice.customColors.has_value());
         }
+    }
+}
+
+// The file dialogs of the same programs: each window is named for what it
+// does, as the colour dialog is, not after the program that shows it.
+TEST_F(ChooserPrograms, TheFileDialogsAreNamedSaveAsAndOpen) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* program;
+        bool save;
+        Words args;
+    } cases[] = {
+        {"zenity, save", "zenity", true,
+         Words{"--file-selection", "--title=Save As", "--filename=/docs/draft.pmt", "--save",
+               "--file-filter=Pelmaret | *.pmt *.pmw"}},
+        {"zenity, open", "zenity", false,
+         Words{"--file-selection", "--title=Open", "--filename=/docs/draft.pmt",
+               "--file-filter=Pelmaret | *.pmt *.pmw"}},
+        {"kdialog, save", "kdialog", true,
+         Words{"--title", "Save As", "--getsavefilename", "/docs/draft.pmt", "*.pmt *.pmw|Pelmaret"}},
+        {"kdialog, open", "kdialog", false,
+         Words{"--title", "Open", "--getopenfilename", "/docs/draft.pmt", "*.pmt *.pmw|Pelmaret"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(dir.File("bin/zenity").c_str());
+        unlink(dir.File("bin/kdialog").c_str());
+        unlink(dir.File("args").c_str());
+        StandIn(c.program, "/docs/chosen.pmt", 0);
+        hl::FileDialogRecord r;
+        r.save = c.save;
+        r.initialFolder = "/docs";
+        r.initialName = "draft.pmt";
+        r.filters = {{"Pelmaret", "*.pmt;*.pmw"}};
+        std::string path;
+        EXPECT_EQ(pel::AskFileX11(r, &path), ChooserOutcome::Chosen);
+        EXPECT_EQ(path, "/docs/chosen.pmt");
+        EXPECT_EQ(Args(), c.args);
     }
 }
 

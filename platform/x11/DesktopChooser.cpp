@@ -1,10 +1,14 @@
 // The desktop's chooser programs: found on the search path, started with an
 // argument vector (never through a shell), their answer read from a pipe.
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/core/ChooserBackend.h"
+#include "platform/core/DisplayBackend.h"
 
 namespace pel {
 namespace {
@@ -62,10 +66,25 @@ int RunChooser(const std::vector<std::string>& args, std::string* out) {
         _exit(127);
     }
     close(fds[1]);
+    // The chooser's window lies over ours while it runs and may be moved
+    // about: what it uncovers is shown again meanwhile, as the program's
+    // loop would show it.
     char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, 50);
+        Backend().RedrawUncovered();
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         out->append(buf, size_t(n));
+    }
     close(fds[0]);
     int status = 0;
     if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status))

@@ -468,6 +468,23 @@ public:
         return true;
     }
 
+    void RedrawUncovered() override {
+        XEvent e;
+        bool any = false;
+        while (XCheckMaskEvent(dpy, ExposureMask, &e)) {
+            if (e.type != Expose)
+                continue;
+            const HWND h = Find(e.xexpose.window);
+            if (!h)
+                continue;
+            RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+            SurfaceChanged(h, &r);
+            any = true;
+        }
+        if (any)
+            user::PresentDirty();
+    }
+
     void Wake() override {
         char c = 1;
         if (write(wakePipe[1], &c, 1) < 0) {

@@ -32,7 +32,8 @@ ChooserOutcome AskFileX11(const headless::FileDialogRecord& r, std::string* path
         return AskFileOwnDialog(r, path);
     std::vector<std::string> args;
     if (program == ChooserProgram::Zenity) {
-        args = {"zenity", "--file-selection", "--filename=" + StartPath(r)};
+        args = {"zenity", "--file-selection", std::string("--title=") + FileDialogCaption(r.save),
+                "--filename=" + StartPath(r)};
         if (r.save)
             args.push_back("--save");
         for (const auto& f : r.filters)
@@ -41,7 +42,8 @@ ChooserOutcome AskFileX11(const headless::FileDialogRecord& r, std::string* path
         std::string filter;
         for (const auto& f : r.filters)
             filter += (filter.empty() ? "" : "\n") + Patterns(f.second) + "|" + f.first;
-        args = {"kdialog", r.save ? "--getsavefilename" : "--getopenfilename", StartPath(r), filter};
+        args = {"kdialog", "--title", FileDialogCaption(r.save), r.save ? "--getsavefilename" : "--getopenfilename",
+                StartPath(r), filter};
     }
     std::string out;
     int rc = RunChooser(args, &out);

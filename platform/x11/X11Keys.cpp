@@ -4,9 +4,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Input.h"
@@ -318,6 +320,8 @@ void X11Keyboard::WindowDestroyed(Window w) {
 }
 
 void X11Keyboard::FocusChanged(Window w, bool in) {
+    if (in)
+        ForgetKeysReleasedElsewhere();
     auto it = contexts.find(w);
     if (it == contexts.end() || !it->second)
         return;
@@ -325,6 +329,22 @@ void X11Keyboard::FocusChanged(Window w, bool in) {
         XSetICFocus(it->second);
     else
         XUnsetICFocus(it->second);
+}
+
+void X11Keyboard::ForgetKeysReleasedElsewhere() {
+    char down[32] = {};
+    XQueryKeymap(dpy, down);
+    std::vector<int> released;
+    for (unsigned code = 0; code < 256; ++code) {
+        if (pressedAs[code] && !(down[code / 8] & (1 << (code % 8)))) {
+            released.push_back(pressedAs[code]);
+            pressedAs[code] = 0;
+        }
+    }
+    // A key of two (both Ctrl keys) stays down while the other is held.
+    for (int vk : released)
+        if (std::find(std::begin(pressedAs), std::end(pressedAs), vk) == std::end(pressedAs))
+            input::SetKeyState(vk, false);
 }
 
 bool X11Keyboard::Filter(XEvent& e) {

@@ -57,7 +57,10 @@ public:
     // beyond the key and focus events (for XSelectInput).
     long WindowCreated(Window w);
     void WindowDestroyed(Window w);
-    // The window got or lost the X keyboard focus.
+    // The window got or lost the X keyboard focus. A key let go while
+    // another program had the keyboard (Ctrl of Ctrl+S released in the Save
+    // dialog) sent us no release: when the keyboard comes back such keys are
+    // up again, without a message, as the keyboard has them.
     void FocusChanged(Window w, bool in);
 
     // Offers the event to the input method and keeps the key map current;
@@ -72,6 +75,7 @@ private:
     void OpenMethod();
     void CreateContext(Window w);
     KeyFacts FactsOf(XKeyEvent& e, KeySym produced);
+    void ForgetKeysReleasedElsewhere();
     // The text the key event types, decoded, and the symbol it produced.
     std::u32string LookUp(XKeyEvent& e, KeySym* produced);
 

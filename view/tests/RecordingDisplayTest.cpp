@@ -132,6 +132,52 @@ TEST_F(RecordingDisplayTest, ChunksBecomeBlocksOfTheFragmentDrawnOneAfterTheOthe
     EXPECT_EQ(e, At(4));
 }
 
+// The wave drawn while recording stands where the document draws the same
+// blocks once they are inserted: the same columns on the same rows, the
+// wave's middle in the middle of the line, not cut off at its foot.
+TEST_F(RecordingDisplayTest, TheLiveWaveIsDrawnWhereTheInsertedBlocksAre) {
+    Lay();
+    const POINT at = model->caret.Point();
+    model->BeginRecordingInsert();
+    RecordingInsertState* r = model->recording;
+    ASSERT_NE(r, nullptr);
+    Chunks(24);
+    const i32 lineHeight = r->lineHeight;
+    // The blocks' columns, with the rows from well above to well below the
+    // line, in the canvas.
+    const Rectl area(view->pane.left + at.x, view->pane.top + at.y - 8, view->pane.left + at.x + 24,
+                     view->pane.top + at.y + lineHeight + 8);
+    const std::vector<COLORREF> live = Pixels(area);
+    Dump("recording_live");
+    model->EndRecordingInsert();
+    ASSERT_EQ(recorder.inserted, std::vector<int>{24});
+    view->RepaintAll();
+    Dump("recording_inserted");
+    const std::vector<COLORREF> inserted = Pixels(area);
+
+    // Which rows of the area hold wave pixels (anything but the background
+    // of the line), in each picture.
+    auto waveRows = [&](const std::vector<COLORREF>& p) {
+        const COLORREF background = p[size_t(8 * area.Width())];  // first column, the line's top row
+        std::vector<int> rows;
+        for (i32 row = 0; row < area.Height(); ++row)
+            for (i32 col = 0; col < area.Width(); ++col)
+                if (p[size_t(row * area.Width() + col)] != background && p[size_t(row * area.Width() + col)] != kBlue) {
+                    rows.push_back(row);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> liveRows = waveRows(live), insertedRows = waveRows(inserted);
+    ASSERT_FALSE(insertedRows.empty());
+    EXPECT_EQ(liveRows, insertedRows);
+    // The inserted wave is symmetric about the line's middle.
+    const int middle = 8 + lineHeight / 2;
+    EXPECT_LT(insertedRows.front(), middle);
+    EXPECT_GT(insertedRows.back(), middle);
+    EXPECT_EQ(live, inserted);
+}
+
 TEST_F(RecordingDisplayTest, StoppingAtOnceHandsNothingOver) {
     Lay();
     // "one" 2-4 was selected and the selection cancelled there; the caret
