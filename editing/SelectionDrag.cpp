@@ -81,7 +81,7 @@ bool DropOnDocument(Scroll& model, i32 x, i32 y, IDataObject* data) {
     SelectionTracker& tracker = model.selection;
     if (DataIsDraggedSelection(data, tracker)) {
         // The drag source builds the move or copy once the drag is over.
-        tracker.dropPoint.SetToPoint(x, y);
+        tracker.SetDropPointAt(x, y);
         tracker.droppedHere = 1;
         return true;
     }

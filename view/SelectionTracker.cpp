@@ -181,6 +181,11 @@ void SelectionTracker::EndDragWithoutDrop() {
     dragEnded = 1;
 }
 
+void SelectionTracker::SetDropPointAt(i32 x, i32 y) {
+    dropPoint.SetToPoint(x, y);
+    dropPoint.NormalizeCaretPosition();
+}
+
 bool SelectionTracker::CanDropAtDropPoint() const {
     if (!dropPoint.InTable())
         return true;

@@ -24,6 +24,11 @@ public:
     void MouseUp(const Scroll_Iter& p);
     void MouseUpAfterDoubleClick(const Scroll_Iter& p);
     void EndDragWithoutDrop();
+    // The drop point at a document point where the selection itself was
+    // dropped, placed as a click there places the caret: beyond the end of
+    // a cell's or a paragraph's last line it stands before the paragraph
+    // end, not after it on the tag that follows.
+    void SetDropPointAt(i32 x, i32 y);
     bool CanDropAtDropPoint() const;
     bool DropPointOutsideSelection() const;
     void WidenOverStylePosts();

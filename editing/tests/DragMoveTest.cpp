@@ -446,3 +446,55 @@ TEST_F(DragMoveTest, RowsFollowTheCellsAMoveBetweenCellsChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word dropped where the pointer stands in a cell, to the right of the
+// cell's text or in an empty cell: it lands at the end of the cell's last
+// paragraph, as a click there puts the caret, instead of the move being
+// refused for a drop point on the cell's end tag. The cut keeps a style
+// post, as every move leaves one there.
+TEST_F(DragMoveTest, AWordDroppedRightOfACellsTextLandsAtItsEnd) {
+    struct Drop {
+        const char* name;
+        const char* cellWord;  // the cell's word ("" for the empty cell)
+        const char* shape;
+    } drops[] = {
+        {"into the empty cell", "", "P S /P T R C P cell /P /C C P x /P /C /R R C P abc /P /C C P /P /C /R /T P /P"},
+        {"right of a cell's word", "cell",
+         "P S /P T R C P cellabc /P /C C P x /P /C /R R C P /P /C C P /P /C /R /T P /P"},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.name);
+        Renew();
+        build.Frame();
+        build.Paragraph(), build.Text("abc"), build.ParagraphEnd();
+        build.Table({300, 300}, {{"cell", "x"}, {"", ""}});
+        build.Paragraph(), build.ParagraphEnd();
+        Show();
+        const std::string before = Records();
+        // The point: 200 pixels right of the start of the cell's first
+        // line, well past its text, in the middle of the line's height.
+        Scroll_Iter at(Model().caret);
+        if (*d.cellWord) {
+            at.SetToOrdinal(Word(d.cellWord, 0));
+        } else {
+            at.SetToOrdinal(Word("cell", 0));
+            at.SetToPoint(at.Point().x, at.Point().y + 40);
+            ASSERT_TRUE(at.InCell());
+        }
+        const POINT p = at.Point();
+        Select(Word("abc", 0), Word("abc", 3));
+        Model().selection.SetDropPointAt(p.x + 200, p.y + 4);
+        Model().selection.droppedHere = 1;
+        ASSERT_TRUE(Model().selection.CanDropAtDropPoint());
+        ASSERT_TRUE(Model().DropMoveSelection()) << ::testing::PrintToString(requirements.Codes());
+        EXPECT_EQ(Shape(), d.shape);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+        context->Undo();
+        EXPECT_EQ(Records(), before);
+        requirements.Clear();
+    }
+}
+
+}  // namespace
