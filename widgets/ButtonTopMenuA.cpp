@@ -41,10 +41,14 @@ void ButtonTopMenuA::OnMouseLeave() {
 }
 
 void ButtonTopMenuA::ToggleTable() {
-    if (table)
+    if (table) {
         CloseTable();
-    else
+    } else {
+        // The pointer is on the title, also when a choice in the table put
+        // the caption at rest while the pointer never left the title.
+        SetState(1);
         CreateTable();
+    }
     Paint();
 }
 
@@ -53,4 +57,10 @@ void ButtonTopMenuA::CloseTable() {
     delete table;
     table = nullptr;
     PostMessageA(mainWindow->Handle(), WM_RUN_PENDING_MENU_COMMAND, 0, 0);
+}
+
+void ButtonTopMenuA::CloseTableAfterChoice() {
+    CloseTable();
+    SetState(0);
+    Paint();
 }

@@ -41,6 +41,9 @@ public:
     // Deletes an open table under the document lock and posts the message,
     // also when no table was open.
     void CloseTable() override;
+    // CloseTable, and the caption back to its resting look at once rather
+    // than at the pointer's next move in the main window.
+    void CloseTableAfterChoice() override;
 
     MenuTableA* table = nullptr;
     Window* mainWindow;
