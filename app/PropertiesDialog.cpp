@@ -100,6 +100,10 @@ void PropertiesDialog::RunLoop() {
     ShowWindow(h, SW_SHOW);
     UpdateWindow(h);
     ::SetFocus(h);
+    // The first field takes the keys with its value selected, so that
+    // typing replaces it.
+    if (!numberFields.empty())
+        GiveKeys(numberFields.front(), true);
     const bool ownerWasEnabled = ownerHandle && IsWindow(ownerHandle) && IsWindowEnabled(ownerHandle);
     if (ownerWasEnabled)
         EnableWindow(ownerHandle, FALSE);
@@ -124,6 +128,13 @@ void PropertiesDialog::RunLoop() {
         if (m.message == WM_QUIT) {
             quitCode = static_cast<int>(m.wParam);
             break;
+        }
+        // Tab goes to the window, which moves the keys round its number
+        // fields: it has no controls of the system's for the dialog keys
+        // to move between.
+        if (m.message == WM_KEYDOWN && m.wParam == VK_TAB && m.hwnd == h) {
+            DispatchMessageA(&m);
+            continue;
         }
         if (!IsDialogMessageA(h, &m)) {
             TranslateMessage(&m);
@@ -184,10 +195,15 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         leftDown = true;
-        d->PressAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        d->PressAt(GET_X_LPARAM(l), GET_Y_LPARAM(l), m == WM_LBUTTONDBLCLK);
         d->Route(WinMsg{w, m, l});
         break;
     case WM_KEYDOWN:
+        if (w == VK_TAB) {
+            d->TabToField(GetKeyState(VK_SHIFT) < 0);
+            return 0;
+        }
+        [[fallthrough]];
     case WM_CHAR:
         if (d->typingField)
             d->typingField->HandleKey(WinMsg{w, m, l});
@@ -220,10 +236,17 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
     return DefWindowProcA(h, m, w, l);
 }
 
-void PropertiesDialog::PressAt(i32 x, i32 y) {
+void PropertiesDialog::PressAt(i32 x, i32 y, bool twice) {
     for (ControlEditNumber* field : numberFields) {
-        if (x < field->left || x >= field->right || y < field->top || y >= field->bottom || field == typingField)
+        if (x < field->left || x >= field->right || y < field->top || y >= field->bottom)
             continue;
+        GiveKeys(field, twice);
+        return;
+    }
+}
+
+void PropertiesDialog::GiveKeys(ControlEditNumber* field, bool select) {
+    if (field != typingField) {
         if (typingField)
             typingField->SetTyping(false);
         else
@@ -232,8 +255,23 @@ void PropertiesDialog::PressAt(i32 x, i32 y) {
                 ShowCaret(Handle());
         typingField = field;
         field->SetTyping(true);
-        return;
     }
+    field->SelectAll(select);
+}
+
+void PropertiesDialog::TabToField(bool back) {
+    const size_t n = numberFields.size();
+    if (n == 0)
+        return;
+    size_t i = 0;
+    while (i < n && numberFields[i] != typingField)
+        ++i;
+    size_t next;
+    if (i == n)
+        next = back ? n - 1 : 0;
+    else
+        next = back ? (i + n - 1) % n : (i + 1) % n;
+    GiveKeys(numberFields[next], true);
 }
 
 void PropertiesDialog::Route(const WinMsg& msg) {
