@@ -117,6 +117,27 @@ int TextWidth(const char* text, size_t n) {
     return size.cx;
 }
 
+void TextW(Surface& s, int x, int y, const char16_t* text, size_t n, COLORREF c) {
+    if (n == 0)
+        return;
+    FontDC dc(&s);
+    if (!dc.get())
+        return;
+    SetBkMode(dc.get(), TRANSPARENT);
+    SetTextColor(dc.get(), c);
+    TextOutW(dc.get(), x, y, text, static_cast<int>(n));
+}
+
+int TextWidthW(const char16_t* text, size_t n) {
+    if (n == 0)
+        return 0;
+    FontDC dc(&Scratch());
+    SIZE size{0, 0};
+    if (!dc.get() || !GetTextExtentPoint32W(dc.get(), text, static_cast<int>(n), &size))
+        return 0;
+    return size.cx;
+}
+
 int LineHeight() {
     static int height = [] {
         FontDC dc(&Scratch());
