@@ -25,6 +25,10 @@ ButtonTopMenuA::~ButtonTopMenuA() { delete table; }
 void ButtonTopMenuA::HandleMouse(const WinMsg& msg) {
     if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
         ToggleTable();
+    else if (msg.message == WM_MOUSEMOVE && state == 0 && !table)
+        // Back on the title after a choice put it at rest, the pointer
+        // never seen leaving it: the hover starts again.
+        OnMouseEnter();
 }
 
 void ButtonTopMenuA::OnMouseEnter() {

@@ -513,14 +513,22 @@ TEST_F(MenuTest, ReleaseStagesTheCodeAndClosesTheMenuBeforeTheCommandRuns) {
         // The pointer back in the main window below the title.
         MoveInMain(5, 80);
     }
-    // A click on the title reopens the menu with its hover look, also when
-    // the main window never saw the pointer leave it.
-    MoveInMain(t.left + 2, t.top + 5);
-    ClickInTable(t, t.Table()->open);
-    ASSERT_EQ(t.state, 0);
-    PressInMain(t.left + 2, t.top + 5);
-    EXPECT_NE(t.table, nullptr);
-    EXPECT_EQ(t.state, 1);
+    // Back on the title after a choice, also when the main window never saw
+    // the pointer leave it, a move or a click opens the menu again with the
+    // hover look.
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "move");
+        MoveInMain(t.left + 2, t.top + 5);
+        ClickInTable(t, t.Table()->open);
+        ASSERT_EQ(t.state, 0);
+        if (click)
+            PressInMain(t.left + 2, t.top + 5);
+        else
+            MoveInMain(t.left + 3, t.top + 5);
+        EXPECT_NE(t.table, nullptr);
+        EXPECT_EQ(t.state, 1);
+        MoveInMain(5, 80);
+    }
 }
 
 }  // namespace
