@@ -4,9 +4,10 @@
 // gives it the keys: digits and Backspace edit it; Tab and Shift+Tab move
 // the keys from field to field and select the value there, as the opening
 // does for the first field), OK and Cancel buttons, and a message loop of
-// its own that runs while the owner is disabled. The loop ends with the first quit message of the thread:
-// the dialog posts its own codes (accepted, not accepted, and 16 when its
-// window is destroyed, which the close box does).
+// its own that runs while the owner is disabled. The loop ends with the
+// first quit message of the thread: the dialog posts its own codes
+// (accepted, not accepted, and 16 when its window is destroyed, which the
+// close box does).
 #pragma once
 
 #include <initializer_list>

@@ -125,7 +125,9 @@ int WidthInFont(const Char* text, size_t n, Measure measure) {
 
 }  // namespace
 
-void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) { DrawInFont(s, x, y, text, n, c, TextOutA); }
+void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
+    DrawInFont(s, x, y, text, n, c, TextOutA);
+}
 
 int TextWidth(const char* text, size_t n) { return WidthInFont(text, n, GetTextExtentPoint32A); }
 

@@ -165,7 +165,8 @@ TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
 
 TEST_F(OwnFileDialog, NamesThatAreNotAsciiReadRightInTheListAndOpenAsTheirBytes) {
     // UTF-8 names, as the file system holds them.
-    const std::string german = "Gr\xC3\xBC\xC3\x9F" "e.pmt", russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.pmt";
+    const std::string german = "Gr\xC3\xBC\xC3\x9F" "e.pmt";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.pmt";
     mkdir(dir.File("names").c_str(), 0700);
     for (const std::string& name : {german, russian})
         std::ofstream(dir.File("names/" + name)) << "x";
