@@ -1,7 +1,5 @@
 #include "app/PropertiesDialog.h"
 
-#include <algorithm>
-
 #include "graphics/Selections.h"
 #include "platform/core/DisplayBackend.h"
 #include "win/gdi.h"
@@ -102,6 +100,10 @@ void PropertiesDialog::RunLoop() {
     ShowWindow(h, SW_SHOW);
     UpdateWindow(h);
     ::SetFocus(h);
+    // The first field takes the keys with its value selected, so that
+    // typing replaces it.
+    if (!numberFields.empty())
+        GiveKeys(numberFields.front(), true);
     const bool ownerWasEnabled = ownerHandle && IsWindow(ownerHandle) && IsWindowEnabled(ownerHandle);
     if (ownerWasEnabled)
         EnableWindow(ownerHandle, FALSE);
@@ -127,12 +129,14 @@ void PropertiesDialog::RunLoop() {
             quitCode = static_cast<int>(m.wParam);
             break;
         }
-        // Tab and the arrows go to the window itself, which moves the keys
-        // between the number fields and steps them: the dialog keys would
-        // look for child windows, and these fields are none.
-        const bool fieldKey =
-            m.message == WM_KEYDOWN && m.hwnd == h && (m.wParam == VK_TAB || m.wParam == VK_UP || m.wParam == VK_DOWN);
-        if (fieldKey || !IsDialogMessageA(h, &m)) {
+        // Tab goes to the window, which moves the keys round its number
+        // fields: it has no controls of the system's for the dialog keys
+        // to move between.
+        if (m.message == WM_KEYDOWN && m.wParam == VK_TAB && m.hwnd == h) {
+            DispatchMessageA(&m);
+            continue;
+        }
+        if (!IsDialogMessageA(h, &m)) {
             TranslateMessage(&m);
             DispatchMessageA(&m);
         }
@@ -191,12 +195,14 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         leftDown = true;
-        d->PressAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        d->PressAt(GET_X_LPARAM(l), GET_Y_LPARAM(l), m == WM_LBUTTONDBLCLK);
         d->Route(WinMsg{w, m, l});
         break;
     case WM_KEYDOWN:
-        if (d->FieldKey(w))
+        if (w == VK_TAB) {
+            d->TabToField(GetKeyState(VK_SHIFT) < 0);
             return 0;
+        }
         [[fallthrough]];
     case WM_CHAR:
         if (d->typingField)
@@ -230,51 +236,42 @@ LRESULT PropertiesDialog::HandleMessage(HWND h, UINT m, WPARAM w, LPARAM l, bool
     return DefWindowProcA(h, m, w, l);
 }
 
-void PropertiesDialog::PressAt(i32 x, i32 y) {
+void PropertiesDialog::PressAt(i32 x, i32 y, bool twice) {
     for (ControlEditNumber* field : numberFields) {
-        if (x < field->left || x >= field->right || y < field->top || y >= field->bottom || field == typingField)
+        if (x < field->left || x >= field->right || y < field->top || y >= field->bottom)
             continue;
-        GiveKeysTo(field);
+        GiveKeys(field, twice);
         return;
     }
 }
 
-void PropertiesDialog::GiveKeysTo(ControlEditNumber* field) {
-    if (field == typingField)
-        return;
-    if (typingField)
-        typingField->SetTyping(false);
-    else
-        // Created hidden and hidden once more: it shows at the second.
-        for (int i = 0; i < 2; ++i)
-            ShowCaret(Handle());
-    typingField = field;
-    field->SetTyping(true);
-}
-
-bool PropertiesDialog::FieldKey(WPARAM key) {
-    if (key == VK_UP || key == VK_DOWN) {
-        if (!typingField)
-            return false;
-        if (key == VK_UP)
-            typingField->Increment();
+void PropertiesDialog::GiveKeys(ControlEditNumber* field, bool select) {
+    if (field != typingField) {
+        if (typingField)
+            typingField->SetTyping(false);
         else
-            typingField->Decrement();
-        return true;
+            // Created hidden and hidden once more: it shows at the second.
+            for (int i = 0; i < 2; ++i)
+                ShowCaret(Handle());
+        typingField = field;
+        field->SetTyping(true);
     }
-    if (key != VK_TAB || numberFields.empty())
-        return false;
-    const std::vector<ControlEditNumber*>& order = numberFields;
-    const size_t n = order.size();
-    const bool back = GetKeyState(VK_SHIFT) < 0;
-    const auto at = std::find(order.begin(), order.end(), typingField);
-    size_t next = back ? n - 1 : 0;
-    if (at != order.end()) {
-        const size_t i = size_t(at - order.begin());
+    field->SelectAll(select);
+}
+
+void PropertiesDialog::TabToField(bool back) {
+    const size_t n = numberFields.size();
+    if (n == 0)
+        return;
+    size_t i = 0;
+    while (i < n && numberFields[i] != typingField)
+        ++i;
+    size_t next;
+    if (i == n)
+        next = back ? n - 1 : 0;
+    else
         next = back ? (i + n - 1) % n : (i + 1) % n;
-    }
-    GiveKeysTo(order[next]);
-    return true;
+    GiveKeys(numberFields[next], true);
 }
 
 void PropertiesDialog::Route(const WinMsg& msg) {

@@ -1,10 +1,13 @@
 // What the paragraph and table properties dialogs share: a top-level window
 // of their own class centred over the owner, drawn by the editor itself
 // from a flat set of frames, with spin controls (a click in a number field
-// gives it the keys: digits and Backspace edit it), OK and Cancel buttons, and a message loop of its own that runs while the owner
-// is disabled. The loop ends with the first quit message of the thread:
-// the dialog posts its own codes (accepted, not accepted, and 16 when its
-// window is destroyed, which the close box does).
+// gives it the keys: digits and Backspace edit it; Tab and Shift+Tab move
+// the keys from field to field and select the value there, as the opening
+// does for the first field), OK and Cancel buttons, and a message loop of
+// its own that runs while the owner is disabled. The loop ends with the
+// first quit message of the thread: the dialog posts its own codes
+// (accepted, not accepted, and 16 when its window is destroyed, which the
+// close box does).
 #pragma once
 
 #include <initializer_list>
@@ -152,15 +155,15 @@ protected:
 
 private:
     void Route(const WinMsg& msg);
-    // A press in a shown number field gives it the keys.
-    void PressAt(i32 x, i32 y);
-    // The keys to the field, from the one that has them now (or none).
-    void GiveKeysTo(ControlEditNumber* field);
-    // Tab and Shift+Tab hand the keys to the next or previous number field
-    // in the order the dialog made them (group by group), around the end;
-    // Up and Down step the field that has the keys as its spin buttons
-    // do. False for any other key, which goes on as before.
-    bool FieldKey(WPARAM key);
+    // A press in a shown number field gives it the keys; a double click
+    // also selects its value, a single one in the field that has the keys
+    // ends the selection.
+    void PressAt(i32 x, i32 y, bool twice);
+    // The keys to field, its value selected or not.
+    void GiveKeys(ControlEditNumber* field, bool select);
+    // Tab and Shift+Tab: the keys to the next or previous shown field, in
+    // the order they were made, round; its value selected.
+    void TabToField(bool back);
     std::vector<ControlEditNumber*> numberFields;  // the shown ones
     ControlEditNumber* typingField = nullptr;
     void Paint();

@@ -25,6 +25,10 @@ ButtonTopMenuA::~ButtonTopMenuA() { delete table; }
 void ButtonTopMenuA::HandleMouse(const WinMsg& msg) {
     if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
         ToggleTable();
+    else if (msg.message == WM_MOUSEMOVE && state == 0 && !table)
+        // Back on the title after a choice put it at rest, the pointer
+        // never seen leaving it: the hover starts again.
+        OnMouseEnter();
 }
 
 void ButtonTopMenuA::OnMouseEnter() {
@@ -41,10 +45,14 @@ void ButtonTopMenuA::OnMouseLeave() {
 }
 
 void ButtonTopMenuA::ToggleTable() {
-    if (table)
+    if (table) {
         CloseTable();
-    else
+    } else {
+        // The pointer is on the title, also when a choice in the table put
+        // the caption at rest while the pointer never left the title.
+        SetState(1);
         CreateTable();
+    }
     Paint();
 }
 
@@ -53,4 +61,10 @@ void ButtonTopMenuA::CloseTable() {
     delete table;
     table = nullptr;
     PostMessageA(mainWindow->Handle(), WM_RUN_PENDING_MENU_COMMAND, 0, 0);
+}
+
+void ButtonTopMenuA::CloseTableAfterChoice() {
+    CloseTable();
+    SetState(0);
+    Paint();
 }

@@ -1,9 +1,11 @@
 // A top-menu title of the tool bar. It opens its menu table as soon as the
 // pointer enters it and closes it when the pointer moves elsewhere in the
 // main window or the title is clicked again; a click on a closed title
-// opens it. Closing deletes the table under the document lock and posts
-// WM_RUN_PENDING_MENU_COMMAND to the main window, where the controller runs
-// the command an item staged, after the popup is gone.
+// opens it. A choice in the table puts the title at rest at once; a move on
+// it afterwards starts the hover again. Closing deletes the table under the
+// document lock and posts WM_RUN_PENDING_MENU_COMMAND to the main window,
+// where the controller runs the command an item staged, after the popup is
+// gone.
 //
 // Each menu derives its own title class whose CreateTable builds its own
 // table (a MenuTableA subclass) at TablePoint.
@@ -41,6 +43,9 @@ public:
     // Deletes an open table under the document lock and posts the message,
     // also when no table was open.
     void CloseTable() override;
+    // CloseTable, and the caption back to its resting look at once rather
+    // than at the pointer's next move in the main window.
+    void CloseTableAfterChoice() override;
 
     MenuTableA* table = nullptr;
     Window* mainWindow;

@@ -38,6 +38,15 @@ void ControlEditNumber::SetTyping(bool on) {
     typing = on;
     if (on)
         PlaceCaret();
+    else
+        SelectAll(false);
+}
+
+void ControlEditNumber::SelectAll(bool on) {
+    if (allSelected == on)
+        return;
+    allSelected = on;
+    Paint();
 }
 
 void ControlEditNumber::Decrement() {
@@ -72,6 +81,11 @@ void ControlEditNumber::PaintContents() {
     GdiSelection select(*grCont, font->GetHandle());
     const POINT at = TextOrigin();
     grCont->TextOut(at.x, at.y, static_cast<const StringA&>(*this));
+    if (allSelected && typing && !IsEmpty()) {
+        int w = 0, h = 0;
+        grCont->TextExtent(Text(), static_cast<int>(Length()), &w, &h);
+        grCont->InvertRect(at.x, at.y, at.x + w, at.y + h);
+    }
 }
 
 void ControlEditNumber::PaintContentsIn(const Rectl& clip) {
@@ -87,6 +101,27 @@ void ControlEditNumber::PaintContentsIn(const Rectl& clip) {
 }
 
 void ControlEditNumber::HandleKey(const WinMsg& msg) {
+    if (allSelected) {
+        const bool digit = msg.message == WM_CHAR && msg.wParam >= '0' && msg.wParam <= '9';
+        const bool erase = msg.message == WM_KEYDOWN && (msg.wParam == VK_BACK || msg.wParam == VK_DELETE);
+        if (digit || erase) {
+            allSelected = false;
+            SetValue(digit ? static_cast<u32>(msg.wParam - '0') : 0);
+            Stepped();
+            UpdateCaret();
+            return;
+        }
+        if (msg.message == WM_KEYDOWN &&
+            (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT || msg.wParam == VK_HOME || msg.wParam == VK_END)) {
+            SelectAll(false);
+            return;
+        }
+    }
+    // Ctrl+A.
+    if (msg.message == WM_CHAR && msg.wParam == 1) {
+        SelectAll();
+        return;
+    }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_BACK) {
         if (IsEmpty())
             return;

@@ -55,15 +55,22 @@ public:
     // Shows v and repaints; notifies nothing and leaves the changed flag.
     void SetValue(u32 v);
     // Typing: Backspace drops the last digit, a digit is appended while the
-    // text is shorter than maxDigits; either counts as a change (the owner
-    // is told, the changed flag set) and moves the caret to just after the
-    // text. Return goes to the frame's press handling. Everything else is
-    // ignored.
+    // text is shorter than maxDigits; while the whole value is selected, a
+    // digit replaces it and Backspace or Delete sets it to 0. Either counts
+    // as a change (the owner is told, the changed flag set), ends the
+    // selection and moves the caret to just after the text. Ctrl+A selects
+    // the value; Left, Right, Home and End end the selection. Return goes
+    // to the frame's press handling. Everything else is ignored.
     void HandleKey(const WinMsg& msg);
     // Whether the field has the keys: while it has, the window's caret
-    // stands after its text, also when the spin buttons step it.
+    // stands after its text, also when the spin buttons step it. Losing
+    // the keys ends the selection.
     void SetTyping(bool on);
     bool Typing() const { return typing; }
+    // The whole value selected (shown inverted while the field has the
+    // keys), or not; a step of the spin buttons keeps it.
+    void SelectAll(bool on = true);
+    bool AllSelected() const { return allSelected; }
 
     u32 Value() const { return value; }
     // Whether a step has changed the value since construction.
@@ -85,6 +92,7 @@ private:
     u32 largest = 0;
     bool hasLargest = false;
     bool typing = false;
+    bool allSelected = false;
     void UpdateCaret();
     void PlaceCaret();
 };

@@ -33,7 +33,7 @@ void ButtonMenuItemA::OnMouseLeave() {
 void ButtonMenuItemA::Choose(bool stage) {
     if (stage)
         device->StageMenuCommand(commandCode);
-    destroyer->CloseTable();
+    destroyer->CloseTableAfterChoice();
 }
 
 namespace {

@@ -20,6 +20,9 @@
 class IButtonTopMenuTableDestroyer {
 public:
     virtual void CloseTable() = 0;
+    // An item of the table was chosen: the table closes and its title is
+    // no longer pointed at (the pointer was in the table).
+    virtual void CloseTableAfterChoice() = 0;
 
 protected:
     ~IButtonTopMenuTableDestroyer() = default;

@@ -1,9 +1,10 @@
 // The table dialog in the real program on a real X server, as a person uses
-// it: Ctrl+T in the document opens "Insert Table", a click raises Columns,
-// Rows is typed into its field, OK inserts the table, Ctrl+S saves; Ctrl+Z
-// takes the table out again and Ctrl+S saves that. The saved files are read back in this process. Set
-// PELMARET_APP_PNG to a folder to get the dialog's picture there. Skips
-// only when Xvfb cannot start.
+// it: Ctrl+T in the document opens "Insert Table", a digit replaces the
+// selected Columns, a click raises them, Tab selects Rows for a digit, Rows
+// is typed into its field after a click, OK inserts the table, Ctrl+S
+// saves; Ctrl+Z takes the table out again and Ctrl+S saves that. The saved
+// files are read back in this process. Set PELMARET_APP_PNG to a folder to
+// get the dialog's picture there. Skips only when Xvfb cannot start.
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -72,9 +73,16 @@ TEST(DialogsOnXvfb, CtrlTInsertsATableThroughItsDialogAndCtrlZTakesItOut) {
     ASSERT_NE(dialogWindow, Window(0)) << "no Insert Table dialog";
     Program dialog(d, dialogWindow, false);
     ASSERT_TRUE(dialog.WaitIdle(end));
+    // Columns have the keys, their 2 selected: 5 typed replaces it. Then
     // Columns' up button (the spin at 89, 37; its buttons right of the
-    // 40-pixel field), then OK.
+    // 40-pixel field).
+    dialog.Key(XK_5);
+    ASSERT_TRUE(dialog.WaitIdle(end));
     dialog.Click(89 + 48, 37 + 8);
+    ASSERT_TRUE(dialog.WaitIdle(end));
+    // Tab to Rows, their value selected and replaced by 7.
+    dialog.Key(XK_Tab);
+    dialog.Key(XK_7);
     ASSERT_TRUE(dialog.WaitIdle(end));
     // Rows typed: a click in its field (the spin at 21, 70), Backspace and
     // a digit.
@@ -91,7 +99,7 @@ TEST(DialogsOnXvfb, CtrlTInsertsATableThroughItsDialogAndCtrlZTakesItOut) {
     ASSERT_TRUE(program.WaitIdle(end));
     const StoredDocumentContent inserted = ReadStoredDocument(path);
     ASSERT_TRUE(inserted.read);
-    EXPECT_EQ(inserted.tables, (std::vector<std::pair<int, int>>{{3, 4}}));
+    EXPECT_EQ(inserted.tables, (std::vector<std::pair<int, int>>{{6, 4}}));
 
     ASSERT_TRUE(program.Chord(XK_z, end));
     ASSERT_TRUE(program.WaitIdle(end));

@@ -415,6 +415,9 @@ TEST_F(MenusTest, AChosenItemRunsItsCommandOnlyAfterThePopupIsGone) {
         hl::MouseUp(popup, x, y);
         hl::Pump();
         EXPECT_EQ(Title(MenuTitle::File).table, nullptr);
+        // The title is back at rest at once, without a move in the window.
+        EXPECT_EQ(Title(MenuTitle::File).state, 0);
+        DumpPng((std::string("menu_chosen_") + std::to_string(c.row)).c_str());
         EXPECT_FALSE(IsWindow(popup));
         EXPECT_EQ(menuPosts, 1);
         EXPECT_EQ(bar->ran, c.ran);

@@ -65,6 +65,25 @@ void ClickAt(HWND h, POINT p) {
     hl::Pump();
 }
 
+// Keys into the dialog: digits, '\b' Backspace, '\t' Tab, '\x02'
+// Shift+Tab, '\x01' Ctrl+A.
+void TypeKeys(const std::string& keys) {
+    for (char ch : keys) {
+        if (ch == '\x01' || ch == '\x02') {
+            const int modifier = ch == '\x01' ? VK_CONTROL : VK_SHIFT;
+            hl::SetKeyState(modifier, true);
+            hl::KeyPress(ch == '\x01' ? 'A' : VK_TAB, 0);
+            hl::Pump();
+            hl::SetKeyState(modifier, false);
+        } else if (ch == '\t') {
+            hl::KeyPress(VK_TAB, '\t');
+        } else {
+            hl::KeyPress(ch == '\b' ? VK_BACK : ch, ch == '\b' ? 0 : char32_t(ch));
+        }
+        hl::Pump();
+    }
+}
+
 // Snapshots of the dialogs for a person to look at, when asked for.
 void Snapshot(HWND h, const char* name) {
     if (const char* dir = std::getenv("PELMARET_DIALOG_SNAPSHOTS"))
@@ -136,8 +155,7 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
         int quitCode;
         std::vector<AgentSeen> agents;  // empty: no command
         u16 left;                       // of both selected paragraphs after
-        // Typed after each click, in order: digits, '\b' Backspace, '\t' Tab,
-        // '\v' Shift+Tab, '+' the Up arrow and '-' the Down arrow.
+        // Typed after each click (TypeKeys), in order.
         std::vector<std::string> typed = {};
     };
     // A click in a number field (left of its buttons) gives it the keys.
@@ -155,14 +173,21 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
          4,
          {"4", "7"}},
         {"spun, then typed", {Up(kLeftSpin), leftField}, kOk, 21, {{"left", 19}}, 19, {"", "9"}},
-        {"digits without a click go nowhere", {}, kOk, 20, {}, 0, {"5"}},
+        // The first field has the keys from the opening, its value selected.
+        {"digits without a click replace the first field's value", {}, kOk, 21, {{"first", 5}}, 0, {"5"}},
+        {"Tab selects the next field's value", {Up(kLeftSpin), Up(kLeftSpin)}, kOk, 21, {{"left", 7}}, 7,
+         {"", "\t7"}},
+        {"Shift+Tab goes round backwards", {Up(POINT{60, 212}), Up(POINT{60, 212})}, kOk, 21, {{"spacing", 3}}, 0,
+         {"", "\x02" "3"}},
+        {"Tab goes round to the first field", {}, kOk, 21, {{"first", 9}}, 0, {"\t\t\t\t\t9"}},
+        {"Ctrl+A selects the value a click gave the keys", {Up(kLeftSpin), Up(kLeftSpin), leftField}, kOk, 21,
+         {{"left", 6}}, 6, {"", "", "\x01" "6"}},
+        {"a double click selects the number", {Up(kLeftSpin), Up(kLeftSpin), leftField, leftField}, kOk, 21,
+         {{"left", 4}}, 4, {"", "", "", "4"}},
+        {"Backspace on the selected value sets it to 0", {leftField}, kOk, 21, {{"left", 0}}, 0, {"23\x01\b"}},
+        {"a click ends the selection: typing appends", {Up(kLeftSpin), leftField}, kOk, 21, {{"left", 15}}, 15,
+         {"\t", "5"}},
         {"typed and cancelled", {leftField}, kEscape, 20, {}, 0, {"8"}},
-        {"Tab hands the keys on to the next field", {leftField}, kOk, 21, {{"left", 4}, {"top", 7}}, 4, {"4\t7"}},
-        {"Tab with no field gives them to the first", {}, kOk, 21, {{"first", 5}}, 0, {"\t5"}},
-        {"Shift+Tab with no field goes round to the last", {}, kOk, 21, {{"spacing", 2}}, 0, {"\v2"}},
-        {"Shift+Tab back from the left margin", {leftField}, kOk, 21, {{"first", 3}}, 0, {"\v3"}},
-        {"Up and Down step the field that has the keys", {leftField}, kOk, 21, {{"left", 2}}, 2, {"+++-"}},
-        {"Up and Down without a field change nothing", {}, kOk, 20, {}, 0, {"++"}},
         {"left margin up three times", {Up(kLeftSpin), Up(kLeftSpin), Up(kLeftSpin)}, kOk, 21, {{"left", 3}}, 3},
         {"the alignment that is on", {kAlignCentres[0]}, kOk, 21, {{"align", 0}}, 0},
         {"top margin up and down again", {Up(kTopSpin), Down(kTopSpin)}, kOk, 21, {{"top", 0}}, 0},
@@ -199,18 +224,7 @@ TEST_F(PropertiesDialogsTest, TheParagraphDialogAppliesExactlyTheTouchedValuesAs
             ownerDisabled = !IsWindowEnabled(Window());
             hl::Pump();
             auto type = [&](size_t i) {
-                for (char ch : i < k.typed.size() ? k.typed[i] : std::string()) {
-                    if (ch == '\v') {
-                        hl::KeyDown(VK_SHIFT);
-                        hl::KeyPress(VK_TAB, '\t');
-                        hl::KeyUp(VK_SHIFT);
-                    } else if (ch == '+' || ch == '-') {
-                        hl::KeyPress(ch == '+' ? VK_UP : VK_DOWN);
-                    } else {
-                        hl::KeyPress(ch == '\b' ? VK_BACK : ch, ch == '\b' ? 0 : char32_t(ch));
-                    }
-                }
-                hl::Pump();
+                TypeKeys(i < k.typed.size() ? k.typed[i] : std::string());
             };
             if (k.clicks.empty())
                 type(0);
@@ -494,6 +508,7 @@ TEST_F(PropertiesDialogsTest, TheTableDialogInsertsAndChangesTablesAsOneStep) {
         int quitCode;
         u32 commands;
         TableSeen table;     // the caret's table afterwards (when a command ran)
+        std::string typed = "";  // at the opening, before the clicks (TypeKeys)
     };
     const RectMargins outer{0, 4, 0, 4}, cells{4, 4, 4, 4};
     const Case cases[] = {
@@ -510,6 +525,11 @@ TEST_F(PropertiesDialogsTest, TheTableDialogInsertsAndChangesTablesAsOneStep) {
         {"a red border, wider, a cell margin more", kOutside, true,
          {kColourButton, Up(POINT{222, 48}), Up(POINT{244, 195}), kTableOk}, true, "Insert Table", 17, 1,
          {2, 2, 0x03, 2, 0x0000FF, outer, RectMargins{5, 4, 4, 4}}},
+        // The columns have the keys from the opening, their value selected.
+        {"8 typed at the opening: eight columns", kOutside, true, {kTableOk}, false, "Insert Table", 17, 1,
+         {8, 2, 0x03, 1, 0x000000, outer, cells}, "8"},
+        {"Tab to the rows, 5 typed", kOutside, true, {kTableOk}, false, "Insert Table", 17, 1,
+         {2, 5, 0x03, 1, 0x000000, outer, cells}, "\t5"},
         {"Cancel", kOutside, true, {kTableAlign[2], kTableCancel}, false, "Insert Table", 18, 0, {}},
         {"the close box", kOutside, true, {kTableAlign[2]}, false, "Insert Table", 16, 0, {}},
         {"Insert Table in a cell changes the table", kInCell, true, {kTableOk}, false, "Table Properties", 17, 0,
@@ -544,6 +564,9 @@ TEST_F(PropertiesDialogsTest, TheTableDialogInsertsAndChangesTablesAsOneStep) {
             auto* d = dynamic_cast<DialogTablePropert*>(PropertiesDialog::FromHandle(modal));
             ASSERT_NE(d, nullptr);
             sizeShown = d->Shown(DialogTablePropert::kColumns) && d->Shown(DialogTablePropert::kRows);
+            TypeKeys(k.typed);
+            if (!k.typed.empty())
+                Snapshot(modal, ("table_typed_" + std::to_string(k.typed.size())).c_str());
             for (POINT p : k.clicks)
                 ClickAt(modal, p);
             if (k.quitCode == 16)

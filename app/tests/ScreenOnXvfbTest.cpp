@@ -493,6 +493,7 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
     const pel::Surface opened = screenAt(pane);
     ASSERT_GT(DarkIn(opened, RECT{0, 0, opened.width, opened.height}), 1000) << "no text on the screen";
     ASSERT_EQ(h.OpenMenu(), nullptr);
+    const pel::Surface titleAtRest = screenAt(file);
 
     // Onto the title: the drop-down stands at its bottom-left corner.
     end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
@@ -552,6 +553,8 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
     EXPECT_EQ(h.OpenMenu(), nullptr);
     const pel::Surface emptied = screenAt(pane);
     EXPECT_LT(DarkIn(emptied, RECT{0, 0, emptied.width, emptied.height}), 100) << "the document still shows text";
+    // The title is at rest again at once, the pointer not moved since.
+    EXPECT_EQ(Differing(screenAt(file), titleAtRest), 0) << "the File title is still highlighted";
     const pel::Surface screen = screenAt(RECT{0, 0, a.width, a.height});
     if (const char* folder = std::getenv("PELMARET_APP_PNG"))
         hl::WritePng(all, (std::string(folder) + "/file_new_screen.png").c_str());

@@ -96,7 +96,12 @@ Surface& Scratch() {
 }
 }  // namespace
 
-void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
+namespace {
+
+// Text of either width in the dialog font: TextOutA or TextOutW, and
+// GetTextExtentPoint32A or GetTextExtentPoint32W.
+template <class Char, class Out>
+void DrawInFont(Surface& s, int x, int y, const Char* text, size_t n, COLORREF c, Out out) {
     if (n == 0)
         return;
     FontDC dc(&s);
@@ -104,18 +109,33 @@ void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
         return;
     SetBkMode(dc.get(), TRANSPARENT);
     SetTextColor(dc.get(), c);
-    TextOutA(dc.get(), x, y, text, static_cast<int>(n));
+    out(dc.get(), x, y, text, static_cast<int>(n));
 }
 
-int TextWidth(const char* text, size_t n) {
+template <class Char, class Measure>
+int WidthInFont(const Char* text, size_t n, Measure measure) {
     if (n == 0)
         return 0;
     FontDC dc(&Scratch());
     SIZE size{0, 0};
-    if (!dc.get() || !GetTextExtentPoint32A(dc.get(), text, static_cast<int>(n), &size))
+    if (!dc.get() || !measure(dc.get(), text, static_cast<int>(n), &size))
         return 0;
     return size.cx;
 }
+
+}  // namespace
+
+void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c) {
+    DrawInFont(s, x, y, text, n, c, TextOutA);
+}
+
+int TextWidth(const char* text, size_t n) { return WidthInFont(text, n, GetTextExtentPoint32A); }
+
+void TextW(Surface& s, int x, int y, const char16_t* text, size_t n, COLORREF c) {
+    DrawInFont(s, x, y, text, n, c, TextOutW);
+}
+
+int TextWidthW(const char16_t* text, size_t n) { return WidthInFont(text, n, GetTextExtentPoint32W); }
 
 int LineHeight() {
     static int height = [] {

@@ -17,6 +17,9 @@ void FocusFrame(Surface& s, RECT r);
 // Text of the dialog font with its top-left corner at (x, y).
 void Text(Surface& s, int x, int y, const char* text, size_t n, COLORREF c);
 int TextWidth(const char* text, size_t n);
+// The same for UTF-16 text, every character the font has drawn as itself.
+void TextW(Surface& s, int x, int y, const char16_t* text, size_t n, COLORREF c);
+int TextWidthW(const char16_t* text, size_t n);
 int LineHeight();
 // The average character width of the dialog font (the horizontal dialog
 // base unit).

@@ -437,6 +437,28 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
+    case WM_LBUTTONDBLCLK: {
+        // The word under the pointer: the run of non-blank characters the
+        // click fell in or next to.
+        SetFocus(h);
+        std::string text = WindowText(h);
+        size_t at = IndexAt(text, GET_X_LPARAM(l), st->scroll);
+        auto blank = [&](size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+        if (at == text.size() || (at > 0 && blank(at) && !blank(at - 1)))
+            at = at > 0 ? at - 1 : 0;
+        size_t a = at, b = at;
+        if (at < text.size() && !blank(at)) {
+            while (a > 0 && !blank(a - 1))
+                --a;
+            while (b < text.size() && !blank(b))
+                ++b;
+        }
+        st->anchor = a;
+        st->caret = b;
+        KeepCaretVisible(h, text, st);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+    }
     case WM_LBUTTONUP:
         if (st->dragging) {
             st->dragging = false;
@@ -460,7 +482,7 @@ void EnsureControlClasses() {
     done = true;
     RegisterControlClass("STATIC", StaticProc, 0, 4);
     RegisterControlClass("BUTTON", ControlProc<ControlState, PaintButton, ButtonMessage>, 0, 4);
-    RegisterControlClass("EDIT", ControlProc<ControlState, PaintEdit, EditMessage>, 0, 4);
+    RegisterControlClass("EDIT", ControlProc<ControlState, PaintEdit, EditMessage>, CS_DBLCLKS, 4);
 }
 
 }  // namespace pel::dlg

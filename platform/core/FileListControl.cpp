@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
 #include "platform/core/PickerControl.h"
 #include "platform/core/UserExtras.h"
@@ -67,12 +68,15 @@ void ListState::Paint(HWND h, Surface& s) {
             if (focused)
                 ink = RGB(255, 255, 255);
         }
-        std::string text = Shown(entries[static_cast<size_t>(i)]);
-        // Long names are cut at the list's edge.
+        const std::u16string text = Utf8ToUtf16(Shown(entries[static_cast<size_t>(i)]));
+        // Long names are cut at the list's edge, never inside a character.
         size_t n = text.size();
-        while (n > 0 && 4 + ctl::TextWidth(text.data(), n) > right - kInset)
+        while (n > 0 && 4 + ctl::TextWidthW(text.data(), n) > right - kInset) {
             --n;
-        ctl::Text(s, kInset + 2, y + 1, text.data(), n, ink);
+            if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
+                --n;
+        }
+        ctl::TextW(s, kInset + 2, y + 1, text.data(), n, ink);
     }
     if (count > rows) {
         // Where the shown rows stand in the whole list.

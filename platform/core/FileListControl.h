@@ -21,6 +21,7 @@ constexpr WORD kListOpen = kPickerChosen;
 constexpr WORD kListUp = 3;
 
 struct FileListEntry {
+    // UTF-8, as the file system names files; drawn as Unicode text.
     std::string name;
     bool folder = false;
 };

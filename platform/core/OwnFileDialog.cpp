@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
 #include "platform/core/Controls.h"
 #include "platform/core/DialogManager.h"
@@ -114,7 +115,9 @@ void Refill(HWND h, OwnDialog& d) {
     HWND shown = GetDlgItem(h, kOwnDialogFolder);
     RECT r;
     GetClientRect(shown, &r);
-    SetWindowTextA(shown, ShownFolder(d.folder, r.right).c_str());
+    // The label holds the code page's text: a folder's UTF-8 name reads
+    // right as far as the code page has its characters.
+    SetWindowTextA(shown, ShownFolder(Utf8ToAnsi(d.folder), r.right).c_str());
 }
 
 bool Navigate(HWND h, OwnDialog& d, const std::string& to) {
@@ -287,7 +290,7 @@ ChooserOutcome AskFileOwnDialog(const headless::FileDialogRecord& request, std::
     auto fill = [&](HWND h) {
         std::vector<FileListEntry> types;
         for (const auto& f : request.filters)
-            types.push_back({f.first + " (" + f.second + ")", false});
+            types.push_back({AnsiToUtf8(f.first + " (" + f.second + ")"), false});
         dlg::SetFileListEntries(GetDlgItem(h, kOwnDialogTypes), types, StartFilter(request));
         Refill(h, d);
         HWND nameField = GetDlgItem(h, kOwnDialogName);

@@ -167,6 +167,45 @@ TEST_F(DialogManager, EscapeCloseBoxAndTabEndOrMove) {
     }
 }
 
+TEST_F(DialogManager, ADoubleClickSelectsTheWordAndCtrlASelectsTheWholeText) {
+    // "12 345 6": a double click on a word (or just after its end) selects
+    // it, so that the typed "9" replaces it; Ctrl+A selects everything.
+    struct Case {
+        const char* what;
+        int character;  // the double click's place: the left edge of this character
+        bool ctrlA;
+        const char* result;
+    } const cases[] = {
+        {"on the first number", 0, false, "9 345 6"},
+        {"inside the middle one", 4, false, "12 9 6"},
+        {"on its last digit", 5, false, "12 9 6"},
+        {"on the blank after it", 6, false, "12 9 6"},
+        {"the last one", 7, false, "12 345 9"},
+        {"Ctrl+A after it", 4, true, "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::PushAction([&](HWND d) {
+            HWND edit = GetDlgItem(d, 1001);
+            SetWindowTextA(edit, "12 345 6");
+            const std::string text = "12 345 6";
+            const int x = 3 + pel::ctl::TextWidth(text.data(), size_t(c.character));
+            hl::Click(edit, x, 5);
+            hl::Click(edit, x, 5);
+            hl::Pump();
+            if (c.ctrlA) {
+                hl::KeyDown(VK_CONTROL);
+                hl::KeyPress('A');
+                hl::KeyUp(VK_CONTROL);
+            }
+            hl::Type("9");
+            hl::KeyPress(VK_RETURN);
+        });
+        EXPECT_EQ(Run(), IDOK);
+        EXPECT_EQ(outcome.text, c.result);
+    }
+}
+
 TEST_F(DialogManager, UnansweredAndMissingDialogs) {
     EXPECT_EQ(Run(), IDCANCEL);
     ASSERT_EQ(hl::ModalLog().size(), 1u);

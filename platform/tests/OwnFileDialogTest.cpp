@@ -2,6 +2,7 @@
 // it, and the choice between the desktop's chooser programs and it.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,70 @@ TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
               }),
               ChooserOutcome::Chosen);
     EXPECT_EQ(path, dir.File("a.pmt"));
+}
+
+TEST_F(OwnFileDialog, NamesThatAreNotAsciiReadRightInTheListAndOpenAsTheirBytes) {
+    // UTF-8 names, as the file system holds them.
+    const std::string german = "Gr\xC3\xBC\xC3\x9F" "e.pmt";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.pmt";
+    mkdir(dir.File("names").c_str(), 0700);
+    for (const std::string& name : {german, russian})
+        std::ofstream(dir.File("names/" + name)) << "x";
+    request.initialFolder = dir.File("names");
+    // Each row as the dialog font draws the name's characters, on white.
+    struct Drawn {
+        int row;
+        std::u16string name;
+    } const rows[] = {{1, u"Gr\u00FC\u00DFe.pmt"}, {2, u"\u041F\u0440\u0438\u0432\u0435\u0442.pmt"}};
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg");
+    const int h = pel::ctl::LineHeight();
+    EXPECT_EQ(Ask([&](HWND d) {
+                  Settle(d);
+                  EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", german, russian}));
+                  HWND list = GetDlgItem(d, pel::kOwnDialogList);
+                  UpdateWindow(list);
+                  HDC shown = GetDC(list);
+                  for (const Drawn& r : rows) {
+                      SCOPED_TRACE(r.row);
+                      HDC dc = CreateCompatibleDC(nullptr);
+                      HBITMAP bitmap = CreateCompatibleBitmap(shown, 200, h);
+                      HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+                      HGDIOBJ oldFont = SelectObject(dc, font);
+                      RECT all{0, 0, 200, h};
+                      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                      SetBkMode(dc, TRANSPARENT);
+                      SetTextColor(dc, RGB(0, 0, 0));
+                      TextOutW(dc, 0, 0, r.name.data(), static_cast<int>(r.name.size()));
+                      SIZE size{};
+                      GetTextExtentPoint32W(dc, r.name.data(), static_cast<int>(r.name.size()), &size);
+                      // The row's text starts 4 pixels in, 1 below the row's top.
+                      const int x0 = 4, y0 = 2 + r.row * (h + 2) + 1;
+                      int differing = 0, ink = 0;
+                      for (int y = 0; y < h; ++y)
+                          for (int x = 0; x < size.cx + 8; ++x) {
+                              const COLORREF want = GetPixel(dc, x, y) & 0xFFFFFF;
+                              ink += want != RGB(255, 255, 255);
+                              differing += (GetPixel(shown, x0 + x, y0 + y) & 0xFFFFFF) != want;
+                          }
+                      EXPECT_GT(ink, 30) << "the font draws the name's letters";
+                      EXPECT_EQ(differing, 0);
+                      SelectObject(dc, oldFont);
+                      SelectObject(dc, oldBitmap);
+                      DeleteObject(bitmap);
+                      DeleteDC(dc);
+                  }
+                  ReleaseDC(list, shown);
+                  if (const char* png = std::getenv("PELMARET_PNG_DIR"))
+                      hl::WriteWindowPng(d, (std::string(png) + "/own_file_dialog_names.png").c_str());
+                  // The Russian name, chosen by a double click.
+                  POINT p = Row(2);
+                  hl::Click(list, p.x, p.y);
+                  hl::Click(list, p.x, p.y);
+              }),
+              ChooserOutcome::Chosen);
+    DeleteObject(font);
+    EXPECT_EQ(path, dir.File("names/" + russian));
 }
 
 TEST(OwnFileDialogFilter, PatternsMatchWithoutCase) {

@@ -102,6 +102,15 @@ protected:
         root->AddChild(row.get());
         root->AddChild(rest.get());
     }
+    // Press and release on an item of the open table.
+    static void ClickInTable(TestTitle& t, const Frame& item) {
+        HWND popup = t.table->window.Handle();
+        const i32 x = item.left + 45, y = item.top + 3;
+        pel::headless::MouseMove(popup, x, y);
+        pel::headless::MouseDown(popup, x, y);
+        pel::headless::MouseUp(popup, x, y);
+        pel::headless::Pump();
+    }
     void MoveInMain(i32 x, i32 y) { root->Dispatch(WinMsg::AtPoint(WM_MOUSEMOVE, x, y)); }
     void PressInMain(i32 x, i32 y) { root->Dispatch(WinMsg::AtPoint(WM_LBUTTONDOWN, x, y)); }
 
@@ -466,10 +475,24 @@ TEST_F(MenuTest, ReleaseStagesTheCodeAndClosesTheMenuBeforeTheCommandRuns) {
         {"second half of the double item", [](TestTable& tb) -> Frame* { return &tb.right; },
          [](TestTable& tb) -> Frame* { return &tb.right; }, {"stage 15", "posted", "run 15 unlocked"}},
     };
+    // The title's pixels at rest, before any hover.
+    auto titlePixels = [&] {
+        std::vector<COLORREF> out;
+        for (i32 y = t.top; y < t.bottom; ++y)
+            for (i32 x = t.left; x < t.right; ++x)
+                out.push_back(GetPixel(gc->DC(), x, y) & 0xFFFFFF);
+        return out;
+    };
+    t.Paint();
+    const std::vector<COLORREF> atRest = titlePixels();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
-        t.CreateTable();
+        // Opened by the pointer on the title, which then goes down into the
+        // table without the main window seeing it leave.
+        MoveInMain(t.left + 2, t.top + 5);
+        ASSERT_EQ(t.state, 1);
+        ASSERT_NE(titlePixels(), atRest);
         TestTable& table = *t.Table();
         HWND popup = table.window.Handle();
         Frame* p = c.press(table);
@@ -484,6 +507,27 @@ TEST_F(MenuTest, ReleaseStagesTheCodeAndClosesTheMenuBeforeTheCommandRuns) {
         EXPECT_EQ(tablesAlive, 0);
         EXPECT_FALSE(IsWindow(popup));
         EXPECT_EQ(log, c.expected);
+        // The title is at rest at once, drawn so.
+        EXPECT_EQ(t.state, 0);
+        EXPECT_EQ(titlePixels(), atRest);
+        // The pointer back in the main window below the title.
+        MoveInMain(5, 80);
+    }
+    // Back on the title after a choice, also when the main window never saw
+    // the pointer leave it, a move or a click opens the menu again with the
+    // hover look.
+    for (bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "move");
+        MoveInMain(t.left + 2, t.top + 5);
+        ClickInTable(t, t.Table()->open);
+        ASSERT_EQ(t.state, 0);
+        if (click)
+            PressInMain(t.left + 2, t.top + 5);
+        else
+            MoveInMain(t.left + 3, t.top + 5);
+        EXPECT_NE(t.table, nullptr);
+        EXPECT_EQ(t.state, 1);
+        MoveInMain(5, 80);
     }
 }
 

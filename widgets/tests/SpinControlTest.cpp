@@ -383,6 +383,77 @@ TEST_F(EditNumberTest, AFieldWithALargestValueStopsThereWithoutNotifying) {
     EXPECT_EQ(field->Value(), 6u);
 }
 
+TEST_F(EditNumberTest, TheSelectedValueShowsInvertedAndTheNextKeyReplacesOrKeepsIt) {
+    // "47" is 6 + 9 wide and 12 high: its cell is 32..47 x 15..27 (centred
+    // in 20..60 x 10..32).
+    const Rectl cell(32, 15, 47, 27);
+    auto pixels = [&] {
+        std::vector<COLORREF> out;
+        for (i32 y = 10; y < 32; ++y)
+            for (i32 x = 20; x < 60; ++x)
+                out.push_back(Pixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM key;
+        const char* text;
+        bool stillSelected;
+        int notified;
+    } const cases[] = {
+        {"a digit replaces the value", WM_CHAR, '5', "5", false, 1},
+        {"Backspace sets it to 0", WM_KEYDOWN, VK_BACK, "0", false, 1},
+        {"Delete sets it to 0", WM_KEYDOWN, VK_DELETE, "0", false, 1},
+        {"Left ends the selection", WM_KEYDOWN, VK_LEFT, "47", false, 0},
+        {"End ends the selection", WM_KEYDOWN, VK_END, "47", false, 0},
+        {"a letter changes nothing", WM_CHAR, 'a', "47", true, 0},
+        {"Ctrl+A again keeps it", WM_CHAR, 1, "47", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ackn.count = 0;
+        field->SetValue(47);
+        field->SetTyping(true);
+        const std::vector<COLORREF> plain = pixels();
+        Key(WM_CHAR, 1);  // Ctrl+A
+        ASSERT_TRUE(field->AllSelected());
+        // Inverted over the text's cell, the same elsewhere.
+        const std::vector<COLORREF> selected = pixels();
+        int wrong = 0;
+        for (i32 y = 10; y < 32; ++y)
+            for (i32 x = 20; x < 60; ++x) {
+                const size_t i = size_t((y - 10) * 40 + (x - 20));
+                const bool inCell = x >= cell.left && x < cell.right && y >= cell.top && y < cell.bottom;
+                wrong += selected[i] != (inCell ? ~plain[i] & 0xFFFFFF : plain[i]);
+            }
+        EXPECT_EQ(wrong, 0);
+        // A step of the buttons keeps the selection.
+        field->Increment();
+        field->Decrement();
+        ackn.count = 0;
+        EXPECT_TRUE(field->AllSelected());
+        Key(c.message, c.key);
+        EXPECT_TRUE(field->Equals(c.text));
+        EXPECT_EQ(field->AllSelected(), c.stillSelected);
+        EXPECT_EQ(ackn.count, c.notified);
+        if (!c.stillSelected && c.notified == 0) {
+            EXPECT_EQ(pixels(), plain);
+        }
+    }
+    // A field that loses the keys loses its selection and its inverted look.
+    field->SetTyping(false);
+    EXPECT_FALSE(field->AllSelected());
+    field->SetValue(47);
+    field->SetTyping(true);
+    const std::vector<COLORREF> plain = pixels();
+    field->SelectAll();
+    field->SetTyping(false);
+    EXPECT_EQ(pixels(), plain);
+}
+
 TEST_F(SpinControlTest, AnUpButtonHeldAtTheFieldsLargestValueChangesNothing) {
     BuildSpin();
     spin->field.SetLargest(65535);
