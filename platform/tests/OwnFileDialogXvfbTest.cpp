@@ -98,18 +98,28 @@ void ExpectChildEnded(pid_t pid, int pidfd, long long end, const char* notEnded)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
 }
 
-TEST(Xvfb, OwnFileDialogWhereNoChooserIsInstalled) {
-    TestScreen screen;
-    std::string why;
-    if (!screen.Start(why))
-        GTEST_SKIP() << why;
-    Display* d = screen.display.get();
-    ASSERT_NE(d, nullptr);
-    XvfbServer& server = screen.server;
+// A screen of the test's own and a folder whose bin/ the test puts on the
+// child's PATH, to hold the chooser programs the test wants found there.
+class ChooserScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!screen.Start(why))
+            GTEST_SKIP() << why;
+        d = screen.display.get();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);
+    }
 
+    TestScreen screen;
+    XvfbServer& server = screen.server;
+    Display* d = nullptr;
     TempDir dir;
+};
+
+TEST_F(ChooserScreen, OwnFileDialogWhereNoChooserIsInstalled) {
     ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);  // holds neither zenity nor kdialog
+    // bin/ holds neither zenity nor kdialog.
     pid_t pid = SpawnOneTest("XvfbChild.DISABLED_OwnSaveDialogOnTheDisplay",
                              {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PATH=" + dir.File("bin"),
                               "PELMARET_DIALOG_FOLDER=" + dir.Path()});
@@ -195,17 +205,7 @@ TEST(XvfbChild, DISABLED_ChooserOverAPaintedWindow) {
 // While a desktop chooser is open the program waits for its answer; a part
 // of its window that another window uncovers meanwhile shows the window's
 // own picture again, not what lay over it.
-TEST(Xvfb, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
-    TestScreen screen;
-    std::string why;
-    if (!screen.Start(why))
-        GTEST_SKIP() << why;
-    Display* d = screen.display.get();
-    ASSERT_NE(d, nullptr);
-    XvfbServer& server = screen.server;
-
-    TempDir dir;
-    ASSERT_EQ(mkdir(dir.File("bin").c_str(), 0700), 0);
+TEST_F(ChooserScreen, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
     {
         const std::string zenity = dir.File("bin/zenity");
         FILE* f = std::fopen(zenity.c_str(), "w");
