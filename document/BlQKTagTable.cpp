@@ -486,17 +486,17 @@ void BlQKTagTable::MergeWithNext(DataQK& content) {
 void BlQKTagTable::SplitAbove(BlQKTagTable** newTable, BlQKTagTableEnd** newEnd, DataQK& content,
                               BlQKTagTableRow* row) {
     Requirement(IsType(row->prev, BlQKType::kRowEnd), "BTTsT");
-    SplitAt(content, row, true, newTable, newEnd);
+    SplitAtRow(content, row, true, newTable, newEnd);
 }
 
 void BlQKTagTable::SplitBelow(DataQK& content, BlQKTagTableRow* row, BlQKTagTable** newTable,
                               BlQKTagTableEnd** newEnd) {
     Requirement(IsType(row->prev, BlQKType::kRowEnd), "BTTsTF");
-    SplitAt(content, row, false, newTable, newEnd);
+    SplitAtRow(content, row, false, newTable, newEnd);
 }
 
-void BlQKTagTable::SplitAt(DataQK& content, BlQKTagTableRow* row, bool newAbove, BlQKTagTable** newTable,
-                           BlQKTagTableEnd** newEnd) {
+void BlQKTagTable::SplitAtRow(DataQK& content, BlQKTagTableRow* row, bool newAbove, BlQKTagTable** newTable,
+                              BlQKTagTableEnd** newEnd) {
     i16 oldRows = props.rows;
     i16 k = row->index;
     auto* t = new BlQKTagTable(*this);

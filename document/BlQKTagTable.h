@@ -135,8 +135,8 @@ private:
     // Splits the table before row, which starts a row: a copy of this table
     // with its own end takes the rows above row (newAbove) or the rows from
     // row down, and each table keeps the geometry of its own rows.
-    void SplitAt(DataQK& content, BlQKTagTableRow* row, bool newAbove, BlQKTagTable** newTable,
-                 BlQKTagTableEnd** newEnd);
+    void SplitAtRow(DataQK& content, BlQKTagTableRow* row, bool newAbove, BlQKTagTable** newTable,
+                    BlQKTagTableEnd** newEnd);
     // Walks the block's cells after `start`: the next cell of columns
     // [c, c+n) with row below r+m, or null.
     static const BlQKTagTableCell* NextBlockCell(const BlQKTagTableCell* after, i16 c, i16 r, i16 n, i16 m);
