@@ -36,7 +36,9 @@ HomeDirDlg::HomeDirDlg(HWND h)
 
 bool HomeDirDlg::Validate() {
     char text[kFolderCapacity] = {};
-    GetWindowTextA(edit, text, sizeof text);  // at most 259 characters
+    // The field holds the folder's name as the file system names it, its
+    // UTF-8 in any script (at most 259 bytes); it is made and stored so.
+    GetWindowTextA(edit, text, sizeof text);
     ParsedDirName parsed{StringA(text)};
     if (!parsed.driveKnown) {
         Complain(dialog, "Wrong drive letter in the Home directory name.");

@@ -1,7 +1,9 @@
 // The home-folder dialog (dialog resource 127): asks for the folder in which
 // the open and save dialogs start, proposes the stored one or a folder
 // "Pelmaret" in the user's documents folder, checks the name, makes the
-// folder with every missing parent and stores it as "HomeDir".
+// folder with every missing parent and stores it as "HomeDir". The name is
+// the file system's (UTF-8, any script), typed into a name field, and the
+// stored value is those bytes, read back unchanged.
 #pragma once
 
 #include "foundation/StringA.h"

@@ -198,6 +198,53 @@ TEST_F(HomeDirDialog, ProposesTheStoredFolderElseOneInTheDocumentsFolderAndStand
     EXPECT_EQ(hl::ModalLog()[0].caption, " Kestrovale Pelmaret 2 Zadezezuda Editor Setup. Choosing directories");
 }
 
+// A folder typed in any script is made and stored under its UTF-8 name, as
+// a file manager shows it; a stored name is proposed and taken back as it
+// is, also one that is no UTF-8 (written by an older version in the code
+// page's bytes), so that it still names the folder it named.
+TEST_F(HomeDirDialog, AFolderNamedInAnyScriptIsMadeAndStoredAsItsUtf8AndAStoredNameStaysAsItIs) {
+    struct Case {
+        const char* what;
+        std::string stored;     // stored before the dialog ("": none)
+        std::u32string typed;   // typed after the base folder ("": nothing typed)
+        std::string folder;     // made and stored
+    } const cases[] = {
+        {"German", "", U"/Meine Dokumente/Gr\u00FC\u00DFe", base + "/Meine Dokumente/Gr\xC3\xBC\xC3\x9F" "e"},
+        {"Russian and Greek", "", U"/\u041F\u0440\u0438\u0432\u0435\u0442 \u03B1",
+         base + "/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xCE\xB1"},
+        {"stored in the code page's bytes", base + "/Gr\xFC\xDF" "e", U"", base + "/Gr\xFC\xDF" "e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pel::UseMemoryRegistry();
+        hl::ClearModal();
+        if (!c.stored.empty()) {
+            ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, c.stored.c_str(),
+                                           static_cast<u32>(c.stored.size() + 1)));
+        }
+        std::string shown;
+        EXPECT_EQ(Run([&](HWND d) {
+                      if (!c.typed.empty()) {
+                          SetFocus(GetDlgItem(d, kHomeDirEditId));  // all selected
+                          hl::Type(base.c_str());
+                          for (char32_t ch : c.typed)
+                              hl::KeyPress(ch == ' ' ? VK_SPACE : ch == '/' ? VK_OEM_2 : VK_PACKET, ch);
+                      }
+                      hl::Pump();
+                      char text[300];
+                      GetDlgItemTextA(d, kHomeDirEditId, text, sizeof text);
+                      shown = text;
+                      if (const char* png = std::getenv("PELMARET_APP_PNG"))
+                          hl::WriteWindowPng(d, (std::string(png) + "/home_folder_" + c.what + ".png").c_str());
+                      hl::KeyPress(VK_RETURN);
+                  }),
+                  1);
+        EXPECT_EQ(shown, c.folder);
+        EXPECT_EQ(StoredHomeDir(), c.folder);
+        EXPECT_TRUE(IsFolder(c.folder));
+    }
+}
+
 TEST_F(HomeDirDialog, TheFirstStartAcceptsTheProposedFolderWithEnter) {
     HWND shot = nullptr;
     hl::PushAction([&](HWND d) {

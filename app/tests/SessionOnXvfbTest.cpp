@@ -7,13 +7,17 @@
 // name typed into the Save As dialog and closes the window; started again
 // with that file the editor plays it at once. What was played must be the
 // speech as the codec brings it back, and the file must hold both words and
-// the recorded frames. Set PELMARET_APP_PNG to a folder to get the screens.
+// the recorded frames. Another first session names its home folder and its
+// document in German and Russian, typed on those layouts into the program's
+// own dialogs, and opens the document again by its name picked in the list
+// and typed. Set PELMARET_APP_PNG to a folder to get the screens.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -298,6 +302,167 @@ TEST(SessionOnXvfb, FirstStartTypeRecordPlaySaveCloseAndOpenAgain) {
     EXPECT_EQ(stored.words, (std::vector<std::string>{"Hello", "world"}));
     EXPECT_EQ(stored.frames.size(), frames.size());
     EXPECT_TRUE(stored.frames == frames) << "the stored frames are not the speech's";
+}
+
+// The names a folder holds, byte for byte as readdir gives them.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Types the key symbols on the display's layout set with setxkbmap's
+// arguments, as a keyboard of that layout sends them.
+::testing::AssertionResult TypeOnLayout(Display* d, const std::string& display, const std::vector<std::string>& layout,
+                                        const std::vector<KeySym>& syms) {
+    if (!SetKeyboardLayout(display, layout))
+        return ::testing::AssertionFailure() << "setxkbmap " << layout[0] << " failed";
+    const KeyMap keys(d);
+    for (KeySym sym : syms)
+        if (!keys.Type(sym))
+            return ::testing::AssertionFailure() << "no key of " << layout[0] << " types " << XKeysymToString(sym);
+    return ::testing::AssertionSuccess();
+}
+
+// The symbols of ASCII text (their values are the characters').
+std::vector<KeySym> Symbols(const std::string& ascii) { return std::vector<KeySym>(ascii.begin(), ascii.end()); }
+
+// "Привет Grüße" on a Russian and a German keyboard, then the rest.
+::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest) {
+    const std::vector<KeySym> russian = {XK_Cyrillic_PE, XK_Cyrillic_er, XK_Cyrillic_i,
+                                         XK_Cyrillic_ve, XK_Cyrillic_ie, XK_Cyrillic_te};
+    std::vector<KeySym> german = {XK_space, XK_G, XK_r, XK_udiaeresis, XK_ssharp, XK_e};
+    for (KeySym k : Symbols(rest))
+        german.push_back(k);
+    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian);
+    return typed ? TypeOnLayout(d, display, {"de"}, german) : typed;
+}
+
+TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) {
+    if (OnPath("setxkbmap").empty())
+        GTEST_SKIP() << "setxkbmap is not installed (tools/install-deps.sh installs it)";
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
+        GTEST_SKIP() << why;
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+
+    TempDir dir;
+    const std::string home = dir.File("home"), bin = dir.File("bin");
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog: the program's own dialogs
+    const std::vector<std::string> env = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "HOME=" + home,
+                                          "PATH=" + bin, "PELMARET_AUDIO=file",
+                                          "PELMARET_AUDIO_OUT=" + dir.File("speaker.wav")};
+    // The names as a file manager shows them: UTF-8.
+    const std::string grusse = "Gr\xC3\xBC\xC3\x9F" "e";
+    const std::string documents = home + "/Meine Dokumente", folder = documents + "/" + grusse;
+    const std::string name = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 " + grusse + ".pmt";
+    const std::string saved = folder + "/" + name;
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(2 * kDeadlineMs);
+    ASSERT_TRUE(SetKeyboardLayout(server.Display(), {"de"}));
+    {
+        SCOPED_TRACE("first run");
+        ProgramRun run(d, {}, env);
+        ASSERT_TRUE(run.Started());
+        // The home folder typed over the proposal: Shift+Tab from OK to the
+        // field selects its text.
+        const Window homeDialog = AwaitKeyboardWindow(d, kHomeDialogTitle, end);
+        ASSERT_NE(homeDialog, 0u) << "no home-folder dialog with the keyboard";
+        PressKey(d, XK_Tab, true);
+        std::vector<KeySym> typed = Symbols(documents + "/Gr");
+        typed.insert(typed.end(), {XK_udiaeresis, XK_ssharp, XK_e});
+        ASSERT_TRUE(TypeOnLayout(d, server.Display(), {"de"}, typed));
+        {
+            Program box(d, homeDialog);
+            ASSERT_TRUE(box.WaitIdle(end));
+            SaveScreen(d, homeDialog, "home_folder_typed");
+        }
+        PressKey(d, XK_Return);
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        EXPECT_EQ(Entries(documents), std::vector<std::string>{grusse});
+        EXPECT_EQ(StoredHomeFolderOf(home + "/.config"), folder);
+
+        // A word, saved under a name typed into the Save As dialog.
+        ASSERT_TRUE(TypeOnLayout(d, server.Display(), {"de"}, Symbols("Hallo")));
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_s, false, true);
+        Window dialog = AwaitKeyboardWindow(d, "Save As", end);
+        ASSERT_NE(dialog, 0u) << "no Save As dialog with the keyboard";
+        ASSERT_TRUE(TypeTheName(d, server.Display(), ""));
+        {
+            Program box(d, dialog);
+            ASSERT_TRUE(box.WaitIdle(end));
+            SaveScreen(d, dialog, "save_as_typed");
+        }
+        PressKey(d, XK_Return);
+        ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));
+        ASSERT_TRUE(program.WaitIdle(end));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{name});
+        EXPECT_EQ(ReadStoredDocument(saved).text, u"Hallo");
+
+        // A new document, then the saved one opened again by its name picked
+        // in the list (Shift+Tab from the name field to the list, down past
+        // ".."), and again by its name typed; a digit typed into each and
+        // saved shows that it is that file.
+        ASSERT_TRUE(program.Chord(XK_n, end));
+        struct Opening {
+            const char* how;
+            char digit;
+            std::u16string text;
+        } const openings[] = {{"picked", '1', u"1Hallo"}, {"typed", '2', u"21Hallo"}};
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(o.how);
+            PressKey(d, XK_o, false, true);
+            dialog = AwaitKeyboardWindow(d, "Open", end);
+            ASSERT_NE(dialog, 0u) << "no Open dialog with the keyboard";
+            if (o.digit == '1') {
+                PressKey(d, XK_Tab, true);
+                PressKey(d, XK_Down);
+                PressKey(d, XK_Down);
+            } else {
+                ASSERT_TRUE(TypeTheName(d, server.Display(), ".pmt"));
+            }
+            {
+                Program box(d, dialog);
+                ASSERT_TRUE(box.WaitIdle(end));
+                SaveScreen(d, dialog, std::string("open_") + o.how);
+            }
+            PressKey(d, XK_Return);
+            ASSERT_TRUE(AwaitNamedWindowGone(d, "Open", end));
+            ASSERT_TRUE(program.WaitIdle(end));
+            ASSERT_TRUE(TypeOnLayout(d, server.Display(), {"de"}, {KeySym(o.digit)}));
+            ASSERT_TRUE(program.Chord(XK_s, end));
+            EXPECT_EQ(ReadStoredDocument(saved).text, o.text);
+        }
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{name});
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    {
+        // The stored home folder is read back: no question; the document
+        // named on the command line opens.
+        SCOPED_TRACE("second run");
+        ProgramRun run(d, {saved}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        EXPECT_EQ(FindNamedWindow(d, DefaultRootWindow(d), kHomeDialogTitle, 3), 0u);
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(TypeOnLayout(d, server.Display(), {"de"}, {XK_3}));
+        ASSERT_TRUE(program.Chord(XK_s, end));
+        EXPECT_EQ(ReadStoredDocument(saved).text, u"321Hallo");
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{name});
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ constexpr const char* kEditorTitle = " Kestrovale Pelmaret 2";
 // XDG_CONFIG_HOME=configFolder, so that it starts without asking for one;
 // the test's own registry is a fresh memory one afterwards.
 void StoreHomeFolderFor(const std::string& configFolder);
+// The home folder such a program has stored, byte for byte ("" for none).
+std::string StoredHomeFolderOf(const std::string& configFolder);
 
 // The main window's placement in the registry files of such a program: its
 // normal window rectangle and whether it is maximised. Read is false when

@@ -4,6 +4,7 @@
 
 #include "app/Preferences.h"
 #include "app/WindowPlacementRecord.h"
+#include "foundation/RegistryValues.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
@@ -56,6 +57,15 @@ void StoreHomeFolderFor(const std::string& configFolder) {
     const char folder[] = "/tmp";
     pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
     pel::UseMemoryRegistry();
+}
+
+std::string StoredHomeFolderOf(const std::string& configFolder) {
+    pel::UseRegistryFolder(configFolder + "/pelmaret");
+    char folder[300] = {};
+    const bool read =
+        ReadRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder - 1);
+    pel::UseMemoryRegistry();
+    return read ? std::string(folder) : std::string();
 }
 
 void StorePlacementFor(const std::string& configFolder, const StoredPlacement& placement) {

@@ -1,8 +1,9 @@
 // The ANSI code page and the conversions between ANSI, UTF-16 and UTF-8.
 // The ANSI code page is Windows-1252 unless configured otherwise
 // (PELMARET_ACP in the environment, read once, or SetAnsiCodePage); it
-// holds one byte per character. Where ANSI text meets Linux (file names,
-// window titles, X11 and clipboard text) it is converted to and from UTF-8.
+// holds one byte per character. Where ANSI text meets Linux (window titles,
+// X11 and clipboard text) it is converted to and from UTF-8. File names are
+// no text of the code page: they stay the file system's UTF-8 (HostPath.h).
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/FileDialogBackend.h"
 #include "win/commdlg.h"
@@ -74,14 +75,17 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         size_t nameStart = path.rfind('/') + 1;
         if (path.find('.', nameStart) == std::string::npos && !request.defaultExtension.empty())
             path += "." + request.defaultExtension;
-        std::string name = path.substr(nameStart);
+        // The name as the messages show it: the code page's text of its
+        // UTF-8 (the path itself is never converted).
+        const std::string name = pel::Utf8ToAnsi(path.substr(nameStart));
         bool folderIsFolder = false, targetIsFolder = false;
         bool folderExists = Exists(FolderOf(path), &folderIsFolder) && folderIsFolder;
         bool targetExists = Exists(path, &targetIsFolder);
         const char* caption = pel::FileDialogCaption(save);
         if ((r->Flags & OFN_PATHMUSTEXIST) && !folderExists) {
-            MessageBoxA(r->hwndOwner, (path + "\nThe path does not exist.\nCheck the path and try again.").c_str(),
-                        caption, MB_OK | MB_ICONWARNING);
+            const std::string text =
+                pel::Utf8ToAnsi(path) + "\nThe path does not exist.\nCheck the path and try again.";
+            MessageBoxA(r->hwndOwner, text.c_str(), caption, MB_OK | MB_ICONWARNING);
             continue;
         }
         if (targetIsFolder) continue;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
 #include "platform/core/ControlWindow.h"
 #include "platform/core/UserExtras.h"
@@ -41,6 +44,7 @@ struct ControlState {
     int scroll = 0;     // edit: pixels scrolled off at the left
     size_t limit = 30000;
     bool dragging = false;
+    char16_t highSurrogate = 0;  // edit: the first half of a character typed beyond the basic plane
 };
 
 ControlState* State(HWND h) { return reinterpret_cast<ControlState*>(GetWindowLongPtrA(h, 0)); }
@@ -54,6 +58,56 @@ RECT ClientOf(HWND h) {
 }
 
 const COLORREF kFace = RGB(212, 208, 200);
+
+bool HoldsName(HWND h) { return (static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)) & kNameStyle) != 0; }
+
+// The text of a control as its characters: the code page's bytes, one
+// character each, or a name's UTF-8, one to four bytes each (a byte that
+// starts no character counts as one). Positions are byte indexes at the
+// starts of characters.
+struct Chars {
+    const std::string& bytes;
+    bool name;
+
+    bool Continues(size_t i) const {
+        return name && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+    }
+    size_t Next(size_t i) const {
+        if (i >= bytes.size())
+            return bytes.size();
+        size_t n = i + 1;
+        for (int k = 0; k < 3 && Continues(n); ++k)
+            ++n;
+        return n;
+    }
+    size_t Prev(size_t i) const {
+        if (i == 0)
+            return 0;
+        size_t p = i - 1;
+        for (int k = 0; k < 3 && p > 0 && Continues(p); ++k)
+            --p;
+        return p;
+    }
+    // The last character start at or before i.
+    size_t Start(size_t i) const {
+        i = std::min(i, bytes.size());
+        while (i > 0 && Continues(i))
+            --i;
+        return i;
+    }
+    int Width(size_t from, size_t to) const {
+        if (!name)
+            return ctl::TextWidth(bytes.data() + from, to - from);
+        const std::u16string units = Utf8ToUtf16(std::string_view(bytes).substr(from, to - from));
+        return ctl::TextWidthW(units.data(), units.size());
+    }
+    void Draw(Surface& s, int x, int y, size_t from, size_t to, COLORREF c) const {
+        if (!name)
+            return ctl::Text(s, x, y, bytes.data() + from, to - from, c);
+        const std::u16string units = Utf8ToUtf16(std::string_view(bytes).substr(from, to - from));
+        ctl::TextW(s, x, y, units.data(), units.size(), c);
+    }
+};
 
 // The end of the part of text[start, end) that fits the width, broken after
 // a blank where one is (the blank then ends the row), else inside the word;
@@ -111,8 +165,12 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         RECT c = ClientOf(h);
         ctl::Fill(s, c, kFace);
         bool enabled = IsWindowEnabled(h) != FALSE;
-        DrawLines(s, c, WindowText(h), (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0,
-                  enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
+        const COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+        const std::string text = WindowText(h);
+        if (HoldsName(h))  // a name: one line
+            Chars{text, true}.Draw(s, c.left, c.top, 0, text.size(), ink);
+        else
+            DrawLines(s, c, text, (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0, ink);
         EndPaint(h, &ps);
         return 0;
     }
@@ -260,7 +318,7 @@ int TextTop(HWND h) { return (ClientOf(h).bottom - ctl::LineHeight()) / 2; }
 void KeepCaretVisible(HWND h, const std::string& text, ControlState* st) {
     RECT c = ClientOf(h);
     int inner = std::max(1, static_cast<int>(c.right) - 6);
-    int x = ctl::TextWidth(text.data(), st->caret);
+    int x = Chars{text, HoldsName(h)}.Width(0, st->caret);
     if (x - st->scroll > inner)
         st->scroll = x - inner;
     if (x < st->scroll)
@@ -269,30 +327,31 @@ void KeepCaretVisible(HWND h, const std::string& text, ControlState* st) {
         SetCaretPos(3 + x - st->scroll, TextTop(h));
 }
 
-size_t IndexAt(const std::string& text, int x, int scroll) {
+size_t IndexAt(const Chars& text, int x, int scroll) {
     int px = x - 3 + scroll;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int a = ctl::TextWidth(text.data(), i), b = ctl::TextWidth(text.data(), i + 1);
+    for (size_t i = 0; i < text.bytes.size(); i = text.Next(i)) {
+        int a = text.Width(0, i), b = text.Width(0, text.Next(i));
         if (px < (a + b) / 2)
             return i;
     }
-    return text.size();
+    return text.bytes.size();
 }
 
 void PaintEdit(HWND h, Surface& s, ControlState* st) {
     RECT c = ClientOf(h);
-    std::string text = WindowText(h);
+    const std::string bytes = WindowText(h);
+    const Chars text{bytes, HoldsName(h)};
     bool enabled = IsWindowEnabled(h) != FALSE;
     ctl::Fill(s, c, enabled ? RGB(255, 255, 255) : RGB(212, 208, 200));
     int y = TextTop(h);
     int x0 = 3 - st->scroll;
-    size_t a = SelStart(st), b = SelEnd(st);
-    ctl::Text(s, x0, y, text.data(), text.size(), enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
+    size_t a = std::min(SelStart(st), bytes.size()), b = std::min(SelEnd(st), bytes.size());
+    text.Draw(s, x0, y, 0, bytes.size(), enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
     if (st->focused && a < b) {
-        int sx = x0 + ctl::TextWidth(text.data(), a);
-        int ex = x0 + ctl::TextWidth(text.data(), b);
+        int sx = x0 + text.Width(0, a);
+        int ex = x0 + text.Width(0, b);
         ctl::Fill(s, RECT{sx, y, ex, y + ctl::LineHeight()}, RGB(10, 36, 106));
-        ctl::Text(s, sx, y, text.data() + a, b - a, RGB(255, 255, 255));
+        text.Draw(s, sx, y, a, b, RGB(255, 255, 255));
     }
     ctl::Bevel(s, c, false);
 }
@@ -301,6 +360,8 @@ void ReplaceSelection(HWND h, ControlState* st, const std::string& with) {
     std::string text = WindowText(h);
     size_t a = std::min(SelStart(st), text.size()), b = std::min(SelEnd(st), text.size());
     std::string insert = with.substr(0, st->limit > text.size() - (b - a) ? st->limit - (text.size() - (b - a)) : 0);
+    if (insert.size() < with.size())  // never a part of a character
+        insert.resize(Chars{with, HoldsName(h)}.Start(insert.size()));
     if (insert.empty() && a == b && !with.empty()) {
         MessageBeep(0);
         return;
@@ -354,8 +415,11 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
         } else {
             if (b < 0 || static_cast<size_t>(b) > n)
                 b = static_cast<intptr_t>(n);
-            st->anchor = std::min(static_cast<size_t>(a), n);
-            st->caret = static_cast<size_t>(b);
+            // At the starts of characters.
+            const std::string text = WindowText(h);
+            const Chars chars{text, HoldsName(h)};
+            st->anchor = chars.Start(static_cast<size_t>(a));
+            st->caret = chars.Start(static_cast<size_t>(b));
         }
         KeepCaretVisible(h, WindowText(h), st);
         InvalidateRect(h, nullptr, TRUE);
@@ -365,18 +429,31 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
         st->limit = w ? static_cast<size_t>(w) : 30000;
         return 0;
     case WM_CHAR: {
-        // The field holds ANSI text: a character the code page lacks (its
-        // UTF-16 units, above 0xFF) becomes one '?', as the code page's
-        // conversion makes it.
+        const bool name = HoldsName(h);
         if (w > 0xFF) {
-            if (w < 0xDC00 || w > 0xDFFF)
-                ReplaceSelection(h, st, "?");
+            // A character the code page lacks, as its UTF-16 units. A name
+            // takes it as its UTF-8; a field of the code page's text holds
+            // one '?' for it, as the code page's conversion makes it.
+            const char16_t unit = static_cast<char16_t>(w);
+            const char16_t high = std::exchange(st->highSurrogate, 0);
+            const bool first = unit >= 0xD800 && unit <= 0xDBFF, second = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (!name) {
+                if (!second)
+                    ReplaceSelection(h, st, "?");
+            } else if (first) {
+                st->highSurrogate = unit;
+            } else if (!second) {
+                ReplaceSelection(h, st, Utf16ToUtf8(std::u16string(1, unit)));
+            } else if (high) {
+                ReplaceSelection(h, st, Utf16ToUtf8(std::u16string{high, unit}));
+            }
             return 0;
         }
+        st->highSurrogate = 0;
         int ch = static_cast<int>(w);
         if (ch == 8) {
             if (st->caret == st->anchor && st->caret > 0)
-                st->anchor = st->caret - 1;
+                st->anchor = Chars{WindowText(h), name}.Prev(st->caret);
             ReplaceSelection(h, st, "");
         } else if (ch == 1) {
             st->anchor = 0;
@@ -384,20 +461,22 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
             KeepCaretVisible(h, WindowText(h), st);
             InvalidateRect(h, nullptr, TRUE);
         } else if (ch >= 32 && ch != 127) {
-            ReplaceSelection(h, st, std::string(1, static_cast<char>(ch)));
+            const std::string typed(1, static_cast<char>(ch));
+            ReplaceSelection(h, st, name ? AnsiToUtf8(typed) : typed);
         }
         return 0;
     }
     case WM_KEYDOWN: {
         std::string text = WindowText(h);
+        const Chars chars{text, HoldsName(h)};
         bool shift = GetKeyState(VK_SHIFT) < 0;
         size_t c = st->caret;
         switch (w) {
         case VK_LEFT:
-            c = !shift && st->caret != st->anchor ? SelStart(st) : (c > 0 ? c - 1 : 0);
+            c = !shift && st->caret != st->anchor ? SelStart(st) : chars.Prev(c);
             break;
         case VK_RIGHT:
-            c = !shift && st->caret != st->anchor ? SelEnd(st) : std::min(c + 1, text.size());
+            c = !shift && st->caret != st->anchor ? SelEnd(st) : chars.Next(c);
             break;
         case VK_HOME:
             c = 0;
@@ -407,7 +486,7 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
             break;
         case VK_DELETE:
             if (st->caret == st->anchor && st->caret < text.size())
-                st->anchor = st->caret + 1;
+                st->anchor = chars.Next(st->caret);
             ReplaceSelection(h, st, "");
             return 0;
         default:
@@ -430,7 +509,7 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
             st->dragging = true;
         }
         std::string text = WindowText(h);
-        st->caret = IndexAt(text, GET_X_LPARAM(l), st->scroll);
+        st->caret = IndexAt(Chars{text, HoldsName(h)}, GET_X_LPARAM(l), st->scroll);
         if (m == WM_LBUTTONDOWN && GetKeyState(VK_SHIFT) >= 0)
             st->anchor = st->caret;
         KeepCaretVisible(h, text, st);
@@ -442,10 +521,11 @@ LRESULT EditMessage(HWND h, ControlState* st, UINT m, WPARAM w, LPARAM l) {
         // click fell in or next to.
         SetFocus(h);
         std::string text = WindowText(h);
-        size_t at = IndexAt(text, GET_X_LPARAM(l), st->scroll);
+        const Chars chars{text, HoldsName(h)};
+        size_t at = IndexAt(chars, GET_X_LPARAM(l), st->scroll);
         auto blank = [&](size_t i) { return text[i] == ' ' || text[i] == '\t'; };
         if (at == text.size() || (at > 0 && blank(at) && !blank(at - 1)))
-            at = at > 0 ? at - 1 : 0;
+            at = chars.Prev(at);
         size_t a = at, b = at;
         if (at < text.size() && !blank(at)) {
             while (a > 0 && !blank(a - 1))

@@ -231,6 +231,7 @@ HWND CreateDialogFromSpec(const DialogSpec& spec, HWND owner, DLGPROC proc, LPAR
             s |= WS_TABSTOP;
             break;
         }
+        s |= it.style;
         RECT r = ToPixels(it.r, spec.pixels);
         CreateWindowExA(0, cls, it.text.c_str(), s, r.left, r.top, r.right - r.left, r.bottom - r.top, h,
                         reinterpret_cast<HMENU>(static_cast<intptr_t>(it.id)), GetModuleHandleA(nullptr), nullptr);

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/Controls.h"
 #include "platform/core/EmbeddedResources.h"
 #include "platform/core/UserExtras.h"
 
@@ -66,17 +67,20 @@ struct Cursor {
     }
 };
 
-bool KindOf(const std::string& w, ItemKind& k) {
+bool KindOf(const std::string& w, ItemSpec& item) {
     static const struct {
         const char* name;
         ItemKind kind;
-    } kinds[] = {{"STATIC", ItemKind::Static}, {"CSTATIC", ItemKind::CenteredStatic}, {"GROUP", ItemKind::Group},
-                 {"BUTTON", ItemKind::Button}, {"DEFBUTTON", ItemKind::DefButton},   {"CHECK", ItemKind::Check},
-                 {"CHECKBOX", ItemKind::ManualCheck},
-                 {"EDIT", ItemKind::Edit}};
+        DWORD style;
+    } kinds[] = {{"STATIC", ItemKind::Static, 0},   {"CSTATIC", ItemKind::CenteredStatic, 0},
+                 {"GROUP", ItemKind::Group, 0},     {"BUTTON", ItemKind::Button, 0},
+                 {"DEFBUTTON", ItemKind::DefButton, 0}, {"CHECK", ItemKind::Check, 0},
+                 {"CHECKBOX", ItemKind::ManualCheck, 0}, {"EDIT", ItemKind::Edit, 0},
+                 {"NAMEEDIT", ItemKind::Edit, kNameStyle}};
     for (const auto& e : kinds)
         if (w == e.name) {
-            k = e.kind;
+            item.kind = e.kind;
+            item.style = e.style;
             return true;
         }
     return false;
@@ -118,7 +122,7 @@ bool ParseDialogTemplate(const char* text, DialogSpec& out, std::string& error) 
                 haveHeader = true;
             } else {
                 ItemSpec item;
-                if (!KindOf(w, item.kind))
+                if (!KindOf(w, item))
                     return fail("unknown item kind");
                 if (!haveHeader)
                     return fail("item before the DIALOG line");

@@ -20,6 +20,9 @@ struct ItemSpec {
     std::string text;
     // Custom: a control of this registered class, a tab stop.
     std::string className;
+    // Styles of the control's class added to those of its kind (such as
+    // kNameStyle).
+    DWORD style = 0;
 };
 
 struct DialogSpec {

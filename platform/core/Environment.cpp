@@ -3,13 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/CodePage.h"
 #include "win/kernel.h"
 
 namespace {
 
-// The value of a variable as ANSI text, or false when it is not set. %TMP%
-// and %TEMP% always have a value: $TMPDIR, else /tmp.
+// The value of a variable, or false when it is not set. %TMP% and %TEMP%
+// always have a value: $TMPDIR, else /tmp. Values are passed on as the
+// environment holds them: they name files and folders, whose names are the
+// file system's UTF-8 (see HostPath.h), never the code page's text.
 bool Lookup(const std::string& name, std::string* value) {
     std::string upper = name;
     for (char& c : upper)
@@ -17,7 +18,7 @@ bool Lookup(const std::string& name, std::string* value) {
             c = static_cast<char>(c - 'a' + 'A');
     if (upper == "TMP" || upper == "TEMP") {
         const char* dir = std::getenv("TMPDIR");
-        *value = pel::Utf8ToAnsi(dir && *dir ? dir : "/tmp");
+        *value = dir && *dir ? dir : "/tmp";
         return true;
     }
     const char* v = std::getenv(name.c_str());
@@ -25,7 +26,7 @@ bool Lookup(const std::string& name, std::string* value) {
         v = std::getenv(upper.c_str());
     if (!v)
         return false;
-    *value = pel::Utf8ToAnsi(v);
+    *value = v;
     return true;
 }
 

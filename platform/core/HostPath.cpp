@@ -2,7 +2,7 @@
 
 namespace pel {
 
-std::string HostPath(const char* ansiName) { return ansiName ? std::string(ansiName) : std::string(); }
+std::string HostPath(const char* name) { return name ? std::string(name) : std::string(); }
 
 std::string AnsiPath(const std::string& hostPath) { return hostPath; }
 

@@ -22,13 +22,15 @@ inline HWND OwnerTopWindow(HWND owner) {
     return top;
 }
 
-inline void AddItem(DialogSpec& spec, ItemKind kind, int id, RECT r, const char* text, const char* cls = "") {
+inline void AddItem(DialogSpec& spec, ItemKind kind, int id, RECT r, const char* text, const char* cls = "",
+                    DWORD style = 0) {
     ItemSpec it;
     it.kind = kind;
     it.id = id;
     it.r = r;
     it.text = text;
     it.className = cls;
+    it.style = style;
     spec.items.push_back(it);
 }
 

@@ -97,14 +97,18 @@ std::vector<FileListEntry> ListFolder(const std::string& folder, const std::stri
     return out;
 }
 
-// The folder's path as shown: its tail when it is too wide.
+// The folder's path as shown (UTF-8, for a label that shows a name): its
+// tail when it is too wide, cut between characters.
 std::string ShownFolder(const std::string& folder, int width) {
-    if (ctl::TextWidth(folder.data(), folder.size()) <= width)
+    const std::u16string units = Utf8ToUtf16(folder);
+    if (ctl::TextWidthW(units.data(), units.size()) <= width)
         return folder;
-    for (size_t cut = 1; cut < folder.size(); ++cut) {
-        std::string tail = "..." + folder.substr(cut);
-        if (ctl::TextWidth(tail.data(), tail.size()) <= width)
-            return tail;
+    for (size_t cut = 1; cut < units.size(); ++cut) {
+        if (units[cut] >= 0xDC00 && units[cut] <= 0xDFFF)
+            continue;
+        const std::u16string tail = u"..." + units.substr(cut);
+        if (ctl::TextWidthW(tail.data(), tail.size()) <= width)
+            return Utf16ToUtf8(tail);
     }
     return "...";
 }
@@ -115,9 +119,7 @@ void Refill(HWND h, OwnDialog& d) {
     HWND shown = GetDlgItem(h, kOwnDialogFolder);
     RECT r;
     GetClientRect(shown, &r);
-    // The label holds the code page's text: a folder's UTF-8 name reads
-    // right as far as the code page has its characters.
-    SetWindowTextA(shown, ShownFolder(Utf8ToAnsi(d.folder), r.right).c_str());
+    SetWindowTextA(shown, ShownFolder(d.folder, r.right).c_str());
 }
 
 bool Navigate(HWND h, OwnDialog& d, const std::string& to) {
@@ -210,14 +212,15 @@ dlg::DialogSpec BuildSpec(bool save) {
     dlg::DialogSpec spec;
     spec.pixels = true;
     spec.caption = FileDialogCaption(save);
-    auto add = [&spec](dlg::ItemKind kind, int id, RECT r, const char* text, const char* cls = "") {
-        dlg::AddItem(spec, kind, id, r, text, cls);
-    };
+    auto add = [&spec](dlg::ItemKind kind, int id, RECT r, const char* text, const char* cls = "",
+                       DWORD style = 0) { dlg::AddItem(spec, kind, id, r, text, cls, style); };
     int x1 = kMargin + kLabelWidth;
     int x2 = kWidth - kMargin - kButtonWidth - kMargin;
     int y = kMargin;
     add(dlg::ItemKind::Static, -1, RECT{kMargin, y + 2, x1, y + 2 + lh}, "Look in:");
-    add(dlg::ItemKind::Static, kOwnDialogFolder, RECT{x1, y + 2, kWidth - kMargin, y + 2 + lh}, "");
+    // The folder and the name field hold names as the file system has them.
+    add(dlg::ItemKind::Static, kOwnDialogFolder, RECT{x1, y + 2, kWidth - kMargin, y + 2 + lh}, "", "",
+        dlg::kNameStyle);
     y += field + 4;
     int listBottom = y + kListRows * row + 4;
     add(dlg::ItemKind::Custom, kOwnDialogList, RECT{kMargin, y, kWidth - kMargin, listBottom}, "",
@@ -226,7 +229,7 @@ dlg::DialogSpec BuildSpec(bool save) {
     y = listBottom + kMargin;
     int typesY = y + std::max(field, kButtonHeight) + 6;
     add(dlg::ItemKind::Static, -1, RECT{kMargin, y + 4, x1, y + 4 + lh}, "File name:");
-    add(dlg::ItemKind::Edit, kOwnDialogName, RECT{x1, y, x2, y + field}, "");
+    add(dlg::ItemKind::Edit, kOwnDialogName, RECT{x1, y, x2, y + field}, "", "", dlg::kNameStyle);
     add(dlg::ItemKind::Static, -1, RECT{kMargin, typesY + 4, x1, typesY + 4 + lh}, "Files of type:");
     add(dlg::ItemKind::Custom, kOwnDialogTypes, RECT{x1, typesY, x2, typesY + kTypeRows * row + 4}, "",
         dlg::kFileListClass);

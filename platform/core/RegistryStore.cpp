@@ -292,7 +292,8 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
     if (hive == kHiveCurrentUser) {
         if (key != RegistryHive::Fold(kShellFoldersKey) || value != "personal")
             return false;
-        std::string folder = Utf8ToAnsi(DocumentsFolder());
+        // A folder's name as the file system holds it (see HostPath.h).
+        std::string folder = DocumentsFolder();
         if (folder.size() > 259)
             return false;  // longer than a reader's buffer could ever take
         *out = TextValue("Personal", folder);
@@ -307,7 +308,7 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
         }
     }
     if (key == RegistryHive::Fold(kEditorKey) && value == "installdir") {
-        std::string folder = Utf8ToAnsi(InstallationFolder());
+        std::string folder = InstallationFolder();
         if (folder.size() > 256)
             return false;  // longer than a reader's buffer could ever take
         *out = TextValue("InstallDir", folder);

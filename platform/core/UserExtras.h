@@ -60,9 +60,12 @@ bool WindowOnScreen(HWND hwnd);
 // The dialog templates, found by resource id. A template is text, one line
 // per item, sizes in dialog units:
 //   DIALOG <x> <y> <cx> <cy> "<caption>"
-//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|CHECKBOX|EDIT <id> <x> <y> <cx> <cy> "<text>"
+//   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|CHECKBOX|EDIT|NAMEEDIT <id> <x> <y> <cx> <cy> "<text>"
 // CSTATIC is centred static text; CHECK toggles itself when clicked, CHECKBOX
-// leaves that to the dialog procedure. Lines starting with '#' are comments.
+// leaves that to the dialog procedure; NAMEEDIT is an edit field for a file
+// or folder name, whose text is the name's UTF-8 as the file system holds it
+// (any script), not the code page's text. Lines starting with '#' are
+// comments.
 // The program's own templates are embedded as resources of type 5 (see
 // resources/resources.txt); one registered here takes precedence.
 // Returns false (and registers nothing) for a malformed template.

@@ -114,23 +114,87 @@ TEST_F(DialogManager, TypingCheckingAndEnterReachTheDialogProcedure) {
     EXPECT_TRUE(hl::ModalLog()[0].answered);
 }
 
+// The keys of a path's punctuation, a keypad digit, an accented letter, the
+// euro sign (a byte of the code page), then a Greek letter and a character
+// beyond the basic plane, which the code page lacks.
+void TypeCharactersOfEveryKind() {
+    const struct {
+        int vk;
+        char32_t typed;
+    } keys[] = {{VK_OEM_2, U'/'},        {VK_OEM_1, U':'},       {VK_NUMPAD5, U'5'},        {VK_OEM_7, U'\u00E4'},
+                {VK_PACKET, U'\u20AC'}, {VK_PACKET, U'\u03B1'}, {VK_PACKET, U'\U0001F600'}, {VK_OEM_5, U'\\'}};
+    for (const auto& k : keys)
+        hl::KeyPress(k.vk, k.typed);
+}
+
 TEST_F(DialogManager, AnEditFieldTakesTheCodePagesCharactersAndMarksOthers) {
     hl::PushAction([&](HWND) {
-        // A path's punctuation, a keypad digit, an accented letter, the euro
-        // sign (a byte of the code page), then a Greek letter and a
-        // character beyond the basic plane, which the ANSI field cannot
-        // hold: one '?' each.
-        const struct {
-            int vk;
-            char32_t typed;
-        } keys[] = {{VK_OEM_2, U'/'},         {VK_OEM_1, U':'},        {VK_NUMPAD5, U'5'},     {VK_OEM_7, U'\u00E4'},
-                    {VK_PACKET, U'\u20AC'},  {VK_PACKET, U'\u03B1'}, {VK_PACKET, U'\U0001F600'}, {VK_OEM_5, U'\\'}};
-        for (const auto& k : keys)
-            hl::KeyPress(k.vk, k.typed);
+        TypeCharactersOfEveryKind();
         hl::KeyPress(VK_RETURN);
     });
     EXPECT_EQ(Run(), IDOK);
+    // The ANSI field holds one '?' for each character the code page lacks.
     EXPECT_EQ(outcome.text, "/:5\xE4\x80??\\");
+}
+
+// A field for a name holds the name's UTF-8: every character typed, in any
+// script, and bytes set into it that are no UTF-8 come back unchanged; the
+// caret, Backspace and Delete go by whole characters.
+TEST_F(DialogManager, ANameFieldHoldsTheUtf8OfEveryCharacterAndGoesByWholeCharacters) {
+    ASSERT_TRUE(pel::RegisterDialogResource(kDialogId, "DIALOG 0 0 160 40 \"Name\"\n"
+                                                       "NAMEEDIT 1001 5 5 150 12 \"\"\n"
+                                                       "DEFBUTTON 1 50 22 50 14 \"OK\"\n"));
+    const std::string alpha = "\xCE\xB1", grin = "\xF0\x9F\x98\x80";  // α, 😀
+    struct Case {
+        const char* what;
+        std::function<void()> keys;
+        std::string set;  // the text set before the keys (SetDlgItemTextA), caret at its start
+        std::string result;
+        bool selectAll = false;  // the set text selected
+    } const cases[] = {
+        {"every kind of character", [] { TypeCharactersOfEveryKind(); }, "",
+         "/:5\xC3\xA4\xE2\x82\xAC" + alpha + grin + "\\"},
+        {"Backspace takes a whole character",
+         [] {
+             TypeCharactersOfEveryKind();
+             hl::KeyPress(VK_BACK);  // the backslash
+             hl::KeyPress(VK_BACK);  // the four bytes of the face
+         },
+         "", "/:5\xC3\xA4\xE2\x82\xAC" + alpha},
+        {"the arrows and Delete go by characters",
+         [] {
+             hl::KeyPress(VK_HOME);
+             hl::KeyPress(VK_RIGHT);   // after the alpha
+             hl::KeyPress(VK_DELETE);  // the face
+             hl::KeyPress(VK_RIGHT);   // after the e with its accent
+             hl::KeyPress('X', U'x');
+             hl::KeyPress(VK_END);
+             hl::KeyPress(VK_LEFT);  // before the last Cyrillic letter
+             hl::KeyPress(VK_PACKET, U'\u0416');
+         },
+         alpha + grin + "\xC3\xA9\xD0\x96\xD0\x96", alpha + "\xC3\xA9x\xD0\x96\xD0\x96\xD0\x96"},
+        {"bytes that are no UTF-8 stay as they are",
+         [] {
+             hl::KeyPress(VK_END);
+             hl::KeyPress('Z', U'z');
+         },
+         "/home/Gr\xFC\xDF" "e", "/home/Gr\xFC\xDF" "ez"},
+        {"a selection is replaced by a character beyond the basic plane",
+         [] { hl::KeyPress(VK_PACKET, U'\U0001F600'); }, "Gr\xC3\xBC\xC3\x9F" "e", grin, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hl::PushAction([&](HWND d) {
+            if (!c.set.empty())
+                SetDlgItemTextA(d, 1001, c.set.c_str());
+            if (c.selectAll)
+                SendDlgItemMessageA(d, 1001, EM_SETSEL, 0, -1);
+            c.keys();
+            hl::KeyPress(VK_RETURN);
+        });
+        EXPECT_EQ(Run(), IDOK);
+        EXPECT_EQ(outcome.text, c.result);
+    }
 }
 
 TEST_F(DialogManager, EscapeCloseBoxAndTabEndOrMove) {

@@ -35,6 +35,10 @@ TEST(Environment, ExpandsTmpAndOtherVariablesAndKeepsUnknownNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Expand(c.in), c.out) << c.in;
+    // A folder's name in any script stays its UTF-8 (Временные).
+    const char* const named = "/var/\xD0\x92\xD1\x80\xD0\xB5\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    setenv("TMPDIR", named, 1);
+    EXPECT_EQ(Expand("%TMP%/x"), std::string(named) + "/x");
     unsetenv("TMPDIR");
     EXPECT_EQ(Expand("%TMP%"), "/tmp");
 }

@@ -163,68 +163,106 @@ TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
     EXPECT_EQ(path, dir.File("a.pmt"));
 }
 
-TEST_F(OwnFileDialog, NamesThatAreNotAsciiReadRightInTheListAndOpenAsTheirBytes) {
-    // UTF-8 names, as the file system holds them.
+// How many pixels of a window's picture differ from the text drawn in the
+// dialog font in black on white with its top-left corner at (x0, y0), over
+// the text's extent and a margin; ink counts the text's own pixels.
+int DifferingFromText(HWND window, int x0, int y0, const std::u16string& text, int* ink) {
+    const int h = pel::ctl::LineHeight();
+    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg");
+    HDC shown = GetDC(window);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(shown, 300, h);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, 300, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    int differing = 0;
+    *ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < size.cx + 8; ++x) {
+            const COLORREF want = GetPixel(dc, x, y) & 0xFFFFFF;
+            *ink += want != RGB(255, 255, 255);
+            differing += (GetPixel(shown, x0 + x, y0 + y) & 0xFFFFFF) != want;
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, shown);
+    DeleteObject(font);
+    return differing;
+}
+
+TEST_F(OwnFileDialog, NamesThatAreNotAsciiReadRightInTheListAndTheFieldAndOpenAsTheirBytes) {
+    // UTF-8 names, as the file system holds them, in a folder named so.
     const std::string german = "Gr\xC3\xBC\xC3\x9F" "e.pmt";
     const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.pmt";
-    mkdir(dir.File("names").c_str(), 0700);
+    const std::string folder = dir.File("\xD0\x98\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0");  // Имена
+    mkdir(folder.c_str(), 0700);
     for (const std::string& name : {german, russian})
-        std::ofstream(dir.File("names/" + name)) << "x";
-    request.initialFolder = dir.File("names");
+        std::ofstream(folder + "/" + name) << "x";
+    request.initialFolder = folder;
+    request.save = false;
     // Each row as the dialog font draws the name's characters, on white.
     struct Drawn {
         int row;
         std::u16string name;
     } const rows[] = {{1, u"Gr\u00FC\u00DFe.pmt"}, {2, u"\u041F\u0440\u0438\u0432\u0435\u0442.pmt"}};
-    HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg");
     const int h = pel::ctl::LineHeight();
     EXPECT_EQ(Ask([&](HWND d) {
                   Settle(d);
                   EXPECT_EQ(Listed(d), (std::vector<std::string>{"..", german, russian}));
+                  EXPECT_EQ(Text(d, pel::kOwnDialogFolder), folder);
                   HWND list = GetDlgItem(d, pel::kOwnDialogList);
                   UpdateWindow(list);
-                  HDC shown = GetDC(list);
+                  int ink = 0;
                   for (const Drawn& r : rows) {
                       SCOPED_TRACE(r.row);
-                      HDC dc = CreateCompatibleDC(nullptr);
-                      HBITMAP bitmap = CreateCompatibleBitmap(shown, 200, h);
-                      HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-                      HGDIOBJ oldFont = SelectObject(dc, font);
-                      RECT all{0, 0, 200, h};
-                      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-                      SetBkMode(dc, TRANSPARENT);
-                      SetTextColor(dc, RGB(0, 0, 0));
-                      TextOutW(dc, 0, 0, r.name.data(), static_cast<int>(r.name.size()));
-                      SIZE size{};
-                      GetTextExtentPoint32W(dc, r.name.data(), static_cast<int>(r.name.size()), &size);
                       // The row's text starts 4 pixels in, 1 below the row's top.
-                      const int x0 = 4, y0 = 2 + r.row * (h + 2) + 1;
-                      int differing = 0, ink = 0;
-                      for (int y = 0; y < h; ++y)
-                          for (int x = 0; x < size.cx + 8; ++x) {
-                              const COLORREF want = GetPixel(dc, x, y) & 0xFFFFFF;
-                              ink += want != RGB(255, 255, 255);
-                              differing += (GetPixel(shown, x0 + x, y0 + y) & 0xFFFFFF) != want;
-                          }
+                      EXPECT_EQ(DifferingFromText(list, 4, 2 + r.row * (h + 2) + 1, r.name, &ink), 0);
                       EXPECT_GT(ink, 30) << "the font draws the name's letters";
-                      EXPECT_EQ(differing, 0);
-                      SelectObject(dc, oldFont);
-                      SelectObject(dc, oldBitmap);
-                      DeleteObject(bitmap);
-                      DeleteDC(dc);
                   }
-                  ReleaseDC(list, shown);
-                  if (const char* png = std::getenv("PELMARET_PNG_DIR"))
-                      hl::WriteWindowPng(d, (std::string(png) + "/own_file_dialog_names.png").c_str());
-                  // The Russian name, chosen by a double click.
+                  // The Russian name, picked by a click, stands in the name
+                  // field as itself; its text starts 3 pixels in, centred
+                  // in the field's height.
                   POINT p = Row(2);
                   hl::Click(list, p.x, p.y);
+                  Settle(d);
+                  HWND field = GetDlgItem(d, pel::kOwnDialogName);
+                  EXPECT_EQ(Text(d, pel::kOwnDialogName), russian);
+                  UpdateWindow(field);
+                  RECT c;
+                  GetClientRect(field, &c);
+                  EXPECT_EQ(DifferingFromText(field, 3, (c.bottom - h) / 2, rows[1].name, &ink), 0);
+                  if (const char* png = std::getenv("PELMARET_PNG_DIR"))
+                      hl::WriteWindowPng(d, (std::string(png) + "/own_file_dialog_names.png").c_str());
+                  // Chosen by a second click, a double click.
                   hl::Click(list, p.x, p.y);
               }),
               ChooserOutcome::Chosen);
-    DeleteObject(font);
-    EXPECT_EQ(path, dir.File("names/" + russian));
+    EXPECT_EQ(path, folder + "/" + russian);
+}
+
+// A name typed in any script is the file's UTF-8 name: no character turns
+// into '?', so none acts as a pattern.
+TEST_F(OwnFileDialog, ANameTypedInAnyScriptIsTakenAsItsUtf8) {
+    const std::u32string typed = U"\u041F\u0440\u0438\u0432\u0435\u0442 Gr\u00FC\u00DFe";
+    EXPECT_EQ(Ask([&](HWND d) {
+                  for (char32_t c : typed)
+                      hl::KeyPress(c == ' ' ? VK_SPACE : VK_PACKET, c);
+                  Settle(d);
+                  if (const char* png = std::getenv("PELMARET_PNG_DIR"))
+                      hl::WriteWindowPng(d, (std::string(png) + "/own_file_dialog_typed.png").c_str());
+                  hl::KeyPress(VK_RETURN, '\r');
+              }),
+              ChooserOutcome::Chosen);
+    EXPECT_EQ(path, dir.File("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 Gr\xC3\xBC\xC3\x9F" "e"));
 }
 
 TEST(OwnFileDialogFilter, PatternsMatchWithoutCase) {

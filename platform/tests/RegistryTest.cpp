@@ -244,7 +244,8 @@ TEST_F(RegistryTest, OpenAndCreateRefuseABadHandleOrNoResult) {
 }
 
 TEST_F(RegistryTest, LocalMachineSuppliesTheCodePageAndInstallationFolder) {
-    pel::SetInstallationFolder("/opt/pelmaret");
+    // A folder's name is its UTF-8, as the file system holds it.
+    pel::SetInstallationFolder("/opt/Gr\xC3\xBC\xC3\x9F" "e");
     struct Case {
         const char* path;
         const char* name;
@@ -253,7 +254,7 @@ TEST_F(RegistryTest, LocalMachineSuppliesTheCodePageAndInstallationFolder) {
     const Case cases[] = {
         {"SYSTEM\\ControlSet001\\Control\\Nls\\CodePage", "ACP", std::string("1252\0", 5)},
         {"System\\CurrentControlSet\\Control\\Nls\\Codepage", "acp", std::string("1252\0", 5)},
-        {kKey, "InstallDir", std::string("/opt/pelmaret\0", 14)},
+        {kKey, "InstallDir", std::string("/opt/Gr\xC3\xBC\xC3\x9F" "e\0", 13)},
     };
     for (const Case& c : cases) {
         DWORD type = 0;
@@ -287,6 +288,9 @@ TEST_F(RegistryTest, CurrentUserSuppliesTheDocumentsFolderOfTheDesktop) {
     } cases[] = {
         {nullptr, "/home/tester/Documents"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "/home/tester/Papers"},
+        // A name in any script, as its UTF-8 (Документы).
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B\"\n",
+         "/home/tester/\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B"},
         {"# written by xdg-user-dirs-update\n  XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", "/srv/docs"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", "/home/tester/My \"Docs\""},
         {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", "/home/tester/Documents"},
