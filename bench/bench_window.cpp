@@ -12,13 +12,15 @@
 //    document; goal: within 150 ms;
 // and how long the window stays black after it appears (until the tool bar
 // is presented), and the program's resident size with the document open,
-// beside the file's size.
+// beside the file's size; for the 5 MB text also once it has settled, in
+// the maximised window, a small one and maximised again.
 //
 // The documents: the 5 MB text of the document benchmarks, and a one-hour
 // speech document (120 000 CELP blocks, 100 per paragraph after a sentence)
 // with and without stored envelope points. The program path comes from the
 // build (PELMARET_PROGRAM), or PELMARET_BENCH_PROGRAM names another;
-// PELMARET_BENCH_CPU names the core (default: the last one allowed). Besides
+// PELMARET_BENCH_CPU names the core (default: the last one allowed; "none"
+// leaves the program to the scheduler). Besides
 // the elapsed times, the program's CPU time is given: on a loaded machine it
 // shows the program's own work when the elapsed time does not.
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,7 +71,7 @@ std::string ProgramToRun() {
 
 int BenchCore() {
     if (const char* c = std::getenv("PELMARET_BENCH_CPU"))
-        return std::atoi(c);
+        return std::string(c) == "none" ? -1 : std::atoi(c);
     cpu_set_t set;
     CPU_ZERO(&set);
     int last = 0;
@@ -80,6 +83,8 @@ int BenchCore() {
 }
 
 void PinToCore(pid_t pid, int core) {
+    if (core < 0)
+        return;
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(core, &set);
@@ -444,6 +449,40 @@ BENCHMARK(BM_FirstOpenText5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FirstOpenHourWithoutPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstOpenHourWithPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The resident size once it no longer changes: read every 50 ms until a
+// whole second has passed without a change of more than 0.1 MiB (or 10 s
+// have passed), with the time that took after the idle answer.
+struct Settled {
+    ResidentParts parts;
+    double resident = 0, afterIdleMs = 0;
+};
+
+Settled SettledResident(pid_t pid) {
+    Settled s;
+    const Clock::time_point t0 = Clock::now(), end = t0 + std::chrono::seconds(10);
+    Clock::time_point since = t0;
+    double last = ResidentMiB(pid);
+    while (Clock::now() < end && MsBetween(since, Clock::now()) < 1000) {
+        usleep(50 * 1000);
+        const double now = ResidentMiB(pid);
+        if (std::abs(now - last) > 0.1) {
+            since = Clock::now();
+            last = now;
+        }
+    }
+    s.resident = last;
+    s.parts = ResidentPartsOf(pid);
+    s.afterIdleMs = MsBetween(t0, since);
+    return s;
+}
+
+void CountSettled(benchmark::State& state, const std::string& prefix, const Settled& s) {
+    state.counters[prefix + "resident_MiB"] = s.resident;
+    state.counters[prefix + "anon_MiB"] = s.parts.anonymous;
+    state.counters[prefix + "file_pss_MiB"] = s.parts.file;
+    state.counters[prefix + "shmem_pss_MiB"] = s.parts.shared;
+}
+
 // The window of a started program resized by the display until the program
 // answers the idle probe: everything laid out at the new width, painted and
 // presented.
@@ -469,14 +508,15 @@ double ResizeMs(Screen& s, Run& run, int width, int height, double* cpuMs) {
     return MsBetween(t0, Clock::now());
 }
 
-// A maximised window keeps its size: it is restored first.
-void Unmaximize(Display* d, Window w) {
+// Asks the window manager to maximise or restore the window (a maximised
+// window keeps its size: it is restored before it is resized).
+void SetMaximised(Display* d, Window w, bool maximised) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 0;
+    e.xclient.data.l[0] = maximised ? 1 : 0;
     e.xclient.data.l[1] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     e.xclient.data.l[2] = long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
@@ -496,8 +536,8 @@ void BM_ResizeText5MB(benchmark::State& state) {
         state.SkipWithError("the program did not become idle");
         return;
     }
-    Unmaximize(s.D(), empty.window);
-    Unmaximize(s.D(), text.window);
+    SetMaximised(s.D(), empty.window, false);
+    SetMaximised(s.D(), text.window, false);
     double best = 0, bestEmpty = 0, bestCpu = 0, bestEmptyCpu = 0;
     bool narrow = false;
     for (auto _ : state) {
@@ -524,5 +564,55 @@ void BM_ResizeText5MB(benchmark::State& state) {
     state.counters["goal_ms"] = 150;
 }
 BENCHMARK(BM_ResizeText5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The resident size of the 5 MB text once it has settled after the idle
+// answer, in the maximised window and again after the window is made
+// smaller (800 x 600): the back buffer and the frame shared with the X
+// server grow with the window. MALLOC_ARENA_MAX and the other malloc
+// settings given to the benchmark reach the program.
+void BM_SettledText5MB(benchmark::State& state) {
+    Screen& s = TheScreen();
+    Documents& docs = TheDocuments();
+    if (!s.Ready() || !docs.ready) {
+        state.SkipWithError(!s.Ready() ? s.why.c_str() : "the documents could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        Run run(s, {docs.text}, "settled");
+        if (!run.ok) {
+            state.SkipWithError("the program did not become idle");
+            return;
+        }
+        state.counters["idle_resident_MiB"] = ResidentMiB(run.pid);
+        const Settled maximised = SettledResident(run.pid);
+        CountSettled(state, "settled_", maximised);
+        state.counters["settled_after_idle_ms"] = maximised.afterIdleMs;
+        SetMaximised(s.D(), run.window, false);
+        double cpu = 0;
+        if (ResizeMs(s, run, 800, 600, &cpu) < 0) {
+            state.SkipWithError("the program did not become idle after the resize");
+            return;
+        }
+        CountSettled(state, "small_", SettledResident(run.pid));
+        // Maximised again: laid out once more at the first width.
+        SetMaximised(s.D(), run.window, true);
+        Program program(s.D(), run.window, false);
+        XWindowAttributes a{};
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (MsLeft(end) > 0 && XGetWindowAttributes(s.D(), run.window, &a) && a.width <= 800) {
+            AwaitEvent(s.D(), end);
+            DrainEvents(s.D());
+        }
+        if (!program.WaitIdle(end)) {
+            state.SkipWithError("the program did not become idle after maximising");
+            return;
+        }
+        CountSettled(state, "again_", SettledResident(run.pid));
+        state.SetIterationTime(run.StartToIdleMs() / 1000);
+    }
+    std::ifstream file(docs.text, std::ios::binary | std::ios::ate);
+    state.counters["file_MiB"] = double(file.tellg()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SettledText5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,8 +4,9 @@
 // question before closing answers Esc and N; under openbox a dialog stands
 // centred over the main window, painted whole, with the document behind it
 // still drawn, and the main window starts where it was left, restored or
-// maximised as the window manager last had it. Set PELMARET_APP_PNG to a
-// folder to get the screens there.
+// maximised as the window manager last had it. The main window and a box
+// name the program's process and machine and answer the window manager's
+// ping. Set PELMARET_APP_PNG to a folder to get the screens there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +101,66 @@ struct EditorStart {
     }
 };
 
+// The bytes of a window's property of that type ("" when it has none).
+std::string PropertyBytes(Display* d, Window w, Atom property, Atom wantedType) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    std::string bytes;
+    if (XGetWindowProperty(d, w, property, 0, 256, False, wantedType, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+        if (type == wantedType)
+            bytes.assign(reinterpret_cast<const char*>(data), format == 32 ? n * sizeof(long) : n * (format / 8));
+        XFree(data);
+    }
+    return bytes;
+}
+
+// Whether the window answers a window manager's ping: the ping goes to the
+// window, and the answer is the same message sent back to the root window.
+bool AnswersPing(Display* d, Window w, long stamp, Clock::time_point end) {
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(ping);
+    e.xclient.data.l[1] = stamp;
+    e.xclient.data.l[2] = long(w);
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+    while (MsLeft(end) > 0) {
+        while (XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            const XClientMessageEvent& m = ev.xclient;
+            if (ev.type == ClientMessage && m.window == DefaultRootWindow(d) && m.message_type == protocols &&
+                m.data.l[0] == long(ping) && m.data.l[1] == stamp && m.data.l[2] == long(w))
+                return true;
+        }
+        AwaitEvent(d, end);
+    }
+    return false;
+}
+
+// A window of the program says which process on which machine it belongs
+// to (what `wmctrl -lp` lists and a desktop needs to end a program that
+// stopped answering), and it answers pings.
+void ExpectOwnedByProgram(Display* d, Window w, pid_t pid, long stamp, Clock::time_point end) {
+    const std::string pidBytes = PropertyBytes(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL);
+    ASSERT_EQ(pidBytes.size(), sizeof(long)) << "no _NET_WM_PID";
+    long stored = 0;
+    std::memcpy(&stored, pidBytes.data(), sizeof stored);
+    EXPECT_EQ(stored, long(pid));
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(PropertyBytes(d, w, XA_WM_CLIENT_MACHINE, XA_STRING), std::string(host));
+    EXPECT_TRUE(AnswersPing(d, w, stamp, end)) << "the ping was not answered";
+}
+
 // A failed save, its box closed with Enter, then typing and Ctrl+S again;
 // then the question before closing: Esc keeps the window, N closes it
 // without saving.
@@ -123,6 +185,7 @@ void KeysAfterBoxes(bool withWindowManager) {
     ASSERT_NE(editor.main, Window(0)) << "no main window";
     const Window main = editor.main;
     Program& program = *editor.program;
+    ExpectOwnedByProgram(d, main, editor.run.Pid(), 1001, end);
     // The caret goes to the start of the document when it opens.
     program.Type("first ");
     ASSERT_TRUE(program.WaitIdle(end));
@@ -134,6 +197,7 @@ void KeysAfterBoxes(bool withWindowManager) {
     ASSERT_NE(box, Window(0)) << "no error box with the keyboard";
     Program boxProgram(d, box);
     ASSERT_TRUE(boxProgram.WaitIdle(end));
+    ExpectOwnedByProgram(d, box, editor.run.Pid(), 1002, end);
     if (withWindowManager) {
         ASSERT_TRUE(SettleWindowManager(d, end));
         // The box stands centred over the main window's frame.

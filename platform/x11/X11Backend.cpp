@@ -173,6 +173,11 @@ public:
         wmDelete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
         wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
         netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+        netWmPid = XInternAtom(dpy, "_NET_WM_PID", False);
+        netWmPing = XInternAtom(dpy, "_NET_WM_PING", False);
+        char name[256] = {};
+        if (gethostname(name, sizeof name - 1) == 0)
+            hostName = name;
         utf8 = XInternAtom(dpy, "UTF8_STRING", False);
         idleProbe = XInternAtom(dpy, "_PELMARET_IDLE_PROBE", False);
         idleAnswer = XInternAtom(dpy, "_PELMARET_IDLE", False);
@@ -247,7 +252,17 @@ public:
                                  &a);
         if (long wanted = keyboard->WindowCreated(x))
             XSelectInput(dpy, x, a.event_mask | wanted);
-        XSetWMProtocols(dpy, x, &wmDelete, 1);
+        Atom protocols[] = {wmDelete, netWmPing};
+        XSetWMProtocols(dpy, x, protocols, 2);
+        // The process and machine behind the window, for a desktop that
+        // lists windows by program or offers to end one that stopped
+        // answering its pings.
+        const long pid = getpid();
+        XChangeProperty(dpy, x, netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        if (!hostName.empty())
+            XChangeProperty(dpy, x, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(hostName.data()), int(hostName.size()));
         XClassHint ch{const_cast<char*>("pelmaret"), const_cast<char*>("Pelmaret")};
         XSetClassHint(dpy, x, &ch);
         if (HWND owner = GetParent(h)) {
@@ -880,7 +895,15 @@ private:
             if (static_cast<Atom>(e.xclient.message_type) == wmProtocols &&
                 static_cast<Atom>(e.xclient.data.l[0]) == wmDelete)
                 input::CloseRequest(h);
-            else if (static_cast<Atom>(e.xclient.message_type) == idleProbe && e.xclient.format == 32)
+            else if (static_cast<Atom>(e.xclient.message_type) == wmProtocols &&
+                     static_cast<Atom>(e.xclient.data.l[0]) == netWmPing) {
+                // Answered from the event loop: a program that hangs stops
+                // answering, which is what the window manager asks.
+                XEvent pong = e;
+                pong.xclient.window = root;
+                XSendEvent(dpy, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+                XFlush(dpy);
+            } else if (static_cast<Atom>(e.xclient.message_type) == idleProbe && e.xclient.format == 32)
                 probe = Probe{h, e.xclient.data.l[0]};
             break;
         case MotionNotify:
@@ -944,7 +967,8 @@ private:
     Window root;
     Visual* visual;
     int depth;
-    Atom wmDelete, wmProtocols, netWmName, utf8, idleProbe, idleAnswer;
+    Atom wmDelete, wmProtocols, netWmName, netWmPid, netWmPing, utf8, idleProbe, idleAnswer;
+    std::string hostName;
     x11wm::StateAtoms wmState;
     std::string presentedPath;  // PELMARET_PRESENTED_PNG
     struct Probe {
