@@ -93,6 +93,9 @@ public:
     // The characters of each piece ContinueArriving turns into elements
     // before it looks at its budget.
     size_t arrivalPieceChars = 16 * 1024;
+    // At most this many pieces a turn of ContinueArriving besides its
+    // budget (0: no limit).
+    u32 arrivalPiecesPerTurn = 0;
     void FinishArriving() {
         while (ContinueArriving(0)) {
         }

@@ -406,9 +406,12 @@ bool DataQK::ContinueArriving(u32 budgetMs) {
     bool more = true;
     {
         Sink sink(*this, arrival_->before);
+        u32 pieces = 0;
         do {
             more = arrival_->AddPiece(sink, budgetMs == 0 ? SIZE_MAX : arrivalPieceChars);
-        } while (more && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(budgetMs));
+            ++pieces;
+        } while (more && (arrivalPiecesPerTurn == 0 || pieces < arrivalPiecesPerTurn) &&
+                 std::chrono::steady_clock::now() - start < std::chrono::milliseconds(budgetMs));
     }
     arrival_->before->UpdateChainPositions();
     if (more) return true;

@@ -655,8 +655,6 @@ private:
 class Program {
 public:
     Program(Display* d, Window w, bool awaitFreePointer = true) : d_(d), w_(w), awaitFreePointer_(awaitFreePointer) {
-        probe_ = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
-        answer_ = XInternAtom(d, "_PELMARET_IDLE", False);
         XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
         XSync(d, False);
     }
@@ -734,53 +732,19 @@ public:
             pollfd p{ConnectionNumber(d_), POLLIN, 0};
             poll(&p, 1, 2);
         }
-        XSync(d_, False);
         const long number = ++serial_;
-        XEvent probe{};
-        probe.xclient.type = ClientMessage;
-        probe.xclient.window = w_;
-        probe.xclient.message_type = probe_;
-        probe.xclient.format = 32;
-        probe.xclient.data.l[0] = number;
-        XSendEvent(d_, w_, False, NoEventMask, &probe);
-        XFlush(d_);
+        SendIdleProbe(d_, w_, number);
         return number;
     }
 
     // Whether the answer to that probe has come (the events queued so far
     // are read, none waited for).
-    bool Answered(long number) {
-        while (XPending(d_)) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (e.type == PropertyNotify && e.xproperty.window == w_ && e.xproperty.atom == answer_ &&
-                e.xproperty.state == PropertyNewValue && Answer() == number)
-                return true;
-        }
-        return false;
-    }
+    bool Answered(long number) { return IdleProbeAnswered(d_, w_, number); }
 
 private:
-    long Answer() {
-        Atom type;
-        int format;
-        unsigned long n = 0, after;
-        unsigned char* data = nullptr;
-        long value = -1;
-        if (XGetWindowProperty(d_, w_, answer_, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
-                Success &&
-            data) {
-            if (n == 1)
-                value = *reinterpret_cast<long*>(data);
-            XFree(data);
-        }
-        return value;
-    }
-
     Display* d_;
     Window w_;
     bool awaitFreePointer_;
-    Atom probe_, answer_;
     long serial_ = 0;
 };
 

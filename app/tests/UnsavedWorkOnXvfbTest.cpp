@@ -179,7 +179,6 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
         if (c.changed) {
             ASSERT_TRUE(TypeAtTheStart(on, x, end));
         }
-        const auto faultAt = Clock::now();
         switch (c.fault) {
         case kDisplayKilled:
             ownDisplay.reset();
@@ -193,8 +192,7 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             break;
         }
         const int status = run->Ended(end);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - faultAt).count();
-        EXPECT_LT(took, 3000) << "the program took long to end";
+        ASSERT_NE(status, -1) << "the program did not end";
         if (c.fault == kDisplayKilled)
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
         else

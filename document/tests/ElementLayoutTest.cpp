@@ -353,7 +353,7 @@ TEST_F(ElementLayoutTest, HighlightedPartIsPaintedInverted) {
         // the baseline; its last column shows the background.
         i32 x = origin.x;
         const i32 baseline = origin.y + lineHeight - line.descent;
-        const std::u16string units = u"Hello";
+        const std::u16string_view units = u"Hello";
         for (size_t i = 0; i < units.size(); ++i) {
             SCOPED_TRACE(i);
             const bool inverted = i >= 1;

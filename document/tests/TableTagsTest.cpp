@@ -124,12 +124,13 @@ TEST_F(TableTagsTest, RecordsRoundTripThroughTheReaders) {
 
 TEST_F(TableTagsTest, DamagedRecordsFailWithoutLargeAllocation) {
     auto record = [](i16 columns, i16 rows, size_t sizeBytes) {
-        std::vector<u8> b(13, 0);
+        std::vector<u8> b(13 + sizeBytes, 7);
+        for (size_t i = 0; i < 13; ++i)
+            b[i] = 0;
         b[8] = u8(columns);
         b[9] = u8(u16(columns) >> 8);
         b[10] = u8(rows);
         b[11] = u8(u16(rows) >> 8);
-        b.resize(13 + sizeBytes, 7);
         return b;
     };
     struct Case {

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "SoundBlockTestSupport.h"
@@ -20,6 +26,71 @@ namespace {
 
 constexpr int kBlocks = 48;
 constexpr int kColumn = 20;  // pixels per block on the canvas
+
+// How long a wait of these tests may take before it counts as never ending:
+// long enough for any machine to decode a frame, short enough that a
+// broken wake fails here by name rather than as a hang.
+constexpr std::chrono::seconds kGuard(10);
+
+// The program's side of the decoder's wake: how often it was called.
+std::mutex wakeMutex;
+std::condition_variable wakeSignal;
+int wakeCalls = 0;
+// While set, the worker stays in the wake until it is cleared (within the
+// guard), with nothing queued: what is queued then waits for it.
+bool holdWorker = false;
+bool workerHeld = false;
+
+void CountWake() {
+    std::unique_lock<std::mutex> hold(wakeMutex);
+    ++wakeCalls;
+    workerHeld = holdWorker;
+    wakeSignal.notify_all();
+    wakeSignal.wait_for(hold, kGuard, [] { return !holdWorker; });
+    workerHeld = false;
+}
+
+void ReleaseWorker() {
+    std::lock_guard<std::mutex> hold(wakeMutex);
+    holdWorker = false;
+    wakeSignal.notify_all();
+}
+
+int WakeCalls() {
+    std::lock_guard<std::mutex> hold(wakeMutex);
+    return wakeCalls;
+}
+
+// Whether the wake was called more than `seen` times in all within the guard.
+bool WokenAfter(int seen) {
+    std::unique_lock<std::mutex> hold(wakeMutex);
+    return wakeSignal.wait_for(hold, kGuard, [seen] { return wakeCalls > seen; });
+}
+
+// Runs `what` on a thread of its own and waits for it within the guard,
+// calling `started` once the thread is about to run it; false when it has
+// not returned by then (the thread is left to itself, and whatever it uses
+// must stay alive).
+bool ReturnsWithinGuard(std::function<void()> what, std::function<void()> started = {}) {
+    auto begun = std::make_shared<std::promise<void>>();
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> returned = done->get_future();
+    std::future<void> running = begun->get_future();
+    std::thread t([what = std::move(what), begun, done] {
+        begun->set_value();
+        what();
+        done->set_value();
+    });
+    running.wait();
+    if (started)
+        started();
+    if (returned.wait_for(kGuard) != std::future_status::ready) {
+        t.detach();
+        return false;
+    }
+    t.join();
+    return true;
+}
 
 class ThreadEnvelopeDecoder : public SoundBlockTest {
 protected:
@@ -55,16 +126,21 @@ protected:
 
     // Every block laid out at the zoom, in order, and painted side by side.
     void LayOutAndPaint(DataQK& d, const CharStyle& s) {
+        int k = 0;
+        for (BlQK* e = d.first; e; e = e->next, ++k)
+            LayOutAndPaint(e, s, k);
+    }
+    // The k-th block laid out and painted: a block without points queues
+    // its frame.
+    void LayOutAndPaint(BlQK* e, const CharStyle& s, int k) {
         CriticalSectionGuard held(lock);
         CharStyleStack styles(s);
-        int k = 0;
-        for (BlQK* e = d.first; e; e = e->next, ++k) {
-            i32 height = 0, descent = 0, remaining = 64;
-            u32 end = 0;
-            e->Fit(true, 0, &styles, nullptr, canvas.get(), &height, &descent, &remaining, &end);
-            Paint(e, s, k);
-        }
+        i32 height = 0, descent = 0, remaining = 64;
+        u32 end = 0;
+        e->Fit(true, 0, &styles, nullptr, canvas.get(), &height, &descent, &remaining, &end);
+        Paint(e, s, k);
     }
+    static u32 Ticket(BlQK* e) { return static_cast<BlQKSound*>(e)->envelope.envelope.ticket; }
     void Paint(BlQK* e, const CharStyle& s, int k) {
         const POINT origin{k * kColumn, 0};
         e->Paint(0, 1, &origin, 33, 0, &s, nullptr, canvas.get());
@@ -214,6 +290,88 @@ TEST_F(ThreadEnvelopeDecoder, BlocksDeletedOrRepaintedWhileTheWorkerDecodesLeave
     envelopeDecoder = nullptr;
     decoder.reset();
     EXPECT_EQ(Records(late), records2);
+}
+
+// The decoder's wakes: the worker wakes for a frame queued while it waits
+// for work, decodes it with nobody waiting for its points and wakes the
+// program, whose delivery names that block; whoever waits for a frame's
+// points (Complete) is woken once it is decoded; the decoder going wakes the
+// worker to end. Each wait is guarded, so that a wake that never comes fails
+// here and says which.
+TEST_F(ThreadEnvelopeDecoder, TheWorkerAndThoseWaitingForItAreWokenByName) {
+    const CharStyle s = Zoom(4);
+    codecs = std::make_unique<CodecSet>();
+    codecSet = codecs.get();
+    // Declared first, gone last: a decoder left running (a wait that did
+    // not return) is not freed under it.
+    auto decoder = std::make_unique<EnvelopeDecoder>(&CountWake);
+    envelopeDecoder = decoder.get();
+    auto d = std::make_unique<DataQK>();
+    Build(*d);
+    bool stuck = false;
+    int k = 0;
+    BlQK* e = d->first;
+    // One block at a time, each queued once the worker has told the
+    // program of the one before (and so waits for work again).
+    for (; e && k < 8 && !stuck; e = e->next, ++k) {
+        SCOPED_TRACE("block " + std::to_string(k));
+        const int before = WakeCalls();
+        LayOutAndPaint(e, s, k);
+        ASSERT_NE(Ticket(e), 0u);
+        if (!WokenAfter(before)) {
+            ADD_FAILURE() << "a frame was queued, and the program was never told of its points "
+                             "(the worker not woken, or the program's wake not called)";
+            stuck = true;
+            break;
+        }
+        CriticalSectionGuard held(lock);
+        u32 first = 0, last = 0;
+        EXPECT_TRUE(decoder->Deliver(&first, &last));
+        EXPECT_EQ(first, e->position);
+        EXPECT_EQ(last, e->position);
+        EXPECT_EQ(Ticket(e), 0u);
+    }
+    // A frame queued while the worker is held in the program's wake, and
+    // awaited (Complete) before the worker goes on: the wait ends when the
+    // worker has decoded it.
+    EnvelopeDecoder* raw = decoder.get();
+    if (e && e->next && !stuck) {
+        {
+            std::lock_guard<std::mutex> hold(wakeMutex);
+            holdWorker = true;
+        }
+        LayOutAndPaint(e, s, k++);
+        {
+            std::unique_lock<std::mutex> hold(wakeMutex);
+            if (!wakeSignal.wait_for(hold, kGuard, [] { return workerHeld; }))
+                ADD_FAILURE() << "the worker never told the program of a frame";
+        }
+        e = e->next;
+        LayOutAndPaint(e, s, k++);
+        const u32 ticket = Ticket(e);
+        ASSERT_NE(ticket, 0u);
+        if (ReturnsWithinGuard([raw, ticket] { raw->Complete(ticket); }, ReleaseWorker)) {
+            EXPECT_EQ(Ticket(e), 0u);
+        } else {
+            ADD_FAILURE() << "waiting for a frame's points never ended (the worker's wake of those waiting)";
+            stuck = true;
+        }
+        ReleaseWorker();
+    }
+    // Blocks still waiting go before the decoder, which then only has to
+    // stop its worker.
+    envelopeDecoder = nullptr;
+    d.reset();
+    if (stuck) {
+        (void)decoder.release();  // a thread may still use it
+        return;
+    }
+    if (!ReturnsWithinGuard([raw] { delete raw; })) {
+        ADD_FAILURE() << "the decoder's worker was never woken to end";
+        (void)decoder.release();
+        return;
+    }
+    (void)decoder.release();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -82,6 +83,67 @@ inline std::vector<Window> WaitForNamedWindows(Display* d, std::chrono::steady_c
             poll(&p, 1, std::min(msLeft(), 50));
     }
     return windows;
+}
+
+// The idle probe, which the layer's X11 backend answers: a client message
+// with a number sent to one of the program's windows after everything the
+// test sent so far; at the program's next idle turn (everything before it
+// handled and presented) it sets that window's _PELMARET_IDLE to the
+// number. The test hears the answer once it has selected PropertyChangeMask
+// on the window.
+inline void SendIdleProbe(Display* d, Window w, long number) {
+    XSync(d, False);
+    XEvent probe{};
+    probe.xclient.type = ClientMessage;
+    probe.xclient.window = w;
+    probe.xclient.message_type = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
+    probe.xclient.format = 32;
+    probe.xclient.data.l[0] = number;
+    XSendEvent(d, w, False, NoEventMask, &probe);
+    XFlush(d);
+}
+
+// Whether the window has answered that probe; reads the events queued so
+// far, waits for none.
+inline bool IdleProbeAnswered(Display* d, Window w, long number) {
+    const Atom answer = XInternAtom(d, "_PELMARET_IDLE", False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type != PropertyNotify || e.xproperty.window != w || e.xproperty.atom != answer ||
+            e.xproperty.state != PropertyNewValue)
+            continue;
+        Atom type;
+        int format;
+        unsigned long n = 0, after;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(d, w, answer, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+                Success &&
+            data) {
+            if (n == 1)
+                value = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        if (value == number)
+            return true;
+    }
+    return false;
+}
+
+// Sends a probe and waits for its answer until the deadline, waking at
+// least every 50 ms; false when none came in time.
+inline bool AwaitIdleAnswer(Display* d, Window w, long number, std::chrono::steady_clock::time_point end) {
+    SendIdleProbe(d, w, number);
+    for (;;) {
+        if (IdleProbeAnswered(d, w, number))
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, std::min(static_cast<int>(left.count()), 50));
+    }
 }
 
 // WM_DELETE_WINDOW sent to the window, as a window manager asks it to close.

@@ -142,6 +142,22 @@ protected:
         ADD_FAILURE() << "the child never wrote \"" << line << "\" " << n << " times";
         return false;
     }
+    // Waits until the server's keyboard is on the window.
+    bool AwaitFocus(Window w) {
+        while (MsUntil(end) > 0) {
+            Window f;
+            int revert;
+            XGetInputFocus(d, &f, &revert);
+            if (f == w)
+                return true;
+            usleep(10000);
+        }
+        ADD_FAILURE() << "the keyboard never came to window " << w;
+        return false;
+    }
+    std::chrono::steady_clock::time_point Deadline() const {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end));
+    }
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
         XSync(d, False);
@@ -211,14 +227,7 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
     ASSERT_FALSE(HasFailure());
     const Window root = DefaultRootWindow(d);
     // The keyboard moves from the main window to the popup on the server too.
-    while (MsUntil(end) > 0) {
-        Window f;
-        int revert;
-        XGetInputFocus(d, &f, &revert);
-        if (f == popupX)
-            break;
-        usleep(10000);
-    }
+    ASSERT_TRUE(AwaitFocus(popupX));
 
     // The pointer: into the main window, into the popup over it, back, out
     // of the program; then into the popup and out.
@@ -268,7 +277,12 @@ TEST_F(ActivationOnTheDisplay, AnotherClientTakesTheKeyboardAndThePointerMovesBe
     XSetInputFocus(d, mainX, RevertToParent, CurrentTime);
     XSync(d, False);
     WaitFor("popup activate 1", 2);
-    usleep(200000);  // anything more the focus moves would bring
+    // Anything more the focus moves bring comes before the answer to an
+    // idle probe sent once the server's keyboard is back on the popup (the
+    // program's own move of it made).
+    ASSERT_TRUE(AwaitFocus(popupX));
+    XSelectInput(d, popupX, PropertyChangeMask);
+    ASSERT_TRUE(AwaitIdleAnswer(d, popupX, 1, Deadline())) << "the child never went idle";
     std::vector<std::string> all = Lines(path);
     std::vector<std::string> after(all.begin() + static_cast<long>(before.size()), all.end());
     std::vector<std::string> activation;

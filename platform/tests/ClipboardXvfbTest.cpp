@@ -128,6 +128,9 @@ std::string DescribeClipboard() {
 }
 
 ChildChannel* channel = nullptr;
+// Whether a pop-up menu's loop runs (its window shown and the pointer and
+// the keyboard grabbed).
+bool inMenu = false;
 
 // A window that takes dropped files and answers what it got: the count, the
 // names, the point and whether it lies in the client area.
@@ -182,9 +185,16 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         std::string error;
         HMENU bar = pel::menu::ParseMenuTemplate(text, sizeof text - 1, error);
         channel->Reply("menu shown");
+        inMenu = true;
         BOOL chosen = TrackPopupMenuEx(GetSubMenu(bar, 0), TPM_RETURNCMD, 100, 100, h, nullptr);
+        inMenu = false;
         DestroyMenu(bar);
         channel->Reply("menu " + std::to_string(chosen));
+    } else if (cmd == "in-menu") {
+        // Read on a timer that only the menu's own loop dispatches while it
+        // runs; that loop starts once the grabs are taken (each a round
+        // trip to the server), so keys sent after this answer go to it.
+        channel->Reply(inMenu ? "in menu" : "no menu");
     } else if (cmd == "files-window") {
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof wc;
@@ -378,7 +388,8 @@ TEST(ClipboardOnTheDisplay, PopupMenuTakesKeysAndClicksWhereverThePointerIs) {
                                                return XGetWindowAttributes(d, w, &a) && a.override_redirect;
                                            });
         EXPECT_NE(popup, 0u);
-        usleep(100000);  // the grab is taken after the map
+        ch.Send("in-menu");
+        EXPECT_EQ(ch.Answer(++asked, SteadyNowMs, end), "in menu");
     };
     auto key = [d](KeySym k) {
         KeyCode c = XKeysymToKeycode(d, k);

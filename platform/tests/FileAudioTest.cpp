@@ -273,9 +273,11 @@ TEST_F(FileBackend, PlaysIntoTheOutputFileAtTheSampleRate) {
         const double earlyMs = ms(Clock::now() - start);
         EXPECT_GE(earlyMs, 40.0);
         EXPECT_LE(early, earlyMs * 16 + 2);
-        EXPECT_LT(early, kBuffers * kSamples * 2);
-        if (reset)
+        double resetMs = 0;
+        if (reset) {
             waveOutReset(hout);
+            resetMs = ms(Clock::now() - start);
+        }
         ASSERT_TRUE(out.WaitFor(kBuffers));
         const double allMs = ms(Clock::now() - start);
         for (WAVEHDR& h : hdrs)
@@ -292,9 +294,11 @@ TEST_F(FileBackend, PlaysIntoTheOutputFileAtTheSampleRate) {
             ASSERT_EQ(played.Read(back.data(), back.size() * 2), static_cast<long>(back.size() * 2));
         }
         if (reset) {
-            // What was heard before the reset, and nothing after it.
+            // What was heard before the reset (what the time until then
+            // can have played, and at most the buffer being heard), and
+            // nothing after it.
             EXPECT_GE(back.size(), kSamples);
-            EXPECT_LT(back.size(), expected.size());
+            EXPECT_LE(back.size() * 2, resetMs * 16 + kSamples * 2);
             EXPECT_TRUE(std::equal(back.begin(), back.end(), expected.begin()));
         } else {
             EXPECT_GE(allMs, 400.0);

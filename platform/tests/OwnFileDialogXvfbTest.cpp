@@ -241,8 +241,7 @@ TEST_F(ChooserScreen, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
     Window cover = XCreateWindow(d, DefaultRootWindow(d), ox + 20, oy + 20, 100, 80, 0, CopyFromParent, InputOutput,
                                  CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
     XMapWindow(d, cover);
-    XSync(d, False);
-    usleep(200000);
+    XSync(d, False);  // mapped and drawn over the owner
     XUnmapWindow(d, cover);
     XSync(d, False);
     // The red comes back while the chooser is still open.
@@ -254,7 +253,7 @@ TEST_F(ChooserScreen, WhatAChooserUncoversOfTheWindowBelowIsShownAgain) {
         return p;
     };
     unsigned long shown = pixelAt(60, 60);
-    for (const long long until = SteadyNowMs() + 3000; shown != 0xFF0000 && SteadyNowMs() < until;) {
+    while (shown != 0xFF0000 && MsUntil(end) > 0) {
         usleep(20000);
         shown = pixelAt(60, 60);
     }

@@ -160,10 +160,12 @@ TEST_F(CaretMoverTest, StartResetsTheCountAndAPassWithoutSamplesDoesNothing) {
     EXPECT_EQ(Pixels(view->pane), before);
 }
 
+// The mover's thread is not started here: every pass is the test's own, so
+// that none runs between a report and the placement that is to drop it (the
+// thread may pass at any time, and a pass before the placement is right).
 TEST_F(CaretMoverTest, APlacementAfterAStopDropsWhatWasReportedBefore) {
     Blocks();
     PlaceCaret(3, 0);
-    mover->Start();
     for (int k = 0; k < 3; ++k)
         mover->AddPlayedSamples(240);
     mover->Signal();  // playback stopped; the pass has not run yet

@@ -4,6 +4,7 @@
 // and content width, the caret, the selection and the reading place kept,
 // and the same picture. So does content that arrives in pieces. The first
 // piece already paints what the view shows as the whole layout does.
+#include <algorithm>
 #include <tuple>
 
 #include "TableFixture.h"
@@ -234,7 +235,9 @@ TEST_F(LayoutInPiecesTest, TheFirstPieceOfAReWrapShowsWhatTheWholeOneShows) {
 }
 
 // Text that arrives in pieces makes the elements the whole text makes, and
-// the layout waits for each paragraph to be whole.
+// the layout waits for each paragraph to be whole. The pieces are made by
+// amount (one piece of about 97 characters a turn, seven lines a turn), so
+// that the turns are the same on a fast machine and a slow one.
 TEST_F(LayoutInPiecesTest, TextArrivingInPiecesEndsAsTheWholeText) {
     std::string text;
     for (int k = 0; k < 400; ++k) {
@@ -265,16 +268,30 @@ TEST_F(LayoutInPiecesTest, TextArrivingInPiecesEndsAsTheWholeText) {
         model->RelayoutAll();
         if (inPieces) {
             ASSERT_TRUE(model->LayoutPending());
-            // The lines stop at the paragraph still arriving.
-            const BlQK* growing = doc->ArrivingParagraph();
-            for (IScrLine* l = model->lines.first; l; l = l->next)
-                EXPECT_LT(l->StartOrdinal(), growing->position + 1);
-            int rounds = 0;
-            while (doc->ContinueArriving(1) | model->ContinueLayout(1))
-                ++rounds;
-            // How many turns depends on the machine's speed; at least one
-            // more was needed.
-            EXPECT_GT(rounds, 0);
+            doc->arrivalPiecesPerTurn = 1;
+            model->linesPerPiece = 7;
+            // After every turn the lines stop at the paragraph still
+            // arriving.
+            size_t turns = 0;
+            bool arriving = true;
+            do {
+                const BlQK* growing = doc->ArrivingParagraph();
+                ASSERT_EQ(growing != nullptr, arriving) << "turn " << turns;
+                if (growing) {
+                    for (IScrLine* l = model->lines.first; l; l = l->next)
+                        ASSERT_LT(l->StartOrdinal(), growing->position + 1) << "turn " << turns;
+                }
+                arriving = doc->ContinueArriving(1000);
+                ++turns;
+            } while (arriving | model->ContinueLayout(1000));
+            // A piece ends at the first line break after its 97 characters:
+            // it holds at most 97 and the longest line.
+            size_t longest = 0, line = 0;
+            for (char c : text) {
+                line = c == '\n' || c == '\r' ? 0 : line + 1;
+                longest = std::max(longest, line);
+            }
+            EXPECT_GE(turns, text.size() / (97 + longest + 2));
         }
         std::vector<std::tuple<u32, u32, u32>> chain;
         for (BlQK* e = doc->first; e; e = e->next) {

@@ -93,10 +93,8 @@ TEST_F(ThreadCaretMoverTest, FedFromAnotherThreadWhileTheGuiPaintsAndPlaces) {
             EXPECT_TRUE(t == BlQKType::kLp48 || t == BlQKType::kParagrEnd) << t;
         }
     }
-    const auto before = std::chrono::steady_clock::now();
+    // The thread ends before Stop's time-out, which would report "TRd".
     mover.reset();
-    const auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(waited, std::chrono::milliseconds(ThreadRun::kStopTimeoutMs));
     EXPECT_FALSE(requirements.Fired("TRd"));
     playLevelIndicator = nullptr;
 }
