@@ -2,10 +2,11 @@
 // sent as key codes of the display's layout the way a keyboard sends them
 // (Shift and AltGr held for the characters of the upper levels, Num Lock for
 // the keypad's digits): every printable ASCII character and the keypad on a
-// US layout, Greek letters and Ctrl chords on a Greek layout, the German
-// layout's letters, its AltGr characters and dead keys; then the Save As
-// dialog of the program's own takes a full path typed on the German layout
-// and the document is saved there, holding exactly what was typed. Without
+// US layout, Greek letters and Ctrl chords on a Greek layout, Ctrl chords
+// of a US group active after a German one, the German layout's letters, its
+// AltGr characters and dead keys; then the Save As dialog of the program's
+// own takes a full path typed on the German layout and the document is
+// saved there, holding exactly what was typed. Without
 // a window manager and under openbox. Another run presses the editing and
 // moving keys (Home, End, Delete, Backspace, Page Up, Page Down, F12) and
 // sees what each did. Set PELMARET_APP_PNG to a folder to get the screens.
@@ -70,6 +71,7 @@ struct Layout {
     std::vector<std::string> setxkbmap;
     std::vector<Press> presses;
     std::u16string text;  // what the presses add to the document
+    int group = 0;        // the group made active
 };
 
 void TypeOnEveryLayoutAndSaveUnderATypedPath(bool withWindowManager) {
@@ -141,6 +143,11 @@ void TypeOnEveryLayoutAndSaveUnderATypedPath(bool withWindowManager) {
           {Press::Symbol, XK_Greek_gamma},
           {Press::Symbol, XK_Greek_SIGMA}},
          u" \u03B1\u03B2\u03B3\u03A3"},
+        // German with a US group, the US group active: Ctrl with the US
+        // group's letters (Ctrl+Z undoes the q, Ctrl+Y on the key where the
+        // German group has Z brings it back).
+        {"de,us with the US group", {"-layout", "de,us"},
+         {{Press::Symbol, XK_q}, {Press::Ctrl, XK_z}, {Press::Ctrl, XK_y}}, u"q", 1},
         // German: the sentence of punctuation (AltGr for [ ] { } @ ~ | \),
         // a caret made with the dead circumflex and a blank, the letters
         // of its own, the euro sign, dead keys with letters, a Ctrl chord
@@ -165,6 +172,8 @@ void TypeOnEveryLayoutAndSaveUnderATypedPath(bool withWindowManager) {
         SCOPED_TRACE(layout.name);
         end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
         ASSERT_TRUE(SetKeyboardLayout(server.Display(), layout.setxkbmap));
+        ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, unsigned(layout.group)));
+        XSync(d, False);
         const KeyMap keys(d);
         for (const Press& p : layout.presses) {
             switch (p.kind) {

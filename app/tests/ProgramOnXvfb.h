@@ -478,11 +478,16 @@ inline bool SetKeyboardLayout(const std::string& display, const std::vector<std:
 }
 
 // The display's key map as it stands when made (read anew from the server,
-// so that a layout just set is the one used): keys pressed by their symbols
-// with the modifiers of their level, as a keyboard sends them.
+// so that a layout just set is the one used) and its active group: keys
+// pressed by their symbols with the modifiers of their level, as a keyboard
+// sends them.
 class KeyMap {
 public:
-    explicit KeyMap(Display* d) : d_(d), xkb_(XkbGetMap(d, XkbAllClientInfoMask, XkbUseCoreKbd)) {}
+    explicit KeyMap(Display* d) : d_(d), xkb_(XkbGetMap(d, XkbAllClientInfoMask, XkbUseCoreKbd)) {
+        XkbStateRec state{};
+        if (XkbGetState(d, XkbUseCoreKbd, &state) == Success)
+            group_ = state.group;
+    }
     ~KeyMap() {
         if (xkb_)
             XkbFreeKeyboard(xkb_, XkbAllComponentsMask, True);
@@ -508,14 +513,14 @@ public:
         return false;
     }
 
-    // Presses and releases the key that types sym in the first group, with
+    // Presses and releases the key that types sym in the active group, with
     // the modifier keys its level needs (Shift, AltGr) held around it;
     // locked modifiers (Num Lock) count as held. False when no key of the
     // layout types it.
     bool Type(KeySym sym) const {
         KeyCode code = 0;
         int level = 0;
-        if (!Find(sym, 0, &code, &level))
+        if (!Find(sym, group_, &code, &level))
             return false;
         std::vector<KeyCode> held;
         if (!ModifierKeysFor(code, level, &held))
@@ -524,15 +529,16 @@ public:
         return true;
     }
 
-    // Ctrl held with the key that carries the letter in any group, the
-    // layout's group staying as it is: the chord as a person presses it on
-    // a layout without Latin letters too.
+    // Ctrl held with the key that carries the letter in the active group,
+    // else in any group, the layout's group staying as it is: the chord as
+    // a person presses it on a layout without Latin letters too.
     bool Chord(KeySym letter) const {
         KeyCode code = 0;
         int level = 0;
-        for (int group = 0; group < XkbNumKbdGroups; ++group)
-            if (Find(letter, group, &code, &level))
-                break;
+        if (!Find(letter, group_, &code, &level))
+            for (int group = 0; group < XkbNumKbdGroups; ++group)
+                if (Find(letter, group, &code, &level))
+                    break;
         KeyCode control = 0;
         int controlLevel = 0;
         if (!code || !Find(XK_Control_L, 0, &control, &controlLevel))
@@ -595,6 +601,7 @@ private:
 
     Display* d_;
     XkbDescPtr xkb_;
+    int group_ = 0;
 };
 
 // A run of the program: started with its arguments and environment

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
-#include "audio/Codec_LP48_9sh.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/headless/Headless.h"
@@ -43,74 +43,8 @@ namespace {
 using namespace xvfbprogram;
 
 constexpr int kDeadlineMs = 30000;
-constexpr size_t kFrame = 240;
+constexpr size_t kFrame = kSpeechFrame;
 const char kHomeDialogTitle[] = " Kestrovale Pelmaret 2 Zadezezuda Editor Setup. Choosing directories";
-
-// The committed speech: signed 16-bit little-endian samples at 8000 Hz
-// (the tests run in their module's tests folder).
-std::vector<i16> Speech() {
-    const std::string bytes = ReadWholeFile("../../audio/tests/data/speech_low.raw");
-    std::vector<i16> pcm(bytes.size() / 2);
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = i16(u8(bytes[2 * i]) | (u8(bytes[2 * i + 1]) << 8));
-    return pcm;
-}
-
-// A RIFF WAVE file of 8000 Hz 16-bit mono samples, written field by field.
-std::string WaveFile(const std::vector<i16>& pcm) {
-    std::string b;
-    auto u16le = [&](u32 v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); };
-    auto u32le = [&](u32 v) { u16le(v & 0xFFFF); u16le(v >> 16); };
-    const u32 data = u32(pcm.size() * 2);
-    b += "RIFF";
-    u32le(36 + data);
-    b += "WAVEfmt ";
-    u32le(16);
-    u16le(1);      // PCM
-    u16le(1);      // mono
-    u32le(8000);   // samples per second
-    u32le(16000);  // bytes per second
-    u16le(2);      // block align
-    u16le(16);     // bits per sample
-    b += "data";
-    u32le(data);
-    for (i16 s : pcm)
-        u16le(u16(s));
-    return b;
-}
-
-// The samples of a WAVE file's data chunk (as far as they are present).
-std::vector<i16> WaveSamples(const std::string& path) {
-    const std::string b = ReadWholeFile(path);
-    std::vector<i16> pcm;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const u32 size = u32(u8(b[at + 4])) | u32(u8(b[at + 5])) << 8 | u32(u8(b[at + 6])) << 16 |
-                         u32(u8(b[at + 7])) << 24;
-        if (b.compare(at, 4, "data") == 0) {
-            const size_t end = std::min(b.size(), at + 8 + size_t(size));
-            for (size_t i = at + 8; i + 1 < end; i += 2)
-                pcm.push_back(i16(u8(b[i]) | (u8(b[i + 1]) << 8)));
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return pcm;
-}
-
-// The speech as the codec brings it back: every frame coded and decoded in
-// order, each side with a state of its own from the start.
-std::vector<i16> RoundTrip(const std::vector<i16>& pcm, std::vector<std::vector<u16>>* frames) {
-    Codec_LP48_9sh coder, decoder;
-    std::vector<i16> out(pcm.size());
-    for (size_t f = 0; f + kFrame <= pcm.size(); f += kFrame) {
-        std::vector<u16> words(size_t(coder.FrameWords()));
-        coder.CompressFrame(words.data(), pcm.data() + f);
-        decoder.DecompressFrame(out.data() + f, words.data());
-        frames->push_back(words);
-    }
-    return out;
-}
 
 // Mean of the frames' signal-to-noise ratios in dB, each held within
 // [-10, 35]; frames of the reference too quiet to count are left out.
@@ -166,27 +100,6 @@ std::vector<u32> Drawn(const pel::Surface& s) {
         if (v == 0x00FF00u)
             v = 0xFFFFFFu;
     return p;
-}
-
-// Whether the process has the file open.
-bool Holds(pid_t pid, const std::string& path) {
-    const std::filesystem::path file = std::filesystem::canonical(path);
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-        if (std::filesystem::read_symlink(e.path(), ec) == file)
-            return true;
-    return false;
-}
-
-// Waits until the process has let the file go: the microphone's reader
-// closes its file once the recording has taken all of it.
-bool AwaitLetGo(pid_t pid, const std::string& path, Clock::time_point end) {
-    while (MsLeft(end) > 0) {
-        if (!Holds(pid, path))
-            return true;
-        usleep(20 * 1000);
-    }
-    return false;
 }
 
 void SaveScreen(Display* d, Window w, const std::string& name) {

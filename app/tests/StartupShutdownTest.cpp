@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestDocumentFile.h"
@@ -23,6 +24,7 @@
 #include "document/FileQK.h"
 #include "document/StyleTables.h"
 #include "editing/IToolBarValues.h"
+#include "editing/UndoStack.h"
 #include "foundation/CursorSet.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/ScopedEnv.h"
@@ -497,6 +499,31 @@ TEST_F(StartupTest, RecoveryFilesAreNamedAfterTheDocumentAndNeverReplaceAnother)
     }
     EXPECT_NE(paths[0], paths[1]);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+}
+
+// The display lost and a termination signal at once both keep the work: it
+// is written once, to one recovery file. (Once per process: no other test
+// here keeps the work.)
+TEST_F(StartupTest, TheWorkKeptTwiceAtOnceIsWrittenOnce) {
+    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
+    TestShell shell(Document("letter.pmt", 1));
+    ASSERT_TRUE(shell.Started());
+    SetFocus(shell.Handle());
+    hl::Type("a");
+    hl::Pump();
+    ASSERT_FALSE(shell.Bench().controller.GetUndoStack()->AtSavedPosition());
+    std::thread displayLost(KeepUnsavedWork), signalled(KeepUnsavedWork);
+    displayLost.join();
+    signalled.join();
+    const std::string folder = RecoveryFolder();
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    // Back to the file: the close asks nothing.
+    hl::KeyDown(VK_CONTROL);
+    hl::KeyPress('Z');
+    hl::KeyUp(VK_CONTROL);
+    hl::Pump();
     EXPECT_EQ(shell.CloseAndRun(), 0);
 }
 

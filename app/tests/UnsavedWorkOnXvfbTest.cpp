@@ -4,7 +4,7 @@
 // program's own Ctrl+S of the same typing), named on standard error; an
 // unchanged one leaves nothing. The document file itself stays as it was.
 // The next start names the recovery file in a message, and the start after
-// that says nothing more.
+// that says nothing more. A recording under way is kept with the rest.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
 #include "foundation/testsupport/TempDir.h"
@@ -235,6 +236,54 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             EXPECT_TRUE(std::filesystem::exists(path)) << "the recovery file went";
         }
     }
+}
+
+// A recording under way when SIGTERM comes is stopped into the document and
+// kept: the recovery file holds the frames of what the microphone gave.
+TEST(UnsavedWorkOnXvfb, ARecordingUnderWayIsKeptWhenTheProgramGetsSigterm) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(1024, 768, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    auto display = Connect(server);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    TempDir dir;
+    const std::vector<i16> speech = Speech();
+    ASSERT_EQ(speech.size(), 120 * kSpeechFrame) << "the speech fixture is missing";
+    const std::string microphone = dir.File("microphone.wav");
+    ASSERT_TRUE(WriteWholeFile(microphone, WaveFile(speech)));
+    // The very first buffer a process records is dropped.
+    std::vector<std::vector<u16>> frames;
+    RoundTrip(std::vector<i16>(speech.begin() + kSpeechFrame, speech.end()), &frames);
+    const std::string folder = dir.File("run");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::vector<std::string> env = EditorEnvironment(server.Display(), folder);
+    env.push_back("PELMARET_AUDIO_IN=" + microphone);
+
+    auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    ProgramRun run(d, {}, env, folder + "/stderr.txt");
+    ASSERT_TRUE(run.Started());
+    const Window win = AwaitProgramWindow(d, end);
+    ASSERT_NE(win, 0u) << "no main window";
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end));
+    // F8 records until the microphone's file is used up; the recording is
+    // still under way then.
+    PressKey(d, XK_F8);
+    ASSERT_TRUE(x.WaitIdle(end));
+    ASSERT_TRUE(AwaitLetGo(run.Pid(), microphone, end)) << "the recording did not take the whole microphone";
+    ASSERT_TRUE(x.WaitIdle(end));
+    kill(run.Pid(), SIGTERM);
+    const int status = run.Ended(end);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    const std::string said = run.Said();
+    const std::string path = KeptPath(said);
+    ASSERT_EQ(FilesIn(folder + "/state/pelmaret/recovered"), std::vector<std::string>{path}) << said;
+    const StoredDocumentContent kept = ReadStoredDocument(path);
+    ASSERT_TRUE(kept.read) << path;
+    EXPECT_EQ(kept.frames.size(), frames.size());
+    EXPECT_TRUE(kept.frames == frames) << "the kept frames are not the microphone's speech";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // change and the renumbering, each element's position is the count of the
 // positions before it, the fingerprint is that of a count, and the blocks
 // hold together; an edit leaves the blocks it did not touch alone.
+#include <functional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "ChainTestSupport.h"
 #include "document/BlQK_WordW.h"
@@ -189,6 +192,74 @@ TEST_F(ChainPositionsTest, AnEditLeavesTheBlocksItDidNotTouchAlone) {
     EXPECT_EQ(far->position.InBlock(), farPlace);
     EXPECT_EQ(ChainPositions::VersionOf(farBlock), farVersion);
     EXPECT_EQ(Differences(d), "");
+}
+
+// A run linked into the chain answers the ordinals it answered before, in
+// whatever block it joins, until the renumbering gives it its new ones.
+TEST_F(ChainPositionsTest, ALinkedRunAnswersItsOrdinalsUntilTheRenumbering) {
+    using Answers = std::vector<std::pair<const BlQK*, u32>>;
+    auto answers = [](const BlQK* first, const BlQK* end) {
+        Answers a;
+        for (const BlQK* e = first; e != end; e = e->next)
+            a.emplace_back(e, u32(e->position));
+        return a;
+    };
+    // A fragment numbered from an ordinal of its own, taken over before the
+    // element of that index (-1: at the end).
+    auto takeOver = [answers](int before) {
+        return [answers, before](ChainPositionsTest& t, DataQK& d) {
+            DataQK fragment;
+            t.Build(fragment, 40, 7);
+            fragment.first->position = 777;
+            fragment.first->UpdatePositionsFrom();
+            const Answers a = answers(fragment.first, nullptr);
+            d.TakeOver(fragment, before < 0 ? nullptr : At(d, before));
+            return a;
+        };
+    };
+    const struct {
+        const char* link;
+        // Links a run into d; what its elements answered before.
+        std::function<Answers(ChainPositionsTest&, DataQK&)> run;
+    } cases[] = {
+        {"a fragment taken over far from the start", takeOver(4000)},
+        {"a fragment taken over at the end", takeOver(-1)},
+        {"a fragment taken over at the start", takeOver(0)},
+        {"a run moved out and back further on",
+         [answers](ChainPositionsTest&, DataQK& d) {
+             DataQK fragment;
+             d.MoveRunTo(fragment, At(d, 2000), At(d, 2100));
+             const Answers a = answers(fragment.first, nullptr);
+             d.TakeOver(fragment, At(d, 5000));
+             return a;
+         }},
+        {"a run moved back inside the chain",
+         [answers](ChainPositionsTest&, DataQK& d) {
+             BlQK* first = At(d, 5000);
+             BlQK* end = At(d, 5100);
+             const Answers a = answers(first, end);
+             At(d, 3000)->SpliceBefore(first, end);
+             return a;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        RequirementRecorder requirements;
+        DataQK d;
+        Build(d, 6000);
+        d.KeepPositionsInBlocks();
+        const Answers before = c.run(*this, d);
+        ASSERT_FALSE(before.empty());
+        int wrong = 0;
+        for (const auto& [e, ordinal] : before) {
+            EXPECT_NE(e->position.Block(), 0u) << "an element of the run joined no block";
+            wrong += u32(e->position) != ordinal;
+        }
+        EXPECT_EQ(wrong, 0) << "elements of the run answer other ordinals before the renumbering";
+        d.first->UpdatePositionsFrom();
+        EXPECT_EQ(Differences(d), "");
+        EXPECT_TRUE(requirements.None());
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::string FirstDifference(const std::string& want, const std::string& got, con
 
 }  // namespace
 
-UndoHarness::UndoHarness(u32 seedIn)
+UndoHarness::UndoHarness(u32 seedIn, int extraParagraphs)
     : seed(seedIn), world_(kCanvasWidth, kCanvasHeight), rng_(seedIn), trace_(TraceLevel()) {
     // The clipboard actions need OLE; it ends with the harness, and the
     // clipboard's content with it. Copies carry the wave-format table, as
@@ -93,7 +93,7 @@ UndoHarness::UndoHarness(u32 seedIn)
     ownsFormatTable_ = waveFormatTable == nullptr;
     EnsureWaveFormatTable();
     styles_ = {world_.TestFace(), world_.TestFace(12, 1), world_.TestFace(16), world_.TestFace(9)};
-    BuildRandomDocument();
+    BuildRandomDocument(extraParagraphs);
     const i32 paneWidth = 120 + i32(Uniform(260));
     context_ = std::make_unique<TestCommandContext>(world_, &document_, Rectl(10, 10, 10 + paneWidth, 290));
     context_->LayOut();
@@ -157,7 +157,7 @@ void UndoHarness::RandomParagraph(DocumentBuilder& b, bool inCell) {
     b.ParagraphEnd();
 }
 
-void UndoHarness::BuildRandomDocument() {
+void UndoHarness::BuildRandomDocument(int extraParagraphs) {
     DocumentBuilder b(document_, styles_[0]);
     b.Frame();
     // The document starts with a paragraph; a table is always followed by one.
@@ -188,6 +188,8 @@ void UndoHarness::BuildRandomDocument() {
         }
         RandomParagraph(b, false);
     }
+    for (int i = 0; i < extraParagraphs; ++i)
+        RandomParagraph(b, false);
     b.FrameEnd();
     document_.first->UpdatePositionsFrom();
 }

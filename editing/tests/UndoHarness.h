@@ -71,8 +71,10 @@ public:
 
 class UndoHarness {
 public:
-    // A random document from the seed, laid out in a pane of random width.
-    explicit UndoHarness(u32 seed);
+    // A random document from the seed, laid out in a pane of random width;
+    // with extraParagraphs, that many more random paragraphs of body text
+    // follow, so that its lines fill many line groups (LineSums).
+    explicit UndoHarness(u32 seed, int extraParagraphs = 0);
     ~UndoHarness();
     UndoHarness(const UndoHarness&) = delete;
     UndoHarness& operator=(const UndoHarness&) = delete;
@@ -115,7 +117,7 @@ public:
     bool CheckAfter(const std::string& what, bool afterUndo);
 
 private:
-    void BuildRandomDocument();
+    void BuildRandomDocument(int extraParagraphs);
     void RandomParagraph(DocumentBuilder& b, bool inCell);
     bool Fail(const std::string& what, const std::string& why);
     bool RunAction(const HarnessAction& action);

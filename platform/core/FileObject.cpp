@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,23 @@ bool PwriteAll(int fd, const u8* buf, u32 n, u64 offset) {
         done += static_cast<u32>(w);
     }
     return true;
+}
+
+// A replacement's steps, each told to a test's observer as it is taken.
+bool SyncFile(int fd, bool replacement) {
+    if (replacement)
+        ReplacementStepTaken(ReplacementStep::kSyncFile);
+    return ::fsync(fd) == 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    ReplacementStepTaken(ReplacementStep::kRename);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void SyncFolder(int dir) {
+    ReplacementStepTaken(ReplacementStep::kSyncFolder);
+    ::fsync(dir);
 }
 
 }  // namespace
@@ -118,7 +136,7 @@ bool FileObject::CommitReplacement(FileIdentity* committed) {
     }
     if (ok) {
         ReplacementAboutToRename();
-        if (::rename(replaceTemp_.c_str(), replaceTarget_.c_str()) != 0)
+        if (!RenameOver(replaceTemp_, replaceTarget_))
             ok = FailWithErrno();
     }
     if (ok && committed) {
@@ -150,7 +168,7 @@ bool FileObject::CommitReplacement(FileIdentity* committed) {
     std::string folder = replaceTarget_.substr(0, replaceTarget_.rfind('/') + 1);
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        SyncFolder(dir);
         ::close(dir);
     }
     replaceTemp_.clear();
@@ -166,7 +184,7 @@ bool FileObject::Flush(bool durable) {
             return false;
         Wrote(n);
     }
-    if (durable && ::fsync(fd_) != 0)
+    if (durable && !SyncFile(fd_, replacement_))
         return FailWithErrno();
     return true;
 }

@@ -23,6 +23,7 @@ constexpr size_t kSuffixLength = 6;
 
 std::atomic<bool> unnamedAllowed{true};
 std::atomic<i64> killPoint{0};
+std::atomic<void (*)(ReplacementStep)> stepObserver{nullptr};
 
 std::mutex waitingLock;
 std::set<std::string>& Waiting() {
@@ -174,14 +175,25 @@ void SetUnnamedReplacementFiles(bool allowed) { unnamedAllowed.store(allowed); }
 void KillDuringReplacement(i64 point) { killPoint.store(point); }
 
 void ReplacementBytesWritten(u64 total) {
+    ReplacementStepTaken(ReplacementStep::kWrite);
     const i64 point = killPoint.load();
     if (point > 0 && total >= static_cast<u64>(point))
         ::kill(::getpid(), SIGKILL);
 }
 
 void ReplacementAboutToRename() {
-    if (killPoint.load() == kKillBeforeRename)
+    const i64 point = killPoint.load();
+    if (point == kKillBeforeRename)
         ::kill(::getpid(), SIGKILL);
+    else if (point == kStopBeforeRename)
+        ::kill(::getpid(), SIGSTOP);
+}
+
+void ObserveReplacementSteps(void (*observer)(ReplacementStep)) { stepObserver.store(observer); }
+
+void ReplacementStepTaken(ReplacementStep step) {
+    if (void (*observer)(ReplacementStep) = stepObserver.load(std::memory_order_relaxed))
+        observer(step);
 }
 
 }  // namespace pel

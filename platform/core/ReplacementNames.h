@@ -52,11 +52,20 @@ void SetUnnamedReplacementFiles(bool allowed);
 // For tests of saves cut short: the process kills itself (SIGKILL) once a
 // replacement has written that many bytes to its file, or, given
 // kKillBeforeRename, when a complete replacement is about to be renamed over
-// its target. 0 turns it off.
+// its target; given kStopBeforeRename it stops itself there (SIGSTOP) and
+// goes on when it is continued. 0 turns it off.
 constexpr i64 kKillBeforeRename = -1;
+constexpr i64 kStopBeforeRename = -2;
 void KillDuringReplacement(i64 point);
 // Called by the writer: bytes written to a replacement so far.
 void ReplacementBytesWritten(u64 total);
 void ReplacementAboutToRename();
+
+// For tests of the order of a replacement's steps: each step is told to the
+// observer just before its system call (null: to no one).
+enum class ReplacementStep { kWrite, kSyncFile, kRename, kSyncFolder };
+void ObserveReplacementSteps(void (*observer)(ReplacementStep));
+// Called by the writer before each step.
+void ReplacementStepTaken(ReplacementStep step);
 
 }  // namespace pel

@@ -497,6 +497,71 @@ TEST(ReplacementFile, AKilledReplacementLeavesTheOldFileAndNothingAfterTheNextOn
     }
 }
 
+// A replacement whose file has its name for the rename, stopped just before
+// the rename: another process's cleanup of leftovers leaves that file alone
+// (the writer holds it), and the rename then puts it over the target.
+TEST(ReplacementFile, AReplacementAboutToBeRenamedIsNoLeftoverForAnotherProcess) {
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed until the rename" : "named from the start");
+        TempDir dir;
+        if (unnamed && !TakesUnnamedFiles(dir.Path()))
+            continue;  // the named case stands for this file system
+        UnnamedFilesAllowed mode(unnamed);
+        const std::string target = dir.File("doc.pmt");
+        ASSERT_TRUE(WriteWholeFile(target, "old"));
+        const pid_t pid = fork();
+        if (pid == 0) {
+            pel::KillDuringReplacement(pel::kStopBeforeRename);
+            _exit(Replace(target, "new") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "wait status " << status;
+        EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "the replacement has no name beside the target";
+        pel::RemoveLeftoverReplacements(target);
+        EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "the cleanup took the replacement for a leftover";
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        EXPECT_EQ(ReadWholeFile(target), "new");
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+}
+
+// A replacement is written, made durable, renamed over its target and the
+// rename made durable, in that order, committed at once or finished first.
+TEST(ReplacementFile, AReplacementIsWrittenSyncedRenamedAndItsFolderSyncedInThatOrder) {
+    using Step = pel::ReplacementStep;
+    static std::vector<Step> steps;
+    pel::ObserveReplacementSteps([](Step s) {
+        // Writes of one file count once.
+        if (steps.empty() || s != Step::kWrite || steps.back() != Step::kWrite)
+            steps.push_back(s);
+    });
+    const std::vector<Step> expected = {Step::kWrite, Step::kSyncFile, Step::kRename, Step::kSyncFolder};
+    for (bool unnamed : {true, false})
+        for (bool finishedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + (finishedFirst ? ", finished first" : ""));
+            TempDir dir;
+            UnnamedFilesAllowed mode(unnamed);
+            const std::string target = dir.File("doc.pmt");
+            ASSERT_TRUE(WriteWholeFile(target, "old"));
+            steps.clear();
+            HANDLE h = pel::CreateReplacementFile(target.c_str());
+            ASSERT_NE(h, INVALID_HANDLE_VALUE);
+            const std::string content = Pattern(200000, 4);
+            DWORD put = 0;
+            ASSERT_TRUE(WriteFile(h, content.data(), DWORD(content.size()), &put, nullptr));
+            if (finishedFirst) {
+                ASSERT_TRUE(pel::FinishReplacementFile(h));
+            }
+            ASSERT_TRUE(pel::CommitReplacementFile(h));
+            EXPECT_EQ(steps, expected);
+            EXPECT_EQ(ReadWholeFile(target), content);
+        }
+    pel::ObserveReplacementSteps(nullptr);
+}
+
 // Only leftovers go: a temporary file that a process still holds (written
 // by it, or finished and waiting for its commit), another target's, a
 // lookalike of another pattern, and a link are kept.

@@ -51,6 +51,11 @@ TEST(X11Keys, EveryKeyHasTheVirtualKeyOfItsPlaceAndSymbolOnEveryLayout) {
         {"@ with AltGr", {XK_at, XK_q, XK_q, 24}, 'Q'},
         {"euro with AltGr", {XK_EuroSign, XK_e, XK_e, 26}, 'E'},
         {"AltGr", {XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, 0, 108}, VK_RMENU},
+        // German and US groups with the US group active: the letter of the
+        // active group, not the first group's.
+        {"US y in the second group", {XK_y, XK_y, XK_z, 29}, 'Y'},
+        {"US z in the second group", {XK_z, XK_z, XK_y, 52}, 'Z'},
+        {"US y with Shift in the second group", {XK_Y, XK_y, XK_z, 29}, 'Y'},
         // Layouts without Latin letters: the Latin group's letter, else the
         // letter of the key's place.
         {"Greek alpha, Latin group", {XK_Greek_alpha, XK_Greek_alpha, XK_a, 38}, 'A'},
@@ -95,6 +100,21 @@ TEST(X11Keys, EveryKeyHasTheVirtualKeyOfItsPlaceAndSymbolOnEveryLayout) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pel::x11::VirtualKey(c.key), c.vk) << c.what;
+}
+
+// The digit row is the digits on a layout whose digit keys type other
+// characters without Shift (French AZERTY), with Shift or without.
+TEST(X11Keys, TheDigitRowIsTheDigitsWhateverItsKeysType) {
+    const KeySym azerty[] = {XK_ampersand, XK_eacute,     XK_quotedbl,   XK_apostrophe, XK_parenleft,
+                             XK_minus,     XK_egrave,     XK_underscore, XK_ccedilla,   XK_agrave};
+    for (unsigned k = 0; k < 10; ++k) {
+        const unsigned keycode = 10 + k;
+        const KeySym digit = k == 9 ? XK_0 : XK_1 + k;
+        const KeySym ascii = azerty[k] < 0x80 ? azerty[k] : 0;
+        const int vk = k == 9 ? '0' : int('1' + k);
+        EXPECT_EQ(pel::x11::VirtualKey({azerty[k], azerty[k], ascii, keycode}), vk) << "keycode " << keycode;
+        EXPECT_EQ(pel::x11::VirtualKey({digit, azerty[k], ascii, keycode}), vk) << "keycode " << keycode << " with Shift";
+    }
 }
 
 TEST(X11Keys, KeySymbolsStandForTheirCharacters) {

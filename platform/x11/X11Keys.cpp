@@ -91,6 +91,8 @@ int NamedKey(KeySym k) {
     }
 }
 
+bool IsLatinLetter(KeySym k) { return (k >= XK_a && k <= XK_z) || (k >= XK_A && k <= XK_Z); }
+
 // Letters and digits by their symbol; the punctuation that keeps its key
 // on every layout (comma, period, minus, plus) and the punctuation of the
 // US layout's own keys by their symbol.
@@ -188,6 +190,10 @@ int VirtualKey(const KeyFacts& key) {
     if (IsKeypadSymbol(key.plain))
         if (int vk = KeypadKey(key.plain))
             return vk;
+    // The digit row: its digits, also where its keys type other characters
+    // without Shift (French).
+    if (key.keycode >= 10 && key.keycode <= 19 && !IsLatinLetter(key.plain))
+        return KeyAtPlace(key.keycode);
     if (int vk = CharacterKey(key.plain))
         return vk;
     if (int vk = CharacterKey(key.ascii))

@@ -5,8 +5,9 @@
 // on any layout: a letter key carries its letter (on a layout without Latin
 // letters, the letter of its Latin group or of its place on a PC keyboard,
 // so that Ctrl with the key still makes the letter's control character),
-// the digits their digit, the punctuation keys VK_OEM_*, the keypad its own
-// codes as Num Lock makes them, AltGr VK_RMENU.
+// the digit row its digits (whatever its keys type without Shift), the
+// punctuation keys VK_OEM_*, the keypad its own codes as Num Lock makes
+// them, AltGr VK_RMENU.
 //
 // What a key types comes from the input method of the key's window: an
 // input context for each window of ours, every event offered to the method
