@@ -236,7 +236,7 @@ TEST_F(SaveAsTest, OfferedNameInAFolderThatCannotBeWrittenKeepsNameAndNumber) {
         &report, &why);
     chmod(home.c_str(), 0755);
     ASSERT_TRUE(ran) << why;
-    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nname ''\nnext " + offered);
+    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nAccess is denied.\nname ''\nnext " + offered);
     EXPECT_TRUE(IsEmptyFolder(home));
 }
 
