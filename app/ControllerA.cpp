@@ -101,13 +101,13 @@ void ControllerA::ResetDeviceStates() {
     PlayDevice()->Enable();
 }
 
-void ControllerA::ShowReadError(i32 readStatus) {
-    const char* message = ReadStatusMessage(readStatus);
-    if (!message) {
+void ControllerA::ShowReadError(i32 readStatus, u32 systemError) {
+    const StringA message = ReadFailureText(readStatus, systemError);
+    if (message.IsEmpty()) {
         Requirement(false, "CA_00");
         return;
     }
-    MessageBoxA(OwnerHandle(), message, programTitle, MB_OK);
+    MessageBoxA(OwnerHandle(), message.Text(), programTitle, MB_OK);
 }
 
 void ControllerA::DisplaySizeChanged() {

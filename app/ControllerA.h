@@ -278,8 +278,10 @@ public:
     bool SelectionIsCellBlock();
     // Disables Undo and Redo and enables Play, for the first document shown.
     void ResetDeviceStates();
-    // The message for a document file object's read status.
-    void ShowReadError(i32 readStatus);
+    // The message for a document file object's read status; systemError is
+    // the error of the failed open (its reason is told for a file that may
+    // not be read).
+    void ShowReadError(i32 readStatus, u32 systemError = 0);
 
     i32 PendingMenuCode() const { return pendingMenuCode; }
     bool WorkPending() const;
@@ -382,7 +384,7 @@ public:
     WinS::ImageOpenName& PictureDialog() { return openPictureDialog; }
 
 private:
-    // A picture file's bytes; "There are no such file" when it cannot be
+    // A picture file's bytes; the read status's message when it cannot be
     // read.
     bool ReadPictureFile(const StringA& path, std::vector<u8>& bytes);
     // The picture inserted at the caret as one command.

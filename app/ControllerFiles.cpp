@@ -118,6 +118,7 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
 
     StopTransport();
     FileState status;
+    u32 openError;
     bool read;
     bool repaired;
     {
@@ -149,6 +150,7 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
         file->Open(path);
         read = file->HasFile();
         status = file->state;
+        openError = file->openError;
         repaired = read && file->readState.repaired;
         if (!read && !insert) {
             file->NewDocument();
@@ -183,7 +185,7 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
     // The messages and the playback come after the lock is left: a box
     // runs a modal loop, and starting playback stops the transport.
     if (!read)
-        ShowReadError(status);
+        ShowReadError(status, openError);
     if (repaired)
         ShowMessageOwned(OwnerHandle(), "The file is corrupted");
     if (play)
@@ -194,7 +196,8 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
 bool ControllerA::ReadPictureFile(const StringA& path, std::vector<u8>& bytes) {
     FileBinRd picture(path.Text());
     if (!picture.IsOpen() || picture.Size64() < 0 || picture.Size64() >= 0x7FFFFFFF) {
-        ShowReadError(picture.OpenError() == ERROR_BAD_FILE_TYPE ? NotAFile : CannotOpen);
+        const u32 error = picture.IsOpen() ? 0 : picture.OpenError();
+        ShowReadError(picture.IsOpen() ? CannotOpen : OpenFailureState(error), error);
         return false;
     }
     bytes.resize(size_t(picture.Size64()));

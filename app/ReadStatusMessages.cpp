@@ -1,11 +1,14 @@
 #include "app/ReadStatusMessages.h"
 
 #include "document/FileState.h"
+#include "foundation/SysErrorText.h"
 
 const char* ReadStatusMessage(int readStatus) {
     switch (readStatus) {
     case CannotOpen:
         return "There are no such file";
+    case AccessDenied:
+        return "This file cannot be read";
     case NotAFile:
         return "This is not a document file";
     case Damaged:
@@ -20,4 +23,11 @@ const char* ReadStatusMessage(int readStatus) {
     default:
         return nullptr;
     }
+}
+
+StringA ReadFailureText(int readStatus, u32 systemError) {
+    const char* message = ReadStatusMessage(readStatus);
+    if (!message)
+        return StringA("");
+    return WithSystemReason(message, readStatus == AccessDenied ? systemError : 0);
 }

@@ -66,7 +66,9 @@ void FileDialogBase::RunSaveDialog(const char* filter, const char* extension) {
 
 FileSaveAsName::FileSaveAsName(HWND owner, const StringA& defaultName, const StringA& initialFolder)
     : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
-    RunSaveDialog("Sound\0*.pmt\0HTML\0*.html\0Text\0*.txt\0", "pmt");
+    // Only the document format: a save writes nothing else (the page has
+    // its own Export).
+    RunSaveDialog("Sound\0*.pmt\0", "pmt");
 }
 
 FileSaveAsNameHTML::FileSaveAsNameHTML(HWND owner, const StringA& defaultName, const StringA& initialFolder)

@@ -13,6 +13,7 @@
 #include "document/WaveFormatTable.h"
 #include "foundation/FileStreams.h"
 #include "foundation/Requirement.h"
+#include "foundation/SysErrorText.h"
 #include "foundation/UniqueDateName.h"
 #include "graphics/MessageBoxes.h"
 #include "win/errors.h"
@@ -168,8 +169,9 @@ void FileQK::Open(const StringA& fileName) {
         // The file this document now refers to, as it is read.
         fileIdentity = pel::IdentifyOpenFile(reader->file);
     }
+    openError = reader->IsOpen() ? 0 : reader->OpenError();
     if (!reader->IsOpen()) {
-        state = reader->OpenError() == ERROR_BAD_FILE_TYPE ? NotAFile : CannotOpen;
+        state = OpenFailureState(openError);
     } else if (document) {
         OpenDocumentFile(fileName);
     } else if (sound || either) {
@@ -208,39 +210,41 @@ void FileQK::Open(const StringA& fileName) {
     reader = nullptr;
 }
 
-bool FileQK::WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written) {
+bool FileQK::WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written,
+                               u32* failureError) {
     static const char kCreating[] = "Error creating the file";
     static const char kWriting[] = "Error writing to the file";
-    FileBinWr file(path.Text(), FileBinWr::SafeReplace);
-    if (!file.IsOpen()) {
-        *failure = kCreating;
+    // The system's error of the step that failed; none for a failure that
+    // is not the system's.
+    auto fail = [&](const char* what, u32 error) {
+        *failure = what;
+        if (failureError)
+            *failureError = error;
         return false;
-    }
+    };
+    FileBinWr file(path.Text(), FileBinWr::SafeReplace);
+    if (!file.IsOpen())
+        return fail(kCreating, file.openError);
+    SetLastError(NO_ERROR);
     u8 header[9] = {'Q', 'K', kVersion & 0xFF, kVersion >> 8, 4};
     u32 size = u32(Size());
     for (int i = 0; i < 4; ++i) header[5 + i] = u8(size >> (8 * i));
     bool ok = file.Write(header, sizeof header) && globalStyleTables && globalStyleTables->Write(file) &&
               EnsureWaveFormatTable()->Write(file);
-    if (!ok) {
-        *failure = kWriting;
-        return false;
-    }
+    if (!ok)
+        return fail(kWriting, GetLastError());
     // Every element between the opening frame tag and the chain's closing
     // frame end tag; a frame end elsewhere is written like any element.
     BlQK* e = first;
     if (e && Next(&e)) {
         while (!(e == last && e->GetTypeCode() == BlQKType::kFrameEnd)) {
-            if (!e->Write(&file)) {
-                *failure = "The save file error";
-                return false;
-            }
+            if (!e->Write(&file))
+                return fail("The save file error", GetLastError());
             if (!Next(&e)) break;
         }
     }
-    if (!file.Commit()) {
-        *failure = kWriting;
-        return false;
-    }
+    if (!file.Commit())
+        return fail(kWriting, GetLastError());
     if (written)
         *written = file.Committed();
     return true;
@@ -248,17 +252,19 @@ bool FileQK::WriteDocumentFile(const StringA& path, const char** failure, pel::F
 
 bool FileQK::Save(const StringA& path) {
     const char* failure = nullptr;
-    if (WriteDocumentFile(path, &failure))
+    u32 error = 0;
+    if (WriteDocumentFile(path, &failure, nullptr, &error))
         return true;
-    ShowMessageCaption(kMessageCaption, failure);
+    ShowMessageCaption(kMessageCaption, WithSystemReason(failure, error).Text());
     return false;
 }
 
 bool FileQK::SaveAsFileOfDocument(const StringA& path) {
     const char* failure = nullptr;
+    u32 error = 0;
     pel::FileIdentity written;
-    if (!WriteDocumentFile(path, &failure, &written)) {
-        ShowMessageCaption(kMessageCaption, failure);
+    if (!WriteDocumentFile(path, &failure, &written, &error)) {
+        ShowMessageCaption(kMessageCaption, WithSystemReason(failure, error).Text());
         return false;
     }
     fileIdentity = written;

@@ -22,6 +22,8 @@ public:
     static constexpr u16 kOldVersion = 0x57;
 
     FileState state = Untitled;
+    // The system's error when the last Open could not open its file, else 0.
+    u32 openError = 0;
     HWND owner = nullptr;
     StringA name;
     IStatusBarServices* statusBar = nullptr;
@@ -62,8 +64,11 @@ public:
     // failure shows the message and answers false.
     bool Save(const StringA& path);
     // The same without any message: on failure *failure is the message's
-    // text. *written, when given, receives the identity of the new file.
-    bool WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written = nullptr);
+    // text and *failureError, when given, the system's error behind it (0
+    // for none). *written, when given, receives the identity of the new
+    // file.
+    bool WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written = nullptr,
+                           u32* failureError = nullptr);
     bool SaveCommand();
     // Asks for a name (a generated unused one for an untitled document) and
     // saves under it; the document takes the name only when saved.

@@ -1,6 +1,7 @@
 // What the last open or save of a document achieved.
 #pragma once
 
+#include "win/errors.h"
 #include "win/types.h"
 
 enum FileState : i32 {
@@ -15,4 +16,18 @@ enum FileState : i32 {
     OldFormat = 8,         // the older format
     OldFormatDamaged = 9,  // an older-format sound block cannot be read
     NotAFile = 10,         // a folder, a FIFO or a device
+    AccessDenied = 11,     // the file may not be read
 };
+
+// What a failed open of a file for reading means, from the error of the
+// open (GetLastError right after it).
+inline FileState OpenFailureState(u32 openError) {
+    switch (openError) {
+    case ERROR_BAD_FILE_TYPE:
+        return NotAFile;
+    case ERROR_ACCESS_DENIED:
+        return AccessDenied;
+    default:
+        return CannotOpen;
+    }
+}

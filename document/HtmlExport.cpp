@@ -12,6 +12,7 @@
 #include "document/HtmlExportWalk.h"
 #include "document/StyleRef.h"
 #include "document/StyleTables.h"
+#include "foundation/SysErrorText.h"
 #include "foundation/FileStreams.h"
 #include "foundation/StringW.h"
 #include "foundation/UniqueDateName.h"
@@ -85,7 +86,7 @@ bool WriteHtmlPage(DataQK& content, const char* path) {
     const StringA pageName = HtmlPageName(path);
     FileBinWr page(pageName.Text(), FileBinWr::SafeReplace);
     if (!page.IsOpen()) {
-        ShowMessageCaption(kCaption, "Error creating the file");
+        ShowMessageCaption(kCaption, WithSystemReason("Error creating the file", page.openError).Text());
         return false;
     }
     BeginHtmlExport();

@@ -18,6 +18,21 @@ void AssignSystemMessage(StringA& out, u32 code) {
     }
 }
 
+StringA WithSystemReason(const char* text, u32 code) {
+    StringA message(text ? text : "", 0);
+    if (code == 0)
+        return message;
+    StringA reason(u32{0});
+    AssignSystemMessage(reason, code);
+    while (!reason.IsEmpty() && (reason.Text()[reason.Length() - 1] == '\n' || reason.Text()[reason.Length() - 1] == '\r'))
+        reason.DropLastChar();
+    if (!reason.IsEmpty()) {
+        message.Append("\n");
+        message.Append(reason.Text());
+    }
+    return message;
+}
+
 SysErrorText::SysErrorText(u32 c, const char* prefix) : StringA(prefix, 0), code(c), extra(0) {
     AppendSystemText(code);
 }

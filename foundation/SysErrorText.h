@@ -7,6 +7,11 @@
 // out := the system text of code (empty when the system has none).
 void AssignSystemMessage(StringA& out, u32 code);
 
+// A message with the system's reason for it on a line of its own: text +
+// "\n" + the system text of code without its closing line break; text
+// alone when code is 0 or the system has no text for it.
+StringA WithSystemReason(const char* text, u32 code);
+
 class SysErrorText : public StringA {
 public:
     // prefix + "\r\n" + the system text of code + "\r\n" + the program title.

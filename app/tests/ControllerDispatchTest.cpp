@@ -28,6 +28,7 @@
 #include "view/Scroll.h"
 #include "view/ScrollViewA.h"
 #include "view/Table_Iter.h"
+#include "win/errors.h"
 #include "win/user.h"
 
 namespace {
@@ -505,6 +506,7 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
         {9, "The file is corrupted."},
         {7, "Wrong file"},
         {10, "This is not a document file"},
+        {11, "This file cannot be read"},
         {0, nullptr},
         {1, nullptr},
         {6, nullptr},
@@ -526,6 +528,25 @@ TEST_F(ControllerTest, AReadStatusShowsItsMessageAndAnotherOneIsReported) {
             EXPECT_TRUE(hl::ModalLog().empty());
             EXPECT_EQ(requirements.Codes(), std::vector<std::string>{"CA_00"});
         }
+    }
+    // The system's reason of the failed open follows only the message of a
+    // file that may not be read; the other messages stay as they are.
+    struct Reasoned {
+        i32 status;
+        u32 error;
+        const char* message;
+    } const reasoned[] = {
+        {11, ERROR_ACCESS_DENIED, "This file cannot be read\nAccess is denied."},
+        {2, ERROR_FILE_NOT_FOUND, "There are no such file"},
+        {10, ERROR_BAD_FILE_TYPE, "This is not a document file"},
+        {3, ERROR_ACCESS_DENIED, "Wrong file"},
+    };
+    for (const Reasoned& k : reasoned) {
+        SCOPED_TRACE(k.status);
+        hl::ClearModal();
+        c.ShowReadError(k.status, k.error);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].text, k.message);
     }
 }
 

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ControllerFixture.h"
 #include "document/BlQK.h"
 #include "document/FileQK.h"
+#include "foundation/testsupport/UnprivilegedChild.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
@@ -139,7 +141,7 @@ TEST_F(ControllerFilesTest, SaveChangesAsksOnlyForAChangedDocumentAndNothingIsLo
          IDYES,
          nullptr,
          ControllerA::kCancelled,
-         {"Save changes?", "Error creating the file"},
+         {"Save changes?", "Error creating the file\nThe path does not exist."},
          false,
          false},
     };
@@ -237,7 +239,7 @@ TEST_F(ControllerFilesTest, SaveMarksTheHistorySavedExportDoesNotAndAFailedSaveK
     File().name.Assign(dir.File("gone/saved.pmt").c_str());
     Modify(c);
     c.FileSave();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error creating the file"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error creating the file\nThe path does not exist."});
     EXPECT_FALSE(c.GetUndoStack()->AtSavedPosition());
     EXPECT_TRUE(c.SaveDevice()->IsEnabled());
 }
@@ -495,6 +497,77 @@ TEST_F(ControllerFilesTest, PicturesAreRecognisedByEveryExtensionThePictureDialo
     EXPECT_FALSE(c.OpenFile(StringA(dir.File("album.jpg").c_str()), false, false));
     EXPECT_EQ(Messages(), std::vector<std::string>{"This is not a document file"});
     EXPECT_EQ(Chain(), before);
+}
+
+// A file the person may not read is told as such, with the system's
+// reason, however it comes: opened (as the command line does), chosen in
+// Open or +Open, dropped to be inserted, a picture dropped or chosen in
+// Insert Image. What is done with the document is what a missing file
+// does. Run by a user whom the
+// files' permissions bind (root reads anything).
+TEST_F(ControllerFilesTest, AFileThePersonMayNotReadIsToldAsDeniedWhereverItComesFrom) {
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(dir.File("private.pmt"), small));
+    Write("private.txt", "one");
+    Write("private.bmp", WhiteBmp());
+    for (const char* name : {"private.pmt", "private.txt", "private.bmp"})
+        ASSERT_EQ(chmod(dir.File(name).c_str(), 0600), 0);
+    // The user's own document goes into the folder; the files are not theirs.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    struct Case {
+        const char* how;
+        bool kept;  // the document stays; else an empty one stands, as for a missing file
+        std::function<void(ControllerA&)> open;
+    } const cases[] = {
+        {"opened", false, [&](ControllerA& c) { c.OpenFile(StringA(dir.File("private.pmt").c_str()), false, false); }},
+        {"Open", false, [&](ControllerA& c) {
+             hl::PushFileDialogAnswer(dir.File("private.txt"));
+             c.FileOpen();
+         }},
+        {"+Open", true, [&](ControllerA& c) {
+             hl::PushFileDialogAnswer(dir.File("private.pmt"));
+             c.FileOpenPlus();
+         }},
+        {"dropped", true, [&](ControllerA& c) { c.OpenFile(StringA(dir.File("private.txt").c_str()), true, false); }},
+        {"picture dropped", true, [&](ControllerA& c) { c.OpenFile(StringA(dir.File("private.bmp").c_str()), false, false); }},
+        {"Insert Image", true, [&](ControllerA& c) {
+             hl::PushFileDialogAnswer(dir.File("private.bmp"));
+             c.InsertImageDialog();
+         }},
+    };
+    // Per case: its messages and whether the document is the one before.
+    auto run = [&](const Case& t) {
+        ControllerA& c = Start();
+        const std::string mine = dir.File("doc.pmt");
+        File().name.Assign(mine.c_str());
+        const std::vector<BlQK*> before = Chain();
+        hl::ClearModal();
+        t.open(c);
+        std::string line = std::string(t.how) + ":";
+        for (const std::string& m : Messages())
+            line += " [" + m + "]";
+        line += Chain() == before && Name() == mine ? " kept\n" : " changed\n";
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        return line;
+    };
+    std::string report, why;
+    ASSERT_TRUE(RunUnprivileged(
+                    [&] {
+                        std::string all;
+                        for (const Case& t : cases)
+                            all += run(t);
+                        return all;
+                    },
+                    &report, &why))
+        << why;
+    std::string expected;
+    for (const Case& t : cases)
+        expected += std::string(t.how) + ": [This file cannot be read\nAccess is denied.]" + (t.kept ? " kept\n" : " changed\n");
+    EXPECT_EQ(report, expected);
 }
 
 TEST_F(ControllerFilesTest, APictureChosenInOpenLeavesTheDialogProposingTheLastDocument) {

@@ -429,7 +429,7 @@ TEST_F(DocumentWindowTest, EveryBoxOfTheEditorIsOwnedByTheMainWindow) {
         std::function<void()> act;
     } cases[] = {
         {"Wrong file", [&] { c.OpenFile(StringA(bad.c_str()), false, false); }},
-        {"Error creating the file",
+        {"Error creating the file\nThe path does not exist.",
          [&] {
              SetFocus(main.Handle());
              hl::Type("a");

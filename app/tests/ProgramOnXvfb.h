@@ -616,6 +616,23 @@ public:
         if (pid_ > 0)
             pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
     }
+    // The same run by the user of that id (as uid and gid, in no other
+    // group), whom file permissions bind as they bind a person: a test run
+    // by root starts the program through setpriv.
+    ProgramRun(Display* d, unsigned user, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& errorFile = "")
+        : d_(d), errors_(errorFile) {
+        if (geteuid() != 0) {
+            pid_ = Spawn(ProgramPath(), args, env, errorFile);
+        } else {
+            const std::string id = std::to_string(user);
+            std::vector<std::string> all = {"--reuid=" + id, "--regid=" + id, "--clear-groups", ProgramPath()};
+            all.insert(all.end(), args.begin(), args.end());
+            pid_ = Spawn(OnPath("setpriv"), all, env, errorFile);
+        }
+        if (pid_ > 0)
+            pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+    }
     ~ProgramRun() {
         if (pid_ > 0) {
             int status;

@@ -29,6 +29,7 @@
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
 #include "foundation/testsupport/TempDir.h"
+#include "foundation/testsupport/UnprivilegedChild.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/headless/Headless.h"
 
@@ -376,6 +377,103 @@ TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) 
         EXPECT_EQ(run.CloseAndWait(win, end), 0);
     }
     EXPECT_EQ(Entries(folder), std::vector<std::string>{name});
+}
+
+// Files the person may not read or write, with the program run by a user
+// whom file permissions bind (the test runs as root, who may read and write
+// anything; the program is started as "nobody" instead). A document named
+// on the command line that may not be read is told as such, with the
+// system's reason. A document whose folder may not be written into is not
+// saved, and the message says why; the close that asked for the save is
+// cancelled, the document still changed and the file as it was. Set
+// PELMARET_APP_PNG to a folder to get the message boxes.
+TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+
+    TempDir dir;
+    const std::vector<std::string> env = EditorEnvironment(xvfb.server.Display(), dir.Path());
+    TestDocumentContent small;
+    small.paragraphs = 1;
+    small.soundAfter = -1;
+    // The user's own folder, settings and a document that is not theirs.
+    const std::string secret = dir.File("secret.pmt");
+    ASSERT_TRUE(WriteTestDocument(secret, small));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+        ASSERT_EQ(lchown(e.path().c_str(), kUnprivilegedId, kUnprivilegedId), 0) << e.path();
+    ASSERT_EQ(chown(dir.Path().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    ASSERT_EQ(chown(secret.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    // The user's document in a folder that is not theirs.
+    const std::string locked = dir.File("locked"), letter = locked + "/letter.pmt";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_TRUE(WriteTestDocument(letter, small));
+    ASSERT_EQ(chown(letter.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    const std::string letterBytes = ReadWholeFile(letter);
+    auto shot = [&](Window w, const std::string& name) {
+        if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+            pel::headless::WritePng(WindowImage(d, w), (std::string(folder) + "/denied_" + name + ".png").c_str());
+    };
+    // Waits for a message box, says what it says and answers it with Enter.
+    auto answered = [&](Program& program, const std::string& name, Clock::time_point end) {
+        const Window box = AwaitMessageBox(d, end);
+        if (!box)
+            return std::string("(no message)");
+        const std::string text = MessageText(d, box);
+        shot(box, name);
+        PressKey(d, XK_Return);
+        program.WaitIdle(end);
+        return text;
+    };
+
+    {
+        SCOPED_TRACE("a document that may not be read");
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun run(d, kUnprivilegedId, {secret}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        EXPECT_EQ(answered(program, "open", end), "This file cannot be read\nAccess is denied.");
+        EXPECT_EQ(FindMessageBox(d), 0u) << "a message is still up";
+    }
+    {
+        SCOPED_TRACE("a document whose folder may not be written into");
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun run(d, kUnprivilegedId, {letter}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        TypeText(d, "x");
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_s, false, true);
+        EXPECT_EQ(answered(program, "save", end), "Error creating the file\nAccess is denied.");
+        // Closing asks, Yes (Enter) tries the save again: it fails the
+        // same way and the window stays with the changed document.
+        SendCloseRequest(d, win);
+        const Window question = AwaitMessageBox(d, end);
+        ASSERT_NE(question, 0u) << "the close did not ask";
+        EXPECT_EQ(MessageText(d, question), "Save changes?");
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_Return);
+        EXPECT_EQ(answered(program, "close", end), "Error creating the file\nAccess is denied.");
+        ASSERT_TRUE(program.WaitIdle(end));
+        EXPECT_TRUE(run.Running()) << "the close went on after the failed save";
+        EXPECT_EQ(FindMessageBox(d), 0u) << "a message is still up";
+        EXPECT_EQ(ReadWholeFile(letter), letterBytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1) << "something was left beside it";
+        // Still changed: closing asks again.
+        SendCloseRequest(d, win);
+        const Window again = AwaitMessageBox(d, end);
+        ASSERT_NE(again, 0u) << "the changed document is closed without a question";
+        EXPECT_EQ(MessageText(d, again), "Save changes?");
+    }
 }
 
 }  // namespace

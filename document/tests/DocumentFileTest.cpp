@@ -3,6 +3,7 @@
 // in BodyStreamTest).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,6 +217,22 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
         EXPECT_EQ(std::string(doc.name.Text()), target);
         hl::ClearModal();
     }
+    {
+        // A file that may not be written over, in a folder that may (root
+        // is bound by a file without write permission too).
+        FileQK doc(nullptr, &bar, dir.Path().c_str());
+        const std::string target = dir.File("read-only.pmt");
+        WriteFile(target, {4, 5, 6});
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        AddToParagraph(doc, {new BlQK_WordW("x")});
+        doc.name.Assign(target.c_str());
+        EXPECT_FALSE(doc.SaveCommand());
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].text, "Error creating the file\nAccess is denied.");
+        EXPECT_EQ(ReadFile(target), (std::vector<u8>{4, 5, 6}));
+        EXPECT_EQ(std::string(doc.name.Text()), target);
+        hl::ClearModal();
+    }
     // A folder that may not be written into; the old file itself may be,
     // so that only the folder stands in the way. The save runs in a child
     // without privileges (root may write anywhere).
@@ -239,10 +256,91 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
         &report, &why);
     chmod(folder.c_str(), 0755);
     ASSERT_TRUE(ran) << why;
-    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nname " + target);
+    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nAccess is denied.\nname " + target);
     EXPECT_EQ(ReadFile(target), (std::vector<u8>{1, 2, 3}));
     EXPECT_EQ(std::filesystem::directory_iterator(folder)->path(), target);  // no temporary file left
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// A save the file system refuses says why, and leaves nothing behind: a
+// read-only file system, and one too small for the document (which is
+// larger than the writer's buffer, so that the element writes meet the
+// full disk). The two file systems are mounted in a child's own mount
+// namespace.
+TEST_F(DocumentFileTest, ASaveTheFileSystemRefusesSaysWhy) {
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    std::vector<BlQK*> words;
+    for (int i = 0; i < 6000; ++i)
+        words.push_back(new BlQK_WordW("twentyfourcharacterword"));
+    AddToParagraph(doc, words);
+    struct Case {
+        const char* folder;
+        const char* message;
+    } const cases[] = {
+        {"read-only", "Error creating the file\nThe medium is write-protected."},
+        {"full", "The save file error\nThere is not enough space on the disk."},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(mkdir(dir.File(c.folder).c_str(), 0755), 0);
+    auto mounts = [&] {
+        return mount("tmpfs", dir.File("read-only").c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0 &&
+               mount("tmpfs", dir.File("full").c_str(), "tmpfs", 0, "size=8k") == 0;
+    };
+    std::string report, why;
+    const bool ran = RunWithOwnMounts(
+        mounts,
+        [&] {
+            std::string r;
+            for (const Case& c : cases) {
+                hl::ClearModal();
+                const std::string folder = dir.File(c.folder);
+                r += doc.Save(StringA((folder + "/doc.pmt").c_str())) ? "saved" : "refused";
+                for (const auto& m : hl::ModalLog())
+                    r += " [" + m.text + "]";
+                r += std::filesystem::is_empty(folder) ? " empty\n" : " left\n";
+            }
+            return r;
+        },
+        &report, &why);
+    if (!ran && geteuid() != 0)
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(ran) << why;
+    std::string expected;
+    for (const Case& c : cases)
+        expected += std::string("refused [") + c.message + "] empty\n";
+    EXPECT_EQ(report, expected);
+}
+
+// A file the user may not read is told apart from a missing one, with the
+// system's error of the open; a file that opens leaves no error behind.
+// Read by a user whom the file's permissions bind (root reads anything).
+TEST_F(DocumentFileTest, AFileThatMayNotBeReadIsDeniedNotMissing) {
+    const std::string secret = dir.File("secret.pmt");
+    WriteFile(secret, Hex(kWorkedExample));
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    auto open = [&](const std::string& path) {
+        FileQK doc(nullptr, &bar, dir.Path().c_str());
+        doc.Clear();
+        doc.AppendFramePair();
+        doc.Open(StringA(path.c_str()));
+        return std::to_string(doc.state) + " " + std::to_string(doc.openError) + "\n";
+    };
+    auto line = [](FileState state, u32 error) { return std::to_string(state) + " " + std::to_string(error) + "\n"; };
+    std::string report, why;
+    ASSERT_TRUE(RunUnprivileged([&] { return open(secret) + open(dir.File("missing.pmt")) + open(secret); }, &report,
+                                &why))
+        << why;
+    EXPECT_EQ(report, line(AccessDenied, ERROR_ACCESS_DENIED) + line(CannotOpen, ERROR_FILE_NOT_FOUND) +
+                          line(AccessDenied, ERROR_ACCESS_DENIED));
+    // The same object opening a file it may read forgets the failure.
+    FileQK doc(nullptr, &bar, dir.Path().c_str());
+    doc.Open(StringA(dir.File("missing.pmt").c_str()));
+    ASSERT_EQ(doc.openError, ERROR_FILE_NOT_FOUND);
+    doc.Clear();
+    doc.AppendFramePair();
+    doc.Open(StringA(secret.c_str()));
+    EXPECT_EQ(line(doc.state, doc.openError), line(Loaded, 0));
 }
 
 TEST_F(DocumentFileTest, TitleShowsPathsInsideTheHomeFolderRelatively) {

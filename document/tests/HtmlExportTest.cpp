@@ -193,7 +193,7 @@ TEST_F(HtmlExportTest, FailedElementsGiveOneMessageFalseAndKeepTheEarlierExport)
     pel::headless::ClearModal();
     EXPECT_FALSE(WriteHtmlPage(good, dir.File("missing/p.html").c_str()));
     ASSERT_EQ(pel::headless::ModalLog().size(), 1u);
-    EXPECT_EQ(pel::headless::ModalLog()[0].text, "Error creating the file");
+    EXPECT_EQ(pel::headless::ModalLog()[0].text, "Error creating the file\nThe path does not exist.");
 }
 
 TEST_F(HtmlExportTest, SpanLeftOpenByAnEarlierExportIsForgotten) {

@@ -94,8 +94,8 @@ TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
             EXPECT_EQ(r.initialName, "default.pmt");
             EXPECT_EQ(r.defaultExtension, "pmt");
             EXPECT_EQ(r.flags, 0x802u);
-            ASSERT_EQ(r.filters.size(), 3u);
-            EXPECT_EQ(r.filters[0], (std::pair<std::string, std::string>("Sound", "*.pmt")));
+            // Only the document format: a save writes nothing else.
+            EXPECT_EQ(r.filters, (std::vector<std::pair<std::string, std::string>>{{"Sound", "*.pmt"}}));
         } else {
             EXPECT_EQ(r.flags, 0x1800u);
             EXPECT_EQ(r.filterIndex, 0u);
@@ -236,7 +236,7 @@ TEST_F(SaveAsTest, OfferedNameInAFolderThatCannotBeWrittenKeepsNameAndNumber) {
         &report, &why);
     chmod(home.c_str(), 0755);
     ASSERT_TRUE(ran) << why;
-    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nname ''\nnext " + offered);
+    EXPECT_EQ(report, "refused\nPelmaret message: Error creating the file\nAccess is denied.\nname ''\nnext " + offered);
     EXPECT_TRUE(IsEmptyFolder(home));
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "foundation/ProcessObjects.h"
 #include "foundation/SysErrorText.h"
+#include "win/errors.h"
 #include "win/kernel.h"
 
 namespace {
@@ -49,6 +51,29 @@ TEST(SysErrorText, PrefixSystemTextAndTitle) {
         EXPECT_EQ(t.extra, c.extra);
         EXPECT_EQ(t.code, ERROR_DISK_FULL);
     }
+}
+
+// A failure the system explains gets its reason on a line of its own, as
+// the person reads it for each cause of a failed open or write; a failure
+// without a system error, or one the system has no text for, stays as it is.
+TEST(SysErrorText, TheSystemsReasonFollowsTheMessageOnALineOfItsOwn) {
+    const char* const kDenied = "Access is denied.";
+    const char* const kReadOnly = "The medium is write-protected.";
+    const char* const kFull = "There is not enough space on the disk.";
+    struct Case {
+        int error;           // errno of the failed call
+        const char* reason;  // null: no reason is added
+    } const cases[] = {
+        {EACCES, kDenied}, {EPERM, kDenied},  {EROFS, kReadOnly},
+        {ENOSPC, kFull},   {EDQUOT, kFull},   {ENOENT, "The file does not exist."},
+        {0, nullptr},
+    };
+    const std::string message = "Error creating the file";
+    for (const Case& c : cases) {
+        const StringA text = WithSystemReason(message.c_str(), ErrorFromErrno(c.error));
+        EXPECT_EQ(std::string(text.Text()), c.reason ? message + "\n" + c.reason : message) << c.error;
+    }
+    EXPECT_EQ(std::string(WithSystemReason("Wrong file", 0xDEADu).Text()), "Wrong file");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "foundation/testsupport/UnprivilegedChild.h"
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +18,15 @@ void WriteAll(int fd, const std::string& s) {
     }
 }
 
-}  // namespace
+// The child's exit codes before the piece runs.
+constexpr int kNoPrivilegeDrop = 3;
+constexpr int kNoMountNamespace = 4;
+constexpr int kNoMount = 5;
 
-bool RunUnprivileged(const std::function<std::string()>& piece, std::string* text, std::string* why) {
+// Forks; the child runs setup (its exit code when that is not 0, else the
+// piece, whose text comes back through a pipe).
+bool RunInChild(const std::function<int()>& setup, const std::function<std::string()>& piece, std::string* text,
+                std::string* why) {
     int fds[2];
     if (pipe(fds) != 0) {
         *why = "no pipe";
@@ -33,9 +41,8 @@ bool RunUnprivileged(const std::function<std::string()>& piece, std::string* tex
     }
     if (pid == 0) {
         close(fds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
-                               setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0))
-            _exit(3);
+        if (const int failed = setup())
+            _exit(failed);
         WriteAll(fds[1], piece());
         close(fds[1]);
         _exit(0);
@@ -49,9 +56,37 @@ bool RunUnprivileged(const std::function<std::string()>& piece, std::string* tex
     close(fds[0]);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *why = WIFEXITED(status) && WEXITSTATUS(status) == 3 ? "the child could not give up its privileges"
-                                                                : "the child did not end normally";
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *why = code == kNoPrivilegeDrop    ? "the child could not give up its privileges"
+               : code == kNoMountNamespace ? "the child could not have a mount namespace of its own"
+               : code == kNoMount          ? "the child could not mount what the test needs"
+                                           : "the child did not end normally";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool RunUnprivileged(const std::function<std::string()>& piece, std::string* text, std::string* why) {
+    return RunInChild(
+        [] {
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
+                 setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0))
+                return kNoPrivilegeDrop;
+            return 0;
+        },
+        piece, text, why);
+}
+
+bool RunWithOwnMounts(const std::function<bool()>& mount, const std::function<std::string()>& piece,
+                      std::string* text, std::string* why) {
+    return RunInChild(
+        [&] {
+            if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return kNoMountNamespace;
+            return mount() ? 0 : kNoMount;
+        },
+        piece, text, why);
 }

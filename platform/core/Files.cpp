@@ -323,6 +323,11 @@ HANDLE CreateReplacementFile(LPCSTR target) {
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
+                if (errno == ENOENT || errno == ENOTDIR) {
+                    // The folder the file would go into is not there.
+                    SetLastError(ERROR_PATH_NOT_FOUND);
+                    return INVALID_HANDLE_VALUE;
+                }
                 return FailWithErrno();
             }
             HoldReplacement(fd);

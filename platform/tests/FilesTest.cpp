@@ -370,8 +370,12 @@ TEST(ReplacementFile, LinksAreKeptAndUnwritableTargetsRefused) {
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     }
     EXPECT_EQ(ReadWholeFile(ro), "keep");
-    EXPECT_EQ(pel::CreateReplacementFile(dir.File("missing/x").c_str()), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // No folder to put it in (none, or a file where the folder would be):
+    // the path is missing, not the file.
+    for (const std::string& path : {dir.File("missing/x"), ro + "/x"}) {
+        EXPECT_EQ(pel::CreateReplacementFile(path.c_str()), INVALID_HANDLE_VALUE) << path;
+        EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND) << path;
+    }
     EXPECT_EQ(EntriesIn(dir.Path()), 3u);
 
     // A commit that cannot rename (the target became a folder) deletes the
