@@ -441,6 +441,8 @@ void QuickKeysReachTheDocument(bool withWindowManager) {
                                            CopyFromParent, CWOverrideRedirect, &a);
         XMapRaised(d, other);
         XSync(d, False);
+        const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+        std::string current = path;  // the document's file
         int saved = 0;
         for (const auto pace : paces) {
             for (int k = 0; k < runs; ++k) {
@@ -450,15 +452,23 @@ void QuickKeysReachTheDocument(bool withWindowManager) {
                 ChordAtOnce(d, XK_a);
                 program.Key(XK_Delete);
                 ASSERT_TRUE(program.WaitIdle(end));
+                // Saved anew, or not there.
+                ASSERT_EQ(unlink(current.c_str()), 0);
                 XSetInputFocus(d, other, RevertToParent, CurrentTime);
                 XSync(d, False);
                 ASSERT_TRUE(program.WaitIdle(end));
                 XSetInputFocus(d, main, RevertToParent, CurrentTime);
                 TypeLetter(d, keys, pace);
-                ChordAtOnce(d, XK_s);
+                // Ctrl+S with the keyboard away and back between Ctrl's
+                // press and the S: Ctrl is still held when it comes back.
+                XTestFakeKeyEvent(d, control, True, CurrentTime);
+                XSetInputFocus(d, other, RevertToParent, CurrentTime);
+                XSetInputFocus(d, main, RevertToParent, CurrentTime);
+                program.Key(XK_s);
+                XTestFakeKeyEvent(d, control, False, CurrentTime);
                 ASSERT_TRUE(program.WaitIdle(end));
-                const StoredDocumentContent stored = ReadStoredDocument(path);
-                ASSERT_TRUE(stored.read);
+                const StoredDocumentContent stored = ReadStoredDocument(current);
+                ASSERT_TRUE(stored.read) << "nothing was saved at " << current;
                 EXPECT_EQ(stored.text, letter);
                 saved += stored.text == letter;
             }
@@ -472,6 +482,7 @@ void QuickKeysReachTheDocument(bool withWindowManager) {
                 const std::string named = dir.File("new" + std::to_string(pace.count()) + "_" + std::to_string(k) + ".pmt");
                 SaveAsTyped(d, keys, named, end);
                 ASSERT_TRUE(program.WaitIdle(end));
+                current = named;
                 const StoredDocumentContent stored = ReadStoredDocument(named);
                 ASSERT_TRUE(stored.read) << "nothing was saved at " << named;
                 EXPECT_EQ(stored.text, letter);
