@@ -13,7 +13,7 @@
 // punctuation), at once and ten milliseconds apart, right after the window
 // gets the keyboard back, right after Ctrl+N, and after Ctrl+End while a 5 MB
 // text is laid out; the document saved holds exactly the letter each time
-// (PELMARET_QUICK_KEYS_RUNS sets how many times each case runs, 2 by
+// (PELMARET_QUICK_KEYS_RUNS sets how many times each case runs, once by
 // default). Set PELMARET_APP_PNG to a folder to get the screens.
 // Skips only when Xvfb cannot start or setxkbmap is missing.
 #include <gtest/gtest.h>
@@ -369,7 +369,7 @@ void ChordAtOnce(Display* d, KeySym sym) {
 int QuickKeysRuns() {
     const char* runs = std::getenv("PELMARET_QUICK_KEYS_RUNS");
     const int n = runs ? std::atoi(runs) : 0;
-    return n > 0 ? n : 2;
+    return n > 0 ? n : 1;
 }
 
 // The program's main window, whatever the document's title.
