@@ -504,6 +504,7 @@ void QuickKeysReachTheDocument(bool withWindowManager) {
         out << text;
         ASSERT_TRUE(out.good());
     }
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     ProgramRun run(d, {five}, env);
     ASSERT_TRUE(run.Started());
     const Window main = AwaitEditor(d, end);
