@@ -97,7 +97,10 @@ const CharacterOperation kCharacterOperations[] = {
 constexpr u32 kTab = 9;
 constexpr u32 kDel = 127;
 
-bool Held(int vk) { return GetAsyncKeyState(vk) < 0; }
+// A modifier as it was when the key being handled was pressed (the state
+// that goes with the key's message), not as it is now: while the editor is
+// busy its release may already wait in the queue behind the key.
+bool Held(int vk) { return GetKeyState(vk) < 0; }
 
 }  // namespace
 

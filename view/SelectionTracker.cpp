@@ -8,7 +8,8 @@
 
 SelectionTracker::SelectionTracker(Scroll* owner) : selection(owner), owner(owner), dropPoint(owner) {}
 
-bool SelectionTracker::ShiftDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
+// Shift as it was when the key or click being handled was made.
+bool SelectionTracker::ShiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 void SelectionTracker::SwitchCutCopy(bool on) {
     IViewModelHost* host = owner ? owner->host : nullptr;

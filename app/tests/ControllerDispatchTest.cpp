@@ -22,6 +22,7 @@
 #include "editing/testsupport/EditTestBed.h"
 #include "foundation/ProcessObjects.h"
 #include "platform/fileaudio/FakeAudio.h"
+#include "platform/core/UserState.h"
 #include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
@@ -290,6 +291,37 @@ TEST_F(ControllerTest, KeysAndCharactersReachTheirOperationsUnderTheirModifiers)
         c.log.clear();
         c.HandleKey(WinMsg{k.code, k.message, 0});
         EXPECT_EQ(c.log, k.expected);
+    }
+}
+
+// A key handled after its modifier's release has arrived (the editor was
+// busy and the release waits in the queue behind the key) still reads the
+// modifier as it was when the key was pressed.
+TEST_F(ControllerTest, AKeyReadsItsModifierAsItWasWhenItWasPressed) {
+    Show();
+    auto& c = Build<LoggingController>();
+    const struct {
+        int modifier;
+        UINT message;
+        u32 code;
+        const char* expected;
+    } cases[] = {
+        {VK_CONTROL, WM_KEYDOWN, VK_END, "GoToEnd"},
+        {VK_CONTROL, WM_KEYDOWN, VK_HOME, "GoToStart"},
+        {VK_CONTROL, WM_KEYDOWN, VK_LEFT, "MoveCaretBy -16"},
+        {VK_SHIFT, WM_CHAR, 0, "RecordOrStop"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.expected);
+        // Held as of the key's message, already up on the keyboard.
+        hl::SetKeyState(k.modifier, true);
+        pel::user::SetKey(k.modifier, false);
+        ASSERT_LT(GetKeyState(k.modifier), 0);
+        ASSERT_EQ(GetAsyncKeyState(k.modifier), 0);
+        c.log.clear();
+        c.HandleKey(WinMsg{k.code, k.message, 0});
+        EXPECT_EQ(c.log, Log{k.expected});
+        hl::SetKeyState(k.modifier, false);
     }
 }
 

@@ -9,7 +9,13 @@
 // saved there, holding exactly what was typed. Without
 // a window manager and under openbox. Another run presses the editing and
 // moving keys (Home, End, Delete, Backspace, Page Up, Page Down, F12) and
-// sees what each did. Set PELMARET_APP_PNG to a folder to get the screens.
+// sees what each did. A third types a letter of a few hundred keys back to
+// back (Enter, the line feed and keypad Enter keys, Tab, Backspace, Shift and
+// punctuation), at once and ten milliseconds apart, right after the window
+// gets the keyboard back, right after Ctrl+N, and after Ctrl+End while a 5 MB
+// text is laid out; the document saved holds exactly the letter each time
+// (PELMARET_QUICK_KEYS_RUNS sets how many times each case runs, once by
+// default). Set PELMARET_APP_PNG to a folder to get the screens.
 // Skips only when Xvfb cannot start or setxkbmap is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,12 +25,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
+#include "bench/BenchText.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/headless/Headless.h"
@@ -307,6 +316,258 @@ TEST(KeyboardOnXvfb, TheEditingAndMovingKeysDoWhatTheySay) {
     SendCloseRequest(d, main);
     int status = -1;
     EXPECT_TRUE(ChildEndedWithin(pid, pidfd, MsLeft(end), &status)) << "the program did not end";
+}
+
+// The letter typed back to back: '\n' is Enter, '\r' the line feed key
+// (where xdotool types a line break), '\v' the keypad's Enter, '\b'
+// Backspace; every other character is the key that types it, with Shift
+// where the layout needs it.
+const char kLetter[] =
+    "Dear Ms. O'Hara,\n\tThank you for the 3 parcels (two were late!); the invoice #42 says: \"$17.50 + 8% = "
+    "$18.90\".\rPlease check it?\b again - if it's wrong, call me at 555-0199 or write to sales@example.org.\v"
+    "\tBest regards & thanks,\n{J. K. Smith} [Dept. 7] <ref: a/b\\c> ~ ^_^ `ok` |end|\b\b\b\bEND|\n"
+    "Zebra QUIZ: jumpy foxes vex; wizards hop = 100*2/4 ok?\n";
+
+// What the letter leaves in a document: a paragraph for each of the three
+// Enter keys, four blanks for a Tab, a character taken back by each
+// Backspace.
+std::u16string LetterText() {
+    std::u16string out;
+    for (const char* c = kLetter; *c; ++c) {
+        if (*c == '\b')
+            out.pop_back();
+        else if (*c == '\r' || *c == '\v')
+            out += u'\n';
+        else if (*c == '\t')
+            out += u"    ";
+        else
+            out += char16_t(static_cast<unsigned char>(*c));
+    }
+    return out;
+}
+
+// Sends the letter, each key pressed and let go, pause apart.
+void TypeLetter(Display* d, const KeyMap& keys, std::chrono::milliseconds pause) {
+    for (const char* c = kLetter; *c; ++c) {
+        KeySym sym = KeySym(static_cast<unsigned char>(*c));
+        switch (*c) {
+        case '\n': sym = XK_Return; break;
+        case '\r': sym = XK_Linefeed; break;
+        case '\v': sym = XK_KP_Enter; break;
+        case '\t': sym = XK_Tab; break;
+        case '\b': sym = XK_BackSpace; break;
+        default: break;
+        }
+        ASSERT_TRUE(keys.Type(sym)) << "no key types " << XKeysymToString(sym);
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
+    }
+    XFlush(d);
+}
+
+// Ctrl held while the key goes down and up, all sent at once.
+void ChordAtOnce(Display* d, KeySym sym) {
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L), key = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, control, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XTestFakeKeyEvent(d, control, False, CurrentTime);
+    XFlush(d);
+}
+
+int QuickKeysRuns() {
+    const char* runs = std::getenv("PELMARET_QUICK_KEYS_RUNS");
+    const int n = runs ? std::atoi(runs) : 0;
+    return n > 0 ? n : 1;
+}
+
+// The program's main window, whatever the document's title.
+Window AwaitEditor(Display* d, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (Window w = FindWindowWhere(
+                d, DefaultRootWindow(d), [&](Window c) { return WmName(d, c).rfind(" Kestrovale Pelmaret", 0) == 0; },
+                3))
+            return w;
+        DrainEvents(d);
+        AwaitEvent(d, end);
+    }
+    return 0;
+}
+
+// Ctrl+S on a document that has no file of the editor's yet: the Save As
+// dialog takes the path typed into it.
+void SaveAsTyped(Display* d, const KeyMap& keys, const std::string& path, Clock::time_point end) {
+    ChordAtOnce(d, XK_s);
+    const Window dialog = AwaitKeyboardWindow(d, "Save As", end);
+    ASSERT_NE(dialog, Window(0)) << "no Save As dialog with the keyboard";
+    for (char c : path)
+        ASSERT_TRUE(keys.Type(KeySym(static_cast<unsigned char>(c)))) << c;
+    ASSERT_TRUE(keys.Type(XK_Return));
+    ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));
+}
+
+void QuickKeysReachTheDocument(bool withWindowManager) {
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
+        GTEST_SKIP() << why;
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // windows of ended runs vanish while searched
+    const int runs = QuickKeysRuns();
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    TempDir dir;
+    WindowManager wm;
+    if (withWindowManager) {
+        ASSERT_TRUE(wm.Start(d, server.Display(), dir.Path(), end)) << "openbox did not start";
+    }
+    const std::string bin = dir.File("bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog: the program's own dialog
+    std::vector<std::string> env = EditorEnvironment(server.Display(), dir.Path());
+    env.insert(env.begin(), "PATH=" + bin);
+    const std::u16string letter = LetterText();
+    const KeyMap keys(d);
+    const std::chrono::milliseconds paces[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(10)};
+
+    // A document of the editor's, emptied before each run.
+    {
+        const std::string path = dir.File("letter.pmt");
+        TestDocumentContent content;
+        content.paragraphs = 1;
+        content.soundAfter = -1;
+        ASSERT_TRUE(WriteTestDocument(path, content));
+        ProgramRun run(d, {path}, env);
+        ASSERT_TRUE(run.Started());
+        const Window main = AwaitEditor(d, end);
+        ASSERT_NE(main, Window(0)) << "no main window";
+        Program program(d, main);
+        ASSERT_TRUE(program.WaitIdle(end));
+        // Another client's window, which takes the keyboard for a while.
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        const Window other = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, CopyFromParent, InputOutput,
+                                           CopyFromParent, CWOverrideRedirect, &a);
+        XMapRaised(d, other);
+        XSync(d, False);
+        const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+        std::string current = path;  // the document's file
+        int saved = 0;
+        for (const auto pace : paces) {
+            for (int k = 0; k < runs; ++k) {
+                SCOPED_TRACE("right after the keyboard came back, run " + std::to_string(k) + ", " +
+                             std::to_string(pace.count()) + " ms apart");
+                end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+                ChordAtOnce(d, XK_a);
+                program.Key(XK_Delete);
+                ASSERT_TRUE(program.WaitIdle(end));
+                // Saved anew, or not there.
+                ASSERT_EQ(unlink(current.c_str()), 0);
+                XSetInputFocus(d, other, RevertToParent, CurrentTime);
+                XSync(d, False);
+                ASSERT_TRUE(program.WaitIdle(end));
+                XSetInputFocus(d, main, RevertToParent, CurrentTime);
+                TypeLetter(d, keys, pace);
+                // Ctrl+S with the keyboard away and back between Ctrl's
+                // press and the S: Ctrl is still held when it comes back.
+                XTestFakeKeyEvent(d, control, True, CurrentTime);
+                XSetInputFocus(d, other, RevertToParent, CurrentTime);
+                XSetInputFocus(d, main, RevertToParent, CurrentTime);
+                program.Key(XK_s);
+                XTestFakeKeyEvent(d, control, False, CurrentTime);
+                ASSERT_TRUE(program.WaitIdle(end));
+                const StoredDocumentContent stored = ReadStoredDocument(current);
+                ASSERT_TRUE(stored.read) << "nothing was saved at " << current;
+                EXPECT_EQ(stored.text, letter);
+                saved += stored.text == letter;
+            }
+            for (int k = 0; k < runs; ++k) {
+                SCOPED_TRACE("right after Ctrl+N, run " + std::to_string(k) + ", " + std::to_string(pace.count()) +
+                             " ms apart");
+                end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+                ChordAtOnce(d, XK_n);
+                TypeLetter(d, keys, pace);
+                ASSERT_TRUE(program.WaitIdle(end));
+                const std::string named = dir.File("new" + std::to_string(pace.count()) + "_" + std::to_string(k) + ".pmt");
+                SaveAsTyped(d, keys, named, end);
+                ASSERT_TRUE(program.WaitIdle(end));
+                current = named;
+                const StoredDocumentContent stored = ReadStoredDocument(named);
+                ASSERT_TRUE(stored.read) << "nothing was saved at " << named;
+                EXPECT_EQ(stored.text, letter);
+                saved += stored.text == letter;
+            }
+        }
+        std::printf("the letter arrived whole %d times of %d\n", saved, 4 * runs);
+        XDestroyWindow(d, other);
+        EXPECT_EQ(run.CloseAndWait(main, end), 0);
+    }
+
+    // A 5 MB text: Ctrl+End and the letter at once while it is laid out
+    // (at its opening, and after each change of the window's width), each
+    // letter at the end of what the one before left.
+    const std::string five = dir.File("five.txt"), kept = dir.File("five.pmt");
+    const std::string text = benchtext::FiveMegabytes();
+    {
+        std::ofstream out(five, std::ios::binary);
+        out << text;
+        ASSERT_TRUE(out.good());
+    }
+    end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    ProgramRun run(d, {five}, env);
+    ASSERT_TRUE(run.Started());
+    const Window main = AwaitEditor(d, end);
+    ASSERT_NE(main, Window(0)) << "no main window";
+    ASSERT_TRUE(AwaitKeyboardOn(d, main, end));
+    Program program(d, main, false);
+    // The text as the document holds it, its lines paragraphs (the last
+    // line end may stand for an empty paragraph or for none).
+    std::u16string opened;
+    for (unsigned char c : text)
+        opened += char16_t(c);
+    std::u16string typed;
+    int saved = 0, round = 0;
+    for (const auto pace : paces) {
+        for (int k = 0; k < runs; ++k, ++round) {
+            SCOPED_TRACE("while a 5 MB text is laid out, run " + std::to_string(k) + ", " +
+                         std::to_string(pace.count()) + " ms apart");
+            end = Clock::now() + std::chrono::milliseconds(4 * kDeadlineMs);
+            if (round > 0) {
+                XWindowAttributes a;
+                ASSERT_TRUE(XGetWindowAttributes(d, main, &a));
+                XResizeWindow(d, main, unsigned(a.width + (round % 2 ? -200 : 200)), unsigned(a.height));
+            }
+            ChordAtOnce(d, XK_End);
+            TypeLetter(d, keys, pace);
+            typed += letter;
+            if (round == 0)
+                SaveAsTyped(d, keys, kept, end);
+            else
+                ChordAtOnce(d, XK_s);
+            ASSERT_TRUE(program.WaitIdle(end));
+            const StoredDocumentContent stored = ReadStoredDocument(kept);
+            ASSERT_TRUE(stored.read) << "nothing was saved at " << kept;
+            ASSERT_GE(stored.text.size(), typed.size());
+            const std::u16string head = stored.text.substr(0, stored.text.size() - typed.size());
+            const std::u16string tail = stored.text.substr(head.size());
+            EXPECT_EQ(tail, typed) << "the letters typed are not at the document's end";
+            const bool whole = head == opened || head + u"\n" == opened;
+            EXPECT_TRUE(whole) << "the text before the letters is not the text opened";
+            saved += whole && tail == typed;
+        }
+    }
+    std::printf("the letter arrived whole at the 5 MB text's end %d times of %d\n", saved, 2 * runs);
+    EXPECT_EQ(run.CloseAndWait(main, end), 0);
+}
+
+TEST(KeyboardOnXvfb, KeysSentBackToBackAllReachTheDocumentInOrderWithoutAWindowManager) {
+    QuickKeysReachTheDocument(false);
+}
+
+TEST(KeyboardOnXvfb, KeysSentBackToBackAllReachTheDocumentInOrderUnderOpenbox) {
+    if (OnPath("openbox").empty())
+        GTEST_SKIP() << "openbox is not installed (tools/install-deps.sh installs it)";
+    QuickKeysReachTheDocument(true);
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ bool keyDown[256] = {};
 bool keySync[256] = {};
 
 void NoteRetrieved(const MSG& m) {
+    // A character without a key, and a key the input method took, leave the
+    // keys as they are (as they do on arrival).
+    const int vk = static_cast<int>(m.wParam & 0xFF);
+    const bool key = m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP;
+    if (key && (vk == VK_PACKET || vk == VK_PROCESSKEY))
+        return;
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

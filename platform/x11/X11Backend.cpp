@@ -242,7 +242,7 @@ public:
         a.override_redirect = popup ? True : False;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | EnterWindowMask | LeaveWindowMask | StructureNotifyMask |
-                       FocusChangeMask | (popup ? 0 : PropertyChangeMask);
+                       FocusChangeMask | KeymapStateMask | (popup ? 0 : PropertyChangeMask);
         a.cursor = cursors[0];
         int bw = popup && (style & WS_BORDER) ? 1 : 0;
         Window x = XCreateWindow(dpy, root, c.left - bw, c.top - bw, Width(c), Height(c), static_cast<unsigned>(bw),
@@ -841,6 +841,12 @@ private:
         }
         if (keyboard->Filter(e) || transfer->HandleEvent(e))
             return;
+        // The keyboard as it was at the focus or entry just before (the
+        // event names no window).
+        if (e.type == KeymapNotify) {
+            keyboard->KeysDownNow(e.xkeymap.key_vector);
+            return;
+        }
         HWND h = Find(e.xany.window);
         if (!h)
             return;

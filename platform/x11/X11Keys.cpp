@@ -60,7 +60,9 @@ int NamedKey(KeySym k) {
     switch (k) {
     case XK_BackSpace: return VK_BACK;
     case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_Return: return VK_RETURN;
+    // The line feed key (where xdotool types a line break) starts a new
+    // line as Enter does.
+    case XK_Return: case XK_Linefeed: return VK_RETURN;
     case XK_Escape: return VK_ESCAPE;
     case XK_space: return VK_SPACE;
     case XK_Prior: return VK_PRIOR;
@@ -326,8 +328,6 @@ void X11Keyboard::WindowDestroyed(Window w) {
 }
 
 void X11Keyboard::FocusChanged(Window w, bool in) {
-    if (in)
-        ForgetKeysReleasedElsewhere();
     auto it = contexts.find(w);
     if (it == contexts.end() || !it->second)
         return;
@@ -337,20 +337,20 @@ void X11Keyboard::FocusChanged(Window w, bool in) {
         XUnsetICFocus(it->second);
 }
 
-void X11Keyboard::ForgetKeysReleasedElsewhere() {
-    char down[32] = {};
-    XQueryKeymap(dpy, down);
+void X11Keyboard::KeysDownNow(const char down[32]) {
     std::vector<int> released;
-    for (unsigned code = 0; code < 256; ++code) {
+    for (unsigned code = 8; code < 256; ++code) {
         if (pressedAs[code] && !(down[code / 8] & (1 << (code % 8)))) {
             released.push_back(pressedAs[code]);
             pressedAs[code] = 0;
         }
     }
-    // A key of two (both Ctrl keys) stays down while the other is held.
+    // A key of two (both Ctrl keys) stays down while the other is held. The
+    // release goes in line with the keys around it, so that a key pressed
+    // before it still reads the modifier as it was.
     for (int vk : released)
         if (std::find(std::begin(pressedAs), std::end(pressedAs), vk) == std::end(pressedAs))
-            input::SetKeyState(vk, false);
+            input::Key(vk, false, 0);
 }
 
 bool X11Keyboard::Filter(XEvent& e) {

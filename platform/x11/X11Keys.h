@@ -58,11 +58,17 @@ public:
     // beyond the key and focus events (for XSelectInput).
     long WindowCreated(Window w);
     void WindowDestroyed(Window w);
-    // The window got or lost the X keyboard focus. A key let go while
-    // another program had the keyboard (Ctrl of Ctrl+S released in the Save
-    // dialog) sent us no release: when the keyboard comes back such keys are
-    // up again, without a message, as the keyboard has them.
+    // The window got or lost the X keyboard focus (the input context's
+    // focus follows it).
     void FocusChanged(Window w, bool in);
+    // The keys down on the keyboard at a point of the event stream (a
+    // KeymapNotify, which follows every FocusIn and EnterNotify). A key let
+    // go while another program had the keyboard (Ctrl of Ctrl+S released in
+    // the Save dialog) sent us no release: it is let go here, as the
+    // keyboard had it then. The state is the one of that moment, not of the
+    // moment the event is read, so that a key whose release is still queued
+    // behind it (and the keys pressed while it was held) keep it held.
+    void KeysDownNow(const char down[32]);
 
     // Offers the event to the input method and keeps the key map current;
     // true when the event is used up (then it goes nowhere else).
@@ -76,7 +82,6 @@ private:
     void OpenMethod();
     void CreateContext(Window w);
     KeyFacts FactsOf(XKeyEvent& e, KeySym produced);
-    void ForgetKeysReleasedElsewhere();
     // The text the key event types, decoded, and the symbol it produced.
     std::u32string LookUp(XKeyEvent& e, KeySym* produced);
 
