@@ -26,10 +26,10 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$tsan" -j "$jobs" -R '^Thread' --output-on-failure --timeout 300
 
 # The README's optimised build of the benchmarks (Release, no tests), built
-# as it is given there so that its command keeps working; the benchmarks are
-# not run here.
+# as it is given there (warnings as errors) so that its command keeps
+# working; the benchmarks are not run here.
 rel=build/rel
-cmake -S . -B "$rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMARET_TESTS=OFF -DPELMARET_BENCH=ON
+cmake -S . -B "$rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMARET_TESTS=OFF -DPELMARET_BENCH=ON -DPELMARET_WERROR=ON
 cmake --build "$rel" -j "$jobs"
 
 # Every fuzzing harness for a short while in a clang build (build/fuzz); run
