@@ -704,21 +704,15 @@ public:
 
     // Sends the idle probe after everything sent so far and waits for its
     // answer: the program has handled that input and presented the result.
-    bool WaitIdle(Clock::time_point end) {
-        const long number = SendProbe(end);
-        if (number < 0)
-            return false;
-        while (MsLeft(end) > 0) {
-            if (Answered(number))
-                return true;
-            AwaitEvent(d_, end);
-        }
-        return false;
-    }
+    bool WaitIdle(Clock::time_point end) { return AwaitProbe(end, false); }
+    // The same, with the window repainted whole first, as when all of it is
+    // exposed anew: with PELMARET_PRESENTED_PNG the program then writes what
+    // that repaint drew.
+    bool RepaintWhole(Clock::time_point end) { return AwaitProbe(end, true); }
 
     // The probe sent, without waiting for its answer: its number (-1 when
     // the pointer stayed held until the deadline).
-    long SendProbe(Clock::time_point end) {
+    long SendProbe(Clock::time_point end, bool repaint = false) {
         // A window manager may hold pointer events back (a click-to-focus
         // grab) until it has looked at them: the probe goes once no client
         // holds the pointer, so that the program has every event before it.
@@ -742,6 +736,7 @@ public:
         probe.xclient.message_type = probe_;
         probe.xclient.format = 32;
         probe.xclient.data.l[0] = number;
+        probe.xclient.data.l[1] = repaint ? 1 : 0;
         XSendEvent(d_, w_, False, NoEventMask, &probe);
         XFlush(d_);
         return number;
@@ -761,6 +756,18 @@ public:
     }
 
 private:
+    bool AwaitProbe(Clock::time_point end, bool repaint) {
+        const long number = SendProbe(end, repaint);
+        if (number < 0)
+            return false;
+        while (MsLeft(end) > 0) {
+            if (Answered(number))
+                return true;
+            AwaitEvent(d_, end);
+        }
+        return false;
+    }
+
     long Answer() {
         Atom type;
         int format;
