@@ -3,6 +3,7 @@
 #include "document/BlQK.h"
 #include "document/DataQK.h"
 #include "document/ElementPainting.h"
+#include "editing/HeldViews.h"
 #include "foundation/ProcessObjects.h"
 #include "view/IScrSel.h"
 #include "view/IViewModelHost.h"
@@ -24,24 +25,6 @@ bool Search(Scroll& scroll, bool forward, bool caseSensitive) {
     }
     return scroll.FindNext(forward, caseSensitive);
 }
-
-// Holds the views still for a run of steps: each would scroll to its hit
-// and paint the pane again, where nothing is presented before the run ends.
-// At the end the caret is scrolled into view once.
-class HeldViews {
-public:
-    explicit HeldViews(Scroll& scroll) : scroll_(scroll) { ++scroll_.viewsHeld; }
-    ~HeldViews() {
-        --scroll_.viewsHeld;
-        DocumentLockScope lock;
-        scroll_.ScrollCaretIntoView();
-    }
-    HeldViews(const HeldViews&) = delete;
-    HeldViews& operator=(const HeldViews&) = delete;
-
-private:
-    Scroll& scroll_;
-};
 
 // A block of cells, or a selection across a table's edge, is left alone:
 // replacing it would take half a table out of the document.

@@ -16,6 +16,7 @@
 #include "editing/ICommandContext.h"
 #include "editing/CellBlockRange.h"
 #include "editing/CommandFrame.h"
+#include "editing/HeldViews.h"
 #include "foundation/ByteStreams.h"
 #include "foundation/MainWindowHandle.h"
 #include "view/IScrSel.h"
@@ -97,6 +98,9 @@ bool Scroll::InsertNewTable(const TableProps& props) {
     }
     fragment->Append(new BlQKTagParagr(paragraph->style));
     fragment->first->UpdatePositionsFrom();
+    // The view scrolls once, to the caret in the first cell, not first to
+    // the table's end where the insertion leaves it.
+    HeldViews held(*this);
     HideCaret();
     if (!context->ExecuteCommand(new CommandInsertExtern(fragment, ordinal))) {
         delete fragment;

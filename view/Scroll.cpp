@@ -203,12 +203,8 @@ void Scroll::RestoreReadingPlaces(const std::vector<ReadingPlace>& places) {
         i32 y = top + std::min(place.intoLine, l ? std::max(l->Height() - 1, 0) : 0);
         // A caret the reader saw stays in sight, even when the top line has
         // to give way for it.
-        if (place.caretInView && caret.IsSeated()) {
-            if (bar.bottom > y + v->PaneHeight())
-                y = bar.bottom - v->PaneHeight();
-            if (bar.top < y)
-                y = bar.top;
-        }
+        if (place.caretInView && caret.IsSeated())
+            y = OffsetShowing(y, v->PaneHeight(), bar.top, bar.bottom);
         v->ScrollToY(y);
     }
 }
@@ -263,12 +259,12 @@ void Scroll::OnDisplaySizeChanged() {
     // The relayout showed the style at the document's start.
     UpdateStyleIndicator();
     if (views)
-        views->ShowY(caret.position.Point().y);
+        views->ScrollToPosition(caret.position);
 }
 
 void Scroll::ScrollCaretIntoView() {
     if (views && !viewsHeld && caret.position.IsSeated())
-        views->ShowY(caret.position.Point().y);
+        views->ScrollToPosition(caret.position);
 }
 
 void Scroll::UpdateStyleIndicator() {

@@ -86,7 +86,7 @@ void Scroll::AppendRecordedBlock(const i16* samples, u32 count) {
         r->lineHeight = r->soundHeight;
         SetHeight(height + r->lineHeight + r->spaceAbove);
         if (views)
-            views->ShowY(r->y);
+            views->ShowY(r->y, r->y + r->lineHeight);
     }
     if (views) {
         const Rectl clip(r->left, r->y, r->right, r->y + r->lineHeight);

@@ -416,9 +416,6 @@ void ScrollViewA::HeightChanged() {
     UpdateVerticalBar();
 }
 
-void ScrollViewA::MakeYVisible(i32 y) {
-    if (y - Y > (bottom - top) - 30)
-        ScrollToY(y);
-    if (y < Y)
-        ScrollToY(y);
+void ScrollViewA::MakeYVisible(i32 rowsTop, i32 rowsBottom) {
+    ScrollToY(OffsetShowing(Y, PaneHeight(), rowsTop, rowsBottom));
 }

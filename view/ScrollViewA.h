@@ -162,7 +162,7 @@ public:
     void WidthChanged() override;
     void HeightChanged() override;
     void ScrollToY(i32 y) override { ScrollVertically(y); }
-    void MakeYVisible(i32 y) override;
+    void MakeYVisible(i32 top, i32 bottom) override;
 
     GrCont* gc;
     Scroll* document;

@@ -285,7 +285,12 @@ ScrLine* Scroll_Iter::CurrentScrLine() const {
     return static_cast<ScrLine*>(cursor_.line);
 }
 
-i32 Scroll_Iter::ScrollTargetY() const { return InTable() ? tableIter_.ScrollTargetY() : Point().y; }
+i32 Scroll_Iter::ScrollTargetY() const { return InTable() ? tableIter_.ScrollTargetY() : cursor_.origin.y; }
+
+i32 Scroll_Iter::ScrollTargetBottom() const {
+    ScrLine* l = CurrentScrLine();
+    return l ? Point().y + l->ContentHeight() : ScrollTargetY() + kTableCaretHeight;
+}
 
 i32 Scroll_Iter::CaretHeight() const {
     ScrLine* l = CurrentScrLine();

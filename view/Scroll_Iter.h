@@ -94,7 +94,12 @@ public:
     POINT LineOrigin() const { return InCell() ? tableIter_.LineOrigin() : cursor_.origin; }
     // The laid-out content of the cell holding the position; null outside.
     ScrollS* CellContent() const { return InCell() ? tableIter_.CellContent() : nullptr; }
+    // The rows a view shows for the position: its line from its top (the
+    // space above it included) to its foot, in a table's cell the cell's
+    // line; on a table outside its cells, a caret's height from the table's
+    // top.
     i32 ScrollTargetY() const;
+    i32 ScrollTargetBottom() const;
     i32 CaretHeight() const;
     i32 SpaceAbove() const;
     i32 LineHeight() const;

@@ -106,12 +106,12 @@ i32 ViewList::VisibleBottom() const {
     return bottom;
 }
 
-void ViewList::ShowY(i32 y) {
+void ViewList::ShowY(i32 top, i32 bottom) {
     if (count > 0)
-        views[0]->MakeYVisible(y);
+        views[0]->MakeYVisible(top, bottom);
 }
 
-void ViewList::ScrollToPosition(const Scroll_Iter& at) { ShowY(at.ScrollTargetY()); }
+void ViewList::ScrollToPosition(const Scroll_Iter& at) { ShowY(at.ScrollTargetY(), at.ScrollTargetBottom()); }
 
 void ViewList::StepFirstView(void (IScrollView::*step)()) {
     if (count > 0)

@@ -33,7 +33,10 @@ public:
     i32 FirstViewWidth() const;
     // The lowest document y shown in any view.
     i32 VisibleBottom() const;
-    void ShowY(i32 y);
+    // The first view scrolls as little as shows the rows top to bottom
+    // (exclusive).
+    void ShowY(i32 top, i32 bottom);
+    // ShowY with the rows of the position's line.
     void ScrollToPosition(const Scroll_Iter& at);
     void LineDown();
     void LineUp();

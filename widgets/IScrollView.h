@@ -100,9 +100,23 @@ public:
     virtual void WidthChanged() = 0;
     virtual void HeightChanged() = 0;
     virtual void ScrollToY(i32 y) = 0;
-    // Scrolls so that content row y is shown.
-    virtual void MakeYVisible(i32 y) = 0;
+    // Scrolls as little as shows the content rows from top to bottom
+    // (exclusive): rows below the pane come to stand at its foot, rows above
+    // it at its top; the top wins when they are higher than the pane.
+    virtual void MakeYVisible(i32 top, i32 bottom) = 0;
 
 protected:
     ~IScrollView() = default;
 };
+
+// The vertical offset nearest to `offset` at which a pane `paneHeight` high
+// shows the content rows from top to bottom (exclusive): unchanged when they
+// are shown already, else with their bottom at the pane's foot or their top
+// at the pane's top, the top first when they do not fit.
+inline i32 OffsetShowing(i32 offset, i32 paneHeight, i32 top, i32 bottom) {
+    if (bottom > offset + paneHeight)
+        offset = bottom - paneHeight;
+    if (top < offset)
+        offset = top;
+    return offset;
+}

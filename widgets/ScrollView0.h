@@ -123,7 +123,7 @@ public:
     void WidthChanged() override {}
     void HeightChanged() override { UpdateVerticalBar(); }
     void ScrollToY(i32 line) override { ScrollVertTo(line); }
-    void MakeYVisible(i32) override {}
+    void MakeYVisible(i32, i32) override {}
 
     // Frame: the bars, the corner, then the lines.
     void PaintContents() override;

@@ -31,7 +31,7 @@ StatusBarA::StatusBarA(GrCont* gc, const Rectl& r, Background* painter, CFont* f
 void StatusBarA::SetSizeAndTime(u32 sizeBytes, u32 seconds) {
     size = sizeBytes;
     playTime = seconds;
-    DrawText();
+    Paint();
 }
 
 void StatusBarA::SetSizeAndTimeThrottled(u32 sizeBytes, u32 seconds) {
@@ -39,7 +39,7 @@ void StatusBarA::SetSizeAndTimeThrottled(u32 sizeBytes, u32 seconds) {
     size = sizeBytes;
     playTime = seconds;
     if (moved)
-        DrawText();
+        Paint();
 }
 
 void StatusBarA::ClearFigures() {

@@ -51,10 +51,12 @@ public:
                const COLORREF* backgroundColour);
     ~StatusBarA() override = default;
 
-    // Stores both figures and draws the line at once.
+    // Stores both figures and paints the whole bar at once: its background,
+    // then the new line, so that nothing of a longer line before stays
+    // after the new one's end.
     void SetSizeAndTime(u32 sizeBytes, u32 seconds) override;
-    // Stores both figures; draws only when the size moved into another step
-    // of 8 bytes.
+    // Stores both figures; paints only when the size moved into another
+    // step of 8 bytes.
     void SetSizeAndTimeThrottled(u32 sizeBytes, u32 seconds) override;
     // Both figures 0, nothing drawn.
     void ClearFigures() override;

@@ -726,21 +726,15 @@ public:
 
     // Sends the idle probe after everything sent so far and waits for its
     // answer: the program has handled that input and presented the result.
-    bool WaitIdle(Clock::time_point end) {
-        const long number = SendProbe(end);
-        if (number < 0)
-            return false;
-        while (MsLeft(end) > 0) {
-            if (Answered(number))
-                return true;
-            AwaitEvent(d_, end);
-        }
-        return false;
-    }
+    bool WaitIdle(Clock::time_point end) { return AwaitProbe(end, false); }
+    // The same, with the window repainted whole first, as when all of it is
+    // exposed anew: with PELMARET_PRESENTED_PNG the program then writes what
+    // that repaint drew.
+    bool RepaintWhole(Clock::time_point end) { return AwaitProbe(end, true); }
 
     // The probe sent, without waiting for its answer: its number (-1 when
     // the pointer stayed held until the deadline).
-    long SendProbe(Clock::time_point end) {
+    long SendProbe(Clock::time_point end, bool repaint = false) {
         // A window manager may hold pointer events back (a click-to-focus
         // grab) until it has looked at them: the probe goes once no client
         // holds the pointer, so that the program has every event before it.
@@ -757,7 +751,7 @@ public:
             poll(&p, 1, 2);
         }
         const long number = ++serial_;
-        SendIdleProbe(d_, w_, number);
+        SendIdleProbe(d_, w_, number, repaint);
         return number;
     }
 
@@ -766,6 +760,18 @@ public:
     bool Answered(long number) { return IdleProbeAnswered(d_, w_, number); }
 
 private:
+    bool AwaitProbe(Clock::time_point end, bool repaint) {
+        const long number = SendProbe(end, repaint);
+        if (number < 0)
+            return false;
+        while (MsLeft(end) > 0) {
+            if (Answered(number))
+                return true;
+            AwaitEvent(d_, end);
+        }
+        return false;
+    }
+
     Display* d_;
     Window w_;
     bool awaitFreePointer_;

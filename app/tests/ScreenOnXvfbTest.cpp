@@ -608,3 +608,91 @@ TEST(ScreenOnXvfb, TheFileMenuOpensOnHoverAndItsNewEmptiesTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long text in the real program under openbox (without a window manager
+// when it is not installed): Ctrl+End shows the text's last line at the
+// window's foot, the window full of text above it; Ctrl+A and Delete then
+// leave a status line that a repaint of the whole window draws the same,
+// nothing of the longer line before after its end.
+TEST(ScreenOnXvfb, CtrlEndShowsTheLastLineAtTheFootAndDeletingAllLeavesAWholeStatusLine) {
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    TempDir dir;
+    WindowManager wm;
+    if (!OnPath("openbox").empty()) {
+        ASSERT_TRUE(wm.Start(d, xvfb.server.Display(), dir.Path(), end)) << "openbox did not start";
+    }
+    // About 17 KB of text, one paragraph a line.
+    std::string text;
+    for (int i = 0; text.size() < 17 * 1024; ++i)
+        text += "Line " + std::to_string(i) + " of a text long enough to scroll a whole window\n";
+    const std::string path = dir.File("long.txt");
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    const std::string presented = dir.File("presented.png");
+    std::vector<std::string> env = EditorEnvironment(xvfb.server.Display(), dir.Path());
+    env.push_back("PELMARET_PRESENTED_PNG=" + presented);
+    ProgramRun run(d, {path}, env);
+    ASSERT_TRUE(run.Started());
+    const Window win = AwaitProgramWindow(d, end);
+    ASSERT_NE(win, 0u) << "no window named with the program title";
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end)) << "the program never became idle";
+    auto shown = [&] {
+        pel::Surface s;
+        EXPECT_TRUE(hl::ReadPng(presented.c_str(), s)) << "the program wrote no picture";
+        return s;
+    };
+    // The presented window equals what a repaint of all of it draws.
+    auto expectAsRepaintedWhole = [&](const char* step, pel::Surface* picture) {
+        const pel::Surface drawn = shown();
+        ASSERT_TRUE(x.RepaintWhole(end));
+        const pel::Surface repainted = shown();
+        if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+            hl::WritePng(drawn, (std::string(folder) + "/" + step + ".png").c_str());
+        EXPECT_EQ(Differing(drawn, repainted), 0) << step << ": not what a repaint of the whole window draws";
+        *picture = drawn;
+    };
+
+    // The pane stands below the tool bar (93 high) and above the status
+    // bar and the horizontal bar (16 each), left of the vertical bar.
+    ASSERT_TRUE(x.Chord(XK_End, end));
+    pel::Surface atEnd;
+    expectAsRepaintedWhole("ctrl_end", &atEnd);
+    ASSERT_GT(atEnd.height, 200);
+    const LONG paneBottom = atEnd.height - 32, paneRight = atEnd.width - 16;
+    // The last line's text stands in the pane's lowest 30 rows; text fills
+    // the rows above down from the pane's top.
+    EXPECT_GT(DarkIn(atEnd, RECT{0, paneBottom - 30, paneRight, paneBottom}), 50) << "no line at the pane's foot";
+    EXPECT_GT(DarkIn(atEnd, RECT{0, 93, paneRight, 93 + 30}), 50) << "no text at the pane's top";
+    const RECT caret = GreenBox(atEnd, RECT{0, 93, paneRight, paneBottom});
+    ASSERT_LT(caret.left, caret.right) << "no caret on the screen";
+    EXPECT_GT(caret.bottom, paneBottom - 30) << "the caret is not on the line at the pane's foot";
+
+    // Everything deleted: the status line of a document of 1 KB and no
+    // sound, as the whole window's repaint draws it.
+    ASSERT_TRUE(x.Chord(XK_a, end));
+    x.Key(XK_Delete);
+    ASSERT_TRUE(x.WaitIdle(end));
+    pel::Surface emptied;
+    expectAsRepaintedWhole("deleted_all", &emptied);
+    EXPECT_LT(DarkIn(emptied, RECT{0, 93, paneRight, paneBottom}), 100) << "the text is still shown";  // the caret
+
+    SendCloseRequest(d, win);
+    // Unsaved: No (the second button, by Tab) ends the program.
+    if (AwaitMessageBox(d, Clock::now() + std::chrono::milliseconds(kDeadlineMs))) {
+        ASSERT_TRUE(x.WaitIdle(end));
+        x.Key(XK_Tab);
+        x.Key(XK_Return);
+        XFlush(d);
+    }
+    EXPECT_EQ(run.ExitCode(Clock::now() + std::chrono::milliseconds(kDeadlineMs)), 0);
+}
+
+}  // namespace

@@ -131,38 +131,49 @@ TEST_F(CaretKeysTest, ShiftExtendsTheSelectionAndAPlainMoveCancelsIt) {
     EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
 }
 
-// A document far longer than the pane: the document's ends bring the caret
-// into the first view, as every other caret key does.
-TEST_F(CaretKeysTest, TheDocumentsEndsScrollTheCaretIntoView) {
+// A document far longer than the pane, a paragraph of one line each: the
+// document's ends and the line keys bring the caret into the first view as
+// far as it needs and no farther, the caret's line at the pane's foot when
+// the caret went down, at its top when it went up.
+TEST_F(CaretKeysTest, TheCaretKeysScrollAsLittleAsBringsTheCaretIntoView) {
     build.Frame();
     for (int i = 0; i < 100; ++i)
         build.Paragraph(), build.Text("line " + std::to_string(i)), build.ParagraphEnd();
     Show();
     const i32 paneHeight = 280;
     ASSERT_GT(Model().height, 4 * paneHeight);
+    const i32 lineHeight = Model().lines.first->Height();
+    ASSERT_EQ(Model().height, 100 * lineHeight) << "lines of one height";
+    const i32 end = Model().height - paneHeight;  // the last line at the pane's foot
     struct Case {
         const char* name;
         u32 from;
         i32 viewAt;  // the view's offset before the key
         std::function<void(Scroll&)> key;
         u32 to;
+        i32 offset;  // the view's offset after it
     } cases[] = {
-        {"to the end", Word("line"), 0, [](Scroll& m) { m.MoveCaretToDocumentEnd(); }, Word("99", 2)},
+        {"to the end", Word("line"), 0, [](Scroll& m) { m.MoveCaretToDocumentEnd(); }, Word("99", 2), end},
+        {"to the end, its last line shown", Word("line", 0, 90), end + 3,
+         [](Scroll& m) { m.MoveCaretToDocumentEnd(); }, Word("99", 2), end + 3},
         {"to the start", Word("99", 2), Model().height, [](Scroll& m) { m.MoveCaretToDocumentStart(); },
-         Word("line")},
+         Word("line"), 0},
         {"to the start from the middle", Word("50"), Model().height / 2,
-         [](Scroll& m) { m.MoveCaretToDocumentStart(); }, Word("line")},
+         [](Scroll& m) { m.MoveCaretToDocumentStart(); }, Word("line"), 0},
+        {"a line down past the pane's foot", Word("line", 0, 20), 21 * lineHeight - paneHeight,
+         [](Scroll& m) { m.MoveCaretVertically(1); }, Word("line", 0, 21), 22 * lineHeight - paneHeight},
+        {"a line up past the pane's top", Word("line", 0, 60), 60 * lineHeight,
+         [](Scroll& m) { m.MoveCaretVertically(-1); }, Word("line", 0, 59), 59 * lineHeight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaceCaret(c.from);
         context->view.ScrollToY(c.viewAt);
-        const i32 offsetBefore = context->view.OffsetY();
         c.key(Model());
         ASSERT_EQ(CaretOrdinal(), c.to);
         const Rectl bar = Model().CaretRect();
         const i32 offset = context->view.OffsetY();
-        EXPECT_NE(offset, offsetBefore);
+        EXPECT_EQ(offset, c.offset);
         EXPECT_LE(offset, bar.top);
         EXPECT_LE(bar.bottom, offset + paneHeight);
         EXPECT_FALSE(Model().caret.Hidden());

@@ -106,6 +106,52 @@ TEST_F(TableEntryPointsTest, InsertTableGoesAfterAParagraphOrSplitsItAndTheCaret
     ExpectNothingDone(before);
 }
 
+// A table far higher than the 280-pixel pane: the view shows the caret in
+// its first cell, and scrolls no farther than that takes, wherever the view
+// stood; Undo shows the caret where it was.
+TEST_F(TableEntryPointsTest, InsertTableShowsTheCaretInTheFirstCell) {
+    TableProps props = defaultStyles->tableProps;
+    props.columns = 3;
+    props.rows = 99;
+    const i32 paneHeight = 280;
+    struct Case {
+        const char* name;
+        int paragraph;  // of the caret, at its end
+        bool scrolledToIt;  // the view scrolled so that it is the top line
+    } cases[] = {
+        {"in the first paragraph", 0, false},
+        {"in the fortieth, scrolled to it", 39, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        build.Frame();
+        for (int i = 0; i < 60; ++i)
+            build.Paragraph(), build.Text("line"), build.ParagraphEnd();
+        Show();
+        const i32 lineHeight = Model().lines.first->Height();
+        const i32 viewAt = c.scrolledToIt ? c.paragraph * lineHeight : 0;
+        context->view.ScrollToY(viewAt);
+        ASSERT_EQ(context->view.OffsetY(), viewAt);
+        PlaceCaret(Word("line", 4, c.paragraph));
+        const Rectl before = Model().CaretRect();
+        ASSERT_TRUE(Model().InsertNewTable(props));
+        ASSERT_TRUE(Model().caret.InCell());
+        ASSERT_GT(Model().height, 4 * paneHeight);
+        const Rectl bar = Model().CaretRect();
+        const i32 offset = context->view.OffsetY();
+        EXPECT_LE(offset, bar.top) << "the caret is above the view";
+        EXPECT_LE(bar.bottom, offset + paneHeight) << "the caret is below the view";
+        // The first row stands right under the caret's paragraph, which was
+        // in the view: the view has not moved.
+        EXPECT_EQ(offset, viewAt);
+        context->Undo();
+        EXPECT_EQ(Model().CaretRect().top, before.top);
+        EXPECT_EQ(context->view.OffsetY(), viewAt);
+        EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+    }
+}
+
 TEST_F(TableEntryPointsTest, APictureThatDoesNotLoadIsReportedOnceAndAddsNoStep) {
     const std::string bmp = TinyBmp();
     const std::string junk = "not a picture at all";

@@ -90,8 +90,8 @@ inline std::vector<Window> WaitForNamedWindows(Display* d, std::chrono::steady_c
 // test sent so far; at the program's next idle turn (everything before it
 // handled and presented) it sets that window's _PELMARET_IDLE to the
 // number. The test hears the answer once it has selected PropertyChangeMask
-// on the window.
-inline void SendIdleProbe(Display* d, Window w, long number) {
+// on the window. With repaint the window is repainted whole before that turn.
+inline void SendIdleProbe(Display* d, Window w, long number, bool repaint = false) {
     XSync(d, False);
     XEvent probe{};
     probe.xclient.type = ClientMessage;
@@ -99,6 +99,7 @@ inline void SendIdleProbe(Display* d, Window w, long number) {
     probe.xclient.message_type = XInternAtom(d, "_PELMARET_IDLE_PROBE", False);
     probe.xclient.format = 32;
     probe.xclient.data.l[0] = number;
+    probe.xclient.data.l[1] = repaint ? 1 : 0;
     XSendEvent(d, w, False, NoEventMask, &probe);
     XFlush(d);
 }

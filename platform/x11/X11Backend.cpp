@@ -11,7 +11,10 @@
 // message with a number; at the message loop's next idle turn, when
 // everything that input did is presented, the program sets its window's
 // _PELMARET_IDLE property to that number. With PELMARET_PRESENTED_PNG set to
-// a file, the picture presented so far is written there just before.
+// a file, the picture presented so far is written there just before. A
+// second number 1 in the message has the window repainted whole first, as
+// when all of it is exposed anew: a test compares that picture with the one
+// the program's own drawing left.
 //
 // A message box names its text in its window's _PELMARET_MESSAGE property.
 //
@@ -909,8 +912,11 @@ private:
                 pong.xclient.window = root;
                 XSendEvent(dpy, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
                 XFlush(dpy);
-            } else if (static_cast<Atom>(e.xclient.message_type) == idleProbe && e.xclient.format == 32)
+            } else if (static_cast<Atom>(e.xclient.message_type) == idleProbe && e.xclient.format == 32) {
                 probe = Probe{h, e.xclient.data.l[0]};
+                if (e.xclient.data.l[1] == 1)
+                    InvalidateRect(h, nullptr, FALSE);
+            }
             break;
         case MotionNotify:
             input::MouseMove(h, e.xmotion.x, e.xmotion.y);

@@ -163,7 +163,7 @@ TEST_F(ModelTest, TheViewListHoldsAtMost255Views) {
     EXPECT_EQ(list->Count(), 0);
     EXPECT_EQ(list->views[0], nullptr);
     EXPECT_EQ(list->FirstViewWidth(), 0);
-    list->ShowY(100);  // nothing to show it in
+    list->ShowY(100, 120);  // nothing to show it in
 }
 
 TEST_F(ModelTest, TheLayoutSignatureFollowsLineGeometry) {
@@ -186,11 +186,10 @@ TEST_F(ModelTest, TheFirstViewShowsTheCaret) {
     Show();
     ASSERT_GT(model->height, 2 * view->PaneHeight());
     model->caret.position.SetToOrdinal(model->lines.last->StartOrdinal());
-    const i32 y = model->caret.position.Point().y;
     model->ScrollCaretIntoView();
-    // Below the pane: the caret's line comes to stand at the pane's top,
-    // as far as the content allows.
-    EXPECT_EQ(view->y, std::min(y, model->height + view->ExtraHeight() - view->PaneHeight()));
+    // Below the pane: the caret's line, the last, comes to stand at the
+    // pane's foot.
+    EXPECT_EQ(view->y, model->height - view->PaneHeight());
     model->caret.position.SetToOrdinal(0);
     list->ScrollToPosition(model->caret.position);
     EXPECT_EQ(view->y, 0);

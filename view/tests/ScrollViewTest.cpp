@@ -468,16 +468,57 @@ TEST_F(ReadingPlaceTest, ARewrapKeepsTheTopTextAtTheTopAndASeenCaretInSight) {
     }
 }
 
-TEST_F(ScrollingTest, MakeYVisibleBringsAYBelowTheViewToThePanesTop) {
-    ScrollViewA* v = Tall(5000);
-    v->MakeYVisible(300);  // inside the view (416 - 30 = 386)
+// Rows brought into the 400-pixel pane of Tall(5000) move the view as
+// little as shows them: rows below come to stand at the pane's foot, rows
+// above at its top.
+TEST_F(ScrollingTest, MakeYVisibleScrollsAsLittleAsShowsTheRows) {
+    struct Case {
+        const char* name;
+        i32 start, top, bottom;
+        i32 y;
+    } cases[] = {
+        {"inside the pane", 0, 300, 320, 0},
+        {"ending at the pane's foot", 0, 380, 400, 0},
+        {"one row past the foot", 0, 381, 401, 1},
+        {"far below", 0, 900, 920, 520},
+        {"the document's last rows", 0, 4980, 5000, 4600},
+        {"above the pane", 1000, 120, 140, 120},
+        {"starting just above", 1000, 999, 1019, 999},
+        {"higher than the pane, below it", 0, 1000, 1500, 1000},
+        {"higher than the pane, over all of it", 1000, 900, 1500, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollViewA* v = Tall(5000);
+        ASSERT_EQ(v->PaneHeight(), 400);
+        v->ScrollToY(c.start);
+        ASSERT_EQ(v->OffsetY(), c.start);
+        v->MakeYVisible(c.top, c.bottom);
+        EXPECT_EQ(v->OffsetY(), c.y);
+        Restart();
+    }
+}
+
+// The caret on the document's last line, shown by the view list as the
+// document's ends and commands show it: that line stands at the pane's
+// foot, the pane full of text above it.
+TEST_F(ScrollingTest, ThePositionOfTheLastLineBringsItToThePanesFoot) {
+    Build(40);
+    ScrollViewA* v = MakeView(Rectl(0, 0, 300, 216));
+    model->RelayoutAll();
+    model->ActivateCaret();
+    IScrLine* last = model->lines.last;
+    ASSERT_NE(last, nullptr);
+    ASSERT_GT(model->height, 3 * v->PaneHeight());
+    model->caret.PlaceAtOrdinal(last->StartOrdinal() + 2);
+    model->views->ScrollToPosition(model->caret);
+    EXPECT_EQ(v->OffsetY(), model->height - v->PaneHeight());
+    const Rectl bar = model->CaretRect();
+    EXPECT_EQ(bar.bottom, model->height);
+    // Back to the first line: it stands at the pane's top.
+    model->caret.PlaceAtOrdinal(model->lines.first->StartOrdinal() + 2);
+    model->views->ScrollToPosition(model->caret);
     EXPECT_EQ(v->OffsetY(), 0);
-    v->MakeYVisible(900);
-    EXPECT_EQ(v->OffsetY(), 900);
-    v->MakeYVisible(950);
-    EXPECT_EQ(v->OffsetY(), 900);
-    v->MakeYVisible(120);
-    EXPECT_EQ(v->OffsetY(), 120);
 }
 
 TEST_F(ScrollingTest, WhilePlayingAScrollRepaintsThePaneWithoutTheCaret) {

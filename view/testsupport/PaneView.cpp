@@ -53,9 +53,4 @@ void PaneView::ScrollToY(i32 ny) {
     RepaintAll();
 }
 
-void PaneView::MakeYVisible(i32 ny) {
-    if (ny - y > PaneHeight() - 30)
-        ScrollToY(ny);
-    if (ny < y)
-        ScrollToY(ny);
-}
+void PaneView::MakeYVisible(i32 top, i32 bottom) { ScrollToY(OffsetShowing(y, PaneHeight(), top, bottom)); }

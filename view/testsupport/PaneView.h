@@ -65,7 +65,7 @@ public:
     void WidthChanged() override {}
     void HeightChanged() override {}
     void ScrollToY(i32 ny) override;
-    void MakeYVisible(i32 ny) override;
+    void MakeYVisible(i32 top, i32 bottom) override;
 
     Scroll* model;
     Rectl pane;

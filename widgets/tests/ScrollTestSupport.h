@@ -99,7 +99,9 @@ public:
     void WidthChanged() override { Note("WidthChanged"); }
     void HeightChanged() override { Note("HeightChanged"); }
     void ScrollToY(i32 y) override { Note("ScrollToY(" + std::to_string(y) + ")"); }
-    void MakeYVisible(i32 y) override { Note("MakeYVisible(" + std::to_string(y) + ")"); }
+    void MakeYVisible(i32 top, i32 bottom) override {
+        Note("MakeYVisible(" + std::to_string(top) + "," + std::to_string(bottom) + ")");
+    }
 
 private:
     void Note(const std::string& s) { log.push_back(s); }

@@ -56,9 +56,9 @@ protected:
     void Blank() { Fill(Rectl(0, 0, kWidth, kHeight), kWhite); }
     // The line "text" drawn at (left + 2, top + 2): the first glyph's box in
     // black, the opaque cell around the glyphs in the bar's colour, and
-    // nothing outside the line (a setter draws the line alone; a full paint
-    // has filled the bar with its colour first).
-    void ExpectLineDrawn(const std::string& text, const char* when, COLORREF outside = kWhite) {
+    // around the line the bar's colour (the setters and a full paint fill
+    // the bar first) or what was there before (a paint of another part).
+    void ExpectLineDrawn(const std::string& text, const char* when, COLORREF outside = kBarColour) {
         i32 x = kLeft + 2, y = kTop + 2;
         i32 first = std::max(1, 6 + text[0] % 8 - 4);
         i32 w = TestFaceWidth(text);
@@ -71,6 +71,14 @@ protected:
         EXPECT_EQ(Pixel(x, y - 1), outside) << when;
         EXPECT_EQ(Pixel(x + w, y), outside) << when;
         EXPECT_EQ(Pixel(x, y + 12), outside) << when;
+    }
+    // The bar's pixels, row by row.
+    std::vector<COLORREF> BarPixels() {
+        std::vector<COLORREF> pixels;
+        for (i32 y = kTop; y < kTop + 16; ++y)
+            for (i32 x = kLeft; x < 310; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
     }
     bool NothingDrawn() {
         for (i32 y = kTop; y < kTop + 16; ++y)
@@ -141,6 +149,41 @@ TEST_F(StatusBarTest, TheThrottledSetterDrawsOnlyWhenTheSizeEntersAnotherStepOfE
     ExpectLineDrawn("Size: 1 KB  Play time: 12 sec.", "paint", kBarColour);
 }
 
+// A shorter line after a longer one (a large text deleted): the bar shows
+// what a bar that never showed the longer line shows, nothing of the longer
+// line's end after the new one.
+TEST_F(StatusBarTest, AShorterLineLeavesNothingOfTheLongerOneBefore) {
+    struct Case {
+        const char* name;
+        void (*set)(StatusBarA&, u32 bytes, u32 seconds);
+    } cases[] = {
+        {"shown at once", [](StatusBarA& b, u32 bytes, u32 s) { b.SetSizeAndTime(bytes, s); }},
+        {"shown as the size steps on", [](StatusBarA& b, u32 bytes, u32 s) { b.SetSizeAndTimeThrottled(bytes, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The oracle: a bar that never showed another line, painted whole
+        // with the short line's figures.
+        StatusBarA fresh(gc.get(), Rectl(kLeft, kTop, 310, kTop + 16), painter.get(), &face, kBlack, &barColour);
+        fresh.SetSizeAndTime(600, 0);
+        Blank();
+        fresh.Paint();
+        const std::vector<COLORREF> expected = BarPixels();
+        ASSERT_STREQ(fresh.Text(), "Size: 1 KB  Play time: 0 sec.");
+
+        Blank();
+        bar->SetSizeAndTime(17 * 1024 + 300, 125);
+        ASSERT_STREQ(bar->Text(), "Size: 18 KB  Play time: 125 sec.");
+        c.set(*bar, 600, 0);
+        EXPECT_STREQ(bar->Text(), "Size: 1 KB  Play time: 0 sec.");
+        const std::vector<COLORREF> shown = BarPixels();
+        int differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != expected[i];
+        EXPECT_EQ(differing, 0) << "the longer line's end is still drawn";
+    }
+}
+
 TEST_F(StatusBarTest, ClearingAndTheFileNameDrawNothing) {
     bar->SetSizeAndTime(5000, 4);
     Blank();
@@ -169,11 +212,8 @@ TEST_F(StatusBarTest, ARepaintOfPartOfTheBarKeepsItsLineAndANeverShownBarStaysBl
     bar->SetSizeAndTime(3000, 7);
     Blank();
     bar->PaintRect(Rectl(0, 0, kWidth, kHeight));
-    ExpectLineDrawn(line, "the whole window", kBarColour);
-    std::vector<COLORREF> whole;
-    for (i32 y = kTop; y < kTop + 16; ++y)
-        for (i32 x = kLeft; x < 310; ++x)
-            whole.push_back(Pixel(x, y));
+    ExpectLineDrawn(line, "the whole window");
+    const std::vector<COLORREF> whole = BarPixels();
 
     const i32 lineRight = kLeft + 2 + TestFaceWidth(line);
     struct Case {
