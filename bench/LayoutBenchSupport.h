@@ -55,7 +55,7 @@ public:
     bool MapClipVerticalSegment(i32&, i32&, i32&) override { return false; }
     bool MapClipHorizontalSegment(i32&, i32&, i32&) override { return false; }
     void ScrollToY(i32 ny) override { y = std::max(0, ny); }
-    void MakeYVisible(i32) override {}
+    void MakeYVisible(i32, i32) override {}
 };
 
 // The process-wide objects a view needs, made once.
