@@ -380,7 +380,7 @@ TEST_F(ThreadEnvelopeDecoder, TheWorkerAndThoseWaitingForItAreWokenByName) {
 // greatest, whichever blocks were queued first and last, so that the
 // program repaints every block that got its points. The worker is held in
 // the program's wake after the first block until the others are queued,
-// and the delivery waits until it has told the program of them all.
+// and the test delivers once the worker has told the program of them all.
 TEST_F(ThreadEnvelopeDecoder, ADeliveryOfBlocksQueuedOutOfOrderNamesTheLeastAndGreatestOrdinal) {
     const CharStyle s = Zoom(4);
     codecs = std::make_unique<CodecSet>();
