@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -372,6 +373,71 @@ TEST_F(ThreadEnvelopeDecoder, TheWorkerAndThoseWaitingForItAreWokenByName) {
         return;
     }
     (void)decoder.release();
+}
+
+// One delivery that serves several blocks, queued out of the layout's
+// order: the range it names runs from the least ordinal served to the
+// greatest, whichever blocks were queued first and last, so that the
+// program repaints every block that got its points. The worker is held in
+// the program's wake after the first block until the others are queued,
+// and the test delivers once the worker has told the program of them all.
+TEST_F(ThreadEnvelopeDecoder, ADeliveryOfBlocksQueuedOutOfOrderNamesTheLeastAndGreatestOrdinal) {
+    const CharStyle s = Zoom(4);
+    codecs = std::make_unique<CodecSet>();
+    codecSet = codecs.get();
+    auto decoder = std::make_unique<EnvelopeDecoder>(&CountWake);
+    envelopeDecoder = decoder.get();
+    auto d = std::make_unique<DataQK>();
+    Build(*d);
+    std::vector<BlQK*> blocks;
+    {
+        CriticalSectionGuard held(lock);
+        d->RenumberAndFingerprint();
+        for (BlQK* e = d->first; e; e = e->next)
+            blocks.push_back(e);
+    }
+    ASSERT_EQ(blocks.size(), size_t(kBlocks));
+    for (size_t k = 1; k < blocks.size(); ++k)
+        ASSERT_LT(u32(blocks[k - 1]->position), u32(blocks[k]->position)) << "block " << k;
+    // Neither the first nor the last queued is the least or the greatest.
+    const int order[] = {20, 3, 41, 11};
+    const u32 least = blocks[3]->position;
+    const u32 greatest = blocks[41]->position;
+
+    bool stuck = false;
+    {
+        std::lock_guard<std::mutex> hold(wakeMutex);
+        holdWorker = true;
+    }
+    LayOutAndPaint(blocks[size_t(order[0])], s, order[0]);
+    {
+        std::unique_lock<std::mutex> hold(wakeMutex);
+        if (!wakeSignal.wait_for(hold, kGuard, [] { return workerHeld; })) {
+            ADD_FAILURE() << "the worker never told the program of the first block";
+            stuck = true;
+        }
+    }
+    for (size_t i = 1; i < std::size(order); ++i)
+        LayOutAndPaint(blocks[size_t(order[i])], s, order[i]);
+    const int seen = WakeCalls();
+    ReleaseWorker();
+    if (!stuck && !WokenAfter(seen)) {
+        ADD_FAILURE() << "the worker never told the program of the blocks queued while it was held";
+        stuck = true;
+    }
+    if (!stuck) {
+        CriticalSectionGuard held(lock);
+        u32 first = 0, last = 0;
+        EXPECT_TRUE(decoder->Deliver(&first, &last));
+        EXPECT_EQ(first, least);
+        EXPECT_EQ(last, greatest);
+        for (int k : order)
+            EXPECT_EQ(Ticket(blocks[size_t(k)]), 0u) << "block " << k << " still waits";
+    }
+    envelopeDecoder = nullptr;
+    d.reset();
+    if (stuck)
+        (void)decoder.release();  // its worker may still be held
 }
 
 }  // namespace
