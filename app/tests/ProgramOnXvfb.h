@@ -211,6 +211,18 @@ inline Window AwaitMessageBox(Display* d, Clock::time_point end) {
     return box;
 }
 
+// Waits until that message box is no longer viewable (answered, it may
+// still be up for a moment while the next one comes).
+inline bool AwaitMessageBoxGone(Display* d, Window box, Clock::time_point end) {
+    while (MsLeft(end) > 0) {
+        if (!FindWindowWhere(d, DefaultRootWindow(d), [&](Window c) { return c == box; }, 3))
+            return true;
+        DrainEvents(d);
+        AwaitEvent(d, end);
+    }
+    return false;
+}
+
 // Waits until no window of that name is viewable any more.
 inline bool AwaitNamedWindowGone(Display* d, const std::string& name, Clock::time_point end) {
     while (MsLeft(end) > 0) {

@@ -463,6 +463,7 @@ TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
         EXPECT_EQ(MessageText(d, question), "Save changes?");
         ASSERT_TRUE(program.WaitIdle(end));
         PressKey(d, XK_Return);
+        ASSERT_TRUE(AwaitMessageBoxGone(d, question, end)) << "the question stayed";
         EXPECT_EQ(answered(program, "close", end), "Error creating the file\nAccess is denied.");
         ASSERT_TRUE(program.WaitIdle(end));
         EXPECT_TRUE(run.Running()) << "the close went on after the failed save";
