@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "UserFixture.h"
@@ -194,6 +195,57 @@ TEST_F(DialogManager, ANameFieldHoldsTheUtf8OfEveryCharacterAndGoesByWholeCharac
         });
         EXPECT_EQ(Run(), IDOK);
         EXPECT_EQ(outcome.text, c.result);
+    }
+}
+
+// The caret of a name field stands after the letters typed, as wide as the
+// name's characters are drawn; a name wider than the field scrolls only
+// once the caret would pass the field's right edge, and End brings the
+// caret back to that edge.
+TEST_F(Dialogs, ANameFieldsCaretStandsAfterTheDrawnLettersAndScrollsOnlyAtTheEdge) {
+    pel::dlg::EnsureControlClasses();
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 100});
+    const struct Case {
+        const char* what;
+        std::u16string name;
+        int width;  // the field's
+    } cases[] = {
+        {"German in a wide field", u"Gr\u00FC\u00DFe", 200},
+        {"Russian in a wide field", u"\u041F\u0440\u0438\u0432\u0435\u0442", 200},
+        {"a long Russian name in a narrow field",
+         u"\u0414\u043E\u0441\u0442\u043E\u043F\u0440\u0438\u043C\u0435\u0447\u0430\u0442\u0435\u043B\u044C\u043D"
+         u"\u043E\u0441\u0442\u0438",
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | pel::dlg::kNameStyle, 5, 5, c.width,
+                                     pel::ctl::LineHeight() + 8, parent, nullptr, nullptr, nullptr);
+        ASSERT_NE(field, nullptr);
+        SetFocus(field);
+        hl::Pump();
+        const int inner = c.width - 6;  // 3 pixels of margin at each side
+        const int full = pel::ctl::TextWidthW(c.name.data(), c.name.size());
+        if (c.width < 100) {
+            ASSERT_GT(full, inner) << "the name must not fit the narrow field";
+        }
+        POINT at{};
+        for (size_t n = 1; n <= c.name.size(); ++n) {
+            SCOPED_TRACE(n);
+            hl::KeyPress(VK_PACKET, c.name[n - 1]);
+            hl::Pump();
+            ASSERT_TRUE(GetCaretPos(&at));
+            EXPECT_EQ(at.x, 3 + std::min(pel::ctl::TextWidthW(c.name.data(), n), inner));
+        }
+        hl::KeyPress(VK_HOME);
+        hl::Pump();
+        ASSERT_TRUE(GetCaretPos(&at));
+        EXPECT_EQ(at.x, 3);
+        hl::KeyPress(VK_END);
+        hl::Pump();
+        ASSERT_TRUE(GetCaretPos(&at));
+        EXPECT_EQ(at.x, 3 + std::min(full, inner));
+        DestroyWindow(field);
     }
 }
 

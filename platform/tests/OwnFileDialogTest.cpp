@@ -164,9 +164,11 @@ TEST_F(OwnFileDialog, MouseDoubleClicksOpenFoldersAndChooseFiles) {
 }
 
 // How many pixels of a window's picture differ from the text drawn in the
-// dialog font in black on white with its top-left corner at (x0, y0), over
-// the text's extent and a margin; ink counts the text's own pixels.
-int DifferingFromText(HWND window, int x0, int y0, const std::u16string& text, int* ink) {
+// dialog font in black on paper (white unless given) with its top-left
+// corner at (x0, y0), over the text's extent and a margin; ink counts the
+// text's own pixels.
+int DifferingFromText(HWND window, int x0, int y0, const std::u16string& text, int* ink,
+                      COLORREF paper = RGB(255, 255, 255)) {
     const int h = pel::ctl::LineHeight();
     HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Shell Dlg");
@@ -176,7 +178,9 @@ int DifferingFromText(HWND window, int x0, int y0, const std::u16string& text, i
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = SelectObject(dc, font);
     RECT all{0, 0, 300, h};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH brush = CreateSolidBrush(paper);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     TextOutW(dc, 0, 0, text.data(), static_cast<int>(text.size()));
@@ -187,7 +191,7 @@ int DifferingFromText(HWND window, int x0, int y0, const std::u16string& text, i
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < size.cx + 8; ++x) {
             const COLORREF want = GetPixel(dc, x, y) & 0xFFFFFF;
-            *ink += want != RGB(255, 255, 255);
+            *ink += want != paper;
             differing += (GetPixel(shown, x0 + x, y0 + y) & 0xFFFFFF) != want;
         }
     SelectObject(dc, oldFont);
@@ -263,6 +267,93 @@ TEST_F(OwnFileDialog, ANameTypedInAnyScriptIsTakenAsItsUtf8) {
               }),
               ChooserOutcome::Chosen);
     EXPECT_EQ(path, dir.File("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// The UTF-16 of an ASCII path.
+std::u16string AsciiUnits(const std::string& ascii) {
+    std::u16string units;
+    for (char c : ascii) {
+        EXPECT_GT(c, 0) << "not ASCII: " << ascii;
+        units.push_back(static_cast<char16_t>(c));
+    }
+    return units;
+}
+
+// The folder the dialog looks in is drawn as the letters of its name, as
+// the list and the name field draw names.
+TEST_F(OwnFileDialog, TheFolderItLooksInIsDrawnAsItsLetters) {
+    const std::string folder = dir.File("Gr\xC3\xBC\xC3\x9F" "e");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    request.initialFolder = folder;
+    const std::u16string drawn = AsciiUnits(dir.Path()) + u"/Gr\u00FC\u00DFe";
+    EXPECT_EQ(Ask([&](HWND d) {
+                  Settle(d);
+                  HWND label = GetDlgItem(d, pel::kOwnDialogFolder);
+                  ASSERT_EQ(Text(d, pel::kOwnDialogFolder), folder);
+                  UpdateWindow(label);
+                  RECT c;
+                  GetClientRect(label, &c);
+                  HDC shown = GetDC(label);
+                  const COLORREF face = GetPixel(shown, c.right - 1, c.bottom - 1) & 0xFFFFFF;
+                  ReleaseDC(label, shown);
+                  int ink = 0;
+                  EXPECT_EQ(DifferingFromText(label, 0, 0, drawn, &ink, face), 0);
+                  EXPECT_GT(ink, 100) << "the font draws the folder's letters";
+                  if (const char* png = std::getenv("PELMARET_PNG_DIR"))
+                      hl::WriteWindowPng(d, (std::string(png) + "/own_file_dialog_folder.png").c_str());
+                  hl::KeyPress(VK_ESCAPE);
+              }),
+              ChooserOutcome::Cancelled);
+}
+
+// A folder too wide for its label shows "..." and the folder's tail, cut
+// between characters: never inside the two halves of a character beyond
+// the basic plane, at any width of the label.
+TEST_F(OwnFileDialog, AFolderTooWideForItsLabelShowsItsTailCutBetweenCharacters) {
+    const struct Case {
+        const char* what;
+        std::string repeated;  // a character's UTF-8, repeated for the folder's name
+    } cases[] = {{"a face", "\xF0\x9F\x98\x80"}, {"an ideograph beyond the basic plane", "\xF0\xA0\x80\x8B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name;
+        for (int i = 0; i < 30; ++i)
+            name += c.repeated;
+        const std::string folder = dir.File(name);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        request.initialFolder = folder;
+        EXPECT_EQ(Ask([&](HWND d) {
+                      Settle(d);
+                      HWND label = GetDlgItem(d, pel::kOwnDialogFolder), types = GetDlgItem(d, pel::kOwnDialogTypes);
+                      RECT r;
+                      GetWindowRect(label, &r);
+                      POINT at{r.left, r.top};
+                      ScreenToClient(d, &at);
+                      int cut = 0;
+                      for (int width = 10; width <= 400; ++width) {
+                          SCOPED_TRACE(width);
+                          MoveWindow(label, at.x, at.y, width, r.bottom - r.top, TRUE);
+                          POINT type = Row(width % 2);  // another type: the folder is shown anew
+                          hl::Click(types, type.x, type.y);
+                          Settle(d);
+                          const std::string shown = Text(d, pel::kOwnDialogFolder);
+                          if (shown == folder)
+                              continue;
+                          ++cut;
+                          ASSERT_EQ(shown.substr(0, 3), "...");
+                          const std::string tail = shown.substr(3);
+                          ASSERT_LE(tail.size(), folder.size());
+                          EXPECT_EQ(folder.substr(folder.size() - tail.size()), tail);
+                          if (!tail.empty()) {
+                              EXPECT_NE(static_cast<unsigned char>(tail[0]) & 0xC0, 0x80)
+                                  << "starts inside a character";
+                          }
+                      }
+                      EXPECT_GT(cut, 100) << "the folder must be too wide for most of the widths";
+                      hl::KeyPress(VK_ESCAPE);
+                  }),
+                  ChooserOutcome::Cancelled);
+    }
 }
 
 TEST(OwnFileDialogFilter, PatternsMatchWithoutCase) {
