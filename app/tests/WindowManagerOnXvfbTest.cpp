@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -148,8 +149,19 @@ bool AnswersPing(Display* d, Window w, long stamp, Clock::time_point end) {
 
 // A window of the program says which process on which machine it belongs
 // to (what `wmctrl -lp` lists and a desktop needs to end a program that
-// stopped answering), and it answers pings.
+// stopped answering), it offers the window manager its close request and
+// pings, and it answers pings.
 void ExpectOwnedByProgram(Display* d, Window w, pid_t pid, long stamp, Clock::time_point end) {
+    Atom* offered = nullptr;
+    int count = 0;
+    std::vector<Atom> protocols;
+    if (XGetWMProtocols(d, w, &offered, &count)) {
+        protocols.assign(offered, offered + count);
+        XFree(offered);
+    }
+    for (const char* protocol : {"WM_DELETE_WINDOW", "_NET_WM_PING"})
+        EXPECT_EQ(std::count(protocols.begin(), protocols.end(), XInternAtom(d, protocol, False)), 1)
+            << "WM_PROTOCOLS lacks " << protocol;
     const std::string pidBytes = PropertyBytes(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL);
     ASSERT_EQ(pidBytes.size(), sizeof(long)) << "no _NET_WM_PID";
     long stored = 0;
