@@ -72,11 +72,23 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             Write(h, "move");
         lastMoved = h;
         break;
-    case WM_KEYDOWN:
-        // The key and whether Ctrl is held as the program reads it.
-        std::fprintf(heard, "%s key %d ctrl %d\n", h == childMain ? "main" : h == childPopup ? "popup" : "other",
-                     static_cast<int>(w), GetAsyncKeyState(VK_CONTROL) < 0 ? 1 : 0);
+    case WM_KEYDOWN: {
+        // The key and whether Ctrl is held as the program reads it: now,
+        // and as of the key's message.
+        const char* name = h == childMain ? "main" : h == childPopup ? "popup" : "other";
+        std::fprintf(heard, "%s key %d ctrl %d\n", name, static_cast<int>(w), GetAsyncKeyState(VK_CONTROL) < 0 ? 1 : 0);
+        std::fprintf(heard, "%s down %d with ctrl %d\n", name, static_cast<int>(w), GetKeyState(VK_CONTROL) < 0 ? 1 : 0);
         std::fflush(heard);
+        // Busy with the first Ctrl until the file named appears: what the
+        // display sends meanwhile waits to be read together.
+        const char* hold = std::getenv("PELMARET_HOLD");
+        if (w == VK_CONTROL && hold)
+            while (access(hold, F_OK) != 0)
+                usleep(10000);
+        break;
+    }
+    case WM_KEYUP:
+        Write(h, ("up " + std::to_string(static_cast<int>(w))).c_str());
         break;
     case WM_CLOSE:
         DestroyWindow(childMain);
@@ -174,7 +186,7 @@ protected:
 
     // The server, the test's connection and the child with its two windows
     // shown; false (with why) when the server could not start.
-    bool StartChild(std::string& why) {
+    bool StartChild(std::string& why, const std::vector<std::string>& moreEnvironment = {}) {
         if (!server.Start(1024, 768, kDeadlineMs, why))
             return false;
         display.reset(XOpenDisplay(server.Display().c_str()));
@@ -187,8 +199,10 @@ protected:
         XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
         XSync(d, False);
         path = dir.File("heard");
-        pid = SpawnOneTest("XvfbChild.DISABLED_MainWindowWithAPopupOverIt",
-                           {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11", "PELMARET_HEARD=" + path});
+        std::vector<std::string> environment = {"DISPLAY=" + server.Display(), "PELMARET_DISPLAY=x11",
+                                                "PELMARET_HEARD=" + path};
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+        pid = SpawnOneTest("XvfbChild.DISABLED_MainWindowWithAPopupOverIt", environment);
         EXPECT_GT(pid, 0);
         pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
         const std::vector<Window> windows =
@@ -337,6 +351,61 @@ TEST_F(ActivationOnTheDisplay, AKeyLetGoWhileAnotherClientHasTheKeyboardIsUpWhen
         usleep(10000);
     }
     EXPECT_EQ(typed, "popup key 65 ctrl 0");
+    CloseChild();
+}
+
+// Ctrl+A pressed in the program, and Ctrl let go while another client has
+// the keyboard, all of it sent while the program is busy: the A, read
+// together with the keyboard's return, still has Ctrl held as of its
+// message, and Ctrl's release comes after it as a key of its own.
+TEST_F(ActivationOnTheDisplay, AKeyPressedBeforeCtrlWasLetGoElsewhereHasCtrlHeld) {
+    const std::string go = dir.File("go");
+    // The program goes on (also when the test stops early).
+    struct Release {
+        std::string path;
+        ~Release() { std::ofstream(path) << "go"; }
+    } release{go};
+    std::string why;
+    if (!StartChild(why, {"PELMARET_HOLD=" + go}))
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
+    const Window root = DefaultRootWindow(d);
+    WaitFor("popup activate 1");
+    MoveTo(1000, 750);  // the pointer in none of the windows
+    ASSERT_TRUE(AwaitFocus(popupX));
+
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L), letter = XKeysymToKeycode(d, XK_a);
+    XTestFakeKeyEvent(d, control, True, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(WaitFor("popup key 17 ctrl 1"));  // and busy with it
+    XTestFakeKeyEvent(d, letter, True, CurrentTime);
+    XTestFakeKeyEvent(d, letter, False, CurrentTime);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    Window other = XCreateWindow(d, root, 700, 500, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect, &a);
+    XMapWindow(d, other);
+    XSync(d, False);
+    XSetInputFocus(d, other, RevertToParent, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(AwaitFocus(other));
+    XTestFakeKeyEvent(d, control, False, CurrentTime);
+    XSetInputFocus(d, popupX, RevertToParent, CurrentTime);
+    XSync(d, False);
+    std::ofstream(go) << "go";
+    // All of it is handled before the answer to an idle probe sent now.
+    XSelectInput(d, popupX, PropertyChangeMask);
+    ASSERT_TRUE(AwaitIdleAnswer(d, popupX, 1, Deadline())) << "the child never went idle";
+
+    const std::vector<std::string> lines = Lines(path);
+    const auto letterAt = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.rfind("popup down 65 ", 0) == 0; });
+    const auto releaseAt = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.find(" up 17") != std::string::npos; });
+    ASSERT_NE(letterAt, lines.end()) << "the A never came";
+    EXPECT_EQ(*letterAt, "popup down 65 with ctrl 1");
+    EXPECT_NE(releaseAt, lines.end()) << "Ctrl's release never came";
+    EXPECT_GT(releaseAt, letterAt) << "Ctrl was let go before the A";
     CloseChild();
 }
 
