@@ -364,9 +364,11 @@ public:
     // the document or inserting into it. A picture chosen there is inserted
     // at the caret, and the dialog goes on proposing the last document.
     void OpenDocumentDialog(bool insert);
-    // Opens the file by its extension: a picture (".bmp", ".jpg", ".jpeg",
-    // ".gif", ".png", ".ico", ".wmf", any case) is inserted at the caret
-    // (false); anything else is read as a document (true), replacing the
+    // Opens the file: one that does not start as a document and whose
+    // extension is a picture's (".bmp", ".jpg", ".jpeg", ".gif", ".png",
+    // ".ico", ".wmf", any case) is inserted at the caret (false); anything
+    // else is read as a document (true; a document file names it, whatever
+    // its own name, an imported one leaves it untitled), replacing the
     // current one with an empty history, or, inserting, added before the
     // document's final frame end with the history kept. A document that
     // cannot be read is reported; replacing, an empty untitled document is

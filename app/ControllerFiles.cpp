@@ -1,7 +1,7 @@
 // The controller's file commands: New, Open, Open and insert, Save, Save
 // As, the HTML export and Insert picture, with "Save changes?" before
 // anything that would drop unsaved work, and the opening of one named file
-// as a document or as a picture.
+// as a document (by what it holds, whatever its name) or as a picture.
 //
 // Opening stops the transport before it takes documentLock: stopping waits
 // for the audio threads, which take the lock themselves.
@@ -104,7 +104,10 @@ void ControllerA::OpenDocumentDialog(bool insert) {
 
 bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
     const char* extension = FileQK::ExtensionOf(path.Text());
-    if (IsPictureExtension(extension)) {
+    // What the file holds comes before its name: a document is opened as
+    // one whatever it is called, a picture's extension too.
+    const bool document = FileQK::HoldsDocument(path.Text());
+    if (!document && IsPictureExtension(extension)) {
         std::vector<u8> bytes;
         if (ReadPictureFile(path, bytes)) {
             StopTransport();
@@ -131,10 +134,11 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
         const FileState before = file->state;
         const StringA nameBefore(file->name);
         if (!insert) {
-            // Only a ".pmt" names the document: anything else read in (a
-            // ".pmw" document too) is saved under a name the user gives, never
-            // over the file that was open before.
-            file->name.Assign(strcasecmp(extension, ".pmt") == 0 ? path.Text() : "");
+            // A document file names the document, so that Save writes it
+            // back; anything imported (text, sound) is saved under a name
+            // the user gives, never over the file that was open before.
+            const bool named = document || strcasecmp(extension, ".pmt") == 0;
+            file->name.Assign(named ? path.Text() : "");
             file->ClearSizeDisplay();
             file->RefreshTitle();
             file->Clear();

@@ -67,7 +67,8 @@ void FileDialogBase::RunSaveDialog(const char* filter, const char* extension) {
 FileSaveAsName::FileSaveAsName(HWND owner, const StringA& defaultName, const StringA& initialFolder)
     : FileDialogBase(owner, defaultName.Text(), initialFolder.Text()) {
     // Only the document format: a save writes nothing else (the page has
-    // its own Export).
+    // its own Export), so the name written ends in ".pmt" whatever the
+    // person types ("Version 1.2" is saved as "Version 1.2.pmt").
     RunSaveDialog("Sound\0*.pmt\0", "pmt");
 }
 

@@ -9,6 +9,7 @@
 #include "document/DefaultStyles.h"
 #include "document/FileDialogs.h"
 #include "document/IStatusBarServices.h"
+#include "document/OlderFormat.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
 #include "foundation/FileStreams.h"
@@ -158,6 +159,25 @@ void FileQK::OpenDocumentFile(const StringA& fileName) {
     }
 }
 
+bool FileQK::StartsAsDocument(IRdStream& s) {
+    u32 size = 0;
+    switch (DetectHeader(s, &size)) {
+    case Reading:
+        return true;
+    case OldFormat: {
+        u32 a = 0, b = 0;
+        return olderformat::ReadHeaderWords(s, &a, &b);
+    }
+    default:
+        return false;
+    }
+}
+
+bool FileQK::HoldsDocument(const char* path) {
+    FileBinRd file(path, 1);
+    return file.IsOpen() && StartsAsDocument(file);
+}
+
 void FileQK::Open(const StringA& fileName) {
     const char* ext = ExtensionOf(fileName.Text());
     bool document = strcasecmp(ext, ".pmt") == 0;
@@ -174,7 +194,13 @@ void FileQK::Open(const StringA& fileName) {
         state = OpenFailureState(openError);
     } else if (document) {
         OpenDocumentFile(fileName);
+    } else if (StartsAsDocument(*reader)) {
+        // A document under any other name (renamed, received as ".txt",
+        // saved without the extension) is read as the document it is.
+        reader->SeekTo(0);
+        OpenDocumentFile(fileName);
     } else if (sound || either) {
+        reader->SeekTo(0);
         u32 size = 0;
         FileState detected = DetectHeader(*reader, &size);
         if (either && detected != NotDocument) {
@@ -200,6 +226,7 @@ void FileQK::Open(const StringA& fileName) {
             state = detected;
         }
     } else {
+        reader->SeekTo(0);
         ImportText(*reader);
         state = Loaded;
         name.Assign("");

@@ -57,7 +57,10 @@ public:
     void OnSizeChanged() override;
 
     // Reads the file into the chain before its final frame end tag; the
-    // outcome is in state.
+    // outcome is in state. A ".pmt" file, and a file of any other name that
+    // starts as a document, is read as a document; otherwise ".mp3" and
+    // ".wav" are imported as sound and anything else as text (".pmw": a
+    // document when it starts with "QK").
     void Open(const StringA& fileName);
     // Writes the document file to the path, safely: the file there is
     // either the old one or the complete new one, whatever happens. On
@@ -115,6 +118,12 @@ public:
     // Reads the document header; Reading (with *contentSize set), Damaged,
     // NotDocument, OldFormat or NewerVersion.
     static FileState DetectHeader(IRdStream& s, u32* contentSize);
+    // Whether the stream, read from its start, begins as a document file:
+    // the version-3 header, or the older format's with its check holding.
+    // Reads the header; where it stops is not said.
+    static bool StartsAsDocument(IRdStream& s);
+    // The same for the file at the path; false when it cannot be read.
+    static bool HoldsDocument(const char* path);
     // The extension of a path ("" when the last path component has no "."),
     // the "." included.
     static const char* ExtensionOf(const char* path);

@@ -14,7 +14,6 @@
 namespace {
 
 using pel::Le16;
-using pel::Le32;
 
 // The paragraph breaks of sub-version 2: the count, the frame indexes in
 // file order and the terminator 0. False for a count above the limit, a
@@ -38,13 +37,8 @@ struct BreakList {
 }  // namespace
 
 void FileQK::OpenOlderFormat(IRdStream& s) {
-    u8 words[olderformat::kHeaderWordsBytes];
-    if (!s.Read(words, sizeof words)) {
-        state = Damaged;
-        return;
-    }
-    const u32 a = Le32(words), b = Le32(words + 4), c = Le32(words + 8);
-    if (c != olderformat::CheckValue(a, b)) {
+    u32 a = 0, b = 0;
+    if (!olderformat::ReadHeaderWords(s, &a, &b)) {
         state = Damaged;
         return;
     }

@@ -8,6 +8,8 @@
 // are read and converted, never written.
 #pragma once
 
+#include "foundation/ByteStreams.h"
+#include "platform/core/LittleEndian.h"
 #include "win/types.h"
 
 namespace olderformat {
@@ -22,5 +24,16 @@ constexpr u16 kSubVersionWithBreaks = 2;
 
 // The value the header word c must have.
 constexpr u32 CheckValue(u32 a, u32 b) { return a + b + kCheckConstant; }
+
+// Reads the three header words; true, with a and b, when all are there and
+// c is their check value.
+inline bool ReadHeaderWords(IRdStream& s, u32* a, u32* b) {
+    u8 words[kHeaderWordsBytes];
+    if (!s.Read(words, sizeof words))
+        return false;
+    *a = pel::Le32(words);
+    *b = pel::Le32(words + 4);
+    return pel::Le32(words + 8) == CheckValue(*a, *b);
+}
 
 }  // namespace olderformat

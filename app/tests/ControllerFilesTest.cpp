@@ -13,6 +13,7 @@
 
 #include "ControllerFixture.h"
 #include "document/BlQK.h"
+#include "document/BlQK_WordW.h"
 #include "document/FileQK.h"
 #include "foundation/testsupport/UnprivilegedChild.h"
 #include "platform/fileaudio/FakeAudio.h"
@@ -72,6 +73,19 @@ protected:
         return texts;
     }
     std::string Name() { return File().name.Text(); }
+    // The document's words in order.
+    std::vector<std::string> Words() {
+        std::vector<std::string> words;
+        for (BlQK* e : Chain())
+            if (e->GetTypeCode() == BlQKType::kWord) {
+                const auto* w = static_cast<const BlQK_WordW*>(e);
+                std::string word;
+                for (u32 i = 0; i < w->GetLength(); ++i)
+                    word += char(w->Text()[i]);
+                words.push_back(word);
+            }
+        return words;
+    }
 
     LockNotingCommand::Notes notes;
 };
@@ -346,17 +360,25 @@ TEST_F(ControllerFilesTest, NewAndOpenShowTheDocumentFromItsTop) {
     }
 }
 
-TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatCannotBeRead) {
+// A document file names the document whatever its own name, so that Save
+// writes it back there; an imported file leaves it untitled.
+TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentAfterADocumentFileAndReportsWhatCannotBeRead) {
     TestDocumentContent small;
     small.paragraphs = 1;
     small.soundAfter = -1;
     ASSERT_TRUE(WriteTestDocument(dir.File("x.PMT"), small));
     ASSERT_TRUE(WriteTestDocument(dir.File("older.pmw"), small));
+    // Documents under other names: saved without the extension, received
+    // as text, renamed to a picture.
+    for (const char* name : {"Version 1.2", "Minutes 16.12", "report.txt", "photo.jpg", "talk.wav"})
+        ASSERT_TRUE(WriteTestDocument(dir.File(name), small));
     Write("notes.txt", "one");
     ASSERT_GT(Mp3File().size(), 1000u);
     Write("talk.mp3", Mp3File());
     Write("noise.wav", "RIFF\x04\0\0\0WAVE");
     Write("bad.pmt", "QK\x03");
+    Write("plain.pmt", "one");
+    Write("qk.txt", "QK\x03");
     ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder.pmt")));
     ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0600), 0);
 
@@ -367,12 +389,19 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
         size_t elements;      // 4: the empty document
     } cases[] = {
         {"x.PMT", true, nullptr, 64},
-        {"older.pmw", false, nullptr, 64},
+        {"older.pmw", true, nullptr, 64},
+        {"Version 1.2", true, nullptr, 64},
+        {"Minutes 16.12", true, nullptr, 64},
+        {"report.txt", true, nullptr, 64},
+        {"photo.jpg", true, nullptr, 64},
+        {"talk.wav", true, nullptr, 64},
         // A paragraph of one word inside the frame.
         {"notes.txt", false, nullptr, 5},
+        {"qk.txt", false, nullptr, 5},
         {"talk.mp3", false, nullptr, 0},
         {"noise.wav", false, "Wrong file", 4},
         {"bad.pmt", false, "Wrong file", 4},
+        {"plain.pmt", false, "Wrong file", 4},
         {"missing.pmt", false, "There are no such file", 4},
         // Opened without waiting for a writer.
         {"folder.pmt", false, "This is not a document file", 4},
@@ -384,6 +413,7 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
         File().name.Assign(dir.File("doc.pmt").c_str());
         Modify(c);
         hl::ClearModal();
+        hl::ClearFileDialogs();
         EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), false, false));
         EXPECT_EQ(Name(), t.named ? dir.File(t.file) : "");
         EXPECT_EQ(Messages(), t.message ? std::vector<std::string>{t.message} : std::vector<std::string>{});
@@ -397,6 +427,21 @@ TEST_F(ControllerFilesTest, OpenFileNamesTheDocumentOnlyAfterAPmtAndReportsWhatC
         EXPECT_EQ(c.GetUndoStack()->DoneCount(), 0u);
         EXPECT_FALSE(c.SaveDevice()->IsEnabled());
         EXPECT_EQ(c.TransportState(), kIdle);
+        if (t.named) {
+            // Save writes the changed document back under its name, asking
+            // nothing: opened again, the file holds what was typed.
+            const std::vector<std::string> opened = Words();
+            c.TypeCharacter('7');
+            const std::vector<std::string> typed = Words();
+            ASSERT_NE(typed, opened);
+            c.FileSave();
+            EXPECT_TRUE(hl::FileDialogLog().empty());
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_TRUE(c.GetUndoStack()->AtSavedPosition());
+            EXPECT_TRUE(c.OpenFile(StringA(dir.File(t.file).c_str()), false, false));
+            EXPECT_EQ(Words(), typed);
+            EXPECT_EQ(Name(), dir.File(t.file));
+        }
         controller.reset();
         main.reset();
         hl::Pump();
@@ -408,6 +453,8 @@ TEST_F(ControllerFilesTest, OpenPlusAddsTheFileBeforeTheFrameEndKeepingHistoryAn
     small.paragraphs = 1;
     small.soundAfter = -1;
     ASSERT_TRUE(WriteTestDocument(dir.File("more.pmt"), small));
+    ASSERT_TRUE(WriteTestDocument(dir.File("report.txt"), small));
+    ASSERT_TRUE(WriteTestDocument(dir.File("Minutes 16.12"), small));
     Write("notes.txt", "one");
     Write("bad.pmt", "QK\x03");
 
@@ -419,6 +466,8 @@ TEST_F(ControllerFilesTest, OpenPlusAddsTheFileBeforeTheFrameEndKeepingHistoryAn
     } cases[] = {
         // A paragraph tag, 30 words each with its space and a paragraph end.
         {"more.pmt", 62, nullptr, false},
+        {"report.txt", 62, nullptr, false},
+        {"Minutes 16.12", 62, nullptr, true},
         {"notes.txt", 3, nullptr, false},
         {"bad.pmt", 0, "Wrong file", false},
         {"bad.pmt", 0, "Wrong file", true},

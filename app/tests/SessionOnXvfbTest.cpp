@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessProgram.h"
 #include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
@@ -33,6 +34,7 @@
 #include "foundation/testsupport/UnprivilegedChild.h"
 #include "foundation/testsupport/XvfbServer.h"
 #include "platform/headless/Headless.h"
+#include "win/user.h"
 
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
@@ -476,6 +478,238 @@ TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
         ASSERT_NE(again, 0u) << "the changed document is closed without a question";
         EXPECT_EQ(MessageText(d, again), "Save changes?");
     }
+}
+
+
+// ASCII text typed key by key on the display's layout (the symbols of
+// printable ASCII have the characters' values).
+::testing::AssertionResult TypeAscii(Display* d, const std::string& text) {
+    const KeyMap keys(d);
+    for (char c : text)
+        if (!keys.Type(KeySym(static_cast<unsigned char>(c))))
+            return ::testing::AssertionFailure() << "no key types '" << c << "'";
+    return ::testing::AssertionSuccess();
+}
+
+// A path typed into the file dialog of that title that the key opened
+// (with Ctrl), and Return; false when the dialog did not come or go.
+::testing::AssertionResult ChooseInDialog(Display* d, Program& program, const char* title, const std::string& path,
+                                          Clock::time_point end) {
+    const Window dialog = AwaitKeyboardWindow(d, title, end);
+    if (!dialog)
+        return ::testing::AssertionFailure() << "no " << title << " dialog with the keyboard";
+    Program box(d, dialog);
+    if (!box.WaitIdle(end))
+        return ::testing::AssertionFailure() << "the dialog did not answer";
+    ::testing::AssertionResult typed = TypeAscii(d, path);
+    if (!typed)
+        return typed;
+    if (!box.WaitIdle(end))
+        return ::testing::AssertionFailure() << "the dialog did not answer";
+    PressKey(d, XK_Return);
+    if (!AwaitNamedWindowGone(d, title, end))
+        return ::testing::AssertionFailure() << "the " << title << " dialog stayed";
+    if (!program.WaitIdle(end))
+        return ::testing::AssertionFailure() << "the program did not answer";
+    return ::testing::AssertionSuccess();
+}
+
+// An editor under openbox with the program's own dialogs (neither zenity
+// nor kdialog on PATH), sound played into a file; skips without openbox.
+struct OwnDialogsUnderOpenbox {
+    OwnScreen xvfb;
+    TempDir dir;
+    WindowManager wm;
+    std::vector<std::string> env;
+    std::string skip;
+
+    bool Start(Clock::time_point end) {
+        if (OnPath("openbox").empty()) {
+            skip = "openbox is not installed (tools/install-deps.sh installs it)";
+            return false;
+        }
+        if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, skip))
+            return false;
+        const std::string bin = dir.File("bin");
+        EXPECT_EQ(mkdir(bin.c_str(), 0700), 0);
+        EXPECT_TRUE(wm.Start(xvfb.display.get(), xvfb.server.Display(), dir.Path(), end)) << "openbox did not start";
+        env = EditorEnvironment(xvfb.server.Display(), dir.Path());
+        env.insert(env.begin(), "PATH=" + bin);
+        return true;
+    }
+};
+
+// Save As writes a document under a name that says so: whatever is typed,
+// the file written ends in ".pmt" (any letter case), and nothing is
+// written under the name as typed.
+TEST(SessionOnXvfb, SaveAsWritesADocumentNamedAsOneUnderOpenbox) {
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(2 * kDeadlineMs);
+    OwnDialogsUnderOpenbox screen;
+    if (!screen.Start(end))
+        GTEST_SKIP() << screen.skip;
+    Display* d = screen.xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    const std::string folder = screen.dir.File("saved here");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ProgramRun run(d, {}, screen.env);
+    ASSERT_TRUE(run.Started());
+    const Window win = AwaitProgramWindow(d, end);
+    ASSERT_NE(win, 0u) << "no main window";
+    Program program(d, win);
+    ASSERT_TRUE(program.WaitIdle(end));
+    struct Row {
+        const char* typed;
+        const char* written;
+        const char* word;
+    } const rows[] = {
+        {"Version 1.2", "Version 1.2.pmt", "version"},
+        {"letter.txt", "letter.txt.pmt", "letter"},
+        {"Notes.PMT", "Notes.PMT", "notes"},
+    };
+    std::vector<std::string> written;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        // A word in a new document, then Ctrl+S and the name typed.
+        ASSERT_TRUE(TypeAscii(d, row.word));
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_s, false, true);
+        ASSERT_TRUE(ChooseInDialog(d, program, "Save As", folder + "/" + row.typed, end));
+        const StoredDocumentContent stored = ReadStoredDocument(folder + "/" + row.written);
+        EXPECT_TRUE(stored.read) << row.written << " is no document";
+        EXPECT_EQ(stored.words, std::vector<std::string>{row.word});
+        written.push_back(row.written);
+        ASSERT_TRUE(program.Chord(XK_n, end));
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(Entries(folder), written);
+    EXPECT_EQ(run.CloseAndWait(win, end), 0);
+}
+
+// A document under names that do not end in ".pmt" ("Minutes 16.12",
+// "report.txt") opens as the document it is, on the command line, by Open
+// and by +Open (the File menu's third row): its text, styles, table and
+// sound, and Ctrl+S writes it back where it came from. Set PELMARET_APP_PNG
+// to a folder to get the screen of the document opened from "report.txt".
+TEST(SessionOnXvfb, ADocumentUnderAnyNameOpensAsThatDocumentUnderOpenbox) {
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
+    OwnDialogsUnderOpenbox screen;
+    if (!screen.Start(end))
+        GTEST_SKIP() << screen.skip;
+    Display* d = screen.xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    TempDir& dir = screen.dir;
+    const std::string docs = dir.File("docs");
+    ASSERT_EQ(mkdir(docs.c_str(), 0700), 0);
+    const std::string sample = docs + "/sample.pmt", minutes = docs + "/Minutes 16.12", report = docs + "/report.txt";
+    ASSERT_TRUE(WriteSampleDocument(sample));
+    const std::string bytes = ReadWholeFile(sample);
+    ASSERT_TRUE(WriteWholeFile(minutes, bytes));
+    ASSERT_TRUE(WriteWholeFile(report, bytes));
+    const StoredDocumentContent original = ReadStoredDocument(sample);
+    ASSERT_TRUE(original.read);
+    ASSERT_FALSE(original.tables.empty());
+    ASSERT_FALSE(original.frames.empty());
+    const std::string speaker = dir.File("out.wav");
+    // What a document opened and changed by one typed "7" holds once saved:
+    // the document with the 7 somewhere in its text (the caret stands where
+    // the playback left it).
+    auto expectTheDocumentWithA7 = [&](const std::string& path) {
+        const StoredDocumentContent now = ReadStoredDocument(path);
+        ASSERT_TRUE(now.read) << path << " is no document";
+        std::u16string text = now.text;
+        const size_t seven = text.find(u'7');
+        ASSERT_NE(seven, std::u16string::npos) << "the typed 7 was not saved";
+        text.erase(seven, 1);
+        EXPECT_EQ(text, original.text);
+        EXPECT_EQ(now.tables, original.tables);
+        EXPECT_EQ(now.frames, original.frames);
+        EXPECT_EQ(now.paragraphs, original.paragraphs);
+    };
+    auto typeASevenAndSave = [&](Program& program) {
+        ASSERT_TRUE(TypeAscii(d, "7"));
+        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(program.Chord(XK_s, end));
+        EXPECT_EQ(FindNamedWindow(d, DefaultRootWindow(d), "Save As", 3), 0u) << "Save asked for a name";
+    };
+
+    {
+        SCOPED_TRACE("command line");
+        ProgramRun run(d, {minutes}, screen.env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        // The document's sound is played at the start: all its blocks.
+        ASSERT_TRUE(AwaitPlayed(speaker, original.frames.size() * 240, end)) << "the document's sound was not played";
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_F10);
+        ASSERT_TRUE(program.WaitIdle(end));
+        typeASevenAndSave(program);
+        expectTheDocumentWithA7(minutes);
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    const std::string minutesNow = ReadWholeFile(minutes);
+    const StoredDocumentContent inMinutes = ReadStoredDocument(minutes);
+
+    // Where the File menu's "+Open" row is, from the program drawn headless
+    // at the window's size.
+    POINT fileTitle{}, openPlus{};
+    int menuTop = 0;
+    auto findOpenPlus = [&](const XWindowAttributes& a) {
+        HeadlessProgram h(sample, 1024, 768);
+        h.SizeClient(a.width, a.height);
+        const RECT file = h.MenuTitle(0);
+        fileTitle = POINT{(file.left + file.right) / 2, (file.top + file.bottom) / 2};
+        h.Move(fileTitle.x, fileTitle.y);
+        h.Settle();
+        const HWND popup = h.OpenMenu();
+        ASSERT_NE(popup, nullptr) << "the File menu did not open";
+        POINT at{0, 0}, main{0, 0};
+        ClientToScreen(popup, &at);
+        ClientToScreen(h.Handle(), &main);
+        const RECT row = h.MenuRow(2);
+        ASSERT_LT(row.top, row.bottom);
+        menuTop = at.y - main.y;
+        openPlus = POINT{at.x - main.x + (row.left + row.right) / 2, at.y - main.y + (row.top + row.bottom) / 2};
+    };
+    {
+        SCOPED_TRACE("Open and +Open");
+        ProgramRun run(d, {}, screen.env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        XWindowAttributes a;
+        ASSERT_TRUE(XGetWindowAttributes(d, win, &a));
+        findOpenPlus(a);
+        ASSERT_NE(menuTop, 0);
+
+        PressKey(d, XK_o, false, true);
+        ASSERT_TRUE(ChooseInDialog(d, program, "Open", report, end));
+        SaveScreen(d, win, "report_txt");
+        typeASevenAndSave(program);
+        expectTheDocumentWithA7(report);
+
+        // A new document, the other file added by +Open and saved under a
+        // new name: it holds that file's document.
+        ASSERT_TRUE(program.Chord(XK_n, end));
+        program.Move(fileTitle.x, fileTitle.y);
+        ASSERT_TRUE(program.WaitIdle(end));
+        program.Move(fileTitle.x, menuTop + 1);
+        program.Click(openPlus.x, openPlus.y);
+        ASSERT_TRUE(ChooseInDialog(d, program, "Open", minutes, end));
+        ASSERT_TRUE(program.Chord(XK_s, end));
+        ASSERT_TRUE(ChooseInDialog(d, program, "Save As", docs + "/added", end));
+        const StoredDocumentContent added = ReadStoredDocument(docs + "/added.pmt");
+        ASSERT_TRUE(added.read);
+        EXPECT_EQ(added.words, inMinutes.words);
+        EXPECT_EQ(added.tables, original.tables);
+        EXPECT_EQ(added.frames, original.frames);
+        EXPECT_EQ(ReadWholeFile(minutes), minutesNow) << "+Open changed the file it read";
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    EXPECT_EQ(Entries(docs), (std::vector<std::string>{"Minutes 16.12", "added.pmt", "report.txt", "sample.pmt"}));
 }
 
 }  // namespace

@@ -146,14 +146,19 @@ TEST_F(DocumentFileTest, LongBodyRefreshesTheSizeAsItIsRead) {
     EXPECT_EQ(throttled.back().substr(std::string("throttled").size()), final.substr(std::string("size").size()));
 }
 
+// A ".pmt" file is read as a document; a file of any other name that
+// starts with a version-3 header is read as the document it is; anything
+// else goes by its extension.
 TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {
     std::vector<u8> document = Hex(kWorkedExample);
     std::vector<u8> twelve = Hex("51 4B 03 00 0E 00 00 00 AA BB CC DD");
     twelve.insert(twelve.end(), document.begin() + 9, document.end());
+    const char* const worked = "F P abc | E";
     struct Case {
         const char* file;
         std::vector<u8> bytes;
         FileState state;
+        const char* chain = nullptr;  // the chain when read; the worked example's when null
     } cases[] = {
         {"a.PMT", document, Loaded},
         {"twelve.pmt", twelve, Loaded},
@@ -162,8 +167,19 @@ TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {
         {"v2.pmt", Hex("51 4B 02 00 04 00 00 00 00"), Damaged},
         {"v4.pmt", Hex("51 4B 04 00 04 00 00 00 00"), NewerVersion},
         {"cut.pmt", Hex("51 4B 03 00 04 00 00"), Damaged},
-        {"doc.Wav", document, Damaged},
+        {"doc.Wav", document, Loaded},
         {"doc.pmw", document, Loaded},
+        {"Version 1.2", document, Loaded},
+        {"report.txt", twelve, Loaded},
+        {"Minutes 16.12", document, Loaded},
+        {"photo.jpg", document, Loaded},
+        // Not a document: read as text.
+        {"abc.txt", Hex("61 62 63"), Loaded, worked},
+        {"qk.txt", Hex("51 4B"), Loaded, "F P QK | E"},
+        {"q.txt", Hex("51"), Loaded, "F P Q | E"},
+        // "QK" without a header the editor reads.
+        {"v2.pmw", Hex("51 4B 02 00 04 00 00 00 00"), Damaged},
+        {"v4.wav", Hex("51 4B 04 00 04 00 00 00 00"), NewerVersion},
         {"missing.pmt", {}, CannotOpen},
     };
     for (const Case& c : cases) {
@@ -178,7 +194,7 @@ TEST_F(DocumentFileTest, ExtensionsAndHeadersDecideTheState) {
         EXPECT_EQ(doc.state, c.state);
         EXPECT_EQ(doc.reader, nullptr);
         if (c.state == Loaded) {
-            EXPECT_EQ(DescribeChain(doc), "F P abc | E");
+            EXPECT_EQ(DescribeChain(doc), c.chain ? c.chain : worked);
         }
     }
     u32 size = 0;

@@ -174,17 +174,30 @@ TEST_F(OlderFormatTest, ThousandBreaksGiveAThousandParagraphs) {
     EXPECT_EQ(chain.substr(chain.size() - 16), "P | P | P f1 | E");
 }
 
-TEST_F(OlderFormatTest, PmwAndSoundExtensionsRunHeaderDetection) {
+// An older document opens as one whatever its name; a header whose check
+// fails is a document only for a ".pmt" or ".pmw" (a damaged one), for a
+// sound name it is damaged sound, and anything else reads it as text.
+TEST_F(OlderFormatTest, AnOlderDocumentOpensAsOneWhateverItsName) {
+    const OlderFile good = Plain(2);
+    const OlderFile checkOff = Changed(Plain(2), [](OlderFile& f) { f.checkOffset = 1; });
     struct Case {
         const char* name;
+        const OlderFile& file;
         FileState state;
-    } cases[] = {{"old.pmw", OldFormat}, {"old.wav", Damaged}, {"old.MP3", Damaged}};
+    } cases[] = {
+        {"old.pmw", good, OldFormat},        {"old.wav", good, OldFormat},       {"old.MP3", good, OldFormat},
+        {"old notes.txt", good, OldFormat},  {"Minutes 16.12", good, OldFormat}, {"bad.pmt", checkOff, Damaged},
+        {"bad.pmw", checkOff, Damaged},      {"bad.wav", checkOff, Damaged},     {"bad.txt", checkOff, Loaded},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = WriteOlder(c.name, Plain(2));
+        std::string path = WriteOlder(c.name, c.file);
         FileQK doc(nullptr, &bar, dir.Path().c_str());
         OpenAsController(doc, path);
         EXPECT_EQ(doc.state, c.state);
+        if (c.state == OldFormat) {
+            EXPECT_EQ(Describe(doc), "F P f0 f1 | E");
+        }
     }
 }
 

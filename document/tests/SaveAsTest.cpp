@@ -38,8 +38,13 @@ protected:
     static bool IsEmptyFolder(const std::string& path) { return std::filesystem::is_empty(path); }
 };
 
+// Save As writes only documents: whatever is typed, the name written ends
+// in ".pmt" (any letter case), and the question before overwriting names
+// the file written.
 TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
     Touch("exists.pmt");
+    Touch("Minutes 16.12.pmt");
+    Touch("Minutes 16.12");
     StringA folder(dir.Path().c_str()), none("");
     struct Case {
         const char* name;
@@ -48,13 +53,26 @@ TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
         bool chosen;
         std::string path;
         size_t messages;
+        const char* question = nullptr;  // the first message's text, when it is checked
     } cases[] = {
         {"extension added", true, {"letter"}, true, dir.File("letter.pmt"), 0},
-        {"own extension kept", true, {"notes.txt"}, true, dir.File("notes.txt"), 0},
+        {"a dot inside the name", true, {"Version 1.2"}, true, dir.File("Version 1.2.pmt"), 0},
+        {"another extension", true, {"letter.txt"}, true, dir.File("letter.txt.pmt"), 0},
+        {"the extension in capitals", true, {"Notes.PMT"}, true, dir.File("Notes.PMT"), 0},
+        {"the extension in mixed case", true, {"Memo.pMt"}, true, dir.File("Memo.pMt"), 0},
+        {"a trailing dot", true, {"Dr."}, true, dir.File("Dr..pmt"), 0},
         {"overwrite refused, then another", true, {"exists", "other"}, true, dir.File("other.pmt"), 1},
+        {"overwrite asked for the name written",
+         true,
+         {"Minutes 16.12", "other"},
+         true,
+         dir.File("other.pmt"),
+         1,
+         "Minutes 16.12.pmt already exists.\nDo you want to replace it?"},
         {"missing folder", true, {"nowhere/x"}, false, "", 1},
         {"cancel", true, {""}, false, "", 0},
         {"open needs an existing file", false, {"missing.pmt", "exists.pmt"}, true, dir.File("exists.pmt"), 1},
+        {"open takes a name as it is", false, {"Minutes 16.12"}, true, dir.File("Minutes 16.12"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +104,9 @@ TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
             EXPECT_EQ(std::string(text.Text()), c.path);
         }
         EXPECT_EQ(hl::ModalLog().size(), c.messages);
+        if (c.question && !hl::ModalLog().empty()) {
+            EXPECT_EQ(hl::ModalLog()[0].text, c.question);
+        }
         ASSERT_FALSE(hl::FileDialogLog().empty());
         const hl::FileDialogRecord& r = hl::FileDialogLog()[0];
         EXPECT_EQ(r.initialFolder, dir.Path());

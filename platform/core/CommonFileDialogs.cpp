@@ -2,6 +2,7 @@
 // hands back a path; this layer applies the request's rules to it (the
 // default extension, the folder and file that must exist, the question
 // before overwriting) and fills the caller's buffer.
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -46,6 +47,27 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether the name ends in "." and the extension, letter case aside.
+bool EndsInExtension(const std::string& name, const std::string& extension) {
+    return name.size() > extension.size() && name[name.size() - extension.size() - 1] == '.' &&
+           strcasecmp(name.c_str() + (name.size() - extension.size()), extension.c_str()) == 0;
+}
+
+// Whether the default extension goes after the chosen name: a name without
+// an extension gets it; a save that offers its default type alone writes
+// that type, so there any name not ending in it gets it ("Version 1.2",
+// "letter.txt").
+bool NeedsDefaultExtension(const pel::headless::FileDialogRecord& request, const std::string& name) {
+    const std::string& extension = request.defaultExtension;
+    if (extension.empty())
+        return false;
+    if (name.find('.') == std::string::npos)
+        return true;
+    const bool onlyItsType =
+        request.save && request.filters.size() == 1 && request.filters[0].second == "*." + extension;
+    return onlyItsType && !EndsInExtension(name, extension);
+}
+
 BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
     lastDialogError = 0;
     if (!r || !r->lpstrFile || r->nMaxFile == 0) {
@@ -73,7 +95,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         if (path.empty()) continue;
         if (path[0] != '/') path = (request.initialFolder.empty() ? "." : request.initialFolder) + "/" + path;
         size_t nameStart = path.rfind('/') + 1;
-        if (path.find('.', nameStart) == std::string::npos && !request.defaultExtension.empty())
+        if (NeedsDefaultExtension(request, path.substr(nameStart)))
             path += "." + request.defaultExtension;
         // The name as the messages show it: the code page's text of its
         // UTF-8 (the path itself is never converted).
