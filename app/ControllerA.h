@@ -225,6 +225,10 @@ public:
     // From the caret; stays idle without a device, with nothing to play or
     // when the device fails to open.
     void StartPlayback() override;
+    // The same for a playback nobody asked for (the document named at
+    // start-up): it starts only when there is sound to play, so that a
+    // text or a picture asks nothing of the sound card.
+    void PlaySoundIfAny();
     void StartRecording();
     void StopPlayback() override;
     void StopRecording() override;
@@ -294,6 +298,8 @@ protected:
     void OnAlignmentChanged() override { AlignmentChanged(); }
 
 private:
+    // StartPlayback, or PlaySoundIfAny with onlyWithSound.
+    void BeginPlayback(bool onlyWithSound);
     // Runs the operation of a menu code; false for a code that has none.
     bool RunMenuCode(i32 code);
     void OnCharacter(u32 character);
@@ -323,6 +329,8 @@ private:
     i32 transportState = kIdle;
     bool workInPieces = false;
     bool playbackWaiting = false;
+    // The waiting playback is PlaySoundIfAny's.
+    bool waitingPlaybackNeedsSound = false;
     Window* owner;
     DataQK* document;
     Scroll* model;

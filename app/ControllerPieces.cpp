@@ -19,6 +19,6 @@ void ControllerA::FinishPendingWork() {
         document->FinishArriving();
     if (playbackWaiting) {
         playbackWaiting = false;
-        StartPlayback();
+        BeginPlayback(waitingPlaybackNeedsSound);
     }
 }

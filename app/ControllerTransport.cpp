@@ -60,7 +60,11 @@ void ControllerA::SetVolumeControls(PotentiometerLink* recordingLevelControl, Po
     volume = volumeControl;
 }
 
-void ControllerA::StartPlayback() {
+void ControllerA::StartPlayback() { BeginPlayback(false); }
+
+void ControllerA::PlaySoundIfAny() { BeginPlayback(true); }
+
+void ControllerA::BeginPlayback(bool onlyWithSound) {
     StopTransport();
     if (!model || transportState != kIdle)
         return;
@@ -68,9 +72,14 @@ void ControllerA::StartPlayback() {
     // laid out in pieces, it starts once they are done.
     if (WorkPending()) {
         playbackWaiting = true;
+        waitingPlaybackNeedsSound = onlyWithSound;
         LayoutPiecesPending();
         return;
     }
+    // Asked before the device is: without sound there is nothing to say
+    // about a missing sound card.
+    if (onlyWithSound && !model->SoundToPlay())
+        return;
     delete player;
     player = nullptr;
     PlaybackEndNotice notice;

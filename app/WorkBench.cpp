@@ -269,6 +269,17 @@ void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
     WakeBackgroundWork();
 }
 
+void WorkBench::OpenStartupDocument() {
+    const std::string name = std::move(startupFile);
+    startupFile.clear();
+    OpenDocument(name, false, false);
+    // Nobody asked for this playback: a document without sound (a text, a
+    // picture, one that could not be read) plays nothing and so asks
+    // nothing of the sound card.
+    if (!helpDocument)
+        controller.PlaySoundIfAny();
+}
+
 // ---- work between the window's messages
 
 void WorkBench::WakeBackgroundWork() {
@@ -284,9 +295,7 @@ int WorkBench::ContinueWork() {
         // it: a display that never says), the loop checks again soon.
         if (!pel::WindowOnScreen(owner.Handle()) && SteadyMs() < startupDeadline)
             return kStartupPollMs;
-        const std::string name = std::move(startupFile);
-        startupFile.clear();
-        OpenDocument(name, false, !helpDocument);
+        OpenStartupDocument();
         return 0;
     }
     const bool arriving = file.ContinueArriving(kPieceMs);
@@ -315,11 +324,8 @@ void WorkBench::DeliverEnvelopePoints() {
 }
 
 void WorkBench::FinishPendingWork() {
-    if (!startupFile.empty()) {
-        const std::string name = std::move(startupFile);
-        startupFile.clear();
-        OpenDocument(name, false, !helpDocument);
-    }
+    if (!startupFile.empty())
+        OpenStartupDocument();
     controller.FinishPendingWork();
 }
 

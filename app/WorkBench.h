@@ -140,6 +140,10 @@ private:
     // Opens the file as the document or into it, and plays it when asked;
     // false when it could not be read.
     bool OpenDocument(const std::string& path, bool insert, bool play);
+    // The document named on the command line, opened once the window is on
+    // the screen and played when it holds sound (the help document is only
+    // opened).
+    void OpenStartupDocument();
     // One piece of the work between the messages: how long the loop may
     // wait before the next (UserExtras.h, SetIdleWork).
     static int IdleWorkPiece(void* bench);

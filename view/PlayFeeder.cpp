@@ -25,15 +25,19 @@ void PlayFeeder::DecodeCurrent() {
     count = std::min<u16>(n, u16(kBufferSamples));
 }
 
-bool PlayFeeder::StartPlayFeed() {
-    if (!caret || !caret->IsSeated())
+bool PlayFeeder::SoundAfter(const CaretA& caret) {
+    if (!caret.IsSeated())
         return false;
+    for (const BlQK* e = caret.Element(); e; e = e->next)
+        if (e->GetTypeCode() == BlQKType::kLp48 || e->GetTypeCode() == BlQKType::kMp3)
+            return true;
+    return false;
+}
+
+bool PlayFeeder::StartPlayFeed() {
     // Nothing to play after the caret: the chain tells at once, without a
     // walk over every line of a long text.
-    bool sound = false;
-    for (const BlQK* e = caret->Element(); e && !sound; e = e->next)
-        sound = e->GetTypeCode() == BlQKType::kLp48 || e->GetTypeCode() == BlQKType::kMp3;
-    if (!sound)
+    if (!caret || !SoundAfter(*caret))
         return false;
     position = *caret;
     if (!dynamic_cast<ISndBlock*>(position.Element()) && !position.ToNextSoundBlock())

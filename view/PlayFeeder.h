@@ -26,6 +26,9 @@ public:
     // From the caret: the first sound block at or after it that decodes to
     // samples; false when there is none.
     bool StartPlayFeed();
+    // Whether the chain holds a sound block at or after the caret, told
+    // from the chain alone (nothing is decoded).
+    static bool SoundAfter(const CaretA& caret);
     // Up to min(max, the block's limit) values of one format into out;
     // *format null and *count 0 when none. False at the document's end
     // (what was copied before it stays in *count).

@@ -126,6 +126,10 @@ public:
     // Playback from the caret (ScrollPlayFeed.cpp): start and stop on the
     // GUI thread, fills and advances on the player thread between them.
     bool StartPlayFeed();
+    // Whether there is sound to play from the caret on, asked before any
+    // device is: the laid-out document's chain after the caret holds a
+    // sound block.
+    bool SoundToPlay() const;
     bool FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max);
     void AdvanceShownPosition(u32 n);
     void StopPlayFeed();

@@ -22,6 +22,8 @@ bool Scroll::StartPlayFeed() {
     return true;
 }
 
+bool Scroll::SoundToPlay() const { return laidOut && lines.first && PlayFeeder::SoundAfter(caret); }
+
 bool Scroll::FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max) {
     if (!feeder) {
         *format = nullptr;

@@ -30,6 +30,7 @@
 #include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
+#include "foundation/ProcessObjects.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/UnprivilegedChild.h"
 #include "foundation/testsupport/XvfbServer.h"
@@ -710,6 +711,94 @@ TEST(SessionOnXvfb, ADocumentUnderAnyNameOpensAsThatDocumentUnderOpenbox) {
         EXPECT_EQ(run.CloseAndWait(win, end), 0);
     }
     EXPECT_EQ(Entries(docs), (std::vector<std::string>{"Minutes 16.12", "added.pmt", "report.txt", "sample.pmt"}));
+}
+
+// On a machine without a sound card (the sound card through ALSA, whose
+// configuration names no device), the document named on the command line
+// is played only when it holds sound: a plain text, a document of text and
+// a document that may not be read start without a word about the card; a
+// document with sound says, as the player, that there is none. Each box the
+// start shows is answered with Enter until the program is idle.
+TEST(SessionOnXvfb, WithoutASoundCardOnlyADocumentWithSoundSaysSoAtTheStart) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file that may not be read needs a run by another user";
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+
+    TempDir dir;
+    std::vector<std::string> env = EditorEnvironment(xvfb.server.Display(), dir.Path());
+    std::erase_if(env, [](const std::string& v) { return v.rfind("PELMARET_AUDIO", 0) == 0; });
+    ASSERT_TRUE(WriteWholeFile(dir.File("alsa.conf"), "# no card\n"));
+    env.push_back("ALSA_CONFIG_PATH=" + dir.File("alsa.conf"));
+    const std::string notes = dir.File("notes.txt"), text = dir.File("text.pmt"), voice = dir.File("voice.pmt"),
+                      secret = dir.File("secret.pmt");
+    ASSERT_TRUE(WriteWholeFile(notes, "Shopping list\nbread, milk\n"));
+    TestDocumentContent silent;
+    silent.paragraphs = 2;
+    silent.soundAfter = -1;
+    ASSERT_TRUE(WriteTestDocument(text, silent));
+    TestDocumentContent spoken;
+    spoken.paragraphs = 2;
+    spoken.soundAfter = 0;
+    ASSERT_TRUE(WriteTestDocument(voice, spoken));
+    ASSERT_TRUE(WriteTestDocument(secret, spoken));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+        ASSERT_EQ(lchown(e.path().c_str(), kUnprivilegedId, kUnprivilegedId), 0) << e.path();
+    ASSERT_EQ(chown(dir.Path().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
+    ASSERT_EQ(chown(secret.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+
+    // The boxes shown until the program is idle without one, as
+    // "caption: text".
+    auto boxesOfTheStart = [&](Program& program, Clock::time_point end) {
+        std::vector<std::string> shown;
+        while (MsLeft(end) > 0) {
+            const long probe = program.SendProbe(end);
+            Window box = FindMessageBox(d);
+            while (!box && !program.Answered(probe) && MsLeft(end) > 0) {
+                AwaitEvent(d, end);
+                box = FindMessageBox(d);
+            }
+            if (!box)
+                box = FindMessageBox(d);
+            if (!box)
+                return shown;
+            shown.push_back(WmName(d, box) + ": " + MessageText(d, box));
+            PressKey(d, XK_Return);
+            if (!AwaitMessageBoxGone(d, box, end))
+                break;
+        }
+        shown.push_back("(not idle)");
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> boxes;
+    } const cases[] = {
+        {"a plain text", notes, {}},
+        {"a document of text", text, {}},
+        {"a document that may not be read", secret, {std::string(programTitle) + ": This file cannot be read\nAccess is denied."}},
+        {"a document with sound", voice, {"Player: No sound card installed !"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun run(d, kUnprivilegedId, {c.file}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        EXPECT_EQ(boxesOfTheStart(program, end), c.boxes);
+        if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+            pel::headless::WritePng(WindowImage(d, win),
+                                    (std::string(folder) + "/nocard_" + std::to_string(&c - cases) + ".png").c_str());
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
 }
 
 }  // namespace

@@ -32,11 +32,13 @@
 #include "foundation/testsupport/TempDir.h"
 #include "graphics/Backgrounds.h"
 #include "graphics/LookSet.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/Headless.h"
 #include "view/CaretA.h"
 #include "view/ViewList.h"
+#include "win/mmsystem.h"
 
 namespace {
 
@@ -397,6 +399,80 @@ TEST_F(StartupTest, WithoutASoundCardF11AndF8ShowTheirMessageOverTheWindowAndSta
         EXPECT_EQ(hl::ModalLog()[0].text, "No sound card installed !");
         EXPECT_EQ(hl::ModalLog()[0].owner, shell.Handle());
         EXPECT_EQ(shell.Bench().controller.TransportState(), IViewModelHost::kIdle);
+    }
+}
+
+// The sound card through ALSA on a machine without one (alsa-lib reads a
+// configuration without a device): the document named on the command line
+// is played only when it holds sound, so only then does the start say that
+// there is no card; F11 and the Play button still say it for any document.
+TEST_F(StartupTest, WithoutASoundCardOnlyAStartThatHasSoundToPlaySaysSo) {
+    ASSERT_TRUE(WriteWholeFile(dir.File("alsa.conf"), "# no card\n"));
+    ScopedEnv alsa("ALSA_CONFIG_PATH", dir.File("alsa.conf").c_str());
+    struct RealSound {
+        RealSound() : before(pel::ReplaceAudioBackend(pel::MakeAlsaBackend())) {}
+        ~RealSound() { pel::ReplaceAudioBackend(std::move(before)); }
+        std::unique_ptr<pel::AudioBackend> before;
+    } realSound;
+    ASSERT_EQ(waveOutGetNumDevs(), 0u);
+
+    ASSERT_TRUE(WriteWholeFile(dir.File("notes.txt"), "Shopping list\nbread, milk\n"));
+    // Past the size from which a document is read and laid out in pieces:
+    // its playback waits for the whole document.
+    std::string longText;
+    while (longText.size() < 600 * 1024)
+        longText += "A line of a long text without any sound in it at all.\n";
+    ASSERT_TRUE(WriteWholeFile(dir.File("long.txt"), longText));
+    TestDocumentContent silent;
+    silent.soundAfter = -1;
+    silent.tableAndPicture = true;
+    ASSERT_TRUE(WriteTestDocument(dir.File("table.pmt"), silent));
+    ASSERT_TRUE(WriteWholeFile(dir.File("damaged.pmt"), "not a document at all"));
+    TestDocumentContent longVoice;
+    longVoice.paragraphs = 3000;
+    longVoice.soundAfter = 2998;
+    ASSERT_TRUE(WriteTestDocument(dir.File("longvoice.pmt"), longVoice));
+    ASSERT_GT(std::filesystem::file_size(dir.File("longvoice.pmt")), 512u * 1024);
+    const std::string noCard = "Player: No sound card installed !";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> atStart;  // the boxes of the start, "caption: text"
+    } const cases[] = {
+        {"a plain text", dir.File("notes.txt"), {}},
+        {"a long text read in pieces", dir.File("long.txt"), {}},
+        {"a document of text, a table and a picture", dir.File("table.pmt"), {}},
+        {"a document that cannot be read", dir.File("damaged.pmt"), {std::string(programTitle) + ": Wrong file"}},
+        {"a document with sound", Document("voice.pmt"), {noCard}},
+        {"a long document with sound at its end", dir.File("longvoice.pmt"), {noCard}},
+    };
+    auto boxes = [] {
+        std::vector<std::string> shown;
+        for (const hl::ModalRecord& r : hl::ModalLog())
+            shown.push_back(r.caption + ": " + r.text);
+        hl::ClearModal();
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        TestShell shell(c.file);
+        ASSERT_TRUE(shell.Started());
+        // The start is over once the document is whole.
+        shell.Bench().FinishPendingWork();
+        hl::Pump();
+        EXPECT_EQ(boxes(), c.atStart);
+        ControllerA& controller = shell.Bench().controller;
+        EXPECT_FALSE(controller.PlaybackWaiting());
+        EXPECT_EQ(controller.TransportState(), IViewModelHost::kIdle);
+        // A person's F11 and Play button ask for the card whatever the
+        // document holds.
+        SendMessageA(shell.Handle(), WM_KEYDOWN, VK_F11, 0);
+        EXPECT_EQ(boxes(), std::vector<std::string>{noCard}) << "F11";
+        SendMessageA(shell.Handle(), WM_COMMAND, 138, 0);
+        EXPECT_EQ(boxes(), std::vector<std::string>{noCard}) << "Play";
+        EXPECT_EQ(controller.TransportState(), IViewModelHost::kIdle);
+        EXPECT_EQ(shell.CloseAndRun(), 0);
     }
 }
 

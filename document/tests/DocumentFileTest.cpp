@@ -1,6 +1,7 @@
 // The document file: its exact bytes, reading it back, header detection and
 // saving that never harms the previous file (the body reader's repairs are
 // in BodyStreamTest).
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -279,9 +280,11 @@ TEST_F(DocumentFileTest, FailedSaveKeepsThePreviousFileAndTheName) {
 }
 
 // A save the file system refuses says why, and leaves nothing behind: a
-// read-only file system, and one too small for the document (which is
-// larger than the writer's buffer, so that the element writes meet the
-// full disk). The two file systems are mounted in a child's own mount
+// read-only file system, one too small for the document (which is larger
+// than the writer's buffer, so that the element writes meet the full disk),
+// and one already filled to the last byte, into which a document of one
+// word goes (it fits the writer's buffer, so that only the commit meets the
+// full disk). The file systems are mounted in a child's own mount
 // namespace.
 TEST_F(DocumentFileTest, ASaveTheFileSystemRefusesSaysWhy) {
     FileQK doc(nullptr, &bar, dir.Path().c_str());
@@ -289,18 +292,35 @@ TEST_F(DocumentFileTest, ASaveTheFileSystemRefusesSaysWhy) {
     for (int i = 0; i < 6000; ++i)
         words.push_back(new BlQK_WordW("twentyfourcharacterword"));
     AddToParagraph(doc, words);
+    FileQK oneWord(nullptr, &bar, dir.Path().c_str());
+    AddToParagraph(oneWord, {new BlQK_WordW("word")});
     struct Case {
         const char* folder;
+        FileQK* document;
         const char* message;
     } const cases[] = {
-        {"read-only", "Error creating the file\nThe medium is write-protected."},
-        {"full", "The save file error\nThere is not enough space on the disk."},
+        {"read-only", &doc, "Error creating the file\nThe medium is write-protected."},
+        {"full", &doc, "The save file error\nThere is not enough space on the disk."},
+        {"filled", &oneWord, "Error writing to the file\nThere is not enough space on the disk."},
     };
     for (const Case& c : cases)
         ASSERT_EQ(mkdir(dir.File(c.folder).c_str(), 0755), 0);
+    // Written until the file system takes no more.
+    auto fill = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        const std::vector<char> block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        return ::close(fd) == 0 && full;
+    };
     auto mounts = [&] {
         return mount("tmpfs", dir.File("read-only").c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0 &&
-               mount("tmpfs", dir.File("full").c_str(), "tmpfs", 0, "size=8k") == 0;
+               mount("tmpfs", dir.File("full").c_str(), "tmpfs", 0, "size=8k") == 0 &&
+               mount("tmpfs", dir.File("filled").c_str(), "tmpfs", 0, "size=8k") == 0 &&
+               fill(dir.File("filled") + "/filler");
     };
     std::string report, why;
     const bool ran = RunWithOwnMounts(
@@ -310,9 +330,11 @@ TEST_F(DocumentFileTest, ASaveTheFileSystemRefusesSaysWhy) {
             for (const Case& c : cases) {
                 hl::ClearModal();
                 const std::string folder = dir.File(c.folder);
-                r += doc.Save(StringA((folder + "/doc.pmt").c_str())) ? "saved" : "refused";
+                r += c.document->Save(StringA((folder + "/doc.pmt").c_str())) ? "saved" : "refused";
                 for (const auto& m : hl::ModalLog())
                     r += " [" + m.text + "]";
+                std::error_code ignored;
+                std::filesystem::remove(folder + "/filler", ignored);  // only the filled one has it
                 r += std::filesystem::is_empty(folder) ? " empty\n" : " left\n";
             }
             return r;

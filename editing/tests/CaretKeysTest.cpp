@@ -131,6 +131,82 @@ TEST_F(CaretKeysTest, ShiftExtendsTheSelectionAndAPlainMoveCancelsIt) {
     EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
 }
 
+// Shift as it stood when the key or the click was made, not as it stands
+// now: a key handled late (Shift let go since, its release still queued)
+// still selects, and one handled before Shift's own press has come through
+// does not. The state as of the message is the one the last retrieved
+// message left; "now" is the keyboard's.
+TEST_F(CaretKeysTest, ShiftCountsAsItWasWhenTheKeyOrClickWasMade) {
+    namespace hl = pel::headless;
+    build.OneParagraphDocument("abcdef gh");
+    Show();
+    const u32 start = Word("abcdef", 1), target = Word("abcdef", 4);
+    PlaceCaret(target);
+    const Rectl targetBar = Model().CaretRect();
+    auto takeQueued = [] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    };
+    struct Case {
+        const char* name;
+        bool asOfMessage, now;
+        std::function<void()> act;
+        bool selects;
+        u32 caret;  // without a selection
+    };
+    const std::vector<Case> cases = {
+        {"Right, Shift let go since", true, false, [this] { Model().MoveCaretBy(1); }, true, start + 1},
+        {"Right before Shift's press came through", false, true, [this] { Model().MoveCaretBy(1); }, false, start + 1},
+        {"a click, Shift let go since", true, false,
+         [&] {
+             Model().MouseDown(targetBar.left + 1, (targetBar.top + targetBar.bottom) / 2);
+             Model().MouseUp(targetBar.left + 1, (targetBar.top + targetBar.bottom) / 2);
+         },
+         true, target},
+        {"a click before Shift's press came through", false, true,
+         [&] {
+             Model().MouseDown(targetBar.left + 1, (targetBar.top + targetBar.bottom) / 2);
+             Model().MouseUp(targetBar.left + 1, (targetBar.top + targetBar.bottom) / 2);
+         },
+         false, target},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shift(false);
+        Model().ClearSelection();
+        PlaceCaret(start);
+        // The states apart: a message of Shift's press retrieved, then its
+        // release made and still queued; or its press made and queued.
+        if (c.asOfMessage) {
+            hl::KeyDown(VK_SHIFT);
+            takeQueued();
+        }
+        if (c.now != c.asOfMessage) {
+            if (c.now)
+                hl::KeyDown(VK_SHIFT);
+            else
+                hl::KeyUp(VK_SHIFT);
+        }
+        ASSERT_EQ((GetKeyState(VK_SHIFT) & 0x8000) != 0, c.asOfMessage);
+        ASSERT_EQ((GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0, c.now);
+        c.act();
+        takeQueued();
+        EXPECT_EQ(Model().selection.IsActive(), c.selects);
+        u32 begin = 0, end = 0;
+        Model().selection.selection.RangeOrdinals(begin, end);
+        if (c.selects) {
+            EXPECT_EQ(begin, start);
+            EXPECT_EQ(end, c.caret);
+        } else {
+            EXPECT_EQ(begin, end);
+            EXPECT_EQ(CaretOrdinal(), c.caret);
+        }
+    }
+    Shift(false);
+    EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
+}
+
 // A document far longer than the pane, a paragraph of one line each: the
 // document's ends and the line keys bring the caret into the first view as
 // far as it needs and no farther, the caret's line at the pane's foot when

@@ -161,6 +161,35 @@ TEST_F(ReplaceTest, ReplaceAllMakesOnePassOneStepPerHit) {
     EXPECT_TRUE(requirements.None());
 }
 
+// Sixty paragraphs, far more than the 280-pixel pane shows, with hits near
+// the top and far below the view: Replace All leaves the caret after the
+// last replacement, and the view shows it there.
+TEST_F(ReplaceTest, ReplaceAllShowsTheCaretAfterItsLastHitBelowTheView) {
+    std::vector<std::string> paragraphs(60, "line");
+    paragraphs[1] = "cat line";
+    paragraphs[50] = "line cat";
+    Open(paragraphs);
+    const i32 paneHeight = 280;
+    ASSERT_EQ(context->view.OffsetY(), 0);
+    const u32 lastHit = OrdinalOf(u"cat", 1);
+    PlaceCaret(lastHit);
+    ASSERT_GT(Model().CaretRect().top, paneHeight) << "the last hit is below the view";
+    PlaceCaret(OrdinalOf(u"line"));
+    Run([&](HWND d) {
+        SetText(d, kFindTextEdit, "cat");
+        SetText(d, kReplaceTextEdit, "cow");
+        Press(d, kReplaceAllButton);
+        Press(d, kExitButton);
+    });
+    ASSERT_EQ(DoneCount(), 2u);
+    EXPECT_EQ(CaretOrdinal(), lastHit + 3);
+    const Rectl bar = Model().CaretRect();
+    const i32 offset = context->view.OffsetY();
+    EXPECT_LE(offset, bar.top) << "the caret is above the view";
+    EXPECT_LE(bar.bottom, offset + paneHeight) << "the caret is below the view";
+    EXPECT_TRUE(requirements.None());
+}
+
 TEST_F(ReplaceTest, ReplaceAllAfterFindReplacesTheSelectedHitFirstThenTheOnesAfterIt) {
     // The caret after the first "cat"; Find selects the second, and Replace
     // All takes it and the third, leaving the first: one pass to the end.

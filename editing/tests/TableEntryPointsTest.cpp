@@ -114,13 +114,16 @@ TEST_F(TableEntryPointsTest, InsertTableShowsTheCaretInTheFirstCell) {
     props.columns = 3;
     props.rows = 99;
     const i32 paneHeight = 280;
+    constexpr int kLastShown = -1;  // the last paragraph whose line the view at the top shows whole
     struct Case {
         const char* name;
         int paragraph;  // of the caret, at its end
         bool scrolledToIt;  // the view scrolled so that it is the top line
+        bool moves;  // the first row is below the view
     } cases[] = {
-        {"in the first paragraph", 0, false},
-        {"in the fortieth, scrolled to it", 39, true},
+        {"in the first paragraph", 0, false, false},
+        {"in the fortieth, scrolled to it", 39, true, false},
+        {"in the paragraph on the last line shown", kLastShown, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +133,12 @@ TEST_F(TableEntryPointsTest, InsertTableShowsTheCaretInTheFirstCell) {
             build.Paragraph(), build.Text("line"), build.ParagraphEnd();
         Show();
         const i32 lineHeight = Model().lines.first->Height();
-        const i32 viewAt = c.scrolledToIt ? c.paragraph * lineHeight : 0;
+        ASSERT_EQ(Model().height, 60 * lineHeight) << "lines of one height";
+        const int paragraph = c.paragraph == kLastShown ? paneHeight / lineHeight - 1 : c.paragraph;
+        const i32 viewAt = c.scrolledToIt ? paragraph * lineHeight : 0;
         context->view.ScrollToY(viewAt);
         ASSERT_EQ(context->view.OffsetY(), viewAt);
-        PlaceCaret(Word("line", 4, c.paragraph));
+        PlaceCaret(Word("line", 4, paragraph));
         const Rectl before = Model().CaretRect();
         ASSERT_TRUE(Model().InsertNewTable(props));
         ASSERT_TRUE(Model().caret.InCell());
@@ -142,12 +147,18 @@ TEST_F(TableEntryPointsTest, InsertTableShowsTheCaretInTheFirstCell) {
         const i32 offset = context->view.OffsetY();
         EXPECT_LE(offset, bar.top) << "the caret is above the view";
         EXPECT_LE(bar.bottom, offset + paneHeight) << "the caret is below the view";
-        // The first row stands right under the caret's paragraph, which was
-        // in the view: the view has not moved.
-        EXPECT_EQ(offset, viewAt);
+        // The first row stands right under the caret's paragraph: the view
+        // has not moved when that row was in it.
+        if (c.moves) {
+            EXPECT_GT(offset, viewAt);
+        } else {
+            EXPECT_EQ(offset, viewAt);
+        }
         context->Undo();
         EXPECT_EQ(Model().CaretRect().top, before.top);
-        EXPECT_EQ(context->view.OffsetY(), viewAt);
+        if (!c.moves) {
+            EXPECT_EQ(context->view.OffsetY(), viewAt);
+        }
         EXPECT_TRUE(requirements.None()) << ::testing::PrintToString(requirements.Codes());
     }
 }

@@ -521,6 +521,47 @@ TEST_F(ScrollingTest, ThePositionOfTheLastLineBringsItToThePanesFoot) {
     EXPECT_EQ(v->OffsetY(), 0);
 }
 
+// Paragraphs of one line, each with 12 px of space above its 16-px text: a
+// line brought into view from below the pane shows its space above too,
+// standing at the pane's top, and the first line brings the view back to
+// the document's top. A line below the pane comes to its foot.
+TEST_F(ScrollingTest, ALineScrolledToShowsTheSpaceAboveItsParagraph) {
+    constexpr i32 kAbove = 12, kText = 16, kLine = kAbove + kText;
+    for (int i = 0; i < 40; ++i) {
+        Paragraph({.top = kAbove});
+        Text("line");
+        ParagraphEnd();
+    }
+    End();
+    ScrollViewA* v = MakeView(Rectl(0, 0, 300, 216));
+    model->RelayoutAll();
+    model->ActivateCaret();
+    ASSERT_EQ(model->height, 40 * kLine) << "lines of 12 px above 16 px of text";
+    const i32 pane = v->PaneHeight();
+    struct Case {
+        const char* name;
+        int line;
+        i32 viewAt;
+        i32 offset;  // the view's after
+    } const cases[] = {
+        {"a line above the pane", 20, 30 * kLine, 20 * kLine},
+        {"the line just above the pane's top", 9, 10 * kLine, 9 * kLine},
+        {"the first line", 0, 5 * kLine + 3, 0},
+        {"a line below the pane", 30, 0, 31 * kLine - pane},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v->ScrollToY(c.viewAt);
+        ASSERT_EQ(v->OffsetY(), c.viewAt);
+        IScrLine* l = model->lines.first;
+        for (int i = 0; i < c.line; ++i)
+            l = l->next;
+        model->caret.PlaceAtOrdinal(l->StartOrdinal() + 2);
+        model->views->ScrollToPosition(model->caret);
+        EXPECT_EQ(v->OffsetY(), c.offset);
+    }
+}
+
 TEST_F(ScrollingTest, WhilePlayingAScrollRepaintsThePaneWithoutTheCaret) {
     for (i32 state : {IViewModelHost::kIdle, IViewModelHost::kPlaying}) {
         SCOPED_TRACE(state);
