@@ -501,6 +501,9 @@ TEST(SessionOnXvfb, TheMessageOfAMissingFileNamesItInTheLettersItWasTypedIn) {
     ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog: the program's own dialogs
     std::vector<std::string> env = EditorEnvironment(display, dir.Path());
     env.push_back("PATH=" + bin);
+    // The dialog opens in the home folder: the test's own, which holds no
+    // file of that name.
+    StoreHomeFolderFor(dir.File("config"), dir.Path());
     const std::u16string name = u"Привет Grüße";
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
     ProgramRun run(d, {}, env);
