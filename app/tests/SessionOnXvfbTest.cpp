@@ -233,11 +233,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 }
 
 // Types the key symbols on the display's layout set with setxkbmap's
-// arguments, as a keyboard of that layout sends them.
+// arguments, as a keyboard of that layout sends them. With a program given,
+// the keys go once it has taken the new layout (as a person looks before
+// typing on a layout just switched to).
 ::testing::AssertionResult TypeOnLayout(Display* d, const std::string& display, const std::vector<std::string>& layout,
-                                        const std::vector<KeySym>& syms) {
+                                        const std::vector<KeySym>& syms, Program* settle = nullptr) {
     if (!SetKeyboardLayout(display, layout))
         return ::testing::AssertionFailure() << "setxkbmap " << layout[0] << " failed";
+    if (settle && !settle->WaitIdle(Clock::now() + std::chrono::milliseconds(kDeadlineMs)))
+        return ::testing::AssertionFailure() << "the program did not take the layout " << layout[0];
     const KeyMap keys(d);
     for (KeySym sym : syms)
         if (!keys.Type(sym))
@@ -249,14 +253,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 std::vector<KeySym> Symbols(const std::string& ascii) { return std::vector<KeySym>(ascii.begin(), ascii.end()); }
 
 // "Привет Grüße" on a Russian and a German keyboard, then the rest.
-::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest) {
+::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest,
+                                       Program* settle = nullptr) {
     const std::vector<KeySym> russian = {XK_Cyrillic_PE, XK_Cyrillic_er, XK_Cyrillic_i,
                                          XK_Cyrillic_ve, XK_Cyrillic_ie, XK_Cyrillic_te};
     std::vector<KeySym> german = {XK_space, XK_G, XK_r, XK_udiaeresis, XK_ssharp, XK_e};
     for (KeySym k : Symbols(rest))
         german.push_back(k);
-    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian);
-    return typed ? TypeOnLayout(d, display, {"de"}, german) : typed;
+    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian, settle);
+    return typed ? TypeOnLayout(d, display, {"de"}, german, settle) : typed;
 }
 
 TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) {
@@ -515,14 +520,11 @@ TEST(SessionOnXvfb, TheMessageOfAMissingFileNamesItInTheLettersItWasTypedIn) {
     PressKey(d, XK_o, false, true);
     const Window dialog = AwaitKeyboardWindow(d, "Open", end);
     ASSERT_NE(dialog, 0u) << "no Open dialog with the keyboard";
-    ASSERT_TRUE(TypeTheName(d, display, ""));
-    pel::Surface field;
-    {
-        Program open(d, dialog);
-        ASSERT_TRUE(open.WaitIdle(end));
-        field = WindowImage(d, dialog);
-        SaveScreen(d, dialog, "missing_typed");
-    }
+    Program open(d, dialog);
+    ASSERT_TRUE(TypeTheName(d, display, "", &open));
+    ASSERT_TRUE(open.WaitIdle(end));
+    const pel::Surface field = WindowImage(d, dialog);
+    SaveScreen(d, dialog, "missing_typed");
     ASSERT_TRUE(PictureHolds(field, DialogTextAsUnicode(name, 0xFFFFFF)))
         << "the name field does not show the name typed";
 
