@@ -66,9 +66,9 @@ void ControllerA::FileSendEmail() {
     const std::string path = MailAttachment();
     if (path.empty())
         return;
-    const std::string failure = MailFailureMessage(SendByEmail(path.c_str()), path.c_str());
-    if (!failure.empty())
-        ShowServiceMessage(failure);
+    const MessageText failure = MailFailureMessage(SendByEmail(path.c_str()), path.c_str());
+    if (!failure.IsEmpty())
+        ShowMessageOwned(OwnerHandle(), failure);
 }
 
 void ControllerA::FilePrint() {

@@ -51,28 +51,28 @@ ULONG SendByEmail(const char* path) {
     return MAPISendMail(0, 0, &message, MAPI_LOGON_UI | MAPI_DIALOG, 0);
 }
 
-std::string MailFailureMessage(ULONG result, const char* path) {
+MessageText MailFailureMessage(ULONG result, const char* path) {
     switch (result) {
     case SUCCESS_SUCCESS:
     case MAPI_USER_ABORT:
-        return std::string();
+        return MessageText();
     case MAPI_E_NOT_SUPPORTED:
-        return "The document was not sent: no mail program could be started.\n"
-               "Sending needs xdg-email (xdg-utils) and a mail program set up on this desktop.";
+        return MessageText("The document was not sent: no mail program could be started.\n"
+                           "Sending needs xdg-email (xdg-utils) and a mail program set up on this desktop.");
     case MAPI_E_ATTACHMENT_NOT_FOUND:
         if (!path || !path[0])
-            return "The document was not sent: no file was named.";
-        return std::string("The document was not sent: the file ") + path + " does not exist.";
+            return MessageText("The document was not sent: no file was named.");
+        return MessageText("The document was not sent: the file ").Name(path).Words(" does not exist.");
     default:
-        return "The document was not sent: the mail program (xdg-email) failed.";
+        return MessageText("The document was not sent: the mail program (xdg-email) failed.");
     }
 }
 
 int RunSendMode(const char* path) {
     const ULONG result = SendByEmail(path);
-    const std::string message = MailFailureMessage(result, path);
-    if (message.empty())
+    const MessageText message = MailFailureMessage(result, path);
+    if (message.IsEmpty())
         return 0;
-    std::fprintf(stderr, "pelmaret: %s\n", message.c_str());
+    std::fprintf(stderr, "pelmaret: %s\n", message.Utf8().c_str());
     return 2;
 }

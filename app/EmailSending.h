@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/MessageText.h"
 #include "win/types.h"
 
 // The message's subject.
@@ -22,9 +23,9 @@ const std::string& MailNoteText();
 // MAPI_USER_ABORT when the user cancelled, else the failure.
 ULONG SendByEmail(const char* path);
 
-// What to tell the user about a send's result; empty when it was sent or
-// the user cancelled it.
-std::string MailFailureMessage(ULONG result, const char* path);
+// What to tell the user about a send's result (the file by its name);
+// empty when it was sent or the user cancelled it.
+MessageText MailFailureMessage(ULONG result, const char* path);
 
 // The command line's send mode: sends the file without any window and
 // without reading the preferences. The exit code: 0 when the mail program

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "app/Preferences.h"
+#include "foundation/MessageText.h"
 #include "foundation/ParsedDirName.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/RegistryValues.h"
+#include "graphics/MessageBoxes.h"
 #include "win/files.h"
 #include "win/registry.h"
 
@@ -16,7 +18,10 @@ namespace {
 constexpr u32 kFolderCapacity = 260;
 const char* const kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-void Complain(HWND owner, const char* text) { MessageBoxA(owner, text, programTitle, MB_OK | MB_ICONEXCLAMATION); }
+void Complain(HWND owner, const MessageText& text) {
+    ShowMessageText(owner, text, programTitle, MB_OK | MB_ICONEXCLAMATION);
+}
+void Complain(HWND owner, const char* text) { Complain(owner, MessageText(text)); }
 
 }  // namespace
 
@@ -56,7 +61,7 @@ bool HomeDirDlg::Validate() {
     if (GetDriveTypeA(folder.Text()) == DRIVE_CDROM) {
         char mount[kFolderCapacity + 1] = "/";
         GetVolumePathNameA(folder.Text(), mount, sizeof mount);
-        Complain(dialog, (std::string("The drive ") + mount + " is a CD-ROM.").c_str());
+        Complain(dialog, MessageText("The drive ").Name(mount).Words(" is a CD-ROM."));
         return false;
     }
     StringA prefix("", kFolderCapacity);

@@ -19,8 +19,10 @@
 #include "document/FileQK.h"
 #include "editing/UndoStack.h"
 #include "foundation/FileStreams.h"
+#include "foundation/MessageText.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/StateFolder.h"
+#include "graphics/MessageBoxes.h"
 #include "platform/core/ProgramEnd.h"
 #include "platform/core/RegistryStore.h"
 #include "win/user.h"
@@ -193,30 +195,33 @@ void TellAboutRecoveredDocuments(HWND owner) {
         for (std::string line; std::getline(in, line);)
             told.insert(line);
     }
-    std::string names, list;
+    MessageText text("When Pelmaret was last ended from outside, it kept unsaved changes in:\n\n");
+    bool untold = false;
+    std::string list;
     for (const std::string& name : present) {
-        if (!told.count(name))
-            names += folder + "/" + name + "\n";
+        if (!told.count(name)) {
+            text.Name(folder + "/" + name).Words("\n");
+            untold = true;
+        }
         list += name + "\n";
     }
-    if (names.empty())
+    if (!untold)
         return;
     // Noted before it is shown: a program ended while the message is up
     // does not show it again.
     FileBinWr out((folder + "/" + kToldList).c_str(), FileBinWr::SafeReplace);
     if (!out.WriteText(list.c_str()) || !out.Commit())
         std::fprintf(stderr, "pelmaret: %s cannot be written\n", (folder + "/" + kToldList).c_str());
-    const std::string text = "When Pelmaret was last ended from outside, it kept unsaved changes in:\n\n" + names +
-                             "\nOpen them to go on with your work.";
-    MessageBoxA(owner, text.c_str(), programTitle, MB_OK);
+    text.Words("\nOpen them to go on with your work.");
+    ShowMessageText(owner, text, programTitle, MB_OK);
 }
 
 void TellAboutDamagedSettings() {
     const std::vector<std::string> kept = pel::TakeDamagedSettingsFiles();
     if (kept.empty())
         return;
-    std::string text = "The settings were damaged, so they were reset.\nThe damaged settings were kept in:\n\n";
+    MessageText text("The settings were damaged, so they were reset.\nThe damaged settings were kept in:\n\n");
     for (const std::string& path : kept)
-        text += path + "\n";
-    MessageBoxA(nullptr, text.c_str(), programTitle, MB_OK);
+        text.Name(path).Words("\n");
+    ShowMessageText(nullptr, text, programTitle, MB_OK);
 }

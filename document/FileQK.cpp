@@ -305,9 +305,9 @@ bool FileQK::MayReplaceFileUnderName() {
     // A file deleted meanwhile is simply written again.
     if (!now.exists || now == fileIdentity)
         return true;
-    std::string question(name.Text());
-    question += " was changed by another program since it was opened. Replace it?";
-    return QuestionYesNo(owner, question.c_str()).Answer() == IDYES;
+    const MessageText question =
+        MessageText().Name(name.Text()).Words(" was changed by another program since it was opened. Replace it?");
+    return QuestionYesNo(owner, question).Answer() == IDYES;
 }
 
 bool FileQK::SaveCommand() {

@@ -30,6 +30,12 @@ void ShowMessageWithCode(const char* text, u32 code) { ShowMessage(WithHex(text,
 
 void ShowCodeCaption(u32 code, const char* text) { ShowMessageCaption(WithHex("err_", code).c_str(), text); }
 
+int ShowMessageText(HWND owner, const MessageText& text, const char* caption, UINT type) {
+    return MessageBoxW(owner, text.Wide(), MessageText(caption).Wide(), type);
+}
+
+void ShowMessageOwned(HWND owner, const MessageText& text) { ShowMessageText(owner, text, programTitle, MB_OK); }
+
 QuestionYesNoCancel::QuestionYesNoCancel(const char* text)
     : answer_(MessageBoxA(mainWindowHandle, text, programTitle, kQuestion)) {}
 
@@ -38,3 +44,6 @@ QuestionYesNoCancel::QuestionYesNoCancel(HWND owner, const char* text)
 
 QuestionYesNo::QuestionYesNo(HWND owner, const char* text)
     : answer_(MessageBoxA(owner, text, programTitle, MB_YESNO | MB_TASKMODAL)) {}
+
+QuestionYesNo::QuestionYesNo(HWND owner, const MessageText& text)
+    : answer_(ShowMessageText(owner, text, programTitle, MB_YESNO | MB_TASKMODAL)) {}

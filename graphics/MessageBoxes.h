@@ -4,6 +4,7 @@
 // owned by the main window.
 #pragma once
 
+#include "foundation/MessageText.h"
 #include "win/user.h"
 
 void ShowMessage(const char* text);
@@ -14,6 +15,10 @@ void ShowMessageOwnedCaption(HWND owner, const char* caption, const char* text);
 void ShowMessageWithCode(const char* text, u32 code);
 // The text under the caption "err_" followed by the code in hexadecimal.
 void ShowCodeCaption(u32 code, const char* text);
+// A message that names files or folders, every name in its own letters,
+// under a caption of the code page; the box's answer.
+int ShowMessageText(HWND owner, const MessageText& text, const char* caption, UINT type);
+void ShowMessageOwned(HWND owner, const MessageText& text);
 
 class QuestionYesNoCancel {
 public:
@@ -30,6 +35,7 @@ private:
 class QuestionYesNo {
 public:
     QuestionYesNo(HWND owner, const char* text);
+    QuestionYesNo(HWND owner, const MessageText& text);
     // IDYES or IDNO; 0 when the box could not be shown.
     i32 Answer() const { return answer_; }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "app/EmailSending.h"
 #include "app/FileUri.h"
 #include "document/BlQK.h"
 #include "document/FileQK.h"
@@ -28,6 +29,7 @@
 #include "platform/headless/Headless.h"
 #include "win/files.h"
 #include "win/kernel.h"
+#include "win/mapi.h"
 #include "win/user.h"
 
 namespace {
@@ -391,6 +393,16 @@ TEST(SendMode, MailsTheFileWithoutAWindowAndEndsWithItsCode) {
                                           "--attach", file}}
                      : std::vector<Args>{};
         EXPECT_EQ(programs.Calls(), expected);
+    }
+}
+
+// A file to send that is not there is named in its own letters, in any
+// script, in the message and on the standard error stream.
+TEST(SendMode, AMissingFileIsNamedInItsOwnLetters) {
+    for (const char* path : {"/tmp/Grüße.pmt", "/tmp/Привет.pmt", "/tmp/Ελληνικά 日本語.pmt", "/tmp/𝄞.pmt"}) {
+        SCOPED_TRACE(path);
+        const MessageText message = MailFailureMessage(MAPI_E_ATTACHMENT_NOT_FOUND, path);
+        EXPECT_EQ(message.Utf8(), std::string("The document was not sent: the file ") + path + " does not exist.");
     }
 }
 

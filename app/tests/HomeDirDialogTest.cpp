@@ -44,8 +44,11 @@ std::string StoredHomeDir() {
                : std::string("(none)");
 }
 
+// A read-only mount named in Russian and Japanese.
+const std::string kDisc = "Диск日本";
+
 // A folder of its own as the user's documents folder, and a mount table in
-// which one folder is a read-only mount.
+// which two folders are read-only mounts.
 class HomeDirDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,9 +58,12 @@ protected:
         base = RealPath(dir.Path());
         ASSERT_TRUE(WriteWholeFile(dir.File("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + base + "/Docs\"\n"));
         ASSERT_EQ(mkdir((base + "/ro").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((base + "/" + kDisc).c_str(), 0755), 0);
         ASSERT_TRUE(WriteWholeFile(dir.File("file"), "x"));
         ASSERT_TRUE(WriteWholeFile(dir.File("mountinfo"), "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                                          "2 1 8:2 / " + base + "/ro ro - ext4 /dev/sdb1 rw\n"));
+                                                          "2 1 8:2 / " + base + "/ro ro - ext4 /dev/sdb1 rw\n"
+                                                          "3 1 8:3 / " + base + "/" + kDisc +
+                                                          " ro - iso9660 /dev/sr0 ro\n"));
         pel::SetMountTableFile(dir.File("mountinfo"));
     }
     void TearDown() override {
@@ -92,6 +98,7 @@ TEST_F(HomeDirDialog, OkStoresACheckedNameOrSaysWhatIsWrongAndStoresNothing) {
         {"/a..b", "You have entered a wrong Home directory name.", ""},
         {"/a|b", "You have entered a wrong Home directory name.", ""},
         {base + "/ro/voice", "The drive " + base + "/ro is a CD-ROM.", ""},
+        {base + "/" + kDisc + "/voice", "The drive " + base + "/" + kDisc + " is a CD-ROM.", ""},
         {base + "/file/voice", "You have entered a wrong Home directory name.", ""},  // cannot be made
     };
     for (const Case& c : cases) {

@@ -10,7 +10,9 @@
 // the recorded frames. Another first session names its home folder and its
 // document in German and Russian, typed on those layouts into the program's
 // own dialogs, and opens the document again by its name picked in the list
-// and typed. Set PELMARET_APP_PNG to a folder to get the screens.
+// and typed; a name so typed for a file that is not there is named in the
+// message in the letters it was typed in. Set PELMARET_APP_PNG to a folder
+// to get the screens.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,6 +33,7 @@
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
 #include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/DrawnText.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/UnprivilegedChild.h"
 #include "foundation/testsupport/XvfbServer.h"
@@ -233,11 +236,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 }
 
 // Types the key symbols on the display's layout set with setxkbmap's
-// arguments, as a keyboard of that layout sends them.
+// arguments, as a keyboard of that layout sends them. With a program given,
+// the keys go once it has taken the new layout (as a person looks before
+// typing on a layout just switched to).
 ::testing::AssertionResult TypeOnLayout(Display* d, const std::string& display, const std::vector<std::string>& layout,
-                                        const std::vector<KeySym>& syms) {
+                                        const std::vector<KeySym>& syms, Program* settle = nullptr) {
     if (!SetKeyboardLayout(display, layout))
         return ::testing::AssertionFailure() << "setxkbmap " << layout[0] << " failed";
+    if (settle && !settle->WaitIdle(Clock::now() + std::chrono::milliseconds(kDeadlineMs)))
+        return ::testing::AssertionFailure() << "the program did not take the layout " << layout[0];
     const KeyMap keys(d);
     for (KeySym sym : syms)
         if (!keys.Type(sym))
@@ -249,14 +256,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 std::vector<KeySym> Symbols(const std::string& ascii) { return std::vector<KeySym>(ascii.begin(), ascii.end()); }
 
 // "Привет Grüße" on a Russian and a German keyboard, then the rest.
-::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest) {
+::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest,
+                                       Program* settle = nullptr) {
     const std::vector<KeySym> russian = {XK_Cyrillic_PE, XK_Cyrillic_er, XK_Cyrillic_i,
                                          XK_Cyrillic_ve, XK_Cyrillic_ie, XK_Cyrillic_te};
     std::vector<KeySym> german = {XK_space, XK_G, XK_r, XK_udiaeresis, XK_ssharp, XK_e};
     for (KeySym k : Symbols(rest))
         german.push_back(k);
-    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian);
-    return typed ? TypeOnLayout(d, display, {"de"}, german) : typed;
+    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian, settle);
+    return typed ? TypeOnLayout(d, display, {"de"}, german, settle) : typed;
 }
 
 TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) {
@@ -799,6 +807,69 @@ TEST(SessionOnXvfb, WithoutASoundCardOnlyADocumentWithSoundSaysSoAtTheStart) {
                                     (std::string(folder) + "/nocard_" + std::to_string(&c - cases) + ".png").c_str());
         EXPECT_EQ(run.CloseAndWait(win, end), 0);
     }
+}
+
+// Open of a file that is not there, its name typed on a Russian and a German
+// keyboard into the program's own dialog: the message names the file in the
+// letters it was typed in, drawn as the name field draws them, and tells
+// programs that read the screen the same text.
+TEST(SessionOnXvfb, TheMessageOfAMissingFileNamesItInTheLettersItWasTypedIn) {
+    if (OnPath("setxkbmap").empty())
+        GTEST_SKIP() << "setxkbmap is not installed (tools/install-deps.sh installs it)";
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    const std::string display = xvfb.server.Display();
+
+    TempDir dir;
+    const std::string bin = dir.File("bin");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog: the program's own dialogs
+    std::vector<std::string> env = EditorEnvironment(display, dir.Path());
+    env.push_back("PATH=" + bin);
+    // The dialog opens in the home folder: the test's own, which holds no
+    // file of that name.
+    StoreHomeFolderFor(dir.File("config"), dir.Path());
+    const std::u16string name = u"Привет Grüße";
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    ProgramRun run(d, {}, env);
+    ASSERT_TRUE(run.Started());
+    const Window win = AwaitProgramWindow(d, end);
+    ASSERT_NE(win, 0u) << "no main window";
+    Program program(d, win);
+    ASSERT_TRUE(program.WaitIdle(end));
+    PressKey(d, XK_o, false, true);
+    const Window dialog = AwaitKeyboardWindow(d, "Open", end);
+    ASSERT_NE(dialog, 0u) << "no Open dialog with the keyboard";
+    Program open(d, dialog);
+    ASSERT_TRUE(TypeTheName(d, display, "", &open));
+    ASSERT_TRUE(open.WaitIdle(end));
+    const pel::Surface field = WindowImage(d, dialog);
+    SaveScreen(d, dialog, "missing_typed");
+    ASSERT_TRUE(PictureHolds(field, DialogTextAsUnicode(name, 0xFFFFFF)))
+        << "the name field does not show the name typed";
+
+    PressKey(d, XK_Return);
+    const Window box = AwaitMessageBox(d, end);
+    ASSERT_NE(box, 0u) << "no message";
+    {
+        Program shown(d, box);
+        ASSERT_TRUE(shown.WaitIdle(end));
+    }
+    EXPECT_EQ(MessageText(d, box), "Привет Grüße\nFile not found.\nCheck the file name and try again.");
+    const pel::Surface message = WindowImage(d, box);
+    SaveScreen(d, box, "missing_message");
+    ASSERT_GT(message.width, 1);
+    EXPECT_TRUE(PictureHolds(message, DialogTextAsUnicode(name, message.Row(1)[1])))
+        << "the message does not show the name as the name field does";
+    PressKey(d, XK_Return);
+    ASSERT_TRUE(AwaitMessageBoxGone(d, box, end)) << "the message stayed";
+    PressKey(d, XK_Escape);
+    ASSERT_TRUE(AwaitNamedWindowGone(d, "Open", end));
+    ASSERT_TRUE(program.WaitIdle(end));
+    EXPECT_EQ(run.CloseAndWait(win, end), 0);
 }
 
 }  // namespace

@@ -12,10 +12,11 @@ void DropQuitMessage();
 // the program title and named so when the start-up document is open).
 constexpr const char* kEditorTitle = " Kestrovale Pelmaret 2";
 
-// Stores a home folder in the registry files of a program started with
-// XDG_CONFIG_HOME=configFolder, so that it starts without asking for one;
-// the test's own registry is a fresh memory one afterwards.
-void StoreHomeFolderFor(const std::string& configFolder);
+// Stores a home folder (/tmp unless named) in the registry files of a
+// program started with XDG_CONFIG_HOME=configFolder, so that it starts
+// without asking for one; the test's own registry is a fresh memory one
+// afterwards.
+void StoreHomeFolderFor(const std::string& configFolder, const std::string& folder = "/tmp");
 // The home folder such a program has stored, byte for byte ("" for none).
 std::string StoredHomeFolderOf(const std::string& configFolder);
 

@@ -507,8 +507,9 @@ TEST_F(StartupTest, F10StopsPlayingAndRecordingWhileKeysHeldWithAltStayTheSystem
 // each (with their folder), damaged settings once, with where the old file
 // was kept.
 TEST_F(StartupTest, AStartNamesRecoveredDocumentsAndDamagedSettingsOnce) {
-    ScopedEnv state("XDG_STATE_HOME", dir.File("state").c_str());
-    const std::string kept = dir.File("state/pelmaret/recovered");
+    // Folders named in any script: the messages name them in their letters.
+    ScopedEnv state("XDG_STATE_HOME", dir.File("Zustand Grüße Привет").c_str());
+    const std::string kept = dir.File("Zustand Grüße Привет/pelmaret/recovered");
     auto messages = [] {
         std::vector<std::string> texts;
         for (const hl::ModalRecord& r : hl::ModalLog())
@@ -536,7 +537,7 @@ TEST_F(StartupTest, AStartNamesRecoveredDocumentsAndDamagedSettingsOnce) {
     EXPECT_NE(third[0].find(kept + "/c_2025-01-02_03-04-06.pmt\n"), std::string::npos) << third[0];
     EXPECT_EQ(third[0].find("a_2025"), std::string::npos) << third[0];
 
-    const std::string config = dir.File("config");
+    const std::string config = dir.File("設定 Ελληνικά 𝄞");
     ASSERT_TRUE(std::filesystem::create_directories(config));
     ASSERT_TRUE(WriteWholeFile(config + "/user.reg", "not settings at all"));
     pel::UseRegistryFolder(config);

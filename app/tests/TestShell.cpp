@@ -52,10 +52,10 @@ int TestShell::CloseAndRun() {
     return process_.RunMessageLoop();
 }
 
-void StoreHomeFolderFor(const std::string& configFolder) {
+void StoreHomeFolderFor(const std::string& configFolder, const std::string& folder) {
     pel::UseRegistryFolder(configFolder + "/pelmaret");
-    const char folder[] = "/tmp";
-    pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder, sizeof folder);
+    pel::SeedRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, folder.c_str(),
+                           static_cast<DWORD>(folder.size() + 1));
     pel::UseMemoryRegistry();
 }
 

@@ -440,7 +440,10 @@ TEST_F(DocumentFileTest, SaveAsksBeforeReplacingAFileChangedByAnotherProgram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl::ClearModal();
-        const std::string path = dir.File(std::string(c.name).substr(0, 8) + std::to_string(c.answer) + ".pmt");
+        // Names in any script: the question names the file in its letters.
+        const char* const scripts[] = {"Grüße ", "Привет ", "Ελληνικά 日本語 ", "𝄞 "};
+        const std::string path = dir.File(scripts[(&c - cases) % 4] + std::string(c.name).substr(0, 8) +
+                                          std::to_string(c.answer) + ".pmt");
         {
             FileQK first(nullptr, &bar, dir.Path().c_str());
             ASSERT_TRUE(first.Save(StringA(path.c_str())));

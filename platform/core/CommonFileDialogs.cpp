@@ -41,6 +41,13 @@ bool Exists(const std::string& path, bool* isFolder) {
     return true;
 }
 
+// A message about a file or folder: its name as the file system spells it
+// (UTF-8, shown in any script), then the words of the message.
+int NameMessage(HWND owner, const std::string& name, const char* words, const char* caption, UINT type) {
+    const std::u16string text = pel::Utf8ToUtf16(name) + pel::AnsiToUtf16(words);
+    return MessageBoxW(owner, text.c_str(), pel::AnsiToUtf16(caption).c_str(), type);
+}
+
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -97,27 +104,24 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         size_t nameStart = path.rfind('/') + 1;
         if (NeedsDefaultExtension(request, path.substr(nameStart)))
             path += "." + request.defaultExtension;
-        // The name as the messages show it: the code page's text of its
-        // UTF-8 (the path itself is never converted).
-        const std::string name = pel::Utf8ToAnsi(path.substr(nameStart));
+        const std::string name = path.substr(nameStart);
         bool folderIsFolder = false, targetIsFolder = false;
         bool folderExists = Exists(FolderOf(path), &folderIsFolder) && folderIsFolder;
         bool targetExists = Exists(path, &targetIsFolder);
         const char* caption = pel::FileDialogCaption(save);
         if ((r->Flags & OFN_PATHMUSTEXIST) && !folderExists) {
-            const std::string text =
-                pel::Utf8ToAnsi(path) + "\nThe path does not exist.\nCheck the path and try again.";
-            MessageBoxA(r->hwndOwner, text.c_str(), caption, MB_OK | MB_ICONWARNING);
+            NameMessage(r->hwndOwner, path, "\nThe path does not exist.\nCheck the path and try again.", caption,
+                        MB_OK | MB_ICONWARNING);
             continue;
         }
         if (targetIsFolder) continue;
         if ((r->Flags & OFN_FILEMUSTEXIST) && !targetExists) {
-            MessageBoxA(r->hwndOwner, (name + "\nFile not found.\nCheck the file name and try again.").c_str(),
-                        caption, MB_OK | MB_ICONWARNING);
+            NameMessage(r->hwndOwner, name, "\nFile not found.\nCheck the file name and try again.", caption,
+                        MB_OK | MB_ICONWARNING);
             continue;
         }
         if (save && (r->Flags & OFN_OVERWRITEPROMPT) && targetExists &&
-            MessageBoxA(r->hwndOwner, (name + " already exists.\nDo you want to replace it?").c_str(), caption,
+            NameMessage(r->hwndOwner, name, " already exists.\nDo you want to replace it?", caption,
                         MB_YESNO | MB_ICONWARNING) != IDYES)
             continue;
         if (path.size() + 1 > r->nMaxFile) {

@@ -167,8 +167,13 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         bool enabled = IsWindowEnabled(h) != FALSE;
         const COLORREF ink = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
         const std::string text = WindowText(h);
-        if (HoldsName(h))  // a name: one line
-            Chars{text, true}.Draw(s, c.left, c.top, 0, text.size(), ink);
+        if (HoldsName(h))  // UTF-8: its lines as they are, unwrapped
+            for (size_t from = 0, row = 0; from <= text.size(); ++row) {
+                const size_t end = std::min(text.find('\n', from), text.size());
+                const int y = c.top + static_cast<int>(row) * ctl::LineHeight();
+                Chars{text, true}.Draw(s, c.left, y, from, end, ink);
+                from = end + 1;
+            }
         else
             DrawLines(s, c, text, (GetWindowLongPtrA(h, GWL_STYLE) & SS_CENTER) != 0, ink);
         EndPaint(h, &ps);

@@ -18,7 +18,9 @@ std::string WindowText(HWND h);
 // shows the name in any script; a typed character goes in as its UTF-8, never
 // as '?'; the caret, the arrows, Backspace and Delete go by whole characters;
 // and the A calls hand the bytes over unchanged, bytes that are no UTF-8
-// included, so that the name read back is the name set.
+// included, so that the name read back is the name set. A STATIC of this
+// style shows each line of its text (lines end at '\n'), unwrapped: a
+// message box's text, which may name files, is held so.
 constexpr DWORD kNameStyle = 0x0200;
 
 // A button's label as it is shown: "&" marks the next character as the

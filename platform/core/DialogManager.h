@@ -14,9 +14,9 @@ void SetDialogProc(HWND dialog, DLGPROC proc);
 void SetDialogFocus(HWND dialog, HWND control);
 // Shows the dialog, runs the modal loop until EndDialog, destroys it and
 // returns the result; the keyboard then goes back to the window that had it
-// before (else to the owner). text and type describe a message box to the
-// backend. unanswered is the result when the backend ends the loop for lack
-// of input.
+// before (else to the owner). text (UTF-8, as drawn) and type describe a
+// message box to the backend. unanswered is the result when the backend ends
+// the loop for lack of input.
 INT_PTR RunModal(HWND dialog, HWND owner, const char* text, UINT type, bool isDialog, INT_PTR unanswered);
 // Disables the owner when it is an enabled window; answers whether it did.
 bool DisableOwner(HWND owner);

@@ -56,9 +56,9 @@ public:
     // and returns true, or returns false when no input can come (the headless
     // backend without a scripted answer), which ends the modal loop.
     virtual bool ModalIdle(HWND modal) = 0;
-    // Called when a modal loop starts, after its window is shown (text and
-    // type describe a message box), and when it ends; answered is false when
-    // ModalIdle ended it.
+    // Called when a modal loop starts, after its window is shown (text, the
+    // UTF-8 of what the box shows, and type describe a message box), and
+    // when it ends; answered is false when ModalIdle ended it.
     virtual void ModalStarted(HWND, const char* /*text*/, UINT /*type*/, bool /*dialog*/) {}
     virtual void ModalEnded(HWND, INT_PTR /*result*/, bool /*answered*/) {}
 

@@ -1,12 +1,16 @@
-// MessageBoxA over the dialog manager: the text (wrapped), an optional
-// warning sign and the buttons of the type, the first (or second) default,
-// Y and N their keys for Yes and No. The box is as wide as its caption
-// needs and centred over its owner.
+// MessageBoxA and MessageBoxW over the dialog manager: the text (wrapped),
+// an optional warning sign and the buttons of the type, the first (or
+// second) default, Y and N their keys for Yes and No. The box is as wide as
+// its caption needs and centred over its owner. Both calls show one box: its
+// text is Unicode (the A call's text is the code page's, each byte its
+// character), so that a file name in a message reads in any script.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
+#include "platform/core/Controls.h"
 #include "platform/core/DialogManager.h"
 #include "platform/core/UserExtras.h"
 
@@ -43,31 +47,38 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
     }
 }
 
+int WidthOf(const std::u16string& text, size_t from, size_t to) {
+    return ctl::TextWidthW(text.data() + from, to - from);
+}
+
 // Breaks the text into lines at '\n' and, where a line is too wide, at the
 // last blank that fits (or anywhere when a word alone is too wide).
-std::string Wrap(const std::string& text) {
-    std::string out;
+std::u16string Wrap(const std::u16string& text) {
+    std::u16string out;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
-        while (ctl::TextWidth(line.data(), line.size()) > kMaxTextWidth) {
-            size_t fit = 1;
-            while (fit < line.size() && ctl::TextWidth(line.data(), fit + 1) <= kMaxTextWidth)
+        size_t from = start;
+        while (WidthOf(text, from, end) > kMaxTextWidth) {
+            // The longest run that fits, at least one unit. A character
+            // beyond the basic plane has its whole advance on its first
+            // unit, so such a run never ends between its two units.
+            size_t fit = from + 1;
+            while (fit < end && WidthOf(text, from, fit + 1) <= kMaxTextWidth)
                 ++fit;
-            size_t cut = line.rfind(' ', fit);
-            size_t next = cut == std::string::npos || cut == 0 ? fit : cut + 1;
-            if (cut == std::string::npos || cut == 0)
+            size_t cut = text.rfind(u' ', fit);
+            const bool atBlank = cut != std::u16string::npos && cut > from;
+            if (!atBlank)
                 cut = fit;
-            out += line.substr(0, cut);
-            out += '\n';
-            line.erase(0, next);
+            out.append(text, from, cut - from);
+            out += u'\n';
+            from = atBlank ? cut + 1 : cut;
         }
-        out += line;
+        out.append(text, from, end - from);
         if (end < text.size())
-            out += '\n';
+            out += u'\n';
         start = end + 1;
     }
     return out;
@@ -96,21 +107,16 @@ INT_PTR BoxProc(HWND h, UINT m, WPARAM w, LPARAM) {
     return FALSE;
 }
 
-}  // namespace
-}  // namespace pel::dlg
-
-using namespace pel;
-using namespace pel::dlg;
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    std::string wrapped = Wrap(text ? text : "");
-    int lines = 1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n'));
+// The box of a Unicode text; the caption is the code page's.
+int UnicodeMessageBox(HWND owner, const std::u16string& text, const std::string& title, UINT type) {
+    const std::u16string wrapped = Wrap(text);
+    int lines = 1 + static_cast<int>(std::count(wrapped.begin(), wrapped.end(), u'\n'));
     int textW = 0;
     for (size_t s = 0; s <= wrapped.size();) {
-        size_t e = wrapped.find('\n', s);
-        if (e == std::string::npos)
+        size_t e = wrapped.find(u'\n', s);
+        if (e == std::u16string::npos)
             e = wrapped.size();
-        textW = std::max(textW, ctl::TextWidth(wrapped.data() + s, e - s));
+        textW = std::max(textW, WidthOf(wrapped, s, e));
         s = e + 1;
     }
     int textH = lines * ctl::LineHeight();
@@ -120,7 +126,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::vector<BoxButton> buttons = ButtonsOf(type);
     int n = static_cast<int>(buttons.size());
     int buttonsW = n * kButtonW + (n - 1) * kGap;
-    const std::string title = caption ? caption : "Error";
     // Wide enough for the whole caption, which is not cut then.
     const int captionW = ctl::TextWidth(title.data(), title.size()) * kCaptionTextPercent / 100 +
                          kCaptionExtras * GetSystemMetrics(SM_CYCAPTION);
@@ -131,10 +136,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     spec.pixels = true;
     spec.r = RECT{0, 0, w, h};
     spec.caption = title;
+    // The text is held as UTF-8 and drawn line by line as Unicode.
     ItemSpec t;
     t.kind = ItemKind::Static;
     t.id = 0xFFFF;
-    t.text = wrapped;
+    t.text = Utf16ToUtf8(wrapped);
+    t.style = kNameStyle;
     int textY = kMargin + (bodyH - textH) / 2;
     t.r = RECT{textX, textY, textX + textW, textY + textH};
     spec.items.push_back(t);
@@ -161,5 +168,22 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     SetDialogProc(box, BoxProc);
     SetDialogFocus(box, GetDlgItem(box, buttons[static_cast<size_t>(def)].id));
     INT_PTR unanswered = buttons.size() == 1 ? IDOK : (buttons.back().id == IDCANCEL ? IDCANCEL : IDNO);
-    return static_cast<int>(RunModal(box, top, text ? text : "", type, false, unanswered));
+    // The backend is told the text as it is drawn, in UTF-8.
+    const std::string told = Utf16ToUtf8(text);
+    return static_cast<int>(RunModal(box, top, told.c_str(), type, false, unanswered));
+}
+
+}  // namespace
+}  // namespace pel::dlg
+
+using namespace pel;
+using namespace pel::dlg;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    return UnicodeMessageBox(owner, AnsiToUtf16(text ? text : ""), caption ? caption : "Error", type);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    return UnicodeMessageBox(owner, text ? std::u16string(text) : std::u16string(),
+                             caption ? Utf16ToAnsi(caption) : std::string("Error"), type);
 }

@@ -55,7 +55,7 @@ void Configure(HWND hwnd, const RECT& windowRect);
 // IDCANCEL (IDOK for a box with only OK) and is logged as unanswered.
 struct ModalRecord {
     std::string caption;
-    std::string text;   // message boxes: the message; dialogs: empty
+    std::string text;   // message boxes: the message as shown, UTF-8; dialogs: empty
     UINT type = 0;      // message boxes: the MB_ flags; dialogs: 0
     HWND owner = nullptr;
     bool dialog = false;

@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "UserFixture.h"
+#include "foundation/testsupport/DrawnText.h"
+#include "foundation/testsupport/TempDir.h"
 #include "platform/core/ControlPaint.h"
 #include "platform/core/Controls.h"
 #include "platform/core/DialogTemplates.h"
+#include "platform/headless/FileDialogScript.h"
+#include "win/commdlg.h"
 
 namespace {
 
@@ -628,6 +633,116 @@ TEST_F(Dialogs, LongMessagesAreWrappedAndTheBoxStaysOnTheDesktop) {
     EXPECT_GE(box.left, 0);
     EXPECT_LE(box.right, 1920);
     EXPECT_LE(box.right - box.left, 600);
+}
+
+// The box shown now, its message drawn: the image of its client area.
+pel::Surface BoxImage(HWND box) {
+    hl::Pump();
+    pel::Surface image;
+    EXPECT_TRUE(pel::ComposeWindowImage(box, image));
+    return image;
+}
+
+// The names, in any script, of the files the file dialogs' messages name:
+// the message tells each in its own letters (the UTF-8 of what it shows) and
+// draws it as the same letters drawn as Unicode.
+TEST_F(Dialogs, TheFileDialogsMessagesShowAndTellANameInItsOwnLetters) {
+    const struct {
+        const char* utf8;
+        std::u16string utf16;
+    } names[] = {
+        {"Grüße", u"Grüße"},
+        {"Привет Grüße", u"Привет Grüße"},
+        {"Ελληνικά 日本語", u"Ελληνικά 日本語"},
+        {"Noten 𝄞", u"Noten \U0001D11E"},
+    };
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    TempDir dir;
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.utf8);
+        const std::string path = dir.File(name.utf8);
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(save ? "Save As over the file" : "Open of a missing file");
+            if (save)
+                ASSERT_TRUE(WriteWholeFile(path, "x"));
+            else
+                std::remove(path.c_str());
+            hl::ClearModal();
+            hl::ClearFileDialogs();
+            hl::PushFileDialogAnswer(path);  // then none: the dialog is cancelled
+            pel::Surface image;
+            hl::PushAction([&](HWND box) {
+                image = BoxImage(box);
+                hl::KeyPress(save ? 'N' : VK_RETURN, save ? 'n' : 0);
+            });
+            char file[512] = {};
+            OPENFILENAMEA r{};
+            r.lStructSize = sizeof r;
+            r.hwndOwner = owner;
+            r.lpstrFile = file;
+            r.nMaxFile = sizeof file;
+            r.lpstrInitialDir = dir.Path().c_str();
+            r.Flags = save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+            EXPECT_FALSE(save ? GetSaveFileNameA(&r) : GetOpenFileNameA(&r));
+            ASSERT_EQ(hl::ModalLog().size(), 1u);
+            EXPECT_EQ(hl::ModalLog()[0].text,
+                      std::string(name.utf8) + (save ? " already exists.\nDo you want to replace it?"
+                                                     : "\nFile not found.\nCheck the file name and try again."));
+            EXPECT_EQ(hl::ModalLog()[0].caption, save ? "Save As" : "Open");
+            ASSERT_GT(image.width, 0);
+            EXPECT_TRUE(PictureHolds(image, DialogTextAsUnicode(name.utf16, image.Row(1)[1])))
+                << "the box does not show the name as its letters";
+        }
+    }
+}
+
+// A box's text as Unicode and as the code page's text are one box: the
+// code page's letters read as before, drawn and told (in UTF-8) as the same
+// letters; a line too wide is wrapped between whole characters, never
+// inside the pair of units of a character beyond the basic plane.
+TEST_F(Dialogs, AMessageBoxShowsUnicodeAndTheCodePagesTextAsTheirLetters) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    pel::Surface fromAnsi, fromUnicode;
+    hl::PushAction([&](HWND box) { fromAnsi = BoxImage(box); });
+    MessageBoxA(owner, "Gr\xFC\xDF" "e \x80 5", "Pelmaret", MB_OK);
+    hl::PushAction([&](HWND box) { fromUnicode = BoxImage(box); });
+    MessageBoxW(owner, u"Grüße € 5", u"Pelmaret", MB_OK);
+    ASSERT_EQ(hl::ModalLog().size(), 2u);
+    EXPECT_EQ(hl::ModalLog()[0].text, "Grüße € 5");
+    EXPECT_EQ(hl::ModalLog()[1].text, "Grüße € 5");
+    EXPECT_EQ(hl::ModalLog()[1].caption, "Pelmaret");
+    ASSERT_GT(fromAnsi.width, 0);
+    EXPECT_TRUE(PictureHolds(fromAnsi, DialogTextAsUnicode(u"Grüße € 5", fromAnsi.Row(1)[1])));
+    EXPECT_EQ(fromAnsi.pixels, fromUnicode.pixels);
+
+    // Characters beyond the basic plane, too many for one line.
+    const std::u16string clef = u"\U0001D11E";
+    std::u16string many;
+    for (int i = 0; i < 120; ++i)
+        many += clef;
+    std::string shown;
+    hl::PushAction([&](HWND box) {
+        HWND text = GetWindow(box, GW_CHILD);
+        char buffer[4096] = {};
+        GetWindowTextA(text, buffer, sizeof buffer);
+        shown = buffer;
+    });
+    MessageBoxW(owner, many.c_str(), u"Clefs", MB_OK);
+    std::string clefUtf8 = "𝄞", expected;
+    for (int i = 0; i < 120; ++i)
+        expected += clefUtf8;
+    EXPECT_EQ(hl::ModalLog().back().text, expected);
+    ASSERT_NE(shown.find('\n'), std::string::npos) << "not wrapped";
+    size_t lines = 0;
+    for (size_t from = 0; from <= shown.size(); ++lines) {
+        const size_t end = std::min(shown.find('\n', from), shown.size());
+        const std::string line = shown.substr(from, end - from);
+        EXPECT_EQ(line.size() % clefUtf8.size(), 0u) << "line " << lines;
+        for (size_t i = 0; i + clefUtf8.size() <= line.size(); i += clefUtf8.size())
+            EXPECT_EQ(line.substr(i, clefUtf8.size()), clefUtf8) << "line " << lines << " at " << i;
+        from = end + 1;
+    }
+    EXPECT_GT(lines, 1u);
 }
 
 }  // namespace

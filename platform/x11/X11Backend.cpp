@@ -346,14 +346,14 @@ public:
     }
 
     // A message box carries its text on its window as well
-    // (_PELMARET_MESSAGE, UTF-8), for programs that read the screen.
+    // (_PELMARET_MESSAGE, the UTF-8 of what it shows), for programs that
+    // read the screen.
     void ModalStarted(HWND h, const char* text, UINT, bool dialog) override {
         auto it = windows.find(h);
         if (dialog || !text || it == windows.end())
             return;
-        const std::string u = AnsiToUtf8Title(text);
         XChangeProperty(dpy, it->second.xwin, XInternAtom(dpy, "_PELMARET_MESSAGE", False), utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
+                        reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
         XFlush(dpy);
     }
 

@@ -527,6 +527,9 @@ BOOL MessageBeep(UINT type);
 
 // ---- message boxes and dialogs
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The same box with a UTF-16 text, every character drawn as itself; the
+// caption is shown as text of the code page.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);
