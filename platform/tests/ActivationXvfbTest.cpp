@@ -174,6 +174,18 @@ protected:
         XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
         XSync(d, False);
     }
+    // A window of this test's own client, mapped and given the keyboard.
+    Window FocusAnotherClientsWindow() {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        const Window other = XCreateWindow(d, DefaultRootWindow(d), 700, 500, 100, 100, 0, CopyFromParent,
+                                           InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+        XMapWindow(d, other);
+        XSync(d, False);
+        XSetInputFocus(d, other, RevertToParent, CurrentTime);
+        XSync(d, False);
+        return other;
+    }
     // The screen rectangle of an X window.
     RECT Where(Window w) {
         XWindowAttributes a;
@@ -317,7 +329,6 @@ TEST_F(ActivationOnTheDisplay, AKeyLetGoWhileAnotherClientHasTheKeyboardIsUpWhen
     if (!StartChild(why))
         GTEST_SKIP() << why;
     ASSERT_FALSE(HasFailure());
-    const Window root = DefaultRootWindow(d);
     WaitFor("popup activate 1");
     MoveTo(1000, 750);  // the pointer in none of the windows
 
@@ -326,14 +337,7 @@ TEST_F(ActivationOnTheDisplay, AKeyLetGoWhileAnotherClientHasTheKeyboardIsUpWhen
     XSync(d, False);
     WaitFor("popup key 17 ctrl 1");
 
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    Window other = XCreateWindow(d, root, 700, 500, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect, &a);
-    XMapWindow(d, other);
-    XSync(d, False);
-    XSetInputFocus(d, other, RevertToParent, CurrentTime);
-    XSync(d, False);
+    FocusAnotherClientsWindow();
     WaitFor("popup app 0");
     XTestFakeKeyEvent(d, control, False, CurrentTime);
     XSync(d, False);
@@ -369,7 +373,6 @@ TEST_F(ActivationOnTheDisplay, AKeyPressedBeforeCtrlWasLetGoElsewhereHasCtrlHeld
     if (!StartChild(why, {"PELMARET_HOLD=" + go}))
         GTEST_SKIP() << why;
     ASSERT_FALSE(HasFailure());
-    const Window root = DefaultRootWindow(d);
     WaitFor("popup activate 1");
     MoveTo(1000, 750);  // the pointer in none of the windows
     ASSERT_TRUE(AwaitFocus(popupX));
@@ -380,14 +383,7 @@ TEST_F(ActivationOnTheDisplay, AKeyPressedBeforeCtrlWasLetGoElsewhereHasCtrlHeld
     ASSERT_TRUE(WaitFor("popup key 17 ctrl 1"));  // and busy with it
     XTestFakeKeyEvent(d, letter, True, CurrentTime);
     XTestFakeKeyEvent(d, letter, False, CurrentTime);
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    Window other = XCreateWindow(d, root, 700, 500, 100, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect, &a);
-    XMapWindow(d, other);
-    XSync(d, False);
-    XSetInputFocus(d, other, RevertToParent, CurrentTime);
-    XSync(d, False);
+    const Window other = FocusAnotherClientsWindow();
     ASSERT_TRUE(AwaitFocus(other));
     XTestFakeKeyEvent(d, control, False, CurrentTime);
     XSetInputFocus(d, popupX, RevertToParent, CurrentTime);
