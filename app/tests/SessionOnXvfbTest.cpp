@@ -245,15 +245,25 @@ std::vector<std::string> Entries(const std::string& folder) {
 // The symbols of ASCII text (their values are the characters').
 std::vector<KeySym> Symbols(const std::string& ascii) { return std::vector<KeySym>(ascii.begin(), ascii.end()); }
 
-// "Привет Grüße" on a Russian and a German keyboard, then the rest.
-::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest) {
+// "Привет Grüße" on a Russian and a German keyboard, then the rest, into
+// the dialog. The program reads a key's symbol from the key map as it
+// stands when it handles the key: the Russian keys are handled before the
+// German layout is loaded, as a person sees the letters come before
+// switching.
+::testing::AssertionResult TypeTheName(Display* d, const std::string& display, Window dialog, const std::string& rest,
+                                       Clock::time_point end) {
     const std::vector<KeySym> russian = {XK_Cyrillic_PE, XK_Cyrillic_er, XK_Cyrillic_i,
                                          XK_Cyrillic_ve, XK_Cyrillic_ie, XK_Cyrillic_te};
     std::vector<KeySym> german = {XK_space, XK_G, XK_r, XK_udiaeresis, XK_ssharp, XK_e};
     for (KeySym k : Symbols(rest))
         german.push_back(k);
     ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian);
-    return typed ? TypeOnLayout(d, display, {"de"}, german) : typed;
+    if (!typed)
+        return typed;
+    Program box(d, dialog);
+    if (!box.WaitIdle(end))
+        return ::testing::AssertionFailure() << "the Russian keys were not handled";
+    return TypeOnLayout(d, display, {"de"}, german);
 }
 
 TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) {
@@ -312,7 +322,7 @@ TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) 
         PressKey(d, XK_s, false, true);
         Window dialog = AwaitKeyboardWindow(d, "Save As", end);
         ASSERT_NE(dialog, 0u) << "no Save As dialog with the keyboard";
-        ASSERT_TRUE(TypeTheName(d, server.Display(), ""));
+        ASSERT_TRUE(TypeTheName(d, server.Display(), dialog, "", end));
         {
             Program box(d, dialog);
             ASSERT_TRUE(box.WaitIdle(end));
@@ -344,7 +354,7 @@ TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) 
                 PressKey(d, XK_Down);
                 PressKey(d, XK_Down);
             } else {
-                ASSERT_TRUE(TypeTheName(d, server.Display(), ".pmt"));
+                ASSERT_TRUE(TypeTheName(d, server.Display(), dialog, ".pmt", end));
             }
             {
                 Program box(d, dialog);
