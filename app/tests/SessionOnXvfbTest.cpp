@@ -255,16 +255,25 @@ std::vector<std::string> Entries(const std::string& folder) {
 // The symbols of ASCII text (their values are the characters').
 std::vector<KeySym> Symbols(const std::string& ascii) { return std::vector<KeySym>(ascii.begin(), ascii.end()); }
 
-// "Привет Grüße" on a Russian and a German keyboard, then the rest.
-::testing::AssertionResult TypeTheName(Display* d, const std::string& display, const std::string& rest,
-                                       Program* settle = nullptr) {
+// "Привет Grüße" on a Russian and a German keyboard, then the rest, into
+// the dialog. The program reads a key's symbol from the key map as it
+// stands when it handles the key: each layout is taken before its keys are
+// typed, and the Russian keys are handled before the German layout is
+// loaded, as a person sees the letters come before switching.
+::testing::AssertionResult TypeTheName(Display* d, const std::string& display, Window dialog, const std::string& rest,
+                                       Clock::time_point end) {
     const std::vector<KeySym> russian = {XK_Cyrillic_PE, XK_Cyrillic_er, XK_Cyrillic_i,
                                          XK_Cyrillic_ve, XK_Cyrillic_ie, XK_Cyrillic_te};
     std::vector<KeySym> german = {XK_space, XK_G, XK_r, XK_udiaeresis, XK_ssharp, XK_e};
     for (KeySym k : Symbols(rest))
         german.push_back(k);
-    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian, settle);
-    return typed ? TypeOnLayout(d, display, {"de"}, german, settle) : typed;
+    Program box(d, dialog);
+    ::testing::AssertionResult typed = TypeOnLayout(d, display, {"ru"}, russian, &box);
+    if (!typed)
+        return typed;
+    if (!box.WaitIdle(end))
+        return ::testing::AssertionFailure() << "the Russian keys were not handled";
+    return TypeOnLayout(d, display, {"de"}, german, &box);
 }
 
 TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) {
@@ -323,7 +332,7 @@ TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) 
         PressKey(d, XK_s, false, true);
         Window dialog = AwaitKeyboardWindow(d, "Save As", end);
         ASSERT_NE(dialog, 0u) << "no Save As dialog with the keyboard";
-        ASSERT_TRUE(TypeTheName(d, server.Display(), ""));
+        ASSERT_TRUE(TypeTheName(d, server.Display(), dialog, "", end));
         {
             Program box(d, dialog);
             ASSERT_TRUE(box.WaitIdle(end));
@@ -355,7 +364,7 @@ TEST(SessionOnXvfb, AHomeFolderAndADocumentNamedInAnyScriptAreThoseNamesOnDisk) 
                 PressKey(d, XK_Down);
                 PressKey(d, XK_Down);
             } else {
-                ASSERT_TRUE(TypeTheName(d, server.Display(), ".pmt"));
+                ASSERT_TRUE(TypeTheName(d, server.Display(), dialog, ".pmt", end));
             }
             {
                 Program box(d, dialog);
@@ -844,7 +853,7 @@ TEST(SessionOnXvfb, TheMessageOfAMissingFileNamesItInTheLettersItWasTypedIn) {
     const Window dialog = AwaitKeyboardWindow(d, "Open", end);
     ASSERT_NE(dialog, 0u) << "no Open dialog with the keyboard";
     Program open(d, dialog);
-    ASSERT_TRUE(TypeTheName(d, display, "", &open));
+    ASSERT_TRUE(TypeTheName(d, display, dialog, "", end));
     ASSERT_TRUE(open.WaitIdle(end));
     const pel::Surface field = WindowImage(d, dialog);
     SaveScreen(d, dialog, "missing_typed");

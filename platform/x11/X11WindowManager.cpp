@@ -5,6 +5,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -121,6 +122,10 @@ void RequestMaximised(Display* d, Window root, Window w, const StateAtoms& atoms
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+// How long an unanswered request for the frame widths stands before it goes
+// again.
+constexpr long kAskAgainMs = 50;
+
 bool AskFrameExtents(Display* d, Window root, int timeoutMs, FrameExtents* out) {
     const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
     const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
@@ -136,21 +141,30 @@ bool AskFrameExtents(Display* d, Window root, int timeoutMs, FrameExtents* out) 
     e.xclient.window = probe;
     e.xclient.message_type = request;
     e.xclient.format = 32;
-    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(d);
+    // A window manager that has only just started may take the request in
+    // with the events of its start and look at it only when the next event
+    // wakes it: while no answer comes the request goes again now and then.
+    using Clock = std::chrono::steady_clock;
     bool answered = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto askAt = Clock::now();
     while (!answered) {
+        const auto now = Clock::now();
+        if (now >= askAt) {
+            XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            XFlush(d);
+            askAt = now + std::chrono::milliseconds(kAskAgainMs);
+        }
         XEvent ev;
         if (XCheckTypedWindowEvent(d, probe, PropertyNotify, &ev)) {
             answered = ev.xproperty.atom == extents;
             continue;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (now >= end)
             break;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(end, askAt) - now);
         pollfd p{ConnectionNumber(d), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left.count()));
+        poll(&p, 1, static_cast<int>(wait.count()) + 1);
     }
     Atom type = None;
     int format = 0;

@@ -32,8 +32,9 @@ void RequestMaximised(Display* d, Window root, Window w, const StateAtoms& atoms
 
 // The frame a window manager puts around a top-level window that can be
 // resized: its left, right, top and bottom widths, asked for a window of
-// the kind before any is mapped (_NET_REQUEST_FRAME_EXTENTS). False when no
-// window manager answers that within timeoutMs.
+// the kind before any is mapped (_NET_REQUEST_FRAME_EXTENTS), asked again
+// while no answer comes. False when no window manager answers that within
+// timeoutMs.
 struct FrameExtents {
     long left = 0, right = 0, top = 0, bottom = 0;
 };
