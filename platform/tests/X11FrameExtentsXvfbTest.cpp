@@ -95,6 +95,10 @@ TEST(X11FrameExtentsXvfb, TheWidthsComeFromAManagerThatAnswersAtOnceOrOnlyWhenWo
     std::string why;
     if (!server.Start(640, 480, kDeadlineMs, why))
         GTEST_SKIP() << why;
+    // A connection held for the whole test: the server resets when its last
+    // client goes, and refuses connections while it does.
+    DisplayPtr keeper(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    ASSERT_TRUE(keeper);
     const long widths[4] = {2, 3, 25, 4};  // left, right, top, bottom
     for (const bool atOnce : {true, false}) {
         SCOPED_TRACE(atOnce ? "answers at once" : "answers when woken");
