@@ -36,6 +36,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // surrogate or a value that is no character.
 int TypedCharacterCodes(char32_t c, u32 codes[2]);
 
+// The lower-case form of a character of the basic plane, in any script
+// ("Ä" → "ä", "П" → "п"); itself when it has none.
+char16_t LowerCaseOf(char16_t c);
+
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 

@@ -1,3 +1,6 @@
+#include <locale.h>
+#include <wctype.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +193,18 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     EncodeUtf8(text, out);
     return out;
+}
+
+char16_t LowerCaseOf(char16_t c) {
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c;
+    // The C library's character classes of Unicode, without touching the
+    // program's own locale.
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (!unicode || (c >= 0xD800 && c <= 0xDFFF))
+        return c;
+    const wint_t lower = towlower_l(c, unicode);
+    return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
 }
 
 int TypedCharacterCodes(char32_t c, u32 codes[2]) {

@@ -1,7 +1,7 @@
 #include "platform/core/FileListControl.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ControlPaint.h"
@@ -97,13 +97,20 @@ int ListState::ItemAt(HWND, POINT p) const {
     return i < static_cast<int>(entries.size()) ? i : -1;
 }
 
-// The next entry after the selection whose name starts with the character.
-int NextStartingWith(const ListState* st, int ch) {
+// The first character of a name, the file system's UTF-8.
+char16_t FirstCharacter(const std::string& name) {
+    const std::u16string first = Utf8ToUtf16(std::string_view(name).substr(0, std::min<size_t>(name.size(), 4)));
+    return first.empty() ? 0 : first[0];
+}
+
+// The next entry after the selection whose name starts with the character
+// (a letter in either case).
+int NextStartingWith(const ListState* st, char16_t ch) {
+    const char16_t wanted = LowerCaseOf(ch);
     int count = static_cast<int>(st->entries.size());
     for (int k = 1; k <= count; ++k) {
         int i = (std::max(st->selected, -1) + k) % count;
-        const std::string& n = st->entries[static_cast<size_t>(i)].name;
-        if (!n.empty() && std::tolower(static_cast<unsigned char>(n[0])) == std::tolower(ch))
+        if (LowerCaseOf(FirstCharacter(st->entries[static_cast<size_t>(i)].name)) == wanted)
             return i;
     }
     return -1;
@@ -136,13 +143,19 @@ LRESULT ListState::Other(HWND h, UINT m, WPARAM w, LPARAM l) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    case WM_CHAR:
-        if (w > ' ' && w < 127) {
-            int i = NextStartingWith(this, static_cast<int>(w));
+    case WM_CHAR: {
+        // A typed character is a byte of the code page, or above 0xFF the
+        // UTF-16 unit of one the code page lacks (half of a pair, beyond
+        // the basic plane, starts no jump).
+        const char16_t ch = w <= 0xFF ? AnsiToUtf16(std::string(1, static_cast<char>(w)))[0]
+                                      : static_cast<char16_t>(w);
+        if (ch > ' ' && ch != 0x7F && (ch < 0xD800 || ch > 0xDFFF)) {
+            int i = NextStartingWith(this, ch);
             if (i >= 0)
                 Select(h, *this, i);
         }
         return 0;
+    }
     default:
         return DefWindowProcA(h, m, w, l);
     }

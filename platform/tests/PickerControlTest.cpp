@@ -137,6 +137,33 @@ TEST_F(PickerControls, ListKeysClicksWheelAndLetters) {
     EXPECT_EQ(GetFocus(), list);
 }
 
+// Names are the file system's UTF-8; a typed character arrives as a byte of
+// the code page (Windows-1252 here: 0xC4 "Ä", 0xE4 "ä") or, for one the code
+// page lacks, as its UTF-16 unit.
+TEST_F(PickerControls, ListLettersInAnyScriptJumpInEitherCase) {
+    EnsureFileListClass();
+    HWND list = MakeControl(kFileListClass, 200, 4 + 8 * (pel::ctl::LineHeight() + 2));
+    const char* const arger = "\xC3\x84rger.txt";  // Ärger.txt
+    const char* const privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.pmt";  // Привет.pmt
+    const char* const agypten = "\xC3\xA4gypten";  // ägypten
+    const char* const prival = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBB";  // привал
+    const char* const smile = "\xF0\x9F\x98\x80 smile";  // U+1F600
+    SetFileListEntries(
+        list, {{arger, false}, {privet, false}, {"zeta", false}, {agypten, false}, {prival, false}, {smile, false}},
+        -1);
+    Run({{"a code-page letter finds its capital", WM_CHAR, 0xE4, 0, 0, {kMoved}},
+         {"...and then its small letter", WM_CHAR, 0xE4, 0, 3, {kMoved}},
+         {"the capital code-page letter wraps to the first", WM_CHAR, 0xC4, 0, 0, {kMoved}},
+         {"a small Cyrillic letter finds its capital", WM_CHAR, 0x43F, 0, 1, {kMoved}},
+         {"...and then its small letter", WM_CHAR, 0x43F, 0, 4, {kMoved}},
+         {"the capital Cyrillic letter wraps", WM_CHAR, 0x41F, 0, 1, {kMoved}},
+         {"a Latin capital finds a small letter", WM_CHAR, 'Z', 0, 2, {kMoved}},
+         {"a letter no entry starts with moves nothing", WM_CHAR, 0x3B1, 0, 2, {}},
+         {"half of a pair moves nothing", WM_CHAR, 0xD83D, 0, 2, {}},
+         {"the other half neither", WM_CHAR, 0xDE00, 0, 2, {}}},
+        FileListSelection);
+}
+
 TEST_F(PickerControls, EmptyControlsTakeKeysAndClicksWithoutTelling) {
     EnsureColorGridClass();
     EnsureFileListClass();
