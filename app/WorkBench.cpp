@@ -253,6 +253,11 @@ void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
     char shortName[257] = {};
     if (GetShortPathNameA(name.c_str(), shortName, sizeof shortName) >= sizeof shortName)
         shortName[0] = 0;
+    // A file the user may not even look at (behind a folder they may not
+    // search) is opened all the same, so that the open says why it cannot
+    // be read; a file that is not there starts an empty document.
+    if (!shortName[0] && GetLastError() == ERROR_ACCESS_DENIED && name.size() < sizeof shortName)
+        std::memcpy(shortName, name.c_str(), name.size() + 1);
     helpDocument = base == kHelpDocument;
     SetWindowTextA(owner.Handle(), helpDocument ? "Pelmaret Help" : title);
     controller.ResetDeviceStates();

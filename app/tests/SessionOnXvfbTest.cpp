@@ -429,6 +429,11 @@ TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
     ASSERT_EQ(chown(dir.Path().c_str(), kUnprivilegedId, kUnprivilegedId), 0);
     ASSERT_EQ(chown(secret.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    // A document of theirs behind a folder they may not search.
+    const std::string closed = dir.File("closed"), hidden = closed + "/hidden.pmt";
+    ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+    ASSERT_TRUE(WriteTestDocument(hidden, small));
+    ASSERT_EQ(chown(hidden.c_str(), kUnprivilegedId, kUnprivilegedId), 0);
     // The user's document in a folder that is not theirs.
     const std::string locked = dir.File("locked"), letter = locked + "/letter.pmt";
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
@@ -451,10 +456,10 @@ TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
         return text;
     };
 
-    {
-        SCOPED_TRACE("a document that may not be read");
+    for (const std::string& unreadable : {secret, hidden}) {
+        SCOPED_TRACE("a document that may not be read: " + unreadable);
         const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        ProgramRun run(d, kUnprivilegedId, {secret}, env);
+        ProgramRun run(d, kUnprivilegedId, {unreadable}, env);
         ASSERT_TRUE(run.Started());
         const Window win = AwaitProgramWindow(d, end);
         ASSERT_NE(win, 0u) << "no main window";

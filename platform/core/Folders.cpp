@@ -180,8 +180,14 @@ DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD size) {
     if (shortPath && size > 0)
         shortPath[0] = 0;
     struct stat st;
-    if (!longPath || !longPath[0] || ::stat(pel::HostPath(longPath).c_str(), &st) != 0) {
+    if (!longPath || !longPath[0]) {
         SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    // A file that is not there, or one behind a folder the user may not
+    // search (access denied), which is there for all the user can tell.
+    if (::stat(pel::HostPath(longPath).c_str(), &st) != 0) {
+        SetLastError(ErrorFromErrno(errno));
         return 0;
     }
     const size_t n = std::strlen(longPath);

@@ -155,6 +155,31 @@ TEST(Volumes, TheKernelsTableHoldsTheRootAndEveryPathHasAMount) {
     EXPECT_TRUE(root);
 }
 
+// A file behind a folder the user may not search is no missing file: the
+// user is denied the look.
+TEST(GetShortPathNameA, BehindAFolderThatMayNotBeSearchedIsDenied) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const std::string closed = dir.File("closed"), file = closed + "/notes.pmt";
+    ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+    ASSERT_TRUE(WriteWholeFile(file, "x"));
+    std::string text, why;
+    ASSERT_TRUE(RunUnprivileged(
+        [&] {
+            char out[300];
+            const DWORD n = GetShortPathNameA(file.c_str(), out, sizeof out);
+            const DWORD error = GetLastError();
+            const DWORD missing = GetShortPathNameA((closed + "/none.pmt").c_str(), out, sizeof out);
+            return std::to_string(n) + " " + std::to_string(error) + " " + std::to_string(missing) + " " +
+                   std::to_string(GetLastError());
+        },
+        &text, &why))
+        << why;
+    // Behind the closed folder a name that is there and one that is not
+    // read alike: the user cannot tell them apart.
+    EXPECT_EQ(text, "0 " + std::to_string(ERROR_ACCESS_DENIED) + " 0 " + std::to_string(ERROR_ACCESS_DENIED));
+}
+
 TEST(GetFileAttributesA, AFolderThatMayNotBeWrittenIsReadOnly) {
     TempDir dir;
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
