@@ -5,11 +5,15 @@
 // Set PELMARET_APP_PNG to a folder to get the screen after each step there.
 // Skips only when Xvfb cannot start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -167,6 +171,126 @@ TEST(DragMoveOnXvfb, AWordDraggedBehindTheNextMovesThereAndCtrlZPutsItBack) {
     if (!ChildEndedWithin(pid, pidfd, MsLeft(end), &status))
         ADD_FAILURE() << "the program did not end after the close request";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Files dragged from a file manager onto the window: the other program
+// owns the drag's selection and serves it as text/uri-list, the path
+// percent-encoded as file managers write it (space, '%', '#' and every byte
+// of a UTF-8 letter as %XX). Dropped on the status bar the file opens as the
+// document: a digit typed and saved lands in that file.
+TEST(DragMoveOnXvfb, AFileDroppedFromAFileManagerOpensWhateverItsNameHolds) {
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(kScreenW, kScreenH, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(2 * kDeadlineMs);
+
+    TempDir dir;
+    TestDocumentContent host, dropped;
+    host.paragraphs = 1;
+    host.soundAfter = -1;
+    dropped.paragraphs = 2;
+    dropped.soundAfter = -1;
+    const std::string hostPath = dir.File("host.pmt");
+    ASSERT_TRUE(WriteTestDocument(hostPath, host));
+    // "Отчёт 2026/my 100% #1 файл.pmt", and the same as a file manager
+    // writes it into a URI.
+    const std::string folder = dir.File("\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 2026");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string name = "my 100% #1 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.pmt";
+    const std::string droppedPath = folder + "/" + name;
+    ASSERT_TRUE(WriteTestDocument(droppedPath, dropped));
+    std::string uri = "file://";
+    for (unsigned char c : droppedPath) {
+        char hex[4];
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += char(c);
+        } else {
+            std::snprintf(hex, sizeof hex, "%%%02X", unsigned(c));
+            uri += hex;
+        }
+    }
+    const std::string uris = uri + "\r\n";
+
+    ProgramRun run(d, {hostPath}, EditorEnvironment(xvfb.server.Display(), dir.Path()), dir.File("stderr.txt"));
+    ASSERT_TRUE(run.Started());
+    const Window win = AwaitProgramWindow(d, end);
+    ASSERT_NE(win, 0u) << "no main window";
+    Program x(d, win);
+    ASSERT_TRUE(x.WaitIdle(end));
+
+    auto atom = [d](const char* n) { return XInternAtom(d, n, False); };
+    const Window source = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, atom("XdndSelection"), source, CurrentTime);
+    auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = win;
+        e.xclient.message_type = atom(message);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(source);
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent(d, win, False, NoEventMask, &e);
+        XFlush(d);
+    };
+    // The program's answer, serving the selection meanwhile.
+    auto answer = [&](const char* message) -> XClientMessageEvent {
+        while (MsLeft(end) > 0) {
+            while (XPending(d)) {
+                XEvent e;
+                XNextEvent(d, &e);
+                if (e.type == SelectionRequest) {
+                    XSelectionRequestEvent& r = e.xselectionrequest;
+                    XEvent reply{};
+                    reply.xselection.type = SelectionNotify;
+                    reply.xselection.requestor = r.requestor;
+                    reply.xselection.selection = r.selection;
+                    reply.xselection.target = r.target;
+                    reply.xselection.time = r.time;
+                    reply.xselection.property = None;
+                    if (r.target == atom("text/uri-list")) {
+                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+                        reply.xselection.property = r.property;
+                    }
+                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+                    XFlush(d);
+                } else if (e.type == ClientMessage && e.xclient.message_type == atom(message)) {
+                    return e.xclient;
+                }
+            }
+            AwaitEvent(d, end);
+        }
+        ADD_FAILURE() << "no " << message;
+        return XClientMessageEvent{};
+    };
+    XWindowAttributes a;
+    XGetWindowAttributes(d, win, &a);
+    const POINT origin = x.Origin();
+    const long atX = origin.x + 40, atY = origin.y + a.height - 4;  // the status bar
+    send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
+    send("XdndPosition", 0, (atX << 16) | atY, long(CurrentTime), long(atom("XdndActionCopy")));
+    const XClientMessageEvent status = answer("XdndStatus");
+    EXPECT_EQ(status.data.l[1] & 1, 1) << "the window does not take the file";
+    send("XdndDrop", 0, long(CurrentTime), 0, 0);
+    const XClientMessageEvent finished = answer("XdndFinished");
+    EXPECT_EQ(finished.data.l[1] & 1, 1);
+    ASSERT_TRUE(x.WaitIdle(end));
+    SaveShot(WindowImage(d, win), "file_dropped");
+    EXPECT_EQ(FindMessageBox(d), 0u) << MessageText(d, FindMessageBox(d));
+
+    // Ctrl+Home, a digit, Ctrl+S: the dropped file gets it, the host not.
+    ASSERT_TRUE(x.Chord(XK_Home, end));
+    x.Type("7");
+    ASSERT_TRUE(x.Chord(XK_s, end));
+    EXPECT_EQ(FirstWords(droppedPath, 1), std::vector<std::string>{"7word0x0"});
+    EXPECT_EQ(FirstWords(hostPath, 1), std::vector<std::string>{"word0x0"});
+    EXPECT_EQ(run.CloseAndWait(win, end), 0);
 }
 
 }  // namespace

@@ -886,4 +886,87 @@ TEST(SessionOnXvfb, TheMessageOfAMissingFileNamesItInTheLettersItWasTypedIn) {
     EXPECT_EQ(run.CloseAndWait(win, end), 0);
 }
 
+// A recording made with the caret inside a word of a paragraph, taken out
+// with Ctrl+Z and put back with Ctrl+Y, then saved and opened again: the
+// file holds the words around the recording and every recorded frame, and
+// the document opens again without a word.
+TEST(SessionOnXvfb, ARecordingInsideAWordUndoneRedoneSavedAndOpenedAgain) {
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, why))
+        GTEST_SKIP() << why;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+
+    TempDir dir;
+    const std::vector<i16> speech = Speech();
+    ASSERT_EQ(speech.size(), 120 * kFrame) << "the speech fixture is missing";
+    const std::string microphone = dir.File("microphone.wav");
+    ASSERT_TRUE(WriteWholeFile(microphone, WaveFile(speech)));
+    std::vector<std::string> env = EditorEnvironment(xvfb.server.Display(), dir.Path());
+    env.push_back("PELMARET_AUDIO_IN=" + microphone);
+    const std::vector<i16> recorded(speech.begin() + kFrame, speech.end());
+    std::vector<std::vector<u16>> frames;
+    RoundTrip(recorded, &frames);
+    TestDocumentContent content;
+    content.paragraphs = 1;
+    content.soundAfter = -1;
+    const std::string path = dir.File("words.pmt");
+    ASSERT_TRUE(WriteTestDocument(path, content));
+    const StoredDocumentContent before = ReadStoredDocument(path);
+    ASSERT_TRUE(before.read);
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(2 * kDeadlineMs);
+    {
+        SCOPED_TRACE("first run");
+        ProgramRun run(d, {path}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        // "word0x0 wo|rd0x1".
+        for (int i = 0; i < 10; ++i)
+            PressKey(d, XK_Right);
+        PressKey(d, XK_F8);
+        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(AwaitLetGo(run.Pid(), microphone, end)) << "the recording did not take the whole microphone";
+        ASSERT_TRUE(program.WaitIdle(end));
+        PressKey(d, XK_F8);
+        ASSERT_TRUE(program.WaitIdle(end));
+        SaveScreen(d, win, "inside_recorded");
+        const pel::Surface recordedScreen = WindowImage(d, win);
+        ASSERT_TRUE(program.Chord(XK_z, end));
+        SaveScreen(d, win, "inside_undone");
+        ASSERT_TRUE(program.Chord(XK_s, end));
+        const StoredDocumentContent undone = ReadStoredDocument(path);
+        EXPECT_EQ(undone.words, before.words);
+        EXPECT_TRUE(undone.frames.empty());
+        ASSERT_TRUE(program.Chord(XK_y, end));
+        SaveScreen(d, win, "inside_redone");
+        EXPECT_EQ(Drawn(WindowImage(d, win)), Drawn(recordedScreen)) << "Ctrl+Y did not bring the recording back";
+        ASSERT_TRUE(program.Chord(XK_s, end));
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+    const StoredDocumentContent stored = ReadStoredDocument(path);
+    ASSERT_TRUE(stored.read);
+    std::vector<std::string> words = before.words;
+    words[1] = "wo";
+    words.insert(words.begin() + 2, "rd0x1");
+    EXPECT_EQ(stored.words, words);
+    EXPECT_EQ(stored.frames.size(), frames.size());
+    EXPECT_TRUE(stored.frames == frames) << "the stored frames are not the speech's";
+    {
+        SCOPED_TRACE("second run");
+        ProgramRun run(d, {path}, env);
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program program(d, win);
+        ASSERT_TRUE(program.WaitIdle(end));
+        SaveScreen(d, win, "inside_reopened");
+        EXPECT_EQ(FindMessageBox(d), 0u) << MessageText(d, FindMessageBox(d));
+        EXPECT_EQ(run.CloseAndWait(win, end), 0);
+    }
+}
+
 }  // namespace
