@@ -2,7 +2,8 @@
 // clicks as a person drives it: text typed, selected with Shift and the
 // arrows, copied with Ctrl+C and pasted elsewhere with Ctrl+V, the paste
 // undone with Ctrl+Z, text that another program (xclip) put on the
-// clipboard pasted (signs beyond Latin-1 among it), and Copy and Paste
+// clipboard pasted (signs beyond Latin-1 among it, offered as UTF-8, as
+// TEXT or as text/plain), and Copy and Paste
 // chosen in the right-click menu. The
 // document is read back as another program sees it: Ctrl+A, Ctrl+C and
 // xclip. Set PELMARET_APP_PNG to a folder to get the screen with the menu
@@ -39,8 +40,8 @@ using namespace xvfbprogram;
 
 constexpr int kDeadlineMs = 30000;
 
-std::string XclipOut(const std::string& display) {
-    const std::string cmd = "DISPLAY=" + display + " timeout 20 xclip -selection clipboard -o -t UTF8_STRING";
+std::string XclipOut(const std::string& display, const std::string& target = "UTF8_STRING") {
+    const std::string cmd = "DISPLAY=" + display + " timeout 20 xclip -selection clipboard -o -t '" + target + "'";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -51,8 +52,11 @@ std::string XclipOut(const std::string& display) {
     return out;
 }
 
-bool XclipIn(const std::string& display, const std::string& text) {
-    FILE* in = popen(("DISPLAY=" + display + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
+// The text put on the clipboard by xclip, offered as xclip offers text, or
+// as the target named alone.
+bool XclipIn(const std::string& display, const std::string& text, const std::string& target = "") {
+    const std::string as = target.empty() ? "" : " -t '" + target + "'";
+    FILE* in = popen(("DISPLAY=" + display + " xclip -selection clipboard" + as + " -i 2>/dev/null").c_str(), "w");
     if (!in)
         return false;
     std::fputs(text.c_str(), in);
@@ -61,7 +65,7 @@ bool XclipIn(const std::string& display, const std::string& text) {
     // xclip takes the clipboard in the background after it has returned:
     // the text is on it once reading the clipboard gives it back.
     for (int tries = 0; tries < 200; ++tries) {
-        if (XclipOut(display) == text)
+        if (XclipOut(display, target.empty() ? "UTF8_STRING" : target) == text)
             return true;
         usleep(10000);
     }
@@ -301,6 +305,21 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     holding(XK_Control_L, {XK_v});
     ASSERT_TRUE(idle());
     EXPECT_EQ(document(), "xyzabc def xyz" + priced);
+
+    // Text that another program offers only as TEXT, or only as text/plain
+    // without a charset (both UTF-8 here): accents and Cyrillic letters
+    // arrive as themselves.
+    std::string expected = "xyzabc def xyz" + priced;
+    for (const char* target : {"TEXT", "text/plain"}) {
+        SCOPED_TRACE(target);
+        const std::string greeting = " caf\u00e9 \u043f\u0440\u0438\u0432\u0435\u0442";
+        ASSERT_TRUE(XclipIn(server.Display(), greeting, target));
+        x.Key(XK_End);
+        holding(XK_Control_L, {XK_v});
+        ASSERT_TRUE(idle());
+        expected += greeting;
+        EXPECT_EQ(document(), expected);
+    }
 
     // The document is changed: the program would ask to save it; it is
     // ended here instead.

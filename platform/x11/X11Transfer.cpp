@@ -31,7 +31,7 @@ long long NowMs() {
 }  // namespace
 
 struct X11Transfer::Atoms {
-    Atom clipboard, targets, timestamp, incr, utf8, string, plainUtf8, own, uriList, property;
+    Atom clipboard, targets, timestamp, incr, utf8, string, plainUtf8, text, plain, own, uriList, property;
     Atom aware, selection, enter, position, status, leave, drop, finished, copy, move, link, typeList;
     explicit Atoms(Display* d) {
         auto a = [d](const char* n) { return XInternAtom(d, n, False); };
@@ -42,6 +42,8 @@ struct X11Transfer::Atoms {
         utf8 = a("UTF8_STRING");
         string = XA_STRING;
         plainUtf8 = a("text/plain;charset=utf-8");
+        text = a("TEXT");
+        plain = a("text/plain");
         own = a(kOwnFormatTarget);
         uriList = a("text/uri-list");
         property = a("PELMARET_TRANSFER");
@@ -99,7 +101,9 @@ public:
         std::vector<u8> bytes;
         if (!target || !t_.Convert(selection_, target, time, bytes, &type))
             return false;
-        TextKind kind = target == t_.atoms().string ? TextKind::Latin1 : TextKind::Utf8;
+        // TEXT comes in the owner's choice of encoding, told by the type;
+        // text/plain without a charset is taken as UTF-8 (ASCII is too).
+        TextKind kind = target == t_.atoms().string || type == XA_STRING ? TextKind::Latin1 : TextKind::Utf8;
         block = TextToBlock(format, kind, bytes.data(), bytes.size());
         return true;
     }
@@ -116,7 +120,9 @@ public:
 private:
     bool Has(Atom a) const { return std::find(targets_.begin(), targets_.end(), a) != targets_.end(); }
     Atom TextTarget() const {
-        for (Atom a : {t_.atoms().utf8, t_.atoms().plainUtf8, t_.atoms().string})
+        // Unicode first; STRING holds Latin-1 only; TEXT and text/plain for
+        // the owners that offer nothing else.
+        for (Atom a : {t_.atoms().utf8, t_.atoms().plainUtf8, t_.atoms().string, t_.atoms().text, t_.atoms().plain})
             if (Has(a))
                 return a;
         return None;
