@@ -29,6 +29,7 @@
 
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
+#include "foundation/testsupport/XdndFileSource.h"
 #include "ProgramOnXvfb.h"
 
 namespace {
@@ -221,64 +222,18 @@ TEST(DragMoveOnXvfb, AFileDroppedFromAFileManagerOpensWhateverItsNameHolds) {
     Program x(d, win);
     ASSERT_TRUE(x.WaitIdle(end));
 
-    auto atom = [d](const char* n) { return XInternAtom(d, n, False); };
-    const Window source = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(d, atom("XdndSelection"), source, CurrentTime);
-    auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = win;
-        e.xclient.message_type = atom(message);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(source);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
-        XSendEvent(d, win, False, NoEventMask, &e);
-        XFlush(d);
-    };
-    // The program's answer, serving the selection meanwhile.
-    auto answer = [&](const char* message) -> XClientMessageEvent {
-        while (MsLeft(end) > 0) {
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-                if (e.type == SelectionRequest) {
-                    XSelectionRequestEvent& r = e.xselectionrequest;
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = r.target;
-                    reply.xselection.time = r.time;
-                    reply.xselection.property = None;
-                    if (r.target == atom("text/uri-list")) {
-                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
-                                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
-                        reply.xselection.property = r.property;
-                    }
-                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                    XFlush(d);
-                } else if (e.type == ClientMessage && e.xclient.message_type == atom(message)) {
-                    return e.xclient;
-                }
-            }
-            AwaitEvent(d, end);
-        }
-        ADD_FAILURE() << "no " << message;
-        return XClientMessageEvent{};
-    };
+    XdndFileSource files(d, win, uris);
     XWindowAttributes a;
     XGetWindowAttributes(d, win, &a);
     const POINT origin = x.Origin();
-    const long atX = origin.x + 40, atY = origin.y + a.height - 4;  // the status bar
-    send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
-    send("XdndPosition", 0, (atX << 16) | atY, long(CurrentTime), long(atom("XdndActionCopy")));
-    const XClientMessageEvent status = answer("XdndStatus");
+    files.EnterAt(origin.x + 40, origin.y + a.height - 4);  // the status bar
+    bool answered = false;
+    const XClientMessageEvent status = files.Answer("XdndStatus", end, &answered);
+    ASSERT_TRUE(answered) << "no XdndStatus";
     EXPECT_EQ(status.data.l[1] & 1, 1) << "the window does not take the file";
-    send("XdndDrop", 0, long(CurrentTime), 0, 0);
-    const XClientMessageEvent finished = answer("XdndFinished");
+    files.Drop();
+    const XClientMessageEvent finished = files.Answer("XdndFinished", end, &answered);
+    ASSERT_TRUE(answered) << "no XdndFinished";
     EXPECT_EQ(finished.data.l[1] & 1, 1);
     ASSERT_TRUE(x.WaitIdle(end));
     SaveShot(WindowImage(d, win), "file_dropped");

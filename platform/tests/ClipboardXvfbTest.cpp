@@ -28,6 +28,7 @@
 
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
+#include "foundation/testsupport/XdndFileSource.h"
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -451,64 +452,18 @@ TEST(ClipboardOnTheDisplay, FilesDraggedFromAnotherProgramReachTheWindowThatTake
     XFree(prop);
 
     // This test is the other program: it owns the drag's selection.
-    Window source = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
-    Time now = CurrentTime;
-    XSetSelectionOwner(d, atom("XdndSelection"), source, now);
-    auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = files;
-        e.xclient.message_type = atom(message);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(source);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
-        XSendEvent(d, files, False, NoEventMask, &e);
-        XFlush(d);
-    };
-    // The answer to this program's window, serving the selection meanwhile.
-    const std::string uris = "file:///tmp/a%20b.pmt\r\nfile:///tmp/c.mp3\r\nhttp://example.org/x\r\n";
-    auto answer = [&](const char* message) -> XClientMessageEvent {
-        while (MsUntil(end) > 0) {
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-                if (e.type == SelectionRequest) {
-                    XSelectionRequestEvent& r = e.xselectionrequest;
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = r.target;
-                    reply.xselection.time = r.time;
-                    reply.xselection.property = None;
-                    if (r.target == atom("text/uri-list")) {
-                        XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
-                                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
-                        reply.xselection.property = r.property;
-                    }
-                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                    XFlush(d);
-                } else if (e.type == ClientMessage && e.xclient.message_type == atom(message)) {
-                    return e.xclient;
-                }
-            }
-            pollfd p{ConnectionNumber(d), POLLIN, 0};
-            poll(&p, 1, std::min(MsUntil(end), 50));
-        }
-        ADD_FAILURE() << "no " << message;
-        return XClientMessageEvent{};
-    };
+    XdndFileSource source(d, files, "file:///tmp/a%20b.pmt\r\nfile:///tmp/c.mp3\r\nhttp://example.org/x\r\n");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(MsUntil(end));
     RECT w{300, 200, 500, 350};
-    send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
-    send("XdndPosition", 0, ((w.left + 50L) << 16) | (w.top + 40L), long(now), long(atom("XdndActionCopy")));
-    XClientMessageEvent status = answer("XdndStatus");
+    source.EnterAt(w.left + 50L, w.top + 40L);
+    bool answered = false;
+    XClientMessageEvent status = source.Answer("XdndStatus", deadline, &answered);
+    ASSERT_TRUE(answered) << "no XdndStatus";
     EXPECT_EQ(status.data.l[1] & 1, 1) << "the window takes the files";
     EXPECT_EQ(Atom(status.data.l[4]), atom("XdndActionCopy"));
-    send("XdndDrop", 0, long(now), 0, 0);
-    XClientMessageEvent finished = answer("XdndFinished");
+    source.Drop();
+    XClientMessageEvent finished = source.Answer("XdndFinished", deadline, &answered);
+    ASSERT_TRUE(answered) << "no XdndFinished";
     EXPECT_EQ(finished.data.l[1] & 1, 1);
     EXPECT_EQ(Atom(finished.data.l[2]), atom("XdndActionCopy"));
     EXPECT_EQ(ch.Answer(2, SteadyNowMs, end), "files 2 /tmp/a b.pmt|/tmp/c.mp3 50,40 1");
