@@ -34,7 +34,7 @@ bool ReplaceSimpleSelection(Scroll& scroll) {
     const IScrSel* current = scroll.selection.selection.Current();
     if (!current || current->Kind() != IScrSel::kSimple)
         return false;
-    return scroll.ReplaceSelection(scroll.findState.replaceTextAnsi);
+    return scroll.ReplaceSelection(scroll.findState.replaceText);
 }
 
 // The ordinal just after the document's last element: a replacement moves

@@ -1,8 +1,12 @@
 #include "editing/FindReplaceDialog.h"
 
+#include <algorithm>
+#include <string>
+
 #include "editing/FindReplaceActions.h"
 #include "editing/IToolBarValues.h"
 #include "graphics/GrCont.h"
+#include "platform/core/CodePage.h"
 #include "view/Scroll.h"
 
 HWND findReplaceDialog = nullptr;
@@ -19,11 +23,24 @@ i32 ToolBarWidth() { return globalToolBar ? globalToolBar->GetWidth() : 0; }
 // The dialog is moved beside the tool bar when that leaves it this much room.
 constexpr i32 kRoomBesideToolBar = 240;
 
-// The edit's text, at most 400 characters, ending at its first zero byte.
-void ReadText(HWND edit, char (&buffer)[kFindReplaceTextBuffer]) {
-    buffer[0] = 0;
-    SendMessageA(edit, WM_GETTEXT, kFindReplaceTextBuffer, reinterpret_cast<LPARAM>(buffer));
-    buffer[kFindReplaceTextBuffer - 1] = 0;
+// The field's text, its first 400 characters. The fields hold any
+// character the user types, as UTF-8.
+std::string ReadText(HWND edit) {
+    std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(edit), 0)) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextA(edit, text.data(), static_cast<int>(text.size())), 0)));
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == kFindReplaceTextLimit) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
+void ShowText(HWND edit, const StringW& text) {
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pel::Utf16ToUtf8(text.Text()).c_str()));
 }
 
 bool CaseSensitive(const FindReplaceDialogState& s) {
@@ -34,16 +51,12 @@ bool CaseSensitive(const FindReplaceDialogState& s) {
 // false, with nothing stored, when the find text is empty: the buttons then
 // do nothing.
 bool ReadTexts(const FindReplaceDialogState& s, bool withReplacement) {
-    char find[kFindReplaceTextBuffer];
-    ReadText(s.findEdit, find);
-    if (find[0] == 0)
+    const std::string find = ReadText(s.findEdit);
+    if (find.empty())
         return false;
-    s.scroll->findState.SetFindText(find);
-    if (withReplacement) {
-        char replacement[kFindReplaceTextBuffer];
-        ReadText(s.replaceEdit, replacement);
-        s.scroll->findState.SetReplaceText(replacement);
-    }
+    s.scroll->findState.SetFindText(find.c_str());
+    if (withReplacement)
+        s.scroll->findState.SetReplaceText(ReadText(s.replaceEdit).c_str());
     return true;
 }
 
@@ -81,10 +94,8 @@ void InitDialog(HWND dialog, Scroll* scroll) {
     findReplaceDialog = dialog;
     if (scroll) {
         scroll->TakeSelectionAsFindText();
-        SendMessageA(dialogState->findEdit, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(scroll->findState.findTextAnsi.Text()));
-        SendMessageA(dialogState->replaceEdit, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(scroll->findState.replaceTextAnsi.Text()));
+        ShowText(dialogState->findEdit, scroll->findState.findText);
+        ShowText(dialogState->replaceEdit, scroll->findState.replaceText);
     }
     delete dialogContext;
     dialogContext = new GrCont(dialog);

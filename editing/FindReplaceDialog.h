@@ -45,6 +45,5 @@ INT_PTR FindReplaceDlgProc(HWND dialog, UINT message, WPARAM w, LPARAM l);
 // is returned, as it is when the dialog cannot be made.
 INT_PTR RunFindReplaceDialog(HWND mainWindow, Scroll* scroll);
 
-// Each edit is read into a buffer of this many characters: at most 400 of a
-// longer text are used.
-constexpr int kFindReplaceTextBuffer = 401;
+// Of a longer text in a field, the first this many characters are used.
+constexpr size_t kFindReplaceTextLimit = 400;

@@ -1,6 +1,7 @@
 #include "view/FindState.h"
 
 #include "document/BlQK.h"
+#include "platform/core/CodePage.h"
 #include "view/ElementKinds.h"
 #include "view/Scroll_Iter.h"
 
@@ -8,13 +9,7 @@ FindState* globalFindState = nullptr;
 
 namespace {
 
-char16_t Fold(char16_t c) {
-    if (c >= u'A' && c <= u'Z')
-        return char16_t(c + 0x20);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return char16_t(c + 0x20);
-    return c;
-}
+char16_t Fold(char16_t c) { return pel::LowerCaseOf(c); }
 
 u32 Ord(const Scroll_Iter& p) { return p.IsSeated() ? p.Ordinal() : 0; }
 
@@ -109,16 +104,14 @@ bool MoveAhead(Scroll_Iter& q, u32 ordinal) {
 
 FindState::FindState() = default;
 
-void FindState::SetFindText(const char* ansi) {
-    findText.AssignMultiByte(ansi ? ansi : "");
-    findTextAnsi.Assign(ansi ? ansi : "");
-    findTextAnsi.OnChanged();
+void FindState::SetFindText(const char* utf8) {
+    findText.Assign(pel::Utf8ToUtf16(utf8 ? utf8 : "").c_str());
 }
 
-void FindState::SetReplaceText(const char* ansi) {
-    replaceText.AssignMultiByte(ansi ? ansi : "");
-    replaceTextAnsi.Assign(ansi ? ansi : "");
-    replaceTextAnsi.OnChanged();
+void FindState::SetFindText(const char16_t* text) { findText.Assign(text ? text : u""); }
+
+void FindState::SetReplaceText(const char* utf8) {
+    replaceText.Assign(pel::Utf8ToUtf16(utf8 ? utf8 : "").c_str());
 }
 
 bool FindState::Matches(char16_t a, char16_t b, bool caseSensitive) {

@@ -5,7 +5,6 @@
 // nothing.
 #pragma once
 
-#include "foundation/StringA.h"
 #include "foundation/StringW.h"
 
 class Scroll_Iter;
@@ -17,9 +16,11 @@ public:
     FindState(const FindState&) = delete;
     FindState& operator=(const FindState&) = delete;
 
-    // Both texts come from the dialog in the ANSI code page.
-    void SetFindText(const char* ansi);
-    void SetReplaceText(const char* ansi);
+    // The texts as the dialog's fields hold them, in UTF-8.
+    void SetFindText(const char* utf8);
+    void SetReplaceText(const char* utf8);
+    // The find text as the document holds it.
+    void SetFindText(const char16_t* text);
 
     // Whether the find text matches at s; a hit is stored in the match
     // ordinals. An empty find text matches nothing.
@@ -30,8 +31,8 @@ public:
     // From the searchable position before p back to the document's start.
     bool SearchBackward(const Scroll_Iter& p, bool caseSensitive);
 
-    // Two units match; without case, letters are compared folded (A-Z and
-    // the Latin-1 capitals fold to their small letters).
+    // Two units match; without case, letters are compared folded: a capital
+    // of any script folds to its small letter.
     static bool Matches(char16_t a, char16_t b, bool caseSensitive);
 
 private:
@@ -56,8 +57,6 @@ public:
     u32 matchEnd = 0;
     StringW findText{261u};
     StringW replaceText{261u};
-    StringA findTextAnsi{1u};
-    StringA replaceTextAnsi{1u};
 };
 
 // The find state of the one view model, for the Find/Replace dialog.

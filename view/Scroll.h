@@ -196,8 +196,8 @@ public:
     // none.
     bool FindNext(bool forward, bool caseSensitive);
     void TakeSelectionAsFindText();
-    // Replaces the selection by replacement (ANSI) through the host.
-    bool ReplaceSelection(const StringA& replacement);
+    // Replaces the selection by replacement through the host.
+    bool ReplaceSelection(const StringW& replacement);
 
     // ---- the clipboard (defined in editing/)
     // Selects the whole document; an empty document keeps no selection and

@@ -33,18 +33,16 @@ bool Scroll::FindNext(bool forward, bool caseSensitive) {
 void Scroll::TakeSelectionAsFindText() {
     if (!selection.IsActive() || !selection.selection.IsPlainText())
         return;
-    StringA text(266u);
+    StringW text(266u);
     if (selection.selection.SelectionText(text))
         findState.SetFindText(text.Text());
 }
 
-bool Scroll::ReplaceSelection(const StringA& replacement) {
+bool Scroll::ReplaceSelection(const StringW& replacement) {
     FinishLayout();
     if (!selection.IsActive() || !host)
         return false;
     u32 begin = 0, end = 0;
     selection.selection.RangeOrdinals(begin, end);
-    StringW text(261u);
-    text.AssignMultiByte(replacement.Text());
-    return host->ReplaceRange(begin, end, text);
+    return host->ReplaceRange(begin, end, replacement);
 }

@@ -7,7 +7,6 @@
 #include "document/BlQK.h"
 #include "document/StyleTables.h"
 #include "document/WaveFormatTable.h"
-#include "foundation/StringA.h"
 #include "foundation/StringW.h"
 
 Selection::Selection(Scroll* owner) : origin(owner), anchor(owner), caret(owner) {
@@ -123,7 +122,7 @@ bool Selection::Write(IWrStream* s) {
 
 bool Selection::IsPlainText() const { return current && current->IsPlainBodyText(); }
 
-bool Selection::SelectionText(StringA& out) const {
+bool Selection::SelectionText(StringW& out) const {
     if (!IsPlainText())
         return false;
     const u32 begin = ScrSelCommon::Ord(current->Begin());
@@ -148,6 +147,6 @@ bool Selection::SelectionText(StringA& out) const {
     }
     if (text.IsEmpty())
         return false;
-    out.AssignWide(text);
+    out.Assign(text.Text());
     return true;
 }

@@ -8,7 +8,7 @@
 #include "view/TableList.h"
 
 class Scroll;
-class StringA;
+class StringW;
 
 class Selection {
 public:
@@ -32,8 +32,9 @@ public:
     bool Write(IWrStream* s);
     bool IsPlainText() const;
     // The text from the begin's next word start up to the first paragraph
-    // end or non-character, in ANSI; false when there is none.
-    bool SelectionText(StringA& out) const;
+    // end or non-character, as the document holds it; false when there is
+    // none.
+    bool SelectionText(StringW& out) const;
     IScrSel* Current() const { return current; }
 
     Scroll_Iter origin;

@@ -36,6 +36,11 @@ void DocumentBuilder::Text(const std::string& text) {
         Append(e);
 }
 
+void DocumentBuilder::Text(const std::u16string& text) {
+    for (BlQK* e : WordsAndSpaces(text))
+        Append(e);
+}
+
 void DocumentBuilder::Sound(int blocks) {
     if (blocks <= 0)
         return;

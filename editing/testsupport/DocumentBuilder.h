@@ -32,6 +32,7 @@ public:
     void Paragraph(const CharStyle& style, const StyleParagr& paragraphStyle);
     void ParagraphEnd();
     void Text(const std::string& text);
+    void Text(const std::u16string& text);
     void StylePost(const CharStyle& style);
     // CELP blocks of a tone; the first one is encoded, the others copied.
     void Sound(int blocks);

@@ -62,9 +62,9 @@ bool WindowOnScreen(HWND hwnd);
 //   DIALOG <x> <y> <cx> <cy> "<caption>"
 //   STATIC|CSTATIC|GROUP|BUTTON|DEFBUTTON|CHECK|CHECKBOX|EDIT|NAMEEDIT <id> <x> <y> <cx> <cy> "<text>"
 // CSTATIC is centred static text; CHECK toggles itself when clicked, CHECKBOX
-// leaves that to the dialog procedure; NAMEEDIT is an edit field for a file
-// or folder name, whose text is the name's UTF-8 as the file system holds it
-// (any script), not the code page's text. Lines starting with '#' are
+// leaves that to the dialog procedure; NAMEEDIT is an edit field whose text
+// is UTF-8 (any script), not the code page's text: a file or folder name as
+// the file system holds it, or any text the user types. Lines starting with '#' are
 // comments.
 // The program's own templates are embedded as resources of type 5 (see
 // resources/resources.txt); one registered here takes precedence.

@@ -699,7 +699,7 @@ TEST_F(FindTest, ReplaceAllOfAByAbEnds) {
     model->caret.position.SetToDocumentStart(model.get());
     int hits = 0;
     while (Find("a") && hits < 10) {
-        EXPECT_TRUE(model->ReplaceSelection(StringA("ab")));
+        EXPECT_TRUE(model->ReplaceSelection(StringW(u"ab")));
         ++hits;
     }
     EXPECT_EQ(hits, 3);  // "a", "a" and the "a" of "ab" in the second paragraph
@@ -709,27 +709,82 @@ TEST_F(FindTest, ReplaceAllOfAByAbEnds) {
     EXPECT_EQ(selHost.replacements[0].text, u"ab");
 }
 
-TEST_F(FindTest, ReplacementIsConvertedFromAnsi) {
+TEST_F(FindTest, TheReplacementGoesInAsItsUnicode) {
     Doc("x");
     model->caret.position.SetToDocumentStart(model.get());
     ASSERT_TRUE(Find("x"));
-    EXPECT_TRUE(model->ReplaceSelection(StringA("\xE9t\xE9")));
+    EXPECT_TRUE(model->ReplaceSelection(StringW(u"\u043D\u0435\u0442 \u00E9t\u00E9")));
     ASSERT_EQ(selHost.replacements.size(), 1u);
-    EXPECT_EQ(selHost.replacements[0].text, u"\u00E9t\u00E9");
+    EXPECT_EQ(selHost.replacements[0].text, u"\u043D\u0435\u0442 \u00E9t\u00E9");
     // Without a selection nothing is handed over.
     model->ClearSelection();
-    EXPECT_FALSE(model->ReplaceSelection(StringA("y")));
+    EXPECT_FALSE(model->ReplaceSelection(StringW(u"y")));
     EXPECT_EQ(selHost.replacements.size(), 1u);
 }
 
-TEST_F(FindTest, LatinOneLettersFoldButTimesAndDivideDoNot) {
-    EXPECT_TRUE(FindState::Matches(u'\u00C9', u'\u00E9', false));
-    EXPECT_TRUE(FindState::Matches(u'Z', u'z', false));
-    EXPECT_FALSE(FindState::Matches(u'\u00D7', u'\u00F7', false));
-    EXPECT_FALSE(FindState::Matches(u'[', u'{', false));
-    EXPECT_FALSE(FindState::Matches(u'1', u'\x11', false));
-    EXPECT_FALSE(FindState::Matches(u'\u00C9', u'\u00E9', true));
-    EXPECT_FALSE(FindState::Matches(0xFFFF, 0xFFFF, true));
+TEST_F(FindTest, LettersOfEveryScriptFoldButTimesAndDivideDoNot) {
+    const struct {
+        char16_t a, b;
+        bool caseSensitive, match;
+    } cases[] = {
+        {u'\u00C9', u'\u00E9', false, true},   // É é
+        {u'Z', u'z', false, true},
+        {u'\u00D7', u'\u00F7', false, false},  // times, divide
+        {u'[', u'{', false, false},
+        {u'1', u'\x11', false, false},
+        {u'\u00C9', u'\u00E9', true, false},
+        {0xFFFF, 0xFFFF, true, false},
+        {u'\u0414', u'\u0434', false, true},   // Д д
+        {u'\u0401', u'\u0451', false, true},   // Ё ё
+        {u'\u0414', u'\u0434', true, false},
+        {u'\u03A3', u'\u03C3', false, true},   // Σ σ
+        {u'\u0100', u'\u0101', false, true},   // Ā ā
+        {u'\u00DF', u's', false, false},        // ß is no s
+        {u'\u0434', u'\u0431', false, false},  // д б
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+        EXPECT_EQ(FindState::Matches(c.a, c.b, c.caseSensitive), c.match);
+        EXPECT_EQ(FindState::Matches(c.b, c.a, c.caseSensitive), c.match);
+    }
+}
+
+TEST_F(FindTest, TextsOfEveryScriptAreFound) {
+    // One paragraph per case, each searched over the whole document; the
+    // find text comes as UTF-8, as the dialog's fields hold it.
+    const struct {
+        const char16_t* document;
+        const char* find;
+        bool matchCase;
+        std::vector<std::u16string> hits;
+    } cases[] = {
+        {u"\u0434\u0430 \u0434\u0430", "\u0434\u0410", false, {u"\u0434\u0430", u"\u0434\u0430"}},
+        {u"\u043D\u0435\u0442", "\u0434\u0410", true, {}},
+        {u"\u041D\u0415\u0422", "\u043D\u0435\u0442", true, {u"\u043D\u0435\u0442"}},
+        {u"Gr\u00FC\u00DFe", "GR\u00DCSSE", false, {}},
+        {u"\u00E4rger \u00C4rger", "\u00C4RGER", false, {u"\u00E4rger", u"\u00C4rger", u"\u00E4RGER"}},
+        {u"\u00E4RGER", "\u00C4rger", true, {u"\u00C4rger"}},
+        {u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", "\u03B5\u039B\u039B\u0386\u0394\u0391", false,
+         {u"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"}},
+    };
+    for (const auto& c : cases) {
+        Paragraph();
+        Text(std::u16string(c.document));
+        ParagraphEnd();
+    }
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.find) + (c.matchCase ? " with case" : ""));
+        model->ClearSelection();
+        model->caret.position.SetToDocumentStart(model.get());
+        std::vector<std::u16string> hits;
+        while (hits.size() < 5 && Find(c.find, true, c.matchCase)) {
+            StringW selected(1u);
+            ASSERT_TRUE(model->selection.selection.SelectionText(selected));
+            hits.emplace_back(selected.Text());
+        }
+        EXPECT_EQ(hits, c.hits);
+    }
 }
 
 TEST_F(FindTest, SelectionAsFindText) {
@@ -742,7 +797,7 @@ TEST_F(FindTest, SelectionAsFindText) {
     ASSERT_TRUE(Tracker().IsActive());
     model->findState.SetFindText("zz");
     model->TakeSelectionAsFindText();
-    EXPECT_STREQ(model->findState.findTextAnsi.Text(), " world");
+    EXPECT_EQ(std::u16string(model->findState.findText.Text()), u" world");
     // A block of cells is not plain body text: nothing changes.
     model->ClearSelection();
     Tracker().MouseDown(Pos(cellTags[0]->next->next, 1));
@@ -750,7 +805,19 @@ TEST_F(FindTest, SelectionAsFindText) {
     Tracker().MouseUp(Pos(cellTags[1]->next->next, 1));
     ASSERT_TRUE(Tracker().IsActive());
     model->TakeSelectionAsFindText();
-    EXPECT_STREQ(model->findState.findTextAnsi.Text(), " world");
+    EXPECT_EQ(std::u16string(model->findState.findText.Text()), u" world");
+}
+
+TEST_F(FindTest, SelectionAsFindTextKeepsItsLetters) {
+    Paragraph();
+    Text(u"\u0434\u0430 \u043D\u0435\u0442 \u0394\u00E9");
+    ParagraphEnd();
+    Show();
+    // "нет Δé": the second word, a space and the third word.
+    const u32 no = Ord(At(4));
+    model->SelectOrdinalRange(no, no + 6);
+    model->TakeSelectionAsFindText();
+    EXPECT_EQ(std::u16string(model->findState.findText.Text()), u"\u043D\u0435\u0442 \u0394\u00E9");
 }
 
 TEST_F(FindTest, AHitIsScrolledIntoTheFirstView) {

@@ -130,6 +130,11 @@ void ViewTest::Text(const std::string& text) {
         Append(e);
 }
 
+void ViewTest::Text(const std::u16string& text) {
+    for (BlQK* e : WordsAndSpaces(text))
+        Append(e);
+}
+
 void ViewTest::StylePost(const CharStyle& s) { Append(new BlQKTagStylePostA(s)); }
 
 void ViewTest::Sound(int n) {

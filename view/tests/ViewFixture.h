@@ -115,6 +115,7 @@ public:
     void Paragraph(const Para& p = Para(), const CharStyle* face = nullptr);
     // Words and spaces: "ab cd" -> word, space, word.
     void Text(const std::string& text);
+    void Text(const std::u16string& text);
     void StylePost(const CharStyle& s);
     void Sound(int n = 1);
     void ParagraphEnd();

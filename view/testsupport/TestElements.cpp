@@ -4,16 +4,19 @@
 #include "document/BlQK_WordW.h"
 #include "win/types.h"
 
-std::vector<BlQK*> WordsAndSpaces(const std::string& text) {
+namespace {
+
+template <typename Ch>
+std::vector<BlQK*> Split(const std::basic_string<Ch>& text) {
     std::vector<BlQK*> out;
-    std::string word;
+    std::basic_string<Ch> word;
     auto flush = [&] {
         if (!word.empty())
             out.push_back(new BlQK_WordW(word.c_str()));
         word.clear();
     };
-    for (char c : text) {
-        if (c == ' ') {
+    for (Ch c : text) {
+        if (c == Ch(' ')) {
             flush();
             out.push_back(new BlQKTagSpace);
         } else {
@@ -23,6 +26,11 @@ std::vector<BlQK*> WordsAndSpaces(const std::string& text) {
     flush();
     return out;
 }
+
+}  // namespace
+
+std::vector<BlQK*> WordsAndSpaces(const std::string& text) { return Split(text); }
+std::vector<BlQK*> WordsAndSpaces(const std::u16string& text) { return Split(text); }
 
 std::string TinyBmp() {
     std::string b;
