@@ -8,6 +8,7 @@
 #include "document/CharStyleIndex.h"
 #include "editing/UndoStack.h"
 #include "foundation/ProcessObjects.h"
+#include "platform/core/CodePage.h"
 #include "platform/headless/Headless.h"
 #include "view/Scroll.h"
 
@@ -161,9 +162,7 @@ std::string FindDialogTest::Chain() const {
         case BlQKType::kFrameEnd:
             continue;
         case BlQKType::kWord: {
-            const WCHAR* t = static_cast<BlQK_WordW*>(e)->Text();
-            for (u32 i = 0; i < e->GetLength(); ++i)
-                item += char(t[i]);
+            item = pel::Utf16ToUtf8(std::u16string_view(static_cast<BlQK_WordW*>(e)->Text(), e->GetLength()));
             break;
         }
         case BlQKType::kSpace:

@@ -50,7 +50,7 @@ public:
     // The ordinal of the n-th (0-based) occurrence of the text in the
     // chain's words, spaces and paragraph ends, found by walking the chain.
     u32 OrdinalOf(const std::u16string& text, int n = 0) const;
-    // The chain between the frame tags: words as their text, "_" a space,
+    // The chain between the frame tags: words as their text (UTF-8), "_" a space,
     // "[" and "]" a paragraph's tag and end, "{b}" a post of the bold test
     // face, "{p}" one of the plain face, "{?}" any other; separated by
     // blanks.

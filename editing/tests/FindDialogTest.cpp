@@ -33,18 +33,84 @@ TEST_F(FindDialogTest, OpeningTakesThePlainSelectionAndKeepsTheLastTexts) {
     });
 }
 
+// A text of count copies of a character's UTF-8.
+std::string Repeated(const char* character, size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count; ++i)
+        s += character;
+    return s;
+}
+
 TEST_F(FindDialogTest, TextsAreReadIntoFourHundredCharacters) {
-    Open({"short text"});
-    const std::string longFind(401, 'q'), longReplace(450, 'r');
+    const struct {
+        const char* find;
+        const char* replacement;
+        char16_t findUnit, replacementUnit;
+    } cases[] = {{"q", "r", u'q', u'r'}, {"\u0434", "\u00E9", u'\u0434', u'\u00E9'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.find);
+        Renew();
+        Open({"short text"});
+        Run([&](HWND d) {
+            SetText(d, kFindTextEdit, Repeated(c.find, 401));
+            SetText(d, kReplaceTextEdit, Repeated(c.replacement, 450));
+            Press(d, kReplaceForwardButton);
+            Press(d, kExitButton);
+        });
+        EXPECT_EQ(std::u16string(Model().findState.findText.Text()), std::u16string(400, c.findUnit));
+        EXPECT_EQ(std::u16string(Model().findState.replaceText.Text()), std::u16string(400, c.replacementUnit));
+    }
+}
+
+// The letters typed into the fields, Cyrillic ones coming as the units above
+// 0xFF the layer sends for characters the code page lacks, are what is
+// searched for and what replaces; the dialog shows them again when it opens.
+TEST_F(FindDialogTest, LettersOfAnyScriptTypedIntoTheFieldsAreSearchedAndReplaced) {
+    build.Frame();
+    build.Paragraph();
+    build.Text(u"\u0434\u0430 \u0434\u0430");
+    build.ParagraphEnd();
+    ShowDocument();
+    const u32 first = OrdinalOf(u"\u0434\u0430"), second = OrdinalOf(u"\u0434\u0430", 1);
+    auto type = [](HWND field, const std::u32string& text) {
+        SetFocus(field);
+        for (char32_t c : text)
+            hl::KeyPress('A', c);
+        hl::Pump();
+    };
     Run([&](HWND d) {
-        SetText(d, kFindTextEdit, longFind);
-        SetText(d, kReplaceTextEdit, longReplace);
-        Press(d, kReplaceForwardButton);
+        type(GetDlgItem(d, kFindTextEdit), U"\u0434\u0410");
+        EXPECT_EQ(TextOf(d, kFindTextEdit), "\u0434\u0410");
+        Press(d, kFindForwardButton);
+        EXPECT_EQ(Selected(), Range(first, first + 2));
+        // With case, "дА" is in no word.
+        Press(d, kCaseSensitiveCheck);
+        Press(d, kFindForwardButton);
+        EXPECT_EQ(Selected(), "none");
+        Press(d, kCaseSensitiveCheck);
+        Press(d, kFindBackwardButton);
+        EXPECT_EQ(Selected(), Range(first, first + 2));
+        type(GetDlgItem(d, kReplaceTextEdit), U"\u043D\u0435\u0442");
+        Press(d, kReplaceAllButton);
         Press(d, kExitButton);
     });
-    EXPECT_EQ(std::string(Model().findState.findTextAnsi.Text()), longFind.substr(0, 400));
-    EXPECT_EQ(Model().findState.findText.Length(), 400u);
-    EXPECT_EQ(std::string(Model().findState.replaceTextAnsi.Text()), longReplace.substr(0, 400));
+    EXPECT_EQ(Chain(), "[ \u043D\u0435\u0442 _ \u043D\u0435\u0442 ]");
+    EXPECT_EQ(DoneCount(), 2u);
+    context->Undo();
+    context->Undo();
+    EXPECT_EQ(Chain(), "[ \u0434\u0430 _ \u0434\u0430 ]");
+    EXPECT_EQ(OrdinalOf(u"\u0434\u0430", 1), second);
+    Run([&](HWND d) {
+        EXPECT_EQ(TextOf(d, kFindTextEdit), "\u0434\u0410");
+        EXPECT_EQ(TextOf(d, kReplaceTextEdit), "\u043D\u0435\u0442");
+        Press(d, kExitButton);
+    });
+    // A marked word of the document becomes the find text as it is.
+    Model().SelectOrdinalRange(second, second + 2);
+    Run([&](HWND d) {
+        EXPECT_EQ(TextOf(d, kFindTextEdit), "\u0434\u0430");
+        Press(d, kExitButton);
+    });
 }
 
 TEST_F(FindDialogTest, WithAnEmptyFindTextOnlyExitAndTheCheckBoxAct) {
@@ -75,8 +141,8 @@ TEST_F(FindDialogTest, WithAnEmptyFindTextOnlyExitAndTheCheckBoxAct) {
         EXPECT_EQ(Context().transportStops, 0);
         EXPECT_EQ(DoneCount(), 0u);
         EXPECT_EQ(Chain(), "[ aa _ bb _ aa ]");
-        EXPECT_STREQ(Model().findState.findTextAnsi.Text(), "aa");
-        EXPECT_STREQ(Model().findState.replaceTextAnsi.Text(), "kept");
+        EXPECT_EQ(std::u16string(Model().findState.findText.Text()), u"aa");
+        EXPECT_EQ(std::u16string(Model().findState.replaceText.Text()), u"kept");
         ASSERT_EQ(hl::ModalLog().size(), 1u);
         EXPECT_TRUE(hl::ModalLog()[0].answered);
         hl::ClearModal();
@@ -221,8 +287,8 @@ TEST_F(FindDialogTest, ExitEscapeAndTheCloseBoxEndTheDialog) {
 TEST_F(FindDialogTest, TheDialogLooksAsMade) {
     Open({"text"});
     Run([&](HWND d) {
-        SetText(d, kFindTextEdit, "needle");
-        SetText(d, kReplaceTextEdit, "thread");
+        SetText(d, kFindTextEdit, "\u0438\u0433\u043B\u0430 needle");
+        SetText(d, kReplaceTextEdit, "thread \u03BD\u03AE\u03BC\u03B1");
         Press(d, kCaseSensitiveCheck);
         RECT client{};
         GetClientRect(d, &client);
@@ -235,9 +301,9 @@ TEST_F(FindDialogTest, TheDialogLooksAsMade) {
             const char* text;
             int x, y, w, h;
         } controls[] = {
-            {kFindTextEdit, "needle", 1, 1, 198, 12},     {kFindBackwardButton, "<- Find", 1, 14, 40, 12},
+            {kFindTextEdit, "\u0438\u0433\u043B\u0430 needle", 1, 1, 198, 12},     {kFindBackwardButton, "<- Find", 1, 14, 40, 12},
             {kFindForwardButton, "Find ->", 42, 14, 40, 12}, {kCaseSensitiveCheck, "Case sensitive", 135, 14, 60, 12},
-            {kReplaceTextEdit, "thread", 1, 27, 198, 12}, {kReplaceBackwardButton, "<- Replace", 1, 40, 40, 12},
+            {kReplaceTextEdit, "thread \u03BD\u03AE\u03BC\u03B1", 1, 27, 198, 12}, {kReplaceBackwardButton, "<- Replace", 1, 40, 40, 12},
             {kReplaceForwardButton, "Replace ->", 42, 40, 40, 12}, {kReplaceAllButton, "Replace All", 95, 40, 47, 12},
             {kExitButton, "Exit", 158, 40, 40, 12},
         };

@@ -4,15 +4,15 @@
 // model's replacement entry point as the Find/Replace dialog makes it.
 #include "UndoHarness.h"
 #include "document/ElementPainting.h"
-#include "foundation/StringA.h"
+#include "foundation/StringW.h"
 #include "view/IScrSel.h"
 #include "view/Scroll.h"
 
 namespace {
 
-std::string RandomReplacement(UndoHarness& h) {
-    static const char* const pieces[] = {"x", "Word", "ab", " ", "  ", "\t", "\n", "\r\n", "\r", "9.5"};
-    std::string text;
+std::u16string RandomReplacement(UndoHarness& h) {
+    static const char16_t* const pieces[] = {u"x", u"Word", u"ab", u" ", u"  ", u"\t", u"\n", u"\r\n", u"\r", u"9.5"};
+    std::u16string text;
     for (u32 n = h.Uniform(5); n > 0; --n)
         text += pieces[h.Uniform(sizeof pieces / sizeof pieces[0])];
     return text;
@@ -30,7 +30,7 @@ bool ReplaceSelection(UndoHarness& h, u32 begin, u32 end) {
         m.ClearSelection();
         return false;
     }
-    m.ReplaceSelection(StringA(RandomReplacement(h).c_str()));
+    m.ReplaceSelection(StringW(RandomReplacement(h).c_str()));
     if (m.selection.IsActive()) {
         DocumentLockScope lock;
         m.ClearSelection();
