@@ -15,7 +15,9 @@
 // gets the keyboard back, right after Ctrl+N, and after Ctrl+End while a 5 MB
 // text is laid out; the document saved holds exactly the letter each time
 // (PELMARET_QUICK_KEYS_RUNS sets how many times each case runs, once by
-// default). Set PELMARET_APP_PNG to a folder to get the screens.
+// default). A fourth types Russian words, finds and replaces them through
+// the Find/Replace dialog, its fields typed on the Russian layout too. Set
+// PELMARET_APP_PNG to a folder to get the screens.
 // Skips only when Xvfb cannot start or setxkbmap is missing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -568,6 +570,85 @@ TEST(KeyboardOnXvfb, KeysSentBackToBackAllReachTheDocumentInOrderUnderOpenbox) {
     if (OnPath("openbox").empty())
         GTEST_SKIP() << "openbox is not installed (tools/install-deps.sh installs it)";
     QuickKeysReachTheDocument(true);
+}
+
+// Russian typed into the document and into both fields of the Find/Replace
+// dialog: Replace All puts the replacement typed in place of every hit, and
+// the document saved holds it.
+TEST(KeyboardOnXvfb, RussianTypedIntoTheFindAndReplaceFieldsIsFoundAndReplaced) {
+    if (OnPath("setxkbmap").empty())
+        GTEST_SKIP() << "setxkbmap is not installed (tools/install-deps.sh installs it)";
+    OwnScreen xvfb;
+    std::string why;
+    if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask | PropertyChangeMask, why))
+        GTEST_SKIP() << why;
+    XvfbServer& server = xvfb.server;
+    Display* d = xvfb.display.get();
+    ASSERT_NE(d, nullptr);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(2 * kDeadlineMs);
+
+    TempDir dir;
+    const std::string bin = dir.File("bin"), path = dir.File("ru.pmt");
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);  // neither zenity nor kdialog: the program's own dialog
+    std::vector<std::string> env = EditorEnvironment(server.Display(), dir.Path());
+    env.insert(env.begin(), "PATH=" + bin);
+    // Russian with a US group, the Russian group active.
+    ASSERT_TRUE(SetKeyboardLayout(server.Display(), {"-layout", "us,ru"}));
+    ProgramRun run(d, {}, env);
+    ASSERT_TRUE(run.Started());
+    const Window main = AwaitProgramWindow(d, end);
+    ASSERT_NE(main, Window(0)) << "no main window";
+    Program program(d, main);
+    ASSERT_TRUE(program.WaitIdle(end));
+    ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, 1));
+    XSync(d, False);
+    const KeyMap keys(d);
+    auto type = [&](std::initializer_list<KeySym> syms) {
+        for (KeySym sym : syms)
+            ASSERT_TRUE(keys.Type(sym)) << "no key types " << XKeysymToString(sym);
+    };
+
+    // "да да", Ctrl+Home (Replace All goes from the caret to the end), then
+    // Ctrl+F: the dialog has the keyboard, its find field first.
+    // The keys of one group only (blank, Tab, Return, Escape) go by their
+    // key codes.
+    type({XK_Cyrillic_de, XK_Cyrillic_a});
+    program.Key(XK_space);
+    type({XK_Cyrillic_de, XK_Cyrillic_a});
+    ASSERT_TRUE(program.WaitIdle(end));
+    ASSERT_TRUE(program.Chord(XK_Home, end));
+    ASSERT_TRUE(keys.Chord(XK_f));
+    const Window dialog = AwaitKeyboardWindow(d, " Find/Replace", end);
+    ASSERT_NE(dialog, Window(0)) << "no Find/Replace dialog with the keyboard";
+    Program box(d, dialog);
+    ASSERT_TRUE(box.WaitIdle(end));
+    // "дА" into the find field; four Tabs on (the two find buttons, the case
+    // switch) to the replacement field, "нет" into it; three Tabs on to
+    // Replace All, pressed with Return.
+    type({XK_Cyrillic_de, XK_Cyrillic_A});
+    for (int i = 0; i < 4; ++i)
+        box.Key(XK_Tab);
+    type({XK_Cyrillic_en, XK_Cyrillic_ie, XK_Cyrillic_te});
+    ASSERT_TRUE(box.WaitIdle(end));
+    SaveScreen(d, dialog, "find_replace_ru");
+    for (int i = 0; i < 3; ++i)
+        box.Key(XK_Tab);
+    box.Key(XK_Return);
+    ASSERT_TRUE(box.WaitIdle(end));
+    box.Key(XK_Escape);
+    ASSERT_TRUE(AwaitNamedWindowGone(d, " Find/Replace", end));
+    ASSERT_TRUE(program.WaitIdle(end));
+    SaveScreen(d, main, "replaced_ru");
+
+    ASSERT_TRUE(XkbLockGroup(d, XkbUseCoreKbd, 0));
+    XSync(d, False);
+    const KeyMap us(d);
+    SaveAsTyped(d, us, path, end);
+    ASSERT_TRUE(program.WaitIdle(end));
+    const StoredDocumentContent stored = ReadStoredDocument(path);
+    ASSERT_TRUE(stored.read) << "nothing was saved at " << path;
+    EXPECT_EQ(stored.text, u"\u043D\u0435\u0442 \u043D\u0435\u0442");
+    EXPECT_EQ(run.CloseAndWait(main, end), 0);
 }
 
 }  // namespace
