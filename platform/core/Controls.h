@@ -14,7 +14,8 @@ std::string WindowText(HWND h);
 
 // A style of the layer's EDIT and STATIC controls (no style of these classes
 // that the layer offers has this bit): the control holds a file or folder
-// name as the file system names it, in UTF-8, not text of the code page. It
+// name as the file system names it, or other text of any script the user
+// types, in UTF-8, not text of the code page. It
 // shows the name in any script; a typed character goes in as its UTF-8, never
 // as '?'; the caret, the arrows, Backspace and Delete go by whole characters;
 // and the A calls hand the bytes over unchanged, bytes that are no UTF-8
