@@ -106,8 +106,7 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
     const char* extension = FileQK::ExtensionOf(path.Text());
     // What the file holds comes before its name: a document is opened as
     // one whatever it is called, a picture's extension too.
-    const bool document = FileQK::HoldsDocument(path.Text());
-    if (!document && IsPictureExtension(extension)) {
+    if (IsPictureExtension(extension) && !FileQK::HoldsDocument(path.Text())) {
         std::vector<u8> bytes;
         if (ReadPictureFile(path, bytes)) {
             StopTransport();
@@ -134,11 +133,11 @@ bool ControllerA::OpenFile(const StringA& path, bool insert, bool play) {
         const FileState before = file->state;
         const StringA nameBefore(file->name);
         if (!insert) {
-            // A document file names the document, so that Save writes it
-            // back; anything imported (text, sound) is saved under a name
-            // the user gives, never over the file that was open before.
-            const bool named = document || strcasecmp(extension, ".pmt") == 0;
-            file->name.Assign(named ? path.Text() : "");
+            // The file names the document, so that Save writes it back;
+            // reading anything but a document (text, sound) leaves it
+            // untitled, saved under a name the user gives, never over the
+            // file that was open before.
+            file->name.Assign(path.Text());
             file->ClearSizeDisplay();
             file->RefreshTitle();
             file->Clear();

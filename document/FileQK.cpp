@@ -180,10 +180,10 @@ bool FileQK::HoldsDocument(const char* path) {
 
 void FileQK::Open(const StringA& fileName) {
     const char* ext = ExtensionOf(fileName.Text());
-    bool document = strcasecmp(ext, ".pmt") == 0;
-    bool sound = strcasecmp(ext, ".mp3") == 0 || strcasecmp(ext, ".wav") == 0;
+    const bool named = strcasecmp(ext, ".pmt") == 0;
+    const bool sound = strcasecmp(ext, ".mp3") == 0 || strcasecmp(ext, ".wav") == 0;
     // ".pmw" may hold either a document or text: its header decides.
-    bool either = strcasecmp(ext, ".pmw") == 0;
+    const bool either = strcasecmp(ext, ".pmw") == 0;
     reader = new FileBinRd(fileName.Text(), 1);
     if (reader->IsOpen() && name.Equals(fileName.Text())) {
         // The file this document now refers to, as it is read.
@@ -192,49 +192,39 @@ void FileQK::Open(const StringA& fileName) {
     openError = reader->IsOpen() ? 0 : reader->OpenError();
     if (!reader->IsOpen()) {
         state = OpenFailureState(openError);
-    } else if (document) {
-        OpenDocumentFile(fileName);
-    } else if (StartsAsDocument(*reader)) {
-        // A document under any other name (renamed, received as ".txt",
-        // saved without the extension) is read as the document it is.
+    } else if (named || StartsAsDocument(*reader)) {
+        // A document under any name (renamed, received as ".txt", saved
+        // without the extension) is read as the document it is.
         reader->SeekTo(0);
         OpenDocumentFile(fileName);
-    } else if (sound || either) {
-        reader->SeekTo(0);
-        u32 size = 0;
-        FileState detected = DetectHeader(*reader, &size);
-        if (either && detected != NotDocument) {
-            reader->SeekTo(0);
-            OpenDocumentFile(fileName);
-        } else if (either) {
-            reader->SeekTo(0);
-            ImportText(*reader);
-            state = Loaded;
-            name.Assign("");
-            RefreshTitle();
-            if (statusBar) statusBar->Paint();
-        } else if (detected == Reading || detected == OldFormat) {
-            state = Damaged;
-        } else if (detected == NotDocument) {
-            state = ImportSound(*reader, fileName);
-            if (state == Loaded) {
-                name.Assign("");
-                RefreshTitle();
-                if (statusBar) statusBar->Paint();
-            }
-        } else {
-            state = detected;
-        }
     } else {
         reader->SeekTo(0);
-        ImportText(*reader);
-        state = Loaded;
-        name.Assign("");
-        RefreshTitle();
-        if (statusBar) statusBar->Paint();
+        u32 size = 0;
+        const FileState detected = DetectHeader(*reader, &size);
+        reader->SeekTo(0);
+        if (either && detected != NotDocument) {
+            OpenDocumentFile(fileName);  // a damaged or newer one, told as such
+        } else if (sound && detected == NotDocument) {
+            state = ImportSound(*reader, fileName);
+            if (state == Loaded)
+                LeaveUntitled();
+        } else if (sound) {
+            // "QK" without a readable document after it.
+            state = detected == OldFormat ? Damaged : detected;
+        } else {
+            ImportText(*reader);
+            state = Loaded;
+            LeaveUntitled();
+        }
     }
     delete reader;
     reader = nullptr;
+}
+
+void FileQK::LeaveUntitled() {
+    name.Assign("");
+    RefreshTitle();
+    if (statusBar) statusBar->Paint();
 }
 
 bool FileQK::WriteDocumentFile(const StringA& path, const char** failure, pel::FileIdentity* written,

@@ -105,6 +105,9 @@ public:
     // words, their check and, when it holds, the body. The state becomes
     // OldFormat, Damaged or OldFormatDamaged.
     void OpenOlderFormat(IRdStream& s);
+    // What was read in is no file of this document: it is saved under a
+    // name the user gives.
+    void LeaveUntitled();
     // The older format's body after the header words a and b, as paragraphs
     // of LP48 blocks before the chain's last element. False, with state
     // Damaged and the chain unchanged, for an unknown sub-version or a bad
