@@ -7,7 +7,8 @@
 // each search starts just after the previous replacement, so the time per
 // replacement must not grow with the number of hits or the document's
 // size. Beside it, what one walk over the whole chain costs: no
-// replacement pays it any more.
+// replacement pays it any more. And a Find without case over the whole
+// text.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -141,6 +142,24 @@ BENCHMARK(BM_ReplaceAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->
 
 void BM_ReplaceAllText(benchmark::State& state) { RunReplaceAll(state, BuildText); }
 BENCHMARK(BM_ReplaceAllText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Find without regard to case of a word the 5 MB text does not hold, in
+// Latin and in Cyrillic letters: the search reads every character of the
+// document and folds each, what a person waits for after "Find Next".
+void BM_FindAbsentWithoutCase(benchmark::State& state) {
+    auto doc = std::make_unique<DataQK>();
+    BuildText(*doc, 0);
+    auto context = std::make_unique<TimedContext>(World(), doc.get(), Rectl(0, 0, 1920, 1200));
+    context->LayOut();
+    Scroll& model = context->model;
+    model.findState.SetFindText(state.range(0) ? "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80" : "Absent");
+    for (auto _ : state) {
+        model.SetCaretToOrdinalNormalized(0);
+        if (model.FindNext(true, false))
+            state.SkipWithError("a word the text does not hold was found");
+    }
+}
+BENCHMARK(BM_FindAbsentWithoutCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One walk over the whole chain of the 5 MB text, numbering every element
 // and taking its fingerprint: what every replacement paid before the

@@ -9,8 +9,6 @@ FindState* globalFindState = nullptr;
 
 namespace {
 
-char16_t Fold(char16_t c) { return pel::LowerCaseOf(c); }
-
 u32 Ord(const Scroll_Iter& p) { return p.IsSeated() ? p.Ordinal() : 0; }
 
 // One searchable position on; false at the document's end, where the walk
@@ -64,9 +62,15 @@ FindState::Scan FindState::ScanBody(const Scroll_Iter& q, bool caseSensitive, u3
         return at.e ? Scan::kTable : Scan::kNone;
     if (ElementKinds::IsTableTag(at.e) || !ElementKinds::IsSearchable(at.e))
         return Scan::kUnsure;
+    // The text's first character, folded once: the scan compares it with
+    // every character it reads.
+    const char16_t first = caseSensitive ? t[0] : pel::LowerCaseOf(t[0]);
+    auto mayBegin = [&](char16_t c) {
+        return c != 0xFFFF && first != 0xFFFF && (caseSensitive ? c : pel::LowerCaseOf(c)) == first;
+    };
     u32 last = at.e->position + at.offset;
     for (;;) {
-        if (Matches(char16_t(Scroll_Iter::CharOf(at.e, at.offset)), t[0], caseSensitive)) {
+        if (mayBegin(char16_t(Scroll_Iter::CharOf(at.e, at.offset)))) {
             ChainPlace k = at;
             u32 i = 1;
             while (i < n && k.Next() && Matches(char16_t(Scroll_Iter::CharOf(k.e, k.offset)), t[i], caseSensitive))
@@ -117,7 +121,7 @@ void FindState::SetReplaceText(const char* utf8) {
 bool FindState::Matches(char16_t a, char16_t b, bool caseSensitive) {
     if (a == 0xFFFF || b == 0xFFFF)
         return false;
-    return caseSensitive ? a == b : Fold(a) == Fold(b);
+    return caseSensitive ? a == b : pel::LowerCaseOf(a) == pel::LowerCaseOf(b);
 }
 
 bool FindState::MatchAt(const Scroll_Iter& s, bool caseSensitive) {

@@ -36,9 +36,16 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // surrogate or a value that is no character.
 int TypedCharacterCodes(char32_t c, u32 codes[2]);
 
-// The lower-case form of a character of the basic plane, in any script
-// ("Ä" → "ä", "П" → "п"); itself when it has none.
-char16_t LowerCaseOf(char16_t c);
+// The lower-case form of a character of the basic plane beyond ASCII, in
+// any script ("Ä" → "ä", "П" → "п"); itself when it has none.
+char16_t LowerCaseBeyondAscii(char16_t c);
+// The same for any character of the basic plane; ASCII without a call, as
+// a search folds every character it reads.
+inline char16_t LowerCaseOf(char16_t c) {
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c;
+    return LowerCaseBeyondAscii(c);
+}
 
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);

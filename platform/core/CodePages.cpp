@@ -195,9 +195,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-char16_t LowerCaseOf(char16_t c) {
-    if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + ('a' - 'A')) : c;
+char16_t LowerCaseBeyondAscii(char16_t c) {
     // The C library's character classes of Unicode, without touching the
     // program's own locale.
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
