@@ -26,7 +26,5 @@ public:
     bool IsEmpty() const { return text_.empty(); }
 
 private:
-    MessageText& Append(unsigned codePage, const char* bytes);
-
     std::u16string text_;
 };
