@@ -34,6 +34,7 @@ constexpr MessageText kTexts[] = {
     {ERROR_DISK_FULL, "There is not enough space on the disk.\r\n"},
     {ERROR_INSUFFICIENT_BUFFER, "The buffer is too small for the data.\r\n"},
     {ERROR_INVALID_NAME, "The file name, folder name or volume label is not valid.\r\n"},
+    {ERROR_FILENAME_EXCED_RANGE, "The file name or path is too long.\r\n"},
     {ERROR_DIR_NOT_EMPTY, "The folder is not empty.\r\n"},
     {ERROR_BAD_FILE_TYPE, "This is a folder or a device, not a file.\r\n"},
     {ERROR_ALREADY_EXISTS, "The file or folder already exists.\r\n"},

@@ -29,6 +29,7 @@ void SetLastError(DWORD code);
 #define ERROR_NEGATIVE_SEEK 131u
 #define ERROR_INVALID_NAME 123u
 #define ERROR_DIR_NOT_EMPTY 145u
+#define ERROR_FILENAME_EXCED_RANGE 206u  // a path or a name longer than the file system takes
 #define ERROR_BAD_FILE_TYPE 222u  // a folder, FIFO or device where a file was wanted
 #define ERROR_ALREADY_EXISTS 183u
 #define ERROR_MORE_DATA 234u
