@@ -5,6 +5,7 @@
 #include "app/ControllerA.h"
 #include "app/EmailSending.h"
 #include "app/FileUri.h"
+#include "app/HandOffs.h"
 #include "app/MakerAddresses.h"
 #include "app/Preferences.h"
 #include "document/FileQK.h"
@@ -27,16 +28,17 @@ bool IsFile(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// What went wrong when the shell's opener could not show a page.
-std::string OpenerFailure(HINSTANCE result, const char* what) {
+// What went wrong when the shell's opener could not show a page; empty
+// when it showed it.
+MessageText OpenerFailure(HINSTANCE result, const std::string& what) {
     const intptr_t code = reinterpret_cast<intptr_t>(result);
+    if (code > 32)
+        return MessageText();
     if (code == SE_ERR_NOASSOC)
-        return std::string(what) + " cannot be shown: no web browser could be started.\n"
-                                   "It needs xdg-open (xdg-utils) and a web browser set up on this desktop.";
-    return std::string(what) + " cannot be shown: the web browser (xdg-open) failed.";
+        return MessageText().Words(what + " cannot be shown: no web browser could be started.\n"
+                                          "It needs xdg-open (xdg-utils) and a web browser set up on this desktop.");
+    return MessageText().Words(what + " cannot be shown: the web browser (xdg-open) failed.");
 }
-
-bool Opened(HINSTANCE result) { return reinterpret_cast<intptr_t>(result) > 32; }
 
 }  // namespace
 
@@ -66,9 +68,9 @@ void ControllerA::FileSendEmail() {
     const std::string path = MailAttachment();
     if (path.empty())
         return;
-    const MessageText failure = MailFailureMessage(SendByEmail(path.c_str()), path.c_str());
-    if (!failure.IsEmpty())
-        ShowMessageOwned(OwnerHandle(), failure);
+    // The mail program may try for seconds; its result is told when it comes.
+    HandOffInBackground(OwnerHandle(),
+                        [path] { return MailFailureMessage(SendByEmail(path.c_str()), path.c_str()); });
 }
 
 void ControllerA::FilePrint() {
@@ -83,9 +85,10 @@ void ControllerA::FilePrint() {
     if (!file->WriteHtml(StringA(page.c_str())))
         return;  // the writer has shown its message
     const std::string uri = FileUriOf(page.c_str());
-    const HINSTANCE result = ShellExecuteA(OwnerHandle(), "open", uri.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (!Opened(result))
-        ShowServiceMessage(OpenerFailure(result, "The page to print"));
+    HandOffInBackground(OwnerHandle(), [uri, owner = OwnerHandle()] {
+        return OpenerFailure(ShellExecuteA(owner, "open", uri.c_str(), nullptr, nullptr, SW_SHOWNORMAL),
+                             "The page to print");
+    });
 }
 
 std::string ControllerA::HelpDocumentPath() {
@@ -118,9 +121,10 @@ void ControllerA::HelpContents() {
 }
 
 void ControllerA::HelpOnWeb() {
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", kMakerHomePage, nullptr, nullptr, SW_SHOWNORMAL);
-    if (!Opened(result))
-        ShowServiceMessage(OpenerFailure(result, std::string("The web page ").append(kMakerHomePage).c_str()));
+    HandOffInBackground(OwnerHandle(), [] {
+        return OpenerFailure(ShellExecuteA(nullptr, "open", kMakerHomePage, nullptr, nullptr, SW_SHOWNORMAL),
+                             std::string("The web page ") + kMakerHomePage);
+    });
 }
 
 void ControllerA::About() { ShowAboutDialog(preferences ? preferences->instance : nullptr, OwnerHandle()); }

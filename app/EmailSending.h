@@ -20,7 +20,9 @@ const std::string& MailNoteText();
 // Hands the file to the mail program as the attachment of a new message
 // (a relative path is taken from the current folder). The result of
 // MAPISendMail: SUCCESS_SUCCESS when the mail program took the message,
-// MAPI_USER_ABORT when the user cancelled, else the failure.
+// MAPI_USER_ABORT when the user cancelled, else the failure. Returns when
+// xdg-email has ended (or after the hand-off limit): a window calls it off
+// its message loop.
 ULONG SendByEmail(const char* path);
 
 // What to tell the user about a send's result (the file by its name);
@@ -28,7 +30,8 @@ ULONG SendByEmail(const char* path);
 MessageText MailFailureMessage(ULONG result, const char* path);
 
 // The command line's send mode: sends the file without any window and
-// without reading the preferences. The exit code: 0 when the mail program
-// took the message (or the user cancelled it), 2 when it could not be sent,
-// having said why on the standard error.
+// without reading the preferences, and waits for the mail program's own
+// result. The exit code: 0 when the mail program took the message (or the
+// user cancelled it), 2 when it could not be sent, having said why on the
+// standard error.
 int RunSendMode(const char* path);

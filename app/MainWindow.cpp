@@ -10,6 +10,7 @@
 #include "app/DialogParagrPropert.h"
 #include "app/DialogTablePropert.h"
 #include "app/EmailSending.h"
+#include "app/HandOffs.h"
 #include "app/Preferences.h"
 #include "app/PreviewSampleTexts.h"
 #include "app/UnsavedWork.h"
@@ -39,7 +40,10 @@ static_assert(WM_RUN_PENDING_MENU_COMMAND != WM_SHOW_POSTED_SOUND_BOX &&
                   WM_RUN_PENDING_MENU_COMMAND != WM_TERMINATION_SIGNAL &&
                   WM_RUN_PENDING_MENU_COMMAND != WM_ENVELOPE_POINTS &&
                   WM_SHOW_POSTED_SOUND_BOX != WM_TERMINATION_SIGNAL &&
-                  WM_SHOW_POSTED_SOUND_BOX != WM_ENVELOPE_POINTS && WM_TERMINATION_SIGNAL != WM_ENVELOPE_POINTS,
+                  WM_SHOW_POSTED_SOUND_BOX != WM_ENVELOPE_POINTS && WM_TERMINATION_SIGNAL != WM_ENVELOPE_POINTS &&
+                  WM_SHOW_HANDOFF_FAILURE != WM_RUN_PENDING_MENU_COMMAND &&
+                  WM_SHOW_HANDOFF_FAILURE != WM_SHOW_POSTED_SOUND_BOX &&
+                  WM_SHOW_HANDOFF_FAILURE != WM_TERMINATION_SIGNAL && WM_SHOW_HANDOFF_FAILURE != WM_ENVELOPE_POINTS,
               "two private messages of the main window share a number");
 
 namespace {
@@ -289,6 +293,7 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             delete bench;
         }
         ForgetPostedBoxes();
+        ForgetHandOffFailures(h);
         PostQuitMessage(6);
         return 0;
     }
@@ -377,6 +382,9 @@ LRESULT MainWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         return 0;
     case WM_ENVELOPE_POINTS:
         bench->DeliverEnvelopePoints();
+        return 0;
+    case WM_SHOW_HANDOFF_FAILURE:
+        ShowHandOffFailures(h);
         return 0;
     default:
         // Alt+F4 reaches the close path once, through the default

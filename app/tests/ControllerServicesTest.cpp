@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include "ControllerFixture.h"
 #include "app/EmailSending.h"
 #include "app/FileUri.h"
+#include "app/HandOffs.h"
 #include "document/BlQK.h"
 #include "document/FileQK.h"
 #include "foundation/testsupport/ScopedEnv.h"
@@ -72,6 +75,17 @@ void ExpectTold(const char* said) {
         EXPECT_NE(hl::ModalLog()[0].text.find(said), std::string::npos) << Shown();
     }
 }
+
+// Waits until the hand-offs to the desktop's programs have ended and shows
+// what they posted to the window.
+void AwaitHandOffsShown() {
+    ASSERT_TRUE(AwaitHandOffs(60000)) << "a hand-off still runs";
+    hl::Pump();
+}
+
+// How long the desktop's programs try before they end, in the cases that
+// let them end late: the first seconds of a hand-off, past a quick answer.
+constexpr DWORD kLateMs = 4000;
 
 // A web page asked for with a browser opener (xdg-open) on the path, and
 // with none.
@@ -138,6 +152,7 @@ TEST_F(ServicesTest, SendsTheDocumentOrItsCopyToTheMailProgram) {
         }
         controller->FileSendEmail();
         setrlimit(RLIMIT_FSIZE, &saved);
+        AwaitHandOffsShown();
 
         // The document keeps its name, its marker and its file.
         EXPECT_STREQ(File().name.Text(), own.c_str());
@@ -167,6 +182,54 @@ TEST_F(ServicesTest, SendsTheDocumentOrItsCopyToTheMailProgram) {
     }
 }
 
+// The mail program and the browser may try for seconds before they fail:
+// the window answers meanwhile, and the failure is told when it comes, in
+// the words of a quick one.
+TEST_F(ServicesTest, AMailOrAPageThatFailsLateIsToldWhenItFails) {
+    Show(TestDocumentContent{.paragraphs = 2, .soundAfter = 1, .soundBlocks = 4});
+    Build();
+    StandInPrograms programs({"xdg-email", "xdg-open"}, StandInPrograms::Path::Only);
+    File().name.Assign(dir.File("doc.pmt").c_str());
+    // xdg-utils' statuses: 3 no program for it, 4 the program failed.
+    programs.SetStatus("xdg-email", 3);
+    programs.SetStatus("xdg-open", 4);
+    controller->FileSendEmail();
+    controller->FilePrint();
+    AwaitHandOffsShown();
+    std::multiset<std::string> quick;
+    for (const hl::ModalRecord& r : hl::ModalLog())
+        quick.insert(r.text);
+    ASSERT_EQ(quick.size(), 2u) << Shown();
+    hl::ClearModal();
+
+    programs.Hold("xdg-email");
+    programs.Hold("xdg-open");
+    programs.ClearCalls();
+    controller->FileSendEmail();
+    controller->FilePrint();
+    ASSERT_TRUE(programs.AwaitCalls(2));
+    // Both programs still try after the first seconds, and nothing is said
+    // meanwhile; the window's messages go on.
+    EXPECT_FALSE(AwaitHandOffs(kLateMs)) << "a hand-off ended before its program";
+    hl::Pump();
+    EXPECT_TRUE(hl::ModalLog().empty()) << Shown();
+    ASSERT_TRUE(programs.Release("xdg-email", 3));
+    ASSERT_TRUE(programs.Release("xdg-open", 4));
+    AwaitHandOffsShown();
+    std::multiset<std::string> late;
+    for (const hl::ModalRecord& r : hl::ModalLog()) {
+        late.insert(r.text);
+        EXPECT_EQ(r.owner, Window());
+    }
+    EXPECT_EQ(late, quick) << Shown();
+    bool mail = false, page = false;
+    for (const std::string& text : late) {
+        mail |= text.find("no mail program could be started") != std::string::npos;
+        page |= text.find("The page to print cannot be shown: the web browser (xdg-open) failed.") != std::string::npos;
+    }
+    EXPECT_TRUE(mail && page) << Shown();
+}
+
 // Every file of the oracle's folder but the document, with its contents.
 std::vector<std::pair<std::string, std::string>> PageFiles(const std::string& folder, const std::string& prefix) {
     std::vector<std::pair<std::string, std::string>> files;
@@ -192,6 +255,7 @@ TEST_F(ServicesTest, PrintShowsTheDocumentsPageInTheBrowser) {
             std::filesystem::remove(folder + "/" + name);
 
         controller->FilePrint();
+        AwaitHandOffsShown();
 
         // The same page, with the same side files, as the HTML writer makes
         // under that name elsewhere.
@@ -315,6 +379,7 @@ TEST_F(ServicesTest, F1AsksForTheHelpAndTheWebCommandOpensTheMakersPage) {
         if (!k.opener)
             programs.Remove("xdg-open");
         c.HelpOnWeb();
+        AwaitHandOffsShown();
         EXPECT_EQ(programs.Calls(),
                   (k.opener ? std::vector<Args>{{"xdg-open", "https://www.kestrovale.com/"}} : std::vector<Args>{}));
         ExpectTold(k.said);
@@ -394,6 +459,63 @@ TEST(SendMode, MailsTheFileWithoutAWindowAndEndsWithItsCode) {
                      : std::vector<Args>{};
         EXPECT_EQ(programs.Calls(), expected);
     }
+}
+
+// Send mode waits for the mail program however long it tries, and ends
+// with its result; only one still running after the limit has taken the
+// mail. Each run has a mail program of its own, held until let go.
+TEST(SendMode, EndsWithTheMailProgramsResultHoweverLateItComes) {
+    struct Case {
+        const char* name;
+        int status;   // the mail program's, once let go
+        bool kept;    // let go only after send mode has ended, the limit shortened
+        DWORD code;
+    };
+    const Case cases[] = {
+        {"fails late", 3, false, 2},
+        {"succeeds late", 0, false, 0},
+        {"still running after the limit", 4, true, 0},
+    };
+    TempDir dir;
+    const std::string file = dir.File("voice.pmt");
+    std::ofstream(file) << "voice";
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv headless("PELMARET_DISPLAY", nullptr);
+    // Made in order and gone in the reverse order: PATH comes back whole.
+    std::vector<std::unique_ptr<StandInPrograms>> mail;
+    std::vector<PROCESS_INFORMATION> runs;
+    for (const Case& c : cases) {
+        mail.push_back(std::make_unique<StandInPrograms>(std::vector<std::string>{"xdg-email"},
+                                                         StandInPrograms::Path::Only));
+        mail.back()->Hold("xdg-email");
+        ScopedEnv limit("PELMARET_HANDOFF_LIMIT_MS", c.kept ? "100" : nullptr);
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(CreateProcessA((Folder(ThisProgram()) + "/pelmaret").c_str(), {"-s", file}, &started));
+        runs.push_back(started);
+    }
+    const auto late = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLateMs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(mail[i]->AwaitCalls(1));
+        if (c.kept) {
+            EXPECT_EQ(WaitForSingleObject(runs[i].hProcess, 60000), WAIT_OBJECT_0);
+        } else {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(late - std::chrono::steady_clock::now());
+            EXPECT_EQ(WaitForSingleObject(runs[i].hProcess, DWORD(std::max<long long>(0, left.count()))), WAIT_TIMEOUT)
+                << "ended before its mail program";
+        }
+        ASSERT_TRUE(mail[i]->Release("xdg-email", c.status));
+        ASSERT_EQ(WaitForSingleObject(runs[i].hProcess, 60000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(runs[i].hProcess, &code);
+        CloseHandle(runs[i].hThread);
+        CloseHandle(runs[i].hProcess);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(mail[i]->Calls().size(), 1u);
+    }
+    while (!mail.empty())
+        mail.pop_back();
 }
 
 // A file to send that is not there is named in its own letters, in any

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -149,6 +150,18 @@ ProcessObject* Start(const std::vector<std::string>& args, int references, int* 
 }
 
 }  // namespace
+
+DWORD HandOffLimitMs() {
+    const char* set = std::getenv("PELMARET_HANDOFF_LIMIT_MS");
+    if (!set || !*set)
+        return kHandOffLimitMs;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long ms = std::strtoul(set, &end, 10);
+    if (errno != 0 || *end != 0 || set[0] == '-' || ms >= INFINITE)
+        return kHandOffLimitMs;
+    return static_cast<DWORD>(ms);
+}
 
 RunResult RunProgram(const std::vector<std::string>& args, DWORD waitMs) {
     int error = 0;

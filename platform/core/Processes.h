@@ -23,10 +23,16 @@ struct RunResult {
     int status = 0;  // Failed: the exit status (128 + signal); Missing: the errno
 };
 
-// How long the calls that report a program's outcome wait for it to end: a
-// program that runs longer (a mail program or browser started in the
-// foreground) has started well.
-constexpr DWORD kProgramWaitMs = 3000;
+// How long the hand-off calls (the mail call, the shell's opener) wait for
+// the desktop's program to end. The program's own result is theirs:
+// xdg-email and xdg-open end once they have handed the mail or the page
+// over, having tried every program they know, which may take seconds. Only
+// a program still running after this long (a mail program or browser that
+// stays in the foreground) has taken what it was given.
+constexpr DWORD kHandOffLimitMs = 30000;
+// That limit, unless PELMARET_HANDOFF_LIMIT_MS names another number of
+// milliseconds (tests shorten it).
+DWORD HandOffLimitMs();
 
 // Starts args[0] (looked for on PATH when it holds no '/') with args as its
 // argument vector and waits at most waitMs for it to end.

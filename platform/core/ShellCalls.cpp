@@ -45,7 +45,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
     std::string target = pel::HostPath(file);
     if (target[0] == '-')
         target = "./" + target;  // never an option of xdg-open
-    const pel::RunResult r = pel::RunProgram({"xdg-open", target}, pel::kProgramWaitMs);
+    const pel::RunResult r = pel::RunProgram({"xdg-open", target}, pel::HandOffLimitMs());
     switch (r.outcome) {
     case pel::RunOutcome::Succeeded:
     case pel::RunOutcome::Running:
@@ -91,7 +91,7 @@ ULONG MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage message, FLAGS, ULONG) {
         args.insert(args.end(), {"--attach", pel::HostPath(f.lpszPathName)});
     }
     args.insert(args.end(), to.begin(), to.end());
-    const pel::RunResult r = pel::RunProgram(args, pel::kProgramWaitMs);
+    const pel::RunResult r = pel::RunProgram(args, pel::HandOffLimitMs());
     switch (r.outcome) {
     case pel::RunOutcome::Succeeded:
     case pel::RunOutcome::Running:

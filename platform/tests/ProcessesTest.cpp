@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/testsupport/ScopedEnv.h"
@@ -230,6 +233,82 @@ TEST_F(DesktopPrograms, OpeningRunsXdgOpenWithTheAddressAsOneArgument) {
         EXPECT_EQ(opener.Calls(), c.args.empty() ? Calls{} : Calls{c.args});
     }
     EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "x.html", "--extra", nullptr, 1)), SE_ERR_NOASSOC);
+}
+
+// A mail to hand over: one attached file.
+struct OneFileMail {
+    explicit OneFileMail(const std::string& path) : file(path) {
+        attachment.lpszPathName = file.data();
+        message.nFileCount = 1;
+        message.lpFiles = &attachment;
+    }
+    std::string file;
+    MapiFileDesc attachment{};
+    MapiMessage message{};
+};
+
+intptr_t Opened(const char* address) {
+    return reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, 1));
+}
+
+// How long the desktop's programs try before they end, in the cases that
+// let them end late: the first seconds of a hand-off, past a quick answer.
+constexpr auto kLate = std::chrono::seconds(4);
+
+TEST_F(DesktopPrograms, AHandOffsResultIsTheProgramsOwnHoweverLateItComes) {
+    const std::string file = dir.File("late.pmt");
+    ASSERT_TRUE(WriteWholeFile(file, "QK"));
+    // xdg-utils' statuses: 3 no program for it, 4 the program failed.
+    struct Case {
+        int mailStatus;
+        ULONG mailResult;
+        int openStatus;
+        intptr_t openResult;
+    } cases[] = {
+        {3, MAPI_E_NOT_SUPPORTED, 4, SE_ERR_DDEFAIL},
+        {0, SUCCESS_SUCCESS, 0, 33},
+    };
+    programs.Hold("xdg-email");
+    programs.Hold("xdg-open");
+    size_t runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mailStatus);
+        OneFileMail mail(file);
+        auto mailed = std::async(std::launch::async, [&mail] { return MAPISendMail(0, 0, &mail.message, 0, 0); });
+        auto opened = std::async(std::launch::async, [] { return Opened("https://example.org/late"); });
+        runs += 2;
+        ASSERT_TRUE(programs.AwaitCalls(runs));
+        // Neither call answers while its program still tries.
+        const auto late = std::chrono::steady_clock::now() + kLate;
+        EXPECT_EQ(mailed.wait_until(late), std::future_status::timeout) << "answered before xdg-email ended";
+        EXPECT_EQ(opened.wait_until(late), std::future_status::timeout) << "answered before xdg-open ended";
+        ASSERT_TRUE(programs.Release("xdg-email", c.mailStatus));
+        ASSERT_TRUE(programs.Release("xdg-open", c.openStatus));
+        EXPECT_EQ(mailed.get(), c.mailResult);
+        EXPECT_EQ(opened.get(), c.openResult);
+    }
+}
+
+TEST_F(DesktopPrograms, AProgramStillRunningAfterTheLimitHasTakenItAndIsReapedWhenItEnds) {
+    const std::string file = dir.File("kept.pmt");
+    ASSERT_TRUE(WriteWholeFile(file, "QK"));
+    ScopedEnv limit("PELMARET_HANDOFF_LIMIT_MS", "100");
+    programs.Hold("xdg-email");
+    programs.Hold("xdg-open");
+    OneFileMail mail(file);
+    EXPECT_EQ(MAPISendMail(0, 0, &mail.message, 0, 0), SUCCESS_SUCCESS);
+    EXPECT_EQ(Opened("https://example.org/kept"), 33);
+    ASSERT_TRUE(programs.AwaitCalls(2));
+    for (const char* name : {"xdg-email", "xdg-open"}) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(programs.HeldPid(name), 0);
+        const char state = programs.HeldRunState(name);
+        EXPECT_TRUE(state != 0 && state != 'Z') << "still running: " << state;
+        // What it says when it ends is no longer anybody's answer; it is
+        // waited for all the same.
+        ASSERT_TRUE(programs.Release(name, 4));
+        EXPECT_TRUE(programs.AwaitHeldRunGone(name)) << "left as " << programs.HeldRunState(name);
+    }
 }
 
 TEST(PrivateTempFolder, OnePrivateFolderPerProcessWithFreshExclusiveFiles) {

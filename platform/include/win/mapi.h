@@ -65,9 +65,10 @@ typedef MapiMessage* lpMapiMessage;
 // "--subject" and the subject, "--body" and the note text (each when not
 // empty), "--cc"/"--bcc" and the address of each such recipient, "--attach"
 // and the path of each file, then the addresses of the MAPI_TO recipients.
-// The session, window, flags and reserved values are not used. Waits up to
-// three seconds for xdg-email to answer; a mail program still running then
-// has taken the message.
+// The session, window, flags and reserved values are not used. Waits for
+// xdg-email to end, however long it tries (up to the hand-off limit, 30 s;
+// a mail program still running then has taken the message), so a window
+// calls it off its message loop.
 // SUCCESS_SUCCESS when the mail program took it; MAPI_E_ATTACHMENT_NOT_FOUND
 // for a file that does not exist (nothing is started);
 // MAPI_E_INVALID_RECIPS for an address that is empty or starts with '-';

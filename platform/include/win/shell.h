@@ -18,8 +18,10 @@
 // The verb "open" (or none) runs xdg-open with the file or address as its
 // one argument (a name that starts with '-' is passed as "./name"), never
 // through a shell; parameters and the folder are not used, nor the show
-// command. Waits up to three seconds for xdg-open to answer. A result
-// above 32 means it started; otherwise
+// command. Waits for xdg-open to end, however long it tries (up to the
+// hand-off limit, 30 s; a program still running then has taken the page),
+// so a window calls it off its message loop. A result above 32 means it
+// was taken; otherwise
 // SE_ERR_NOASSOC when xdg-open is missing or finds no program for the file
 // (or the verb is not "open", or parameters are given), SE_ERR_FNF when the
 // file does not exist, SE_ERR_DDEFAIL when the program failed otherwise.
