@@ -493,11 +493,13 @@ TEST(SendMode, EndsWithTheMailProgramsResultHoweverLateItComes) {
         ASSERT_TRUE(CreateProcessA((Folder(ThisProgram()) + "/pelmaret").c_str(), {"-s", file}, &started));
         runs.push_back(started);
     }
+    // The first seconds from the moment every mail program has started.
+    for (const auto& m : mail)
+        ASSERT_TRUE(m->AwaitCalls(1));
     const auto late = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLateMs);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(mail[i]->AwaitCalls(1));
         if (c.kept) {
             EXPECT_EQ(WaitForSingleObject(runs[i].hProcess, 60000), WAIT_OBJECT_0);
         } else {
