@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/MainWindowHandle.h"
 #include "graphics/MessageBoxes.h"
 #include "win/user.h"
 
@@ -42,6 +43,9 @@ void Tell(HWND owner, const MessageText& failure) {
 }  // namespace
 
 void HandOffInBackground(HWND owner, std::function<MessageText()> handOff) {
+    // A box without an owner given is the main window's, as every box is.
+    if (!owner)
+        owner = mainWindowHandle;
     HandOffState& s = State();
     {
         std::lock_guard<std::mutex> g(s.lock);

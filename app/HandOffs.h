@@ -13,9 +13,10 @@
 constexpr UINT WM_SHOW_HANDOFF_FAILURE = WM_APP + 0x4B4;
 
 // Runs handOff on a thread of its own. The message it returns, when not
-// empty, is shown over owner (by ShowHandOffFailures, when owner's
-// procedure gets WM_SHOW_HANDOFF_FAILURE); without a window to show it
-// over it is said on the standard error stream.
+// empty, is shown over owner, or the main window when none is given (by
+// ShowHandOffFailures, when that window's procedure gets
+// WM_SHOW_HANDOFF_FAILURE); without a window to show it over it is said on
+// the standard error stream.
 void HandOffInBackground(HWND owner, std::function<MessageText()> handOff);
 
 // Shows every failure waiting for owner, oldest first.

@@ -3,10 +3,12 @@
 // hand the document to stand-ins for xdg-email and xdg-open (alone on
 // PATH) that try for the first seconds and then fail. The window answers
 // meanwhile, each failure is told in a message when it comes, and neither
-// program is left behind as a zombie.
+// program is left behind as a zombie. Set PELMARET_APP_PNG to a folder to
+// get the messages.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "TestDocumentFile.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "foundation/testsupport/TempDir.h"
+#include "platform/headless/Headless.h"
 
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
@@ -90,6 +93,9 @@ TEST(HandOffOnXvfb, AMailOrAPageThatFailsLateIsToldWhenItFails) {
         const Window box = AwaitMessageBox(d, end);
         ASSERT_NE(box, Window(0)) << "no message";
         EXPECT_EQ(MessageText(d, box), f.said);
+        if (const char* folder = std::getenv("PELMARET_APP_PNG"))
+            pel::headless::WritePng(WindowImage(d, box),
+                                    (std::string(folder) + "/handoff_" + f.program + ".png").c_str());
         EXPECT_TRUE(programs.AwaitHeldRunGone(f.program)) << "left as " << programs.HeldRunState(f.program);
         PressKey(d, XK_Return);
         ASSERT_TRUE(AwaitMessageBoxGone(d, box, end)) << "the message stayed";
