@@ -1,5 +1,14 @@
 #include "widgets/CommandDevices.h"
 
+void Dev_DisEn_andIndsList::Append(Ind_DisEn* ind) {
+    ListpT<Ind_DisEn>::Append(ind);
+    const i32 disabled = state == 0 ? 1 : 0;
+    if (ind->disabled != disabled) {
+        ind->disabled = disabled;
+        ind->Changed();
+    }
+}
+
 void Dev_DisEn_andIndsList::Disable() {
     state = 0;
     if (!First())
@@ -39,6 +48,15 @@ void SetAll(Dev_OffOn_andIndsList& list, u8 value) {
 }
 
 }  // namespace
+
+void Dev_OffOn_andIndsList::Append(Ind_OffOn* ind) {
+    ListpT<Ind_OffOn>::Append(ind);
+    const u8 on = state != 0 ? 1 : 0;
+    if (ind->on != on) {
+        ind->on = on;
+        ind->Changed();
+    }
+}
 
 void Dev_OffOn_andIndsList::SetOn() {
     state = 1;

@@ -50,6 +50,10 @@ public:
 class Dev_DisEn_andIndsList : public ListpT<Ind_DisEn> {
 public:
     ~Dev_DisEn_andIndsList() override = default;
+    // Binds the indicator, which takes the command's state at once (and is
+    // notified when that changed it): a button bound after its command was
+    // disabled shows it disabled, as the menu item reading the state does.
+    void Append(Ind_DisEn* ind);
     // State 0; every indicator still at 0 is set to 1 and notified.
     void Disable();
     // State 1; every indicator not at 0 is set to 0 and notified.
@@ -65,6 +69,9 @@ public:
 class Dev_OffOn_andIndsList : public ListpT<Ind_OffOn> {
 public:
     ~Dev_OffOn_andIndsList() override = default;
+    // Binds the indicator, which takes the command's state at once (and is
+    // notified when that changed it).
+    void Append(Ind_OffOn* ind);
     virtual bool IsOff() const { return state == 0; }
     virtual bool IsOn() const { return state != 0; }
     void SetOn();

@@ -3,7 +3,7 @@
 // arrows, copied with Ctrl+C and pasted elsewhere with Ctrl+V, the paste
 // undone with Ctrl+Z, text that another program (xclip) put on the
 // clipboard pasted (signs beyond Latin-1 among it, offered as UTF-8, as
-// TEXT or as text/plain), and Copy and Paste
+// TEXT or as text/plain; TEXT answered as Latin-1), and Copy and Paste
 // chosen in the right-click menu. The
 // document is read back as another program sees it: Ctrl+A, Ctrl+C and
 // xclip. Set PELMARET_APP_PNG to a folder to get the screen with the menu
@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
@@ -22,6 +23,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "foundation/testsupport/TempDir.h"
@@ -72,33 +74,42 @@ bool XclipIn(const std::string& display, const std::string& text, const std::str
     return false;
 }
 
-// Another program holding the clipboard with text that it offers both as
-// UTF-8 and as Latin-1, as most programs offer text, served from a thread
-// of its own over a connection of its own until it is destroyed.
-class TwoEncodingsOwner {
+// Another program holding the clipboard with text that it offers in the
+// targets given, each answered with a type and bytes of its own, served
+// from a thread of its own over a connection of its own until it is
+// destroyed.
+class TextOwner {
 public:
-    TwoEncodingsOwner(const std::string& display, std::string utf8, std::string latin1)
-        : utf8_(std::move(utf8)), latin1_(std::move(latin1)), d_(XOpenDisplay(display.c_str())) {
+    struct Offer {
+        const char* target;
+        const char* type;
+        std::string bytes;
+    };
+    TextOwner(const std::string& display, std::vector<Offer> offers)
+        : offers_(std::move(offers)), d_(XOpenDisplay(display.c_str())) {
         if (!d_)
             return;
         window_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
         clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
         targets_ = XInternAtom(d_, "TARGETS", False);
-        utf8Type_ = XInternAtom(d_, "UTF8_STRING", False);
+        for (const Offer& o : offers_) {
+            offered_.push_back(XInternAtom(d_, o.target, False));
+            types_.push_back(XInternAtom(d_, o.type, False));
+        }
         XSetSelectionOwner(d_, clipboard_, window_, CurrentTime);
         XSync(d_, False);
         owns_ = XGetSelectionOwner(d_, clipboard_) == window_;
         thread_ = std::thread([this] { Serve(); });
     }
-    ~TwoEncodingsOwner() {
+    ~TextOwner() {
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
         if (d_)
             XCloseDisplay(d_);
     }
-    TwoEncodingsOwner(const TwoEncodingsOwner&) = delete;
-    TwoEncodingsOwner& operator=(const TwoEncodingsOwner&) = delete;
+    TextOwner(const TextOwner&) = delete;
+    TextOwner& operator=(const TextOwner&) = delete;
     bool Owns() const { return owns_; }
 
 private:
@@ -123,18 +134,17 @@ private:
         reply.target = r.target;
         reply.time = r.time;
         reply.property = r.property != None ? r.property : r.target;
-        auto text = [&](Atom type, const std::string& bytes) {
-            XChangeProperty(d_, r.requestor, reply.property, type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
-        };
+        const auto offer = std::find(offered_.begin(), offered_.end(), r.target);
         if (r.target == targets_) {
-            const Atom offered[] = {targets_, utf8Type_, XA_STRING};
+            std::vector<Atom> list{targets_};
+            list.insert(list.end(), offered_.begin(), offered_.end());
             XChangeProperty(d_, r.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 3);
-        } else if (r.target == utf8Type_) {
-            text(utf8Type_, utf8_);
-        } else if (r.target == XA_STRING) {
-            text(XA_STRING, latin1_);
+                            reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
+        } else if (offer != offered_.end()) {
+            const size_t i = size_t(offer - offered_.begin());
+            const std::string& bytes = offers_[i].bytes;
+            XChangeProperty(d_, r.requestor, reply.property, types_[i], 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
         } else {
             reply.property = None;
         }
@@ -142,10 +152,11 @@ private:
         XFlush(d_);
     }
 
-    const std::string utf8_, latin1_;
+    const std::vector<Offer> offers_;
     Display* d_;
     Window window_ = 0;
-    Atom clipboard_ = None, targets_ = None, utf8Type_ = None;
+    Atom clipboard_ = None, targets_ = None;
+    std::vector<Atom> offered_, types_;
     bool owns_ = false;
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -299,12 +310,14 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
     // Latin-1 (where those signs are lost): a euro sign and a dash arrive
     // as themselves.
     const std::string priced = " 5\u20ac \u2014 ok";
-    TwoEncodingsOwner other(server.Display(), priced, " 5? ? ok");
-    ASSERT_TRUE(other.Owns());
-    x.Key(XK_End);
-    holding(XK_Control_L, {XK_v});
-    ASSERT_TRUE(idle());
-    EXPECT_EQ(document(), "xyzabc def xyz" + priced);
+    {
+        TextOwner other(server.Display(), {{"UTF8_STRING", "UTF8_STRING", priced}, {"STRING", "STRING", " 5? ? ok"}});
+        ASSERT_TRUE(other.Owns());
+        x.Key(XK_End);
+        holding(XK_Control_L, {XK_v});
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(document(), "xyzabc def xyz" + priced);
+    }
 
     // Text that another program offers only as TEXT, or only as text/plain
     // without a charset (both UTF-8 here): accents and Cyrillic letters
@@ -318,6 +331,18 @@ TEST(ClipboardOnXvfb, CopyCutAndPasteByKeysAndTheRightClickMenu) {
         holding(XK_Control_L, {XK_v});
         ASSERT_TRUE(idle());
         expected += greeting;
+        EXPECT_EQ(document(), expected);
+    }
+
+    // Text offered only as TEXT and answered as STRING, the type that says
+    // Latin-1: the byte 0xE9 is an accented e.
+    {
+        TextOwner other(server.Display(), {{"TEXT", "STRING", " caf\xE9"}});
+        ASSERT_TRUE(other.Owns());
+        x.Key(XK_End);
+        holding(XK_Control_L, {XK_v});
+        ASSERT_TRUE(idle());
+        expected += " caf\u00e9";
         EXPECT_EQ(document(), expected);
     }
 

@@ -1,18 +1,23 @@
 // The controller running commands under the document lock, its transport on
 // the fake and the file sound devices, and the controller as the host of a
 // real document view driven by the mouse.
+#include <mpg123.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ControllerFixture.h"
+#include "RecordedSpeech.h"
 #include "audio/Player.h"
 #include "audio/Recorder.h"
 #include "document/BlQK.h"
 #include "document/BlQK_WordW.h"
 #include "editing/UndoStack.h"
 #include "editing/testsupport/DocumentBuilder.h"
+#include "foundation/testsupport/ScopedEnv.h"
 #include "platform/core/AudioBackend.h"
 #include "platform/fileaudio/FakeAudio.h"
 #include "platform/headless/Headless.h"
@@ -324,6 +329,96 @@ TEST_F(ControllerTest, PlaybackThatReachesTheEndOfTheSoundGoesIdleAndAClickThenP
     controller.reset();
     pel::ReplaceAudioBackend(std::move(fake));
     unsetenv("PELMARET_AUDIO_OUT");
+}
+
+// The samples of an MP3 file as libmpg123 decodes it on its own, at the
+// file's rate and in its channels (one here), and that rate.
+std::vector<i16> DecodedMp3(const std::string& path, long* rate) {
+    std::vector<i16> pcm;
+    *rate = 0;
+    if (mpg123_init() != MPG123_OK)
+        return pcm;
+    int err = MPG123_OK;
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h)
+        return pcm;
+    int channels = 0, encoding = 0;
+    if (mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0) == MPG123_OK && mpg123_open(h, path.c_str()) == MPG123_OK &&
+        mpg123_getformat(h, rate, &channels, &encoding) == MPG123_OK && channels == 1 &&
+        encoding == MPG123_ENC_SIGNED_16) {
+        unsigned char block[4608];
+        size_t done = 0;
+        int rc;
+        do {
+            rc = mpg123_read(h, block, sizeof block, &done);
+            const auto* s = reinterpret_cast<const i16*>(block);
+            pcm.insert(pcm.end(), s, s + done / sizeof(i16));
+        } while (rc == MPG123_OK || (rc == MPG123_NEW_FORMAT && done > 0));
+        mpg123_close(h);
+    }
+    mpg123_delete(h);
+    return pcm;
+}
+
+// An MP3 file opened to be played, as a file dropped on Play is: the sound
+// the device plays is the file's, decoded (a mono file in both channels),
+// with no more than the delays of the coding around it.
+TEST_F(ControllerTest, AnOpenedMp3FilePlaysItsDecodedSound) {
+    const std::string mp3 =
+        (std::filesystem::path(__FILE__).parent_path() / "../../audio/tests/data/sine440-22k-mono.mp3").string();
+    long rate = 0;
+    const std::vector<i16> decoded = DecodedMp3(mp3, &rate);
+    ASSERT_EQ(rate, 22050);
+    ASSERT_GE(decoded.size(), 11025u);  // half a second at least
+
+    const std::string out = dir.File("out.wav");
+    ScopedEnv output("PELMARET_AUDIO_OUT", out.c_str());
+    ScopedEnv pace("PELMARET_AUDIO_PACE", "0");
+    std::unique_ptr<pel::AudioBackend> fake = pel::ReplaceAudioBackend(pel::MakeFileAudioBackend());
+    Show();
+    ControllerA& c = Build();
+    c.ResetDeviceStates();
+    volume.value = 65535;  // the card's full volume: the samples as they are
+    ASSERT_TRUE(c.OpenFile(StringA(mp3.c_str()), false, true));
+    EXPECT_EQ(c.TransportState(), kPlaying) << "the opened MP3 does not play";
+    EXPECT_TRUE(PumpUntilIdle());
+    controller.reset();
+    pel::ReplaceAudioBackend(std::move(fake));
+
+    // Both channels carry the one channel of the file.
+    const std::vector<i16> played = WaveSamples(out);
+    ASSERT_EQ(played.size() % 2, 0u);
+    std::vector<i16> left;
+    for (size_t i = 0; i < played.size(); i += 2) {
+        EXPECT_EQ(played[i], played[i + 1]) << "at sample " << i / 2;
+        if (played[i] != played[i + 1])
+            break;
+        left.push_back(played[i]);
+    }
+    // The decoded sound stands whole in what was played: from its first
+    // sound on, the two agree sample by sample (within the last bit: the
+    // program decodes frame by frame, and an odd sample may round the other
+    // way).
+    size_t first = 0;
+    while (first < decoded.size() && decoded[first] == 0)
+        ++first;
+    ASSERT_LT(first + 1000, decoded.size());
+    const std::vector<i16> sound(decoded.begin() + long(first), decoded.end());
+    auto near = [](i16 a, i16 b) { return std::abs(int(a) - int(b)) <= 1; };
+    const auto at = std::search(left.begin(), left.end(), sound.begin(), sound.begin() + 1000, near);
+    ASSERT_NE(at, left.end()) << "the decoded sound is not among the " << left.size() << " samples played";
+    const size_t from = size_t(at - left.begin());
+    ASSERT_GE(left.size() - from, sound.size()) << "the sound played ends early";
+    size_t far = 0, offByOne = 0;
+    for (size_t i = 0; i < sound.size(); ++i) {
+        far += !near(sound[i], left[from + i]);
+        offByOne += sound[i] != left[from + i] && near(sound[i], left[from + i]);
+    }
+    EXPECT_EQ(far, 0u);
+    EXPECT_LE(offByOne, sound.size() / 100);
+    // Around it only what a decoder's and an encoder's delays and the last
+    // frame's padding add: less than four frames of 1152 samples.
+    EXPECT_LT(left.size() - sound.size(), 4u * 1152u);
 }
 
 TEST_F(ControllerTest, AsTheViewsHostTheControllerLetsTheMousePlaceSelectAndPlay) {

@@ -134,6 +134,8 @@ RECT HeadlessProgram::MenuTitle(int n) const {
     return Of(parts_->Document().toolBar->titles[static_cast<::MenuTitle>(n)]);
 }
 
+RECT HeadlessProgram::SaveButton() const { return Of(parts_->Document().toolBar->save); }
+
 HWND HeadlessProgram::OpenMenu() const {
     MenuTableA* table = parts_->OpenTable();
     return table ? table->window.Handle() : nullptr;

@@ -48,6 +48,8 @@ public:
     // The tool bar's menu titles, File (0) to Help (6), in client
     // coordinates.
     RECT MenuTitle(int n) const;
+    // The tool bar's Save button, in client coordinates.
+    RECT SaveButton() const;
     // The popup of the menu open, or null when none is.
     HWND OpenMenu() const;
     // The open menu's row n, counted from 0, in the popup's client

@@ -4,11 +4,13 @@
 // and a popup opened while playing darkens both level displays.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TestDocumentFile.h"
 #include "TestShell.h"
+#include "app/menus/MenuTables.h"
 #include "document/BlQK.h"
 #include "foundation/StringA.h"
 #include "foundation/testsupport/TempDir.h"
@@ -17,6 +19,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Surface.h"
 #include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -208,6 +211,114 @@ TEST_F(ToolBarInWindowTest, TheVolumeReachesTheMixerWithPlaybackAndAPopupDarkens
     EXPECT_EQ(shell.CloseAndRun(), 0);
     EXPECT_EQ(playLevelIndicator, nullptr);
     EXPECT_EQ(recordLevelIndicator, nullptr);
+}
+
+// The pixels of a frame of the window as the window shows it.
+pel::Surface FrameImage(HWND h, const Frame& f) {
+    hl::Pump();
+    pel::Surface whole, part;
+    if (!hl::PresentedImage(h, whole))
+        return part;
+    part.Resize(f.right - f.left, f.bottom - f.top);
+    for (i32 y = f.top; y < f.bottom; ++y)
+        for (i32 x = f.left; x < f.right; ++x)
+            part.Row(y - f.top)[x - f.left] = whole.Row(y)[x];
+    return part;
+}
+
+// The Save button is drawn as File, Save reads: enabled only while the
+// document differs from what it was opened or saved as, from the first
+// picture on, whatever the document went through.
+TEST_F(ToolBarInWindowTest, TheSaveButtonShowsTheStateOfFileSave) {
+    enum Step { Type, Undo, Redo, Save, New };
+    struct Case {
+        const char* name;
+        bool document;  // started with one, else empty
+        std::vector<Step> steps;
+        bool enabled;
+    } const cases[] = {
+        {"an empty start", false, {}, false},
+        {"an empty start typed into", false, {Type}, true},
+        {"...and undone", false, {Type, Undo}, false},
+        {"...and redone", false, {Type, Undo, Redo}, true},
+        {"...saved", false, {Type, Save}, false},
+        {"...and New", false, {Type, New}, false},
+        {"a document opened", true, {}, false},
+        {"a document typed into", true, {Type}, true},
+        {"...and undone", true, {Type, Undo}, false},
+        {"...saved", true, {Type, Save}, false},
+        {"...saved and typed into", true, {Type, Save, Type}, true},
+        {"...saved, typed into and undone to what was saved", true, {Type, Save, Type, Undo}, false},
+        {"...undone from what was saved", true, {Type, Save, Undo}, true},
+        {"a document and New", true, {New}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::ClearModal();
+        hl::ClearFileDialogs();
+        const std::string typedName = dir.File("typed.pmt");
+        std::remove(typedName.c_str());
+        // A document of text alone: nothing for the start to play.
+        const std::string opened = dir.File("opened.pmt");
+        TestDocumentContent text;
+        text.soundAfter = -1;
+        ASSERT_TRUE(WriteTestDocument(opened, text));
+        TestShell shell(c.document ? opened : "");
+        ASSERT_TRUE(shell.Started());
+        WorkBench& b = shell.Bench();
+        ButtonsPanel& bar = *b.toolBar;
+        const HWND h = shell.Handle();
+        for (Step step : c.steps) {
+            switch (step) {
+            case Type:
+                SendMessageA(h, WM_CHAR, 'x', 0);
+                hl::Pump();
+                break;
+            case Undo:
+                MenuItem(b, h, 17);
+                break;
+            case Redo:
+                MenuItem(b, h, 18);
+                break;
+            case Save:
+                // The untitled document asks for a name.
+                hl::PushFileDialogAnswer(typedName);
+                MenuItem(b, h, 11);
+                break;
+            case New:
+                hl::PushAnswer(IDNO);  // changes dropped, when asked
+                MenuItem(b, h, 8);
+                break;
+            }
+        }
+        const pel::Surface shown = FrameImage(h, bar.save);
+        ASSERT_GT(shown.width, 0);
+
+        // File, Save as the menu shows it when opened.
+        const Frame& title = bar.titles[MenuTitle::File];
+        hl::MouseMove(h, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+        hl::Pump();
+        auto* file = dynamic_cast<MenuTableAFile*>(bar.titles[MenuTitle::File].table);
+        ASSERT_NE(file, nullptr);
+        const bool menuEnabled = file->fileSave.state != 0;
+        EXPECT_EQ(menuEnabled, c.enabled);
+        hl::KeyPress(VK_ESCAPE);
+        hl::Pump();
+
+        // The same button drawn greyed and drawn enabled.
+        Dev_DisEn_andIndsList& save = *b.controller.SaveDevice();
+        const bool was = save.IsEnabled();
+        save.Disable();
+        const pel::Surface greyed = FrameImage(h, bar.save);
+        save.Enable();
+        const pel::Surface enabled = FrameImage(h, bar.save);
+        if (!was)
+            save.Disable();
+        ASSERT_NE(greyed.pixels, enabled.pixels);
+        EXPECT_EQ(shown.pixels, c.enabled ? enabled.pixels : greyed.pixels)
+            << "the button is drawn " << (shown.pixels == enabled.pixels ? "enabled" : "greyed");
+        hl::PushAnswer(IDNO);  // changes dropped at the end, when asked
+    }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(SaveAsTest, DialogsApplyTheRequestRules) {
     } cases[] = {
         {"extension added", true, {"letter"}, true, dir.File("letter.pmt"), 0},
         {"a dot inside the name", true, {"Version 1.2"}, true, dir.File("Version 1.2.pmt"), 0},
+        {"the extension's letters without its dot", true, {"Rent 3.5 pmt"}, true, dir.File("Rent 3.5 pmt.pmt"), 0},
         {"another extension", true, {"letter.txt"}, true, dir.File("letter.txt.pmt"), 0},
         {"the extension in capitals", true, {"Notes.PMT"}, true, dir.File("Notes.PMT"), 0},
         {"the extension in mixed case", true, {"Memo.pMt"}, true, dir.File("Memo.pMt"), 0},

@@ -635,6 +635,57 @@ TEST_F(Dialogs, LongMessagesAreWrappedAndTheBoxStaysOnTheDesktop) {
     EXPECT_LE(box.right - box.left, 600);
 }
 
+// A line too wide breaks at the last blank that fits, or inside a word
+// too wide for the box; a blank at the start of the run is no place to
+// break, so no line is empty. Every line fits in the box, and the lines
+// put back together (with the blanks broken at) are the text.
+TEST_F(Dialogs, AMessageLineTooWideBreaksAtABlankThatFitsOrInsideAWordTooWide) {
+    const std::string word(14, 'w'), tooWide(200, 'w');
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += (i ? " " : "") + word;
+    const struct {
+        const char* name;
+        std::string text;
+        const char* joiner;  // what a break took out
+    } cases[] = {
+        {"words", words, " "},
+        {"a word too wide", tooWide, ""},
+        {"a blank and a word too wide", " " + tooWide, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        int boxWidth = 0;
+        hl::PushAction([&](HWND box) {
+            HWND text = GetWindow(box, GW_CHILD);
+            char buffer[4096] = {};
+            GetWindowTextA(text, buffer, sizeof buffer);
+            shown = buffer;
+            RECT r{};
+            GetClientRect(box, &r);
+            boxWidth = r.right;
+            hl::KeyPress(VK_RETURN);
+        });
+        EXPECT_EQ(MessageBoxA(nullptr, c.text.c_str(), "T", MB_OK), IDOK);
+        ASSERT_GT(boxWidth, 0);
+        std::vector<std::string> lines;
+        for (size_t from = 0; from <= shown.size();) {
+            const size_t end = std::min(shown.find('\n', from), shown.size());
+            lines.push_back(shown.substr(from, end - from));
+            from = end + 1;
+        }
+        EXPECT_GT(lines.size(), 1u) << "not wrapped";
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_FALSE(lines[i].empty()) << "line " << i << " is empty";
+            EXPECT_LE(pel::ctl::TextWidth(lines[i].data(), lines[i].size()), boxWidth) << "line " << i;
+            joined += (i ? c.joiner : "") + lines[i];
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+}
+
 // The box shown now, its message drawn: the image of its client area.
 pel::Surface BoxImage(HWND box) {
     hl::Pump();

@@ -148,9 +148,18 @@ TEST_F(PickerControls, ListLettersInAnyScriptJumpInEitherCase) {
     const char* const agypten = "\xC3\xA4gypten";  // ägypten
     const char* const prival = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBB";  // привал
     const char* const smile = "\xF0\x9F\x98\x80 smile";  // U+1F600
-    SetFileListEntries(
-        list, {{arger, false}, {privet, false}, {"zeta", false}, {agypten, false}, {prival, false}, {smile, false}},
-        -1);
+    const char* const nihon = "\xE6\x97\xA5\xE6\x9C\xAC.pmt";  // 日本.pmt, three bytes a character
+    const char* const sarka = "\xC5\xA0\xC3\xA1rka.pmt";           // Šárka.pmt
+    SetFileListEntries(list,
+                       {{arger, false},
+                        {privet, false},
+                        {"zeta", false},
+                        {agypten, false},
+                        {prival, false},
+                        {smile, false},
+                        {nihon, false},
+                        {sarka, false}},
+                       -1);
     Run({{"a code-page letter finds its capital", WM_CHAR, 0xE4, 0, 0, {kMoved}},
          {"...and then its small letter", WM_CHAR, 0xE4, 0, 3, {kMoved}},
          {"the capital code-page letter wraps to the first", WM_CHAR, 0xC4, 0, 0, {kMoved}},
@@ -160,7 +169,11 @@ TEST_F(PickerControls, ListLettersInAnyScriptJumpInEitherCase) {
          {"a Latin capital finds a small letter", WM_CHAR, 'Z', 0, 2, {kMoved}},
          {"a letter no entry starts with moves nothing", WM_CHAR, 0x3B1, 0, 2, {}},
          {"half of a pair moves nothing", WM_CHAR, 0xD83D, 0, 2, {}},
-         {"the other half neither", WM_CHAR, 0xDE00, 0, 2, {}}},
+         {"the other half neither", WM_CHAR, 0xDE00, 0, 2, {}},
+         {"a character of three bytes", WM_CHAR, 0x65E5, 0, 6, {kMoved}},
+         // Windows-1252 has the capital S with caron (U+0160) at 0x8A,
+         // where Latin-1 has a control.
+         {"a code-page letter beyond Latin-1", WM_CHAR, 0x8A, 0, 7, {kMoved}}},
         FileListSelection);
 }
 

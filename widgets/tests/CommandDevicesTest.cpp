@@ -32,11 +32,17 @@ TEST(CommandDevices, EnableDeviceNotifiesOnlyChangesOnOffDeviceNotifiesAll) {
     Dev_OffOn_andIndsList onoff;
     EXPECT_EQ(en.state, 0);
     EXPECT_TRUE(onoff.IsOff());
-    en.Disable();  // empty list: the state only
+    en.Enable();  // empty list: the state only
+    EXPECT_EQ(en.state, 1);
+    // Each indicator takes the device's state as it is bound: only the
+    // disabled one changes, and only it is notified.
     for (Widget& w : ws) {
         en.Append(&w);
         onoff.Append(&w);
     }
+    EXPECT_EQ(Total(ws), 1);
+    EXPECT_EQ(ws[1].notified, 1);
+    EXPECT_EQ(ws[1].disabled, 0);
     struct Case {
         const char* name;
         void (*op)(Dev_DisEn_andIndsList&, Dev_OffOn_andIndsList&);
@@ -45,7 +51,7 @@ TEST(CommandDevices, EnableDeviceNotifiesOnlyChangesOnOffDeviceNotifiesAll) {
         std::vector<u8> on;
     };
     const Case cases[] = {
-        {"disable notifies the two enabled", [](auto& e, auto&) { e.Disable(); }, 2, {1, 1, 1}, {0, 0, 0}},
+        {"disable notifies all three", [](auto& e, auto&) { e.Disable(); }, 3, {1, 1, 1}, {0, 0, 0}},
         {"disable again notifies nobody", [](auto& e, auto&) { e.Disable(); }, 0, {1, 1, 1}, {0, 0, 0}},
         {"enable notifies all three", [](auto& e, auto&) { e.Enable(); }, 3, {0, 0, 0}, {0, 0, 0}},
         {"on notifies all", [](auto&, auto& o) { o.SetOn(); }, 3, {0, 0, 0}, {1, 1, 1}},
@@ -74,18 +80,30 @@ TEST(CommandDevices, LateAndDoubleAppendsAndTheKickLink) {
     Dev_OffOn_andIndsList onoff;
     en.Enable();
     onoff.SetOn();
-    Widget late(1, 0);  // appended after the switch: keeps its own values
+    // Appended after the switch: each takes the devices' states at once,
+    // notified once for each device whose state changed it.
+    Widget late(1, 0), inStep(0, 1);
     en.Append(&late);
     onoff.Append(&late);
-    EXPECT_EQ(late.disabled, 1);
-    EXPECT_EQ(late.on, 0);
-    EXPECT_EQ(late.notified, 0);
+    en.Append(&inStep);
+    onoff.Append(&inStep);
+    EXPECT_EQ(late.disabled, 0);
+    EXPECT_EQ(late.on, 1);
+    EXPECT_EQ(late.notified, 2);
+    EXPECT_EQ(inStep.notified, 0);
+    // A disabled device binds an indicator disabled.
+    Dev_DisEn_andIndsList off;
+    Widget greyed;
+    off.Append(&greyed);
+    EXPECT_EQ(greyed.disabled, 1);
+    EXPECT_EQ(greyed.notified, 1);
     Widget twice;
     onoff.Append(&twice);
     onoff.Append(&twice);
+    EXPECT_EQ(twice.notified, 1);
     onoff.SetOff();
-    EXPECT_EQ(twice.notified, 2);
-    EXPECT_EQ(late.notified, 1);
+    EXPECT_EQ(twice.notified, 3);
+    EXPECT_EQ(late.notified, 3);
 
     struct Command : IDev_Kick {
         void Kick() override { ++kicks; }
