@@ -301,8 +301,7 @@ TEST_F(HomeDirDialog, FoldersOfAnyLengthAreProposedStoredAndReadBackWhole) {
 
         // Typed: a folder of that length in another place, made with its
         // parents.
-        const std::string within = base + "/typed" + std::to_string(bytes) + "/" + LongCyrillicName(200) + "/";
-        const std::string typed = within + LongCyrillicName(bytes - within.size());
+        const std::string typed = LongCyrillicPath(base + "/typed" + std::to_string(bytes), bytes);
         ASSERT_EQ(typed.size(), bytes);
         EXPECT_EQ(Run([&](HWND d) {
                       shown = FieldText(d);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -596,11 +597,15 @@ TEST_F(StartupTest, RecoveryFilesUnderLongPathsAreKeptFoundAgainAndNamedWhole) {
         size_t state;  // bytes of XDG_STATE_HOME
         size_t stem;   // bytes of the document's name without ".pmt"
     } cases[] = {{300, 6}, {1000, 6}, {300, 251}, {1000, 240}};
+    // Read back once all are written: reading a document file puts its own
+    // style tables in place of the running document's.
+    std::vector<std::unique_ptr<TempDir>> places;
+    std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + " / " + std::to_string(c.stem));
         hl::ClearModal();
-        TempDir here;
-        const std::string state = MakeLongCyrillicFolder(here.Path(), c.state);
+        places.push_back(std::make_unique<TempDir>());
+        const std::string state = MakeLongCyrillicFolder(places.back()->Path(), c.state);
         ASSERT_EQ(state.size(), c.state);
         ScopedEnv env("XDG_STATE_HOME", state.c_str());
         const std::string stem = LongCyrillicName(c.stem);
@@ -616,11 +621,11 @@ TEST_F(StartupTest, RecoveryFilesUnderLongPathsAreKeptFoundAgainAndNamedWhole) {
         // letter's first byte that a cut would have left alone.
         ASSERT_GT(name.size(), 24u);
         EXPECT_TRUE(std::regex_match(name.substr(name.size() - 24), stamp)) << name;
-        const std::string kept = name.substr(0, name.size() - 24);
-        EXPECT_EQ(stem.rfind(kept, 0), 0u) << name;
+        const std::string start = name.substr(0, name.size() - 24);
+        EXPECT_EQ(stem.rfind(start, 0), 0u) << name;
         EXPECT_LE(name.size(), 255u);
-        EXPECT_GE(kept.size(), std::min(stem.size(), size_t(255 - 24 - 1)));
-        EXPECT_EQ(ReadStoredDocument(path).words, ReadStoredDocument(dir.File("letter.pmt")).words);
+        EXPECT_GE(start.size(), std::min(stem.size(), size_t(255 - 24 - 1)));
+        kept.push_back(path);
 
         TellAboutRecoveredDocuments(nullptr);
         ASSERT_EQ(hl::ModalLog().size(), 1u);
@@ -629,9 +634,10 @@ TEST_F(StartupTest, RecoveryFilesUnderLongPathsAreKeptFoundAgainAndNamedWhole) {
                       "\n\nOpen them to go on with your work.");
     }
 
-    std::string beyond = dir.Path();
-    while (beyond.size() <= 4095)
-        beyond += "/" + LongCyrillicName(200);
+    for (const std::string& path : kept)
+        EXPECT_EQ(ReadStoredDocument(path).words, ReadStoredDocument(dir.File("letter.pmt")).words) << path;
+
+    const std::string beyond = LongCyrillicPath(dir.Path(), 4200);
     ScopedEnv env("XDG_STATE_HOME", beyond.c_str());
     std::string failure;
     EXPECT_EQ(WriteRecoveryFile(file, &failure), "");

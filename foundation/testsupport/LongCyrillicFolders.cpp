@@ -28,7 +28,7 @@ std::string LongCyrillicName(size_t bytes) {
     return name;
 }
 
-std::string MakeLongCyrillicFolder(const std::string& base, size_t bytes) {
+std::string LongCyrillicPath(const std::string& base, size_t bytes) {
     if (bytes < base.size() + 2)
         return std::string();
     std::string path = base;
@@ -37,8 +37,19 @@ std::string MakeLongCyrillicFolder(const std::string& base, size_t bytes) {
         // A last part of at least two bytes, so that none is empty.
         const size_t part = left <= kLongestPart ? left : left - kLongestPart >= 3 ? kLongestPart : kLongestPart / 2;
         path += "/" + LongCyrillicName(part);
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return std::string();
+    }
+    return path;
+}
+
+std::string MakeLongCyrillicFolder(const std::string& base, size_t bytes) {
+    const std::string path = LongCyrillicPath(base, bytes);
+    if (path.empty())
+        return path;
+    for (size_t at = base.size() + 1; at <= path.size(); ++at) {
+        if (at == path.size() || path[at] == '/') {
+            if (::mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
+                return std::string();
+        }
     }
     return path;
 }

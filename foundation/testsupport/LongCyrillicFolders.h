@@ -8,7 +8,11 @@
 // the end with ASCII letters where a letter would not fit.
 std::string LongCyrillicName(size_t bytes);
 
-// Makes, with every missing parent, a folder inside base whose whole path
-// takes exactly `bytes` bytes: names of LongCyrillicName of at most 200
-// bytes each. Empty when it cannot be made (or bytes leaves no room).
+// A path inside base that takes exactly `bytes` bytes: names of
+// LongCyrillicName of at most 200 bytes each. Empty when bytes leaves no
+// room.
+std::string LongCyrillicPath(const std::string& base, size_t bytes);
+
+// Makes that path as a folder, with every missing parent. Empty when it
+// cannot be made.
 std::string MakeLongCyrillicFolder(const std::string& base, size_t bytes);
