@@ -276,7 +276,11 @@ std::string FieldText(HWND dialog) {
 TEST_F(HomeDirDialog, FoldersOfAnyLengthAreProposedStoredAndReadBackWhole) {
     for (size_t bytes : {size_t(300), size_t(1000)}) {
         SCOPED_TRACE(bytes);
-        pel::UseMemoryRegistry();
+        // The settings too in a folder of that length.
+        ASSERT_EQ(mkdir((base + "/settings" + std::to_string(bytes)).c_str(), 0700), 0);
+        const std::string settings = MakeLongCyrillicFolder(base + "/settings" + std::to_string(bytes), bytes);
+        ASSERT_EQ(settings.size(), bytes);
+        pel::UseRegistryFolder(settings);
         hl::ClearModal();
         const std::string parent = base + "/docs" + std::to_string(bytes);
         ASSERT_EQ(mkdir(parent.c_str(), 0700), 0);
@@ -287,6 +291,9 @@ TEST_F(HomeDirDialog, FoldersOfAnyLengthAreProposedStoredAndReadBackWhole) {
         std::string shown;
         EXPECT_EQ(Run([&](HWND d) {
                       shown = FieldText(d);
+                      if (const char* png = std::getenv("PELMARET_APP_PNG"))
+                          hl::WriteWindowPng(d, (std::string(png) + "/home_folder_" + std::to_string(bytes) +
+                                                 "_bytes.png").c_str());
                       hl::KeyPress(VK_RETURN);
                   }),
                   1);
@@ -315,6 +322,7 @@ TEST_F(HomeDirDialog, FoldersOfAnyLengthAreProposedStoredAndReadBackWhole) {
         Preferences started(nullptr);
         EXPECT_EQ(started.state, Preferences::kReady);
         EXPECT_STREQ(started.homeFolder.Text(), typed.c_str());
+        EXPECT_NE(ReadWholeFile(settings + "/user.reg").find("HomeDir"), std::string::npos);
     }
 }
 
