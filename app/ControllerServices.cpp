@@ -10,6 +10,7 @@
 #include "app/Preferences.h"
 #include "document/FileQK.h"
 #include "foundation/RegistryValues.h"
+#include "foundation/SysErrorText.h"
 #include "foundation/UniqueDateName.h"
 #include "graphics/MessageBoxes.h"
 #include "graphics/WindowClass.h"
@@ -56,7 +57,9 @@ std::string ControllerA::MailAttachment() {
     // Any other as a copy; its name and saved marker stay as they are.
     const std::string copy = pel::CreatePrivateTempFile(kMailCopyName);
     if (copy.empty()) {
-        ShowServiceMessage("The document was not sent: its copy cannot be made in the temporary folder.");
+        ShowServiceMessage(WithSystemReason("The document was not sent: its copy cannot be made in the temporary folder.",
+                                            GetLastError())
+                               .Text());
         return std::string();
     }
     if (!file->Save(StringA(copy.c_str())))
@@ -79,7 +82,10 @@ void ControllerA::FilePrint() {
         return;
     const std::string page = pel::CreatePrivateTempFile(kPrintPageName);
     if (page.empty()) {
-        ShowServiceMessage("The document cannot be printed: its page cannot be made in the temporary folder.");
+        ShowServiceMessage(WithSystemReason("The document cannot be printed: its page cannot be made in the temporary "
+                                            "folder.",
+                                            GetLastError())
+                               .Text());
         return;
     }
     if (!file->WriteHtml(StringA(page.c_str())))
@@ -92,11 +98,10 @@ void ControllerA::FilePrint() {
 }
 
 std::string ControllerA::HelpDocumentPath() {
-    char folder[257] = {};
-    if (!ReadRegistryValue(HKEY_LOCAL_MACHINE, kEditorRegistryKey, "InstallDir", REG_SZ, folder, sizeof folder - 1) ||
-        !folder[0])
+    StringA folder("");
+    if (!ReadRegistryText(HKEY_LOCAL_MACHINE, kEditorRegistryKey, "InstallDir", folder) || folder.IsEmpty())
         return std::string();
-    std::string path = folder;
+    std::string path = folder.Text();
     if (path.back() != '/')
         path += '/';
     return path + kHelpDocumentName;

@@ -1,5 +1,6 @@
 #include "app/HomeDirDlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Preferences.h"
@@ -15,7 +16,8 @@ HomeDirDlg* homeDirDlg = nullptr;
 
 namespace {
 
-constexpr u32 kFolderCapacity = 260;
+// A path the system holds, a mount point among them, with its closing zero.
+constexpr u32 kPathRoom = 4096;
 const char* const kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 void Complain(HWND owner, const MessageText& text) {
@@ -25,26 +27,23 @@ void Complain(HWND owner, const char* text) { Complain(owner, MessageText(text))
 
 }  // namespace
 
-HomeDirDefaults::HomeDirDefaults() : documents("", kFolderCapacity) {
-    char buffer[kFolderCapacity] = {};
-    if (ReadRegistryValue(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", REG_SZ, buffer, sizeof buffer)) {
-        buffer[sizeof buffer - 1] = 0;
-        documents.Assign(buffer);
-    }
+HomeDirDefaults::HomeDirDefaults() : documents("") {
+    ReadRegistryText(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", documents);
     if (documents.Length() > 1 && documents.Text()[documents.Length() - 1] == '/')
         documents.DropLastChar();
     documents.Append("/Pelmaret");
 }
 
 HomeDirDlg::HomeDirDlg(HWND h)
-    : dialog(h), edit(GetDlgItem(h, kHomeDirEditId)), ok(GetDlgItem(h, kHomeDirOkId)), stored("", kFolderCapacity) {}
+    : dialog(h), edit(GetDlgItem(h, kHomeDirEditId)), ok(GetDlgItem(h, kHomeDirOkId)), stored("") {}
 
 bool HomeDirDlg::Validate() {
-    char text[kFolderCapacity] = {};
     // The field holds the folder's name as the file system names it, its
-    // UTF-8 in any script (at most 259 bytes); it is made and stored so.
-    GetWindowTextA(edit, text, sizeof text);
-    ParsedDirName parsed{StringA(text)};
+    // UTF-8 in any script and of any length; it is taken whole, made and
+    // stored so.
+    std::string text(static_cast<size_t>(std::max(GetWindowTextLengthA(edit), 0)) + 1, '\0');
+    GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
+    ParsedDirName parsed{StringA(text.c_str())};
     if (!parsed.driveKnown) {
         Complain(dialog, "Wrong drive letter in the Home directory name.");
         return false;
@@ -59,12 +58,12 @@ bool HomeDirDlg::Validate() {
     if (folder.Length() > 1 && folder.Text()[folder.Length() - 1] == '/')
         folder.DropLastChar();
     if (GetDriveTypeA(folder.Text()) == DRIVE_CDROM) {
-        char mount[kFolderCapacity + 1] = "/";
+        char mount[kPathRoom] = "/";
         GetVolumePathNameA(folder.Text(), mount, sizeof mount);
         Complain(dialog, MessageText("The drive ").Name(mount).Words(" is a CD-ROM."));
         return false;
     }
-    StringA prefix("", kFolderCapacity);
+    StringA prefix("");
     while (parsed.NextPrefix(prefix))
         CreateDirectoryA(prefix.Text(), nullptr);  // one that exists or cannot be made is passed over
     // What could not be made, or may not be written, is no home folder.
@@ -92,11 +91,8 @@ INT_PTR HomeDirDlgProc(HWND h, UINT message, WPARAM w, LPARAM) {
         const int y = desktop.top + (desktop.bottom - desktop.top - height) / 8 * 5;
         SetWindowPos(h, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         SetFocus(homeDirDlg->ok);
-        char stored[kFolderCapacity] = {};
-        if (ReadRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, stored, sizeof stored)) {
-            stored[sizeof stored - 1] = 0;
-            homeDirDlg->stored.Assign(stored);
-            SetWindowTextA(homeDirDlg->edit, stored);
+        if (ReadRegistryText(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", homeDirDlg->stored)) {
+            SetWindowTextA(homeDirDlg->edit, homeDirDlg->stored.Text());
         } else {
             SetWindowTextA(homeDirDlg->edit, homeDirDlg->defaults.documents.Text());
         }

@@ -12,16 +12,10 @@ Preferences* preferences = nullptr;
 
 namespace {
 
-constexpr u32 kFolderCapacity = 260;
-
-// Reads "HomeDir" into the folder; false when it is missing or does not fit.
+// Reads "HomeDir", however long, into the folder; false when it is missing
+// or empty.
 bool ReadHomeFolder(StringA& folder) {
-    char buffer[kFolderCapacity] = {};
-    if (!ReadRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", REG_SZ, buffer, sizeof buffer))
-        return false;
-    buffer[sizeof buffer - 1] = 0;
-    folder.Assign(buffer);
-    return !folder.IsEmpty();
+    return ReadRegistryText(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", folder) && !folder.IsEmpty();
 }
 
 u32 Le32(const BYTE* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
@@ -50,7 +44,7 @@ VolumeRecord DecodeVolumeRecord(const BYTE in[kVolumeRecordSize]) {
 }
 
 Preferences::Preferences(HINSTANCE module)
-    : instance(module), homeFolder("", kFolderCapacity), title(" Kestrovale Pelmaret 2"), displayedTitle(""),
+    : instance(module), homeFolder(""), title(" Kestrovale Pelmaret 2"), displayedTitle(""),
       commandLineFile("") {
     if (!ReadHomeFolder(homeFolder)) {
         DialogBoxParamA(instance, MAKEINTRESOURCEA(kHomeDirDialogId), nullptr, HomeDirDlgProc, 0);

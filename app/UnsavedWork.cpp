@@ -22,9 +22,12 @@
 #include "foundation/MessageText.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/StateFolder.h"
+#include "foundation/SysErrorText.h"
 #include "graphics/MessageBoxes.h"
+#include "platform/core/FileNameRoom.h"
 #include "platform/core/ProgramEnd.h"
 #include "platform/core/RegistryStore.h"
+#include "win/errors.h"
 #include "win/user.h"
 
 namespace {
@@ -39,6 +42,8 @@ std::mutex keepLock;
 ControllerA* keptController = nullptr;
 bool workKept = false;
 
+// The folder and every missing parent; false with errno set when one cannot
+// be made.
 bool MakeFolders(const std::string& folder) {
     for (size_t at = 1; at <= folder.size(); ++at) {
         if (at == folder.size() || folder[at] == '/') {
@@ -48,6 +53,16 @@ bool MakeFolders(const std::string& folder) {
         }
     }
     return true;
+}
+
+// The system's reason for an error, one line, for the messages on stderr.
+std::string ReasonOf(u32 error) {
+    StringA text("");
+    AssignSystemMessage(text, error);
+    std::string reason = text.Text();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return reason;
 }
 
 // The document's file name without its folder and extension.
@@ -117,7 +132,8 @@ std::string RecoveryFolder() {
 std::string WriteRecoveryFile(FileQK& file, std::string* failure) {
     const std::string folder = RecoveryFolder();
     if (!MakeFolders(folder)) {
-        *failure = "the folder " + folder + " cannot be made";
+        const std::string reason = ReasonOf(ErrorFromErrno(errno));
+        *failure = "the folder " + folder + " cannot be made" + (reason.empty() ? "" : ": " + reason);
         return std::string();
     }
     char when[32];
@@ -125,13 +141,19 @@ std::string WriteRecoveryFile(FileQK& file, std::string* failure) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string base = folder + "/" + StemOf(file.name.Text()) + "_" + when;
-    std::string path = base + ".pmt";
+    // Named after the document and the time; a document name near the
+    // longest a name may be gives up its end for them.
+    const std::string stem = StemOf(file.name.Text());
+    const std::string stamp = std::string("_") + when;
+    std::string path = folder + "/" + pel::NameWithEnding(stem, stamp + ".pmt");
     for (int n = 2; Exists(path); ++n)
-        path = base + "_" + std::to_string(n) + ".pmt";
+        path = folder + "/" + pel::NameWithEnding(stem, stamp + "_" + std::to_string(n) + ".pmt");
     const char* why = nullptr;
-    if (!file.WriteDocumentFile(StringA(path.c_str()), &why)) {
-        *failure = why ? why : "Error writing to the file";
+    u32 error = 0;
+    if (!file.WriteDocumentFile(StringA(path.c_str()), &why, nullptr, &error)) {
+        const std::string reason = ReasonOf(error);
+        *failure = std::string(why ? why : "Error writing to the file") + " " + path +
+                   (error && !reason.empty() ? ": " + reason : "");
         return std::string();
     }
     return path;

@@ -14,6 +14,7 @@
 #include "foundation/FileStreams.h"
 #include "foundation/Requirement.h"
 #include "graphics/GrCont.h"
+#include "platform/core/FileNameRoom.h"
 
 namespace {
 
@@ -176,28 +177,35 @@ bool BlQK_Image::WriteHtml(IWrStream* s, HtmlWalk_Iter* walk) {
         return false;
     HeadCollector head;
     picture_.WriteBytes(head);
+    // Beside the page, named after it: its folder, its name without the
+    // extension, "_im_", the picture's number and extension; a page name
+    // near the longest a name may be gives up its end for the ending.
     const StringA& pagePath = page->name;
-    std::string path(pagePath.Text(), pagePath.Length());
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        path.resize(dot);
-    path += "_im_";
-    path += std::to_string(++exportWalk->pictureCounter);
+    const std::string pageFile(pagePath.Text(), pagePath.Length());
+    const size_t slash = pageFile.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : pageFile.substr(0, slash + 1);
+    std::string stem = pageFile.substr(folder.size());
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos)
+        stem.resize(dot);
     // No browser shows a metafile: the page gets its picture as PNG.
     const bool drawn = picture_.IsMetafile();
-    path += drawn ? ".png" : SafePictureExtension(sourceName_.Text(), head.head, head.count);
+    const std::string src = pel::NameWithEnding(
+        stem, "_im_" + std::to_string(++exportWalk->pictureCounter) +
+                  (drawn ? ".png" : SafePictureExtension(sourceName_.Text(), head.head, head.count)));
+    const std::string path = folder + src;
 
     auto side = std::make_unique<FileBinWr>(path.c_str(), FileBinWr::SafeReplace);
-    if (!side->IsOpen())
+    if (!side->IsOpen()) {
+        if (!exportWalk->sideFileError)
+            exportWalk->sideFileError = side->openError;
         return false;
+    }
     if (!(drawn ? picture_.WriteAsPng(*side) : picture_.WriteBytes(*side)))
         return false;  // abandoned with the side file's writer
     if (!exportWalk->KeepSideFile(std::move(side)))
         return false;
 
-    const size_t cut = path.rfind('/');
-    const std::string src = cut == std::string::npos ? path : path.substr(cut + 1);
     char size[48];
     const int n = std::snprintf(size, sizeof size, "%d height=%d src=\"", picture_.width, picture_.height);
     return WriteHtmlLiteral(s, "<img width=") && s->Write(size, u32(n)) &&

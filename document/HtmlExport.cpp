@@ -97,6 +97,12 @@ bool WriteHtmlPage(DataQK& content, const char* path) {
     bool elementsOk = true;
     while (walk.StepForward())
         elementsOk = walk.element->WriteHtml(&page, &walk) && elementsOk;
+    if (!elementsOk && walk.sideFileError) {
+        // A picture's file was refused: the system's reason (a path too
+        // long for it, say) tells what to change.
+        ShowMessageCaption(kCaption, WithSystemReason("Error creating the file", walk.sideFileError).Text());
+        return false;
+    }
     if (!elementsOk || !WriteHtmlLiteral(&page, "\n</body>\n</html>") || !page.Finish())
         return ReportHtmlWriteError();
     // Everything is written: only renames are left. The side files first, so
@@ -108,8 +114,9 @@ bool WriteHtmlPage(DataQK& content, const char* path) {
 
 bool ExportHtmlCommand(DataQK& content, const StringA& documentName, const StringA& homeFolder,
                        HtmlExportDialog dialog) {
-    StringA proposed(u32{260});
-    StringA candidate(u32{260});
+    // Each as long as the names it is given.
+    StringA proposed("");
+    StringA candidate("");
     const bool untitled = documentName.IsEmpty();
     if (untitled) {
         MakeUniqueDateName(proposed);
@@ -123,7 +130,7 @@ bool ExportHtmlCommand(DataQK& content, const StringA& documentName, const Strin
         if (dot >= 0 && dot > proposed.FindLastOrNone('/'))
             proposed.Truncate(u32(dot));
     }
-    StringA chosen(u32{260});
+    StringA chosen("");
     if (!dialog || !dialog(proposed, homeFolder, chosen))
         return false;
     const bool ok = WriteHtmlPage(content, chosen.Text());

@@ -26,6 +26,10 @@ public:
     bool KeepSideFile(std::unique_ptr<FileBinWr> file);
     bool CommitSideFiles();
 
+    // Why the first side file that could not be created was refused (the
+    // system's error code); 0 while every one could be.
+    u32 sideFileError = 0;
+
 private:
     std::vector<std::unique_ptr<FileBinWr>> sideFiles_;
 };

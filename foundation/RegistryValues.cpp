@@ -1,5 +1,8 @@
 #include "foundation/RegistryValues.h"
 
+#include <vector>
+
+#include "foundation/StringA.h"
 #include "win/registry.h"
 
 bool RegistryKeyExists(HKEY root, const char* subkey) {
@@ -32,6 +35,32 @@ bool ReadRegistryValue(HKEY root, const char* subkey, const char* name, u32 expe
              type == expectedType;
         if (ok)
             *sizeRead = size;
+    }
+    RegCloseKey(key);
+    return ok;
+}
+
+bool ReadRegistryText(HKEY root, const char* subkey, const char* name, StringA& text) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    // Sized by the value itself; another writer may lengthen it between the
+    // two queries, so the read is repeated at the size it then reports.
+    bool ok = false;
+    for (int attempt = 0; attempt < 4 && !ok; ++attempt) {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+            break;
+        std::vector<char> buffer(size + 1, 0);
+        DWORD read = size;
+        const LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read);
+        if (rc == ERROR_MORE_DATA)
+            continue;
+        if (rc != ERROR_SUCCESS || type != REG_SZ)
+            break;
+        buffer[read < size ? read : size] = 0;
+        text.Assign(buffer.data());
+        ok = true;
     }
     RegCloseKey(key);
     return ok;

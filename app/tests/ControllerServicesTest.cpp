@@ -26,6 +26,7 @@
 #include "app/HandOffs.h"
 #include "document/BlQK.h"
 #include "document/FileQK.h"
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "platform/core/RegistryStore.h"
@@ -228,6 +229,91 @@ TEST_F(ServicesTest, AMailOrAPageThatFailsLateIsToldWhenItFails) {
         page |= text.find("The page to print cannot be shown: the web browser (xdg-open) failed.") != std::string::npos;
     }
     EXPECT_TRUE(mail && page) << Shown();
+}
+
+// Paths far beyond 260 bytes (Cyrillic, two bytes a letter) reach the mail
+// program whole: a saved document's own path, and the copy of a modified one
+// in the private folder of a temporary folder ($TMPDIR) of that length. A
+// temporary folder the system refuses (beyond 4095 bytes) is told with the
+// system's reason, and nothing is sent.
+TEST_F(ServicesTest, LongPathsReachTheMailProgramWhole) {
+    const struct Case {
+        const char* what;
+        size_t folder;  // bytes of the document's folder; 0: none (a copy is sent)
+        size_t temp;    // bytes of $TMPDIR; 0: as it is; beyond 4095: never made
+        const char* said;
+    } cases[] = {
+        {"saved, in a folder of 300 bytes", 300, 0, nullptr},
+        {"saved, in a folder of 1000 bytes", 1000, 0, nullptr},
+        {"modified, the temporary folder of 1100 bytes", 0, 1100, nullptr},
+        {"modified, the temporary folder beyond 4095 bytes", 0, 4200,
+         "The document was not sent: its copy cannot be made in the temporary folder.\n"
+         "The file name or path is too long."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(TestDocumentContent{.paragraphs = 3, .soundAfter = 1, .soundBlocks = 8});
+        Build();
+        StandInPrograms programs({"xdg-email"}, StandInPrograms::Path::Only);
+        TempDir here;
+        std::string own = dir.File("doc.pmt");
+        if (c.folder) {
+            const std::string folder = MakeLongCyrillicFolder(here.Path(), c.folder);
+            ASSERT_EQ(folder.size(), c.folder);
+            const std::string moved = folder + "/" + LongCyrillicName(40) + ".pmt";
+            std::filesystem::copy_file(own, moved);
+            own = moved;
+        }
+        File().name.Assign(own.c_str());
+        if (!c.folder)
+            Modify();
+        std::string temp;
+        if (c.temp) {
+            temp = c.temp <= 4095 ? MakeLongCyrillicFolder(here.Path(), c.temp) : here.Path();
+            while (temp.size() < c.temp)
+                temp += "/" + LongCyrillicName(std::min<size_t>(200, c.temp - temp.size() - 1));
+            ASSERT_EQ(temp.size(), c.temp);
+            // The private folder is made anew, in the temporary folder.
+            std::error_code ignored;
+            std::filesystem::remove_all(pel::PrivateTempFolder(), ignored);
+        }
+        ScopedEnv tmpdir("TMPDIR", c.temp ? temp.c_str() : std::getenv("TMPDIR"));
+        controller->FileSendEmail();
+        AwaitHandOffsShown();
+
+        const std::vector<Args> calls = programs.Calls();
+        if (c.said) {
+            EXPECT_TRUE(calls.empty());
+            ExpectTold(c.said);
+            EXPECT_EQ(hl::ModalLog().size(), 1u);
+            if (!hl::ModalLog().empty()) {
+                EXPECT_EQ(hl::ModalLog()[0].text, c.said);
+            }
+        } else {
+            ExpectTold(nullptr);
+            ASSERT_EQ(calls.size(), 1u);
+            ASSERT_EQ(calls[0].size(), 7u);
+            const std::string attached = calls[0][6];
+            EXPECT_EQ(calls[0], (Args{"xdg-email", "--subject", "Pelmaret Voice Mail", "--body", kNote, "--attach",
+                                      attached}));
+            if (c.folder) {
+                EXPECT_EQ(attached, own);
+            } else {
+                // <$TMPDIR>/pelmaret-XXXXXX/Pelmaret_file.pmt
+                const std::string prefix = temp + "/pelmaret-", ending = "/Pelmaret_file.pmt";
+                EXPECT_EQ(attached.rfind(prefix, 0), 0u) << attached;
+                EXPECT_EQ(attached.size(), prefix.size() + 6 + ending.size()) << attached;
+                EXPECT_EQ(attached.substr(attached.size() - ending.size()), ending);
+                const std::string oracle = dir.File("oracle.pmt");
+                ASSERT_TRUE(File().Save(StringA(oracle.c_str())));
+                EXPECT_EQ(ReadWhole(attached), ReadWhole(oracle));
+            }
+        }
+        controller.reset();
+        main.reset();
+        hl::Pump();
+        hl::ClearModal();
+    }
 }
 
 // Every file of the oracle's folder but the document, with its contents.

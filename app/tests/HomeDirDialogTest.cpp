@@ -14,6 +14,7 @@
 #include "app/Preferences.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/RegistryValues.h"
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/UnprivilegedChild.h"
@@ -249,6 +250,79 @@ TEST_F(HomeDirDialog, AFolderNamedInAnyScriptIsMadeAndStoredAsItsUtf8AndAStoredN
         EXPECT_EQ(shown, c.folder);
         EXPECT_EQ(StoredHomeDir(), c.folder);
         EXPECT_TRUE(IsFolder(c.folder));
+    }
+}
+
+// The stored "HomeDir" as the settings hold it, whatever its length.
+std::string StoredHomeDirWhole() {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!pel::PeekRegistryValue(HKEY_CURRENT_USER, kEditorRegistryKey, "HomeDir", &type, &data) || type != REG_SZ)
+        return "(none)";
+    return std::string(data.begin(), data.end());
+}
+
+// The field's text, whatever its length.
+std::string FieldText(HWND dialog) {
+    std::string text(65536, '\0');
+    text.resize(static_cast<size_t>(GetDlgItemTextA(dialog, kHomeDirEditId, text.data(), int(text.size()))));
+    return text;
+}
+
+// Folders far beyond 260 bytes (Cyrillic, two bytes a letter) are proposed,
+// made, stored and read back whole: one in a documents folder of that
+// length, one typed, and the stored one when the dialog comes again and
+// when the program starts.
+TEST_F(HomeDirDialog, FoldersOfAnyLengthAreProposedStoredAndReadBackWhole) {
+    for (size_t bytes : {size_t(300), size_t(1000)}) {
+        SCOPED_TRACE(bytes);
+        // The settings too in a folder of that length.
+        ASSERT_EQ(mkdir((base + "/settings" + std::to_string(bytes)).c_str(), 0700), 0);
+        const std::string settings = MakeLongCyrillicFolder(base + "/settings" + std::to_string(bytes), bytes);
+        ASSERT_EQ(settings.size(), bytes);
+        pel::UseRegistryFolder(settings);
+        hl::ClearModal();
+        const std::string parent = base + "/docs" + std::to_string(bytes);
+        ASSERT_EQ(mkdir(parent.c_str(), 0700), 0);
+        const std::string documents = MakeLongCyrillicFolder(parent, bytes);
+        ASSERT_EQ(documents.size(), bytes);
+        ASSERT_TRUE(WriteWholeFile(dir.File("user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + documents + "\"\n"));
+        const std::string proposed = documents + "/Pelmaret";
+        std::string shown;
+        EXPECT_EQ(Run([&](HWND d) {
+                      shown = FieldText(d);
+                      if (const char* png = std::getenv("PELMARET_APP_PNG"))
+                          hl::WriteWindowPng(d, (std::string(png) + "/home_folder_" + std::to_string(bytes) +
+                                                 "_bytes.png").c_str());
+                      hl::KeyPress(VK_RETURN);
+                  }),
+                  1);
+        EXPECT_EQ(shown, proposed);
+        EXPECT_EQ(StoredHomeDirWhole(), proposed + std::string(1, '\0'));
+        EXPECT_TRUE(IsFolder(proposed));
+        {
+            Preferences started(nullptr);
+            EXPECT_EQ(started.state, Preferences::kReady);
+            EXPECT_STREQ(started.homeFolder.Text(), proposed.c_str());
+        }
+
+        // Typed: a folder of that length in another place, made with its
+        // parents.
+        const std::string typed = LongCyrillicPath(base + "/typed" + std::to_string(bytes), bytes);
+        ASSERT_EQ(typed.size(), bytes);
+        EXPECT_EQ(Run([&](HWND d) {
+                      shown = FieldText(d);
+                      SetDlgItemTextA(d, kHomeDirEditId, typed.c_str());
+                      hl::KeyPress(VK_RETURN);
+                  }),
+                  1);
+        EXPECT_EQ(shown, proposed);  // the stored folder
+        EXPECT_EQ(StoredHomeDirWhole(), typed + std::string(1, '\0'));
+        EXPECT_TRUE(IsFolder(typed));
+        Preferences started(nullptr);
+        EXPECT_EQ(started.state, Preferences::kReady);
+        EXPECT_STREQ(started.homeFolder.Text(), typed.c_str());
+        EXPECT_NE(ReadWholeFile(settings + "/user.reg").find("HomeDir"), std::string::npos);
     }
 }
 

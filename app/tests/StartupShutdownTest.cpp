@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "editing/UndoStack.h"
 #include "foundation/CursorSet.h"
 #include "foundation/ProcessObjects.h"
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "foundation/testsupport/TempDir.h"
@@ -576,6 +579,70 @@ TEST_F(StartupTest, RecoveryFilesAreNamedAfterTheDocumentAndNeverReplaceAnother)
     }
     EXPECT_NE(paths[0], paths[1]);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+    EXPECT_EQ(shell.CloseAndRun(), 0);
+}
+
+// Recovery files kept under a state folder far beyond 260 bytes (Cyrillic,
+// two bytes a letter), of documents named up to the longest a name may be:
+// the file is written (its name giving up the end of the document's name,
+// at a whole letter, for the time), found again at the next start and named
+// whole. A state folder the system refuses (beyond 4095 bytes) is told with
+// the system's reason.
+TEST_F(StartupTest, RecoveryFilesUnderLongPathsAreKeptFoundAgainAndNamedWhole) {
+    TestShell shell(Document("letter.pmt", 1));
+    ASSERT_TRUE(shell.Started());
+    FileQK& file = *shell.Bench().controller.GetFile();
+    const std::regex stamp("_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.pmt");
+    const struct Case {
+        size_t state;  // bytes of XDG_STATE_HOME
+        size_t stem;   // bytes of the document's name without ".pmt"
+    } cases[] = {{300, 6}, {1000, 6}, {300, 251}, {1000, 240}};
+    // Read back once all are written: reading a document file puts its own
+    // style tables in place of the running document's.
+    std::vector<std::unique_ptr<TempDir>> places;
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + " / " + std::to_string(c.stem));
+        hl::ClearModal();
+        places.push_back(std::make_unique<TempDir>());
+        const std::string state = MakeLongCyrillicFolder(places.back()->Path(), c.state);
+        ASSERT_EQ(state.size(), c.state);
+        ScopedEnv env("XDG_STATE_HOME", state.c_str());
+        const std::string stem = LongCyrillicName(c.stem);
+        file.name.Assign((dir.Path() + "/" + stem + ".pmt").c_str());
+        std::string failure;
+        const std::string path = WriteRecoveryFile(file, &failure);
+        ASSERT_FALSE(path.empty()) << failure;
+        const std::string folder = state + "/pelmaret/recovered/";
+        ASSERT_EQ(path.rfind(folder, 0), 0u) << path;
+        const std::string name = path.substr(folder.size());
+        // The time's 24 bytes end it; before them the document's name, or
+        // as much of it as leaves the whole within 255 bytes, less a
+        // letter's first byte that a cut would have left alone.
+        ASSERT_GT(name.size(), 24u);
+        EXPECT_TRUE(std::regex_match(name.substr(name.size() - 24), stamp)) << name;
+        const std::string start = name.substr(0, name.size() - 24);
+        EXPECT_EQ(stem.rfind(start, 0), 0u) << name;
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_GE(start.size(), std::min(stem.size(), size_t(255 - 24 - 1)));
+        kept.push_back(path);
+
+        TellAboutRecoveredDocuments(nullptr);
+        ASSERT_EQ(hl::ModalLog().size(), 1u);
+        EXPECT_EQ(hl::ModalLog()[0].text,
+                  "When Pelmaret was last ended from outside, it kept unsaved changes in:\n\n" + path +
+                      "\n\nOpen them to go on with your work.");
+    }
+
+    for (const std::string& path : kept)
+        EXPECT_EQ(ReadStoredDocument(path).words, ReadStoredDocument(dir.File("letter.pmt")).words) << path;
+
+    const std::string beyond = LongCyrillicPath(dir.Path(), 4200);
+    ScopedEnv env("XDG_STATE_HOME", beyond.c_str());
+    std::string failure;
+    EXPECT_EQ(WriteRecoveryFile(file, &failure), "");
+    EXPECT_EQ(failure, "the folder " + beyond + "/pelmaret/recovered cannot be made: The file name or path is too long.");
+    file.name.Assign(dir.File("letter.pmt").c_str());
     EXPECT_EQ(shell.CloseAndRun(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 
@@ -235,6 +236,71 @@ TEST(UnsavedWorkOnXvfb, AChangedDocumentIsKeptWhenTheProgramIsEndedFromOutsideAn
             EXPECT_EQ(again->CloseAndWait(main, end), 0);
             EXPECT_TRUE(std::filesystem::exists(path)) << "the recovery file went";
         }
+    }
+}
+
+// Under folders far beyond 260 bytes (Cyrillic, two bytes a letter): the
+// program starts with a home folder of that length, keeps the unsaved work
+// of an untitled document ended by SIGTERM in a state folder of that length,
+// and the next start names the kept file whole.
+TEST(UnsavedWorkOnXvfb, UnderLongFoldersTheWorkIsKeptAndTheNextStartNamesItWhole) {
+    XvfbServer server;
+    std::string why;
+    if (!server.Start(1024, 768, kDeadlineMs, why))
+        GTEST_SKIP() << why;
+    auto display = Connect(server);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr);
+    for (size_t bytes : {size_t(300), size_t(1000)}) {
+        SCOPED_TRACE(bytes);
+        TempDir dir;
+        const std::string folder = MakeLongCyrillicFolder(dir.Path(), bytes);
+        ASSERT_EQ(folder.size(), bytes);
+        // $HOME and $XDG_CONFIG_HOME stay short: fontconfig, which reads
+        // its settings under them, leaks its own memory when they are long.
+        std::vector<std::string> environment = EditorEnvironment(server.Display(), folder);
+        const std::string config = dir.Path() + "/config";
+        for (std::string& v : environment) {
+            if (v.rfind("HOME=", 0) == 0)
+                v = "HOME=" + dir.Path();
+            if (v.rfind("XDG_CONFIG_HOME=", 0) == 0)
+                v = "XDG_CONFIG_HOME=" + config;
+        }
+        StoreHomeFolderFor(config, folder);
+        auto end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun run(d, {}, environment, folder + "/stderr.txt");
+        ASSERT_TRUE(run.Started());
+        const Window win = AwaitProgramWindow(d, end);
+        ASSERT_NE(win, 0u) << "no main window";
+        Program x(d, win);
+        ASSERT_TRUE(x.WaitIdle(end));
+        ASSERT_TRUE(TypeAtTheStart(d, x, end));
+        kill(run.Pid(), SIGTERM);
+        const int status = run.Ended(end);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+        const std::string said = run.Said();
+        const std::string path = KeptPath(said);
+        const std::string recovered = folder + "/state/pelmaret/recovered";
+        ASSERT_EQ(FilesIn(recovered), std::vector<std::string>{path}) << said;
+        EXPECT_EQ(path.rfind(recovered + "/untitled_", 0), 0u) << path;
+        const StoredDocumentContent kept = ReadStoredDocument(path);
+        ASSERT_TRUE(kept.read);
+        ASSERT_GE(kept.words.size(), 2u);
+        EXPECT_EQ(kept.words[0], "hello");
+        EXPECT_EQ(kept.words[1], "there");
+
+        end = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        ProgramRun again(d, {}, environment, folder + "/stderr.txt");
+        ASSERT_TRUE(again.Started());
+        const Window box = AwaitMessageBox(d, end);
+        ASSERT_NE(box, 0u) << "no message at the next start";
+        EXPECT_NE(MessageText(d, box).find(path + "\n"), std::string::npos) << MessageText(d, box);
+        PressKey(d, XK_Return);
+        const Window main = AwaitProgramWindow(d, end);
+        ASSERT_NE(main, 0u);
+        Program y(d, main);
+        ASSERT_TRUE(y.WaitIdle(end));
+        EXPECT_EQ(again.CloseAndWait(main, end), 0) << again.Said();
     }
 }
 

@@ -12,12 +12,17 @@
 #include "document/HtmlExportWalk.h"
 #include "foundation/FileStreams.h"
 #include "foundation/UniqueDateName.h"
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/PngCodec.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/headless/Headless.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -159,6 +164,101 @@ TEST_F(HtmlExportTest, FileDerivedNamesStayInsideTheFolderAndAreEscaped) {
     const std::string named = ReadWholeFile(dir.File("in/Gr\xC3\xBC\xC3\x9F \xD0\x96.html"));
     EXPECT_NE(named.find("src=\"Gr%C3%BC%C3%9F%20%D0%96_im_0.bmp\">"), std::string::npos) << named;
     EXPECT_EQ(ReadWholeFile(dir.File("in/Gr\xC3\xBC\xC3\x9F \xD0\x96_im_0.bmp")), png);
+}
+
+// A file name as a page's address names it: ASCII letters, digits, '_' and
+// '.' as they are, every other byte as its percent escape.
+std::string AddressOf(const std::string& name) {
+    std::string out;
+    for (unsigned char ch : name) {
+        if ((ch < 0x80 && std::isalnum(ch)) || ch == '_' || ch == '.') {
+            out += static_cast<char>(ch);
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", ch);
+            out += escape;
+        }
+    }
+    return out;
+}
+
+// A page and its pictures in folders far beyond 260 bytes (Cyrillic, two
+// bytes a letter), and under names near the longest a name may be (255
+// bytes): the pictures' names then give up the end of the page's name, at a
+// whole letter, to keep their endings. Every file is written and the page
+// names each picture as it is on the disk.
+TEST_F(HtmlExportTest, LongFoldersAndNamesHoldThePageAndItsPictures) {
+    const std::string red = SolidBmp(4, 3, 0xFF0000), blue = SolidBmp(5, 2, 0x0000FF);
+    DataQK d;
+    FillAround(d, "F P abc", {MakePicture(red, ".jpg"), MakePicture(blue, ".bmp")}, "| E");
+    const struct Case {
+        size_t folder;  // bytes of the folder's path
+        size_t stem;    // bytes of the page's name without ".html"
+    } cases[] = {{300, 7}, {1000, 7}, {300, 240}, {1000, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.folder) + " / " + std::to_string(c.stem));
+        TempDir here;
+        const std::string folder = MakeLongCyrillicFolder(here.Path(), c.folder);
+        ASSERT_EQ(folder.size(), c.folder);
+        const std::string stem = LongCyrillicName(c.stem);
+        ASSERT_TRUE(WriteHtmlPage(d, (folder + "/" + stem + ".pmt").c_str()));
+        // The names hold Cyrillic letters of two bytes (the first 0xD0 or
+        // 0xD1), blanks and ASCII letters: a cut that leaves a letter's first
+        // byte gives that byte up too.
+        auto fitted = [&](const std::string& ending) {
+            std::string start = stem.substr(0, std::min(stem.size(), 255 - ending.size()));
+            if (!start.empty() && static_cast<unsigned char>(start.back()) >= 0xC0)
+                start.pop_back();
+            return start + ending;
+        };
+        const std::string first = fitted("_im_0.jpg"), second = fitted("_im_1.bmp");
+        std::vector<std::string> expected{stem + ".html", first, second};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ListFolder(folder), expected);
+        EXPECT_EQ(ReadWholeFile(folder + "/" + first), red);
+        EXPECT_EQ(ReadWholeFile(folder + "/" + second), blue);
+        EXPECT_EQ(ReadWholeFile(folder + "/" + stem + ".html"),
+                  Head() + "\n<p class=p0>abc<img width=4 height=3 src=\"" + AddressOf(first) +
+                      "\"><img width=5 height=2 src=\"" + AddressOf(second) + "\"></p>\n</body>\n</html>");
+    }
+    EXPECT_TRUE(pel::headless::ModalLog().empty());
+}
+
+// A page the system refuses to create (its path beyond 4095 bytes, or its
+// name beyond 255) and a picture's file it refuses (one of that name that
+// may not be written): the message says what could not be created and the
+// system's reason, and no other file is written or changed.
+TEST_F(HtmlExportTest, AFileTheSystemRefusesGetsItsReasonAndNothingIsWritten) {
+    const std::string bmp = SolidBmp(2, 2, 0xFF0000);
+    DataQK d;
+    FillAround(d, "F P abc", {MakePicture(bmp, ".bmp")}, "| E");
+    const std::string folder = MakeLongCyrillicFolder(dir.Path(), 1000);
+    ASSERT_EQ(folder.size(), 1000u);
+    std::string beyondTheLongestPath = folder;
+    while (beyondTheLongestPath.size() <= 4095)
+        beyondTheLongestPath += "/" + LongCyrillicName(200);
+    const std::string readOnlyPicture = folder + "/p_im_0.bmp";
+    const struct Case {
+        const char* what;
+        std::string chosen;
+        const char* reason;
+    } cases[] = {
+        {"a path beyond 4095 bytes", beyondTheLongestPath + "/p.pmt", "The file name or path is too long."},
+        {"a name beyond 255 bytes", folder + "/" + LongCyrillicName(251) + ".pmt",
+         "The file name or path is too long."},
+        {"a picture's file that may not be written", folder + "/p.pmt", "Access is denied."},
+    };
+    ASSERT_TRUE(WriteWholeFile(readOnlyPicture, "kept"));
+    ASSERT_EQ(chmod(readOnlyPicture.c_str(), 0444), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pel::headless::ClearModal();
+        EXPECT_FALSE(WriteHtmlPage(d, c.chosen.c_str()));
+        ASSERT_EQ(pel::headless::ModalLog().size(), 1u);
+        EXPECT_EQ(pel::headless::ModalLog()[0].text, std::string("Error creating the file\n") + c.reason);
+        EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"p_im_0.bmp"});
+        EXPECT_EQ(ReadWholeFile(readOnlyPicture), "kept");
+    }
 }
 
 TEST_F(HtmlExportTest, FontFamilyNamesFromTheFileAreEscapedInTheStyleSheet) {

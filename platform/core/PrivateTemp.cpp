@@ -33,13 +33,21 @@ std::string PrivateTempFolder() {
     std::lock_guard<std::mutex> g(folderLock);
     if (!folder.empty() && StillOurs(folder))
         return AnsiPath(folder);
-    char base[1024];
-    DWORD n = ExpandEnvironmentStringsA("%TMP%", base, sizeof base);
-    if (n == 0 || n > sizeof base) {
+    // The temporary folder's name, whatever its length: the first call
+    // tells the room it needs.
+    std::string base(1, '\0');
+    DWORD n = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        n = ExpandEnvironmentStringsA("%TMP%", base.data(), static_cast<DWORD>(base.size()));
+        if (n == 0 || n <= base.size())
+            break;
+        base.assign(n, '\0');
+    }
+    if (n == 0 || n > base.size()) {
         SetLastError(ERROR_INVALID_NAME);
         return std::string();
     }
-    std::string pattern = HostPath(base);
+    std::string pattern = HostPath(base.c_str());
     while (pattern.size() > 1 && pattern.back() == '/')
         pattern.pop_back();
     pattern += "/pelmaret-XXXXXX";

@@ -293,10 +293,8 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
         if (key != RegistryHive::Fold(kShellFoldersKey) || value != "personal")
             return false;
         // A folder's name as the file system holds it (see HostPath.h).
-        std::string folder = DocumentsFolder();
-        if (folder.size() > 259)
-            return false;  // longer than a reader's buffer could ever take
-        *out = TextValue("Personal", folder);
+        // Whole, however long: readers size their buffer by the value.
+        *out = TextValue("Personal", DocumentsFolder());
         return true;
     }
     if (hive != kHiveLocalMachine)
@@ -308,10 +306,7 @@ bool SuppliedValue(int hive, const std::string& path, const std::string& name, R
         }
     }
     if (key == RegistryHive::Fold(kEditorKey) && value == "installdir") {
-        std::string folder = InstallationFolder();
-        if (folder.size() > 256)
-            return false;  // longer than a reader's buffer could ever take
-        *out = TextValue("InstallDir", folder);
+        *out = TextValue("InstallDir", InstallationFolder());
         return true;
     }
     return false;

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/FileNameRoom.h"
+
 namespace pel {
 
 namespace {
@@ -46,6 +48,14 @@ std::string NameOf(const std::string& target) {
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
+// The part of the target's name a sibling carries: all of it, or for a name
+// near the longest a name may be its start, so that the sibling's name fits
+// too. (Targets that share such a start share the pattern; a leftover of
+// one is then removed by a replacement of another, never a file in use.)
+std::string SiblingPart(const std::string& targetName) {
+    return FirstBytesWhole(targetName, kLongestFileName - 2 - kSuffixLength);
+}
+
 // Opens a leftover to take its lock: for reading, or for writing when its
 // mode allows only that. Never through a link, never blocking on a FIFO.
 int OpenLeftover(const std::string& path) {
@@ -64,13 +74,14 @@ std::string ReplacementSibling(const std::string& target, unsigned seed) {
         seed = seed * 1103515245u + 12345u;
         suffix += kLetters[(seed >> 16) % 36];
     }
-    return FolderOf(target) + "." + NameOf(target) + "." + suffix;
+    return FolderOf(target) + "." + SiblingPart(NameOf(target)) + "." + suffix;
 }
 
 bool IsReplacementSiblingOf(const std::string& entry, const std::string& targetName) {
-    const size_t prefix = 1 + targetName.size() + 1;
-    if (entry.size() != prefix + kSuffixLength || entry[0] != '.' ||
-        entry.compare(1, targetName.size(), targetName) != 0 || entry[prefix - 1] != '.')
+    const std::string part = SiblingPart(targetName);
+    const size_t prefix = 1 + part.size() + 1;
+    if (entry.size() != prefix + kSuffixLength || entry[0] != '.' || entry.compare(1, part.size(), part) != 0 ||
+        entry[prefix - 1] != '.')
         return false;
     for (size_t i = prefix; i < entry.size(); ++i) {
         const char c = entry[i];

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/testsupport/LongCyrillicFolders.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/ReplacementNames.h"
 #include "win/errors.h"
@@ -498,6 +499,38 @@ TEST(ReplacementFile, AKilledReplacementLeavesTheOldFileAndNothingAfterTheNextOn
         ASSERT_TRUE(Replace(target, next));
         EXPECT_EQ(ReadWholeFile(target), next);
         EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    }
+}
+
+// Targets named up to the longest a name may be (255 bytes, Cyrillic, two
+// bytes a letter): their replacement's temporary file, which carries the
+// target's name, still gets a name of its own, the target is replaced, and
+// a replacement killed before its rename leaves a file that the next
+// replacement knows as its leftover and removes.
+TEST(ReplacementFile, TargetsNamedUpToTheLongestNameAreReplacedAndTheirLeftoversRemoved) {
+    for (bool unnamed : {true, false}) {
+        for (size_t bytes : {size_t(247), size_t(248), size_t(251), size_t(255)}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed, " : "named, ") + std::to_string(bytes));
+            TempDir dir;
+            if (unnamed && !TakesUnnamedFiles(dir.Path()))
+                continue;  // the named case stands for this file system
+            UnnamedFilesAllowed mode(unnamed);
+            const std::string target = dir.File(LongCyrillicName(bytes - 4) + ".pmt");
+            ASSERT_TRUE(WriteWholeFile(target, "old"));
+            ASSERT_TRUE(Replace(target, "new"));
+            EXPECT_EQ(ReadWholeFile(target), "new");
+            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+            const int status = StatusOfChild([&] {
+                pel::KillDuringReplacement(pel::kKillBeforeRename);
+                Replace(target, "lost");
+            });
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
+            EXPECT_EQ(ReadWholeFile(target), "new");
+            EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+            ASSERT_TRUE(Replace(target, "next"));
+            EXPECT_EQ(ReadWholeFile(target), "next");
+            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+        }
     }
 }
 
