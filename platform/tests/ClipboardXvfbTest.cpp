@@ -21,6 +21,7 @@
 #include "foundation/testsupport/SelfSpawn.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
+#include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Menus.h"
 #include "win/ole.h"
@@ -207,6 +208,10 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HWND f = CreateWindowExA(WS_EX_ACCEPTFILES, wc.lpszClassName, "Files window", WS_POPUP | WS_VISIBLE, 300, 200,
                                  200, 150, nullptr, nullptr, wc.hInstance, nullptr);
         channel->Reply(f ? "files-window ready" : "files-window failed");
+    } else if (cmd == "holds") {
+        // Whether the layer still serves its own content: it lets it go once
+        // it has handled the clear of its ownership.
+        channel->Reply(pel::ClipboardContent() ? "holds its own" : "holds nothing");
     } else if (cmd == "read") {
         channel->Reply("read" + DescribeClipboard());
     } else if (cmd == "quit") {
@@ -356,7 +361,15 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     // Text set by xclip, small and larger than the megabyte xclip sends in
     // one piece (INCR steps in).
     const std::string small = "from xclip\n\xC3\xA9";
+    // The child reads once it knows the clipboard is no longer its own.
+    auto awaitLetGo = [&] {
+        std::string held;
+        while ((held = ask("holds")) == "holds its own" && MsUntil(end) > 0) {
+        }
+        return held;
+    };
     ASSERT_NO_FATAL_FAILURE(XclipIn(d, display.get(), small, end));
+    ASSERT_EQ(awaitLetGo(), "holds nothing");
     std::vector<u8> wide, ansi;
     for (unsigned char c : std::string("from xclip\n")) {
         wide.insert(wide.end(), {c, 0});
@@ -370,6 +383,7 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     for (size_t i = 0; i < large.size(); ++i)
         large[i] = char('A' + i % 23);
     ASSERT_NO_FATAL_FAILURE(XclipIn(d, display.get(), large, end));
+    ASSERT_EQ(awaitLetGo(), "holds nothing");
     std::vector<u8> largeWide, largeAnsi(large.begin(), large.end());
     largeAnsi.push_back(0);
     for (char c : large)
