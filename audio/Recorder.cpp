@@ -91,11 +91,14 @@ void WaveInDevice::Queue(u32 k) {
 }
 
 void WaveInDevice::SkipUnqueued() {
-    // A buffer that failed to go to the device is tried again; either way it
-    // now comes after every buffer the device holds, so the ring moves on.
+    // A buffer that failed to go to the device is tried again (not once a
+    // stop is requested); either way it now comes after every buffer the
+    // device holds, so the ring moves on.
     for (u32 n = 0; n < kBufferCount && states[current] != kQueued; ++n) {
-        headers[current].dwFlags = 0;
-        Queue(current);
+        if (!IsStopRequested()) {
+            headers[current].dwFlags = 0;
+            Queue(current);
+        }
         current = (current + 1) % kBufferCount;
     }
 }
@@ -127,25 +130,28 @@ void WaveInDevice::Hand(u32 k, ISoundFlowRec* sink) {
 }
 
 bool WaveInDevice::Collect(ISoundFlowRec* sink) {
-    if (IsStopRequested())
-        return false;
-    WaitForSingleObject(event, INFINITE);
-    if (IsStopRequested())
-        return false;
+    // Once a stop is requested nothing more is waited for: what the device
+    // has given back is handed over and the thread ends.
+    if (!IsStopRequested())
+        WaitForSingleObject(event, INFINITE);
     SkipUnqueued();
-    // A stop requested while buffers are handed over ends the hand-over too.
-    while (IsDone(headers[current]) && !IsStopRequested()) {
+    // Every buffer the device has given back reaches the sink, a stop
+    // requested before or during the hand-over too: it holds the last sound
+    // recorded. After the stop request a buffer no longer goes back to the
+    // device, so the hand-over ends within the ring.
+    while (IsDone(headers[current])) {
         MMRESULT r = waveInUnprepareHeader(handle, &headers[current], sizeof(WAVEHDR));
         lastResult = r;
         Requirement(r == MMSYSERR_NOERROR, "error WI2 ");
         Hand(current, sink);
         headers[current].dwFlags = 0;
         states[current] = 0;
-        Queue(current);
+        if (!IsStopRequested())
+            Queue(current);
         current = (current + 1) % kBufferCount;
         SkipUnqueued();
     }
-    return true;
+    return !IsStopRequested();
 }
 
 ThreadWaveInDevice::ThreadWaveInDevice(ISoundFlowRec* flow, const WaveFormatRecord* format, PotentiometerLink* volume,

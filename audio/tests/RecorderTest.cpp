@@ -167,21 +167,37 @@ TEST_F(Recorder, ThePartBufferOfAStopReachesTheSinkWithSilenceAfterItsSamples) {
     EXPECT_EQ(chunks[8], expected);
 }
 
-TEST_F(Recorder, NoChunkReachesTheSinkAfterTheStopRequest) {
+TEST_F(Recorder, EveryBufferRecordedBeforeTheStopReachesTheSinkThoughTheThreadLagsBehind) {
     ThreadWaveInDevice* r = Make();
     sink.CloseGate();
-    ASSERT_EQ(pel::fake::DeliverBuffers(3, [](u8* d, size_t n) { std::fill(d, d + n, 0x70); }), 3u);
+    ASSERT_EQ(pel::fake::DeliverBuffers(3, [&](u8* d, size_t n) {
+                  i16* s = reinterpret_cast<i16*>(d);
+                  for (size_t i = 0; i < n / 2; ++i)
+                      delivered.push_back(s[i] = Loud(next++));
+              }),
+              3u);
+    std::vector<i16> part(100, 1234);
+    ASSERT_EQ(pel::fake::DeliverBytes(part.data(), 200), 200u);
     ASSERT_TRUE(sink.WaitInChunk());
-    // The recorder is destroyed while its thread is inside the sink: the
-    // destruction waits for the body, and the two buffers still done are not
-    // handed over.
+    // The recording is stopped while the thread is still inside the sink
+    // with the first buffer: the device gives back the part buffer, and the
+    // destruction asks the thread to end and waits for it.
+    ASSERT_TRUE(r->Stop());
     std::thread destroyer([r] { delete r; });
     while (!r->IsStopRequested())
         std::this_thread::yield();
     sink.OpenGate();
     destroyer.join();
-    EXPECT_EQ(sink.Chunks().size(), 1u);
-    EXPECT_EQ(sink.Events(), (std::vector<std::string>{"begin", "chunk", "end"}));
+    std::vector<std::vector<i16>> chunks = sink.Chunks();
+    ASSERT_EQ(chunks.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(chunks[i], Buffer(i)) << i;
+    std::vector<i16> partWithSilence(240, 0);
+    std::fill(partWithSilence.begin(), partWithSilence.begin() + 100, 1234);
+    EXPECT_EQ(chunks[3], partWithSilence);
+    EXPECT_EQ(sink.Events(), (std::vector<std::string>{"begin", "chunk", "chunk", "chunk", "chunk", "end"}));
+    // After the stop request no buffer went back to the device.
+    EXPECT_EQ(pel::fake::CountCalls("waveInAddBuffer"), 8u);
 }
 
 TEST_F(Recorder, TheRouteIsEngagedWhileRecordingAndRestoredBeforeTheSinkEnds) {

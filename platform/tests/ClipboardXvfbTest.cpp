@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "foundation/testsupport/SelfSpawn.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
+#include "platform/core/DataTransfer.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/Menus.h"
 #include "win/ole.h"
@@ -206,6 +208,10 @@ LRESULT ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HWND f = CreateWindowExA(WS_EX_ACCEPTFILES, wc.lpszClassName, "Files window", WS_POPUP | WS_VISIBLE, 300, 200,
                                  200, 150, nullptr, nullptr, wc.hInstance, nullptr);
         channel->Reply(f ? "files-window ready" : "files-window failed");
+    } else if (cmd == "holds") {
+        // Whether the layer still serves its own content: it lets it go once
+        // it has handled the clear of its ownership.
+        channel->Reply(pel::ClipboardContent() ? "holds its own" : "holds nothing");
     } else if (cmd == "read") {
         channel->Reply("read" + DescribeClipboard());
     } else if (cmd == "quit") {
@@ -258,13 +264,33 @@ std::string XclipOut(const std::string& display, const std::string& target) {
     return out;
 }
 
-// xclip takes the clipboard with this text (and stays to serve it).
-void XclipIn(const std::string& display, const std::string& text) {
+// Waits until a window other than `before` owns the clipboard, looking at
+// least every 10 ms; the owner, or None when none came by the deadline.
+Window AwaitOtherClipboardOwner(Display* d, Window before, long long deadlineMs) {
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    for (;;) {
+        const Window owner = XGetSelectionOwner(d, clipboard);
+        if (owner != None && owner != before)
+            return owner;
+        const int left = MsUntil(deadlineMs);
+        if (left <= 0)
+            return None;
+        poll(nullptr, 0, std::min(left, 10));
+    }
+}
+
+// xclip takes the clipboard with this text (and stays to serve it). Its
+// first process returns once it has read the text, and the one it leaves
+// behind takes the clipboard after that: the clipboard is xclip's once its
+// owner has changed.
+void XclipIn(const std::string& display, Display* d, const std::string& text, long long deadlineMs) {
+    const Window before = XGetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False));
     std::string cmd = "DISPLAY=" + display + " xclip -selection clipboard -i 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "w");
     ASSERT_NE(p, nullptr);
     std::fwrite(text.data(), 1, text.size(), p);
-    pclose(p);
+    ASSERT_EQ(pclose(p), 0);
+    ASSERT_NE(AwaitOtherClipboardOwner(d, before, deadlineMs), None) << "xclip did not take the clipboard";
 }
 
 std::string Describe(CLIPFORMAT cf, const std::vector<u8>& b) {
@@ -305,6 +331,8 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     std::string why;
     if (!server.Start(640, 480, kDeadlineMs, why))
         GTEST_SKIP() << why;
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(server.Display().c_str()), XCloseDisplay);
+    ASSERT_NE(display, nullptr);
     ClipboardChild child(server);
     ASSERT_GT(child.pid, 0);
     ChildChannel& ch = child.channel;
@@ -333,7 +361,15 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     // Text set by xclip, small and larger than the megabyte xclip sends in
     // one piece (INCR steps in).
     const std::string small = "from xclip\n\xC3\xA9";
-    XclipIn(d, small);
+    // The child reads once it knows the clipboard is no longer its own.
+    auto awaitLetGo = [&] {
+        std::string held;
+        while ((held = ask("holds")) == "holds its own" && MsUntil(end) > 0) {
+        }
+        return held;
+    };
+    ASSERT_NO_FATAL_FAILURE(XclipIn(d, display.get(), small, end));
+    ASSERT_EQ(awaitLetGo(), "holds nothing");
     std::vector<u8> wide, ansi;
     for (unsigned char c : std::string("from xclip\n")) {
         wide.insert(wide.end(), {c, 0});
@@ -346,7 +382,8 @@ TEST(ClipboardOnTheDisplay, AnotherProgramReadsItsTextAndFormatsAndSetsTextForIt
     std::string large(1200000, 'x');
     for (size_t i = 0; i < large.size(); ++i)
         large[i] = char('A' + i % 23);
-    XclipIn(d, large);
+    ASSERT_NO_FATAL_FAILURE(XclipIn(d, display.get(), large, end));
+    ASSERT_EQ(awaitLetGo(), "holds nothing");
     std::vector<u8> largeWide, largeAnsi(large.begin(), large.end());
     largeAnsi.push_back(0);
     for (char c : large)
