@@ -3,7 +3,7 @@
 // (unpaced) or at a card's pace, to its end or stopped by a key. Once the
 // playback is over, what the window shows is what a repaint of the whole
 // window draws: the wave left by the drawing during and after the playback
-// is the whole wave.
+// is the whole wave, and the play level meter shows no level.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -114,6 +114,13 @@ TEST_P(PlaybackPictureOnXvfb, TheWaveAfterThePlaybackIsWhatAWholeRepaintDraws) {
     SavePicture(repainted, std::string(c.name) + "_repainted");
     EXPECT_EQ(Differing(drawn, repainted), 0) << "what the window shows after the playback is not what a repaint "
                                                  "of the whole window draws";
+    // Nothing plays: the play level meter, left in the tool bar, shows no
+    // level (its lit green is the caret's, which never stands there).
+    int lit = 0;
+    for (int y = 0; y < 93 && y < drawn.height; ++y)
+        for (int x = 0; x < 60 && x < drawn.width; ++x)
+            lit += drawn.Row(y)[x] == 0x00FF00u;
+    EXPECT_EQ(lit, 0) << "the play level meter still shows a level after the playback";
     SendCloseRequest(d, win);
     EXPECT_EQ(run.ExitCode(Clock::now() + std::chrono::milliseconds(kDeadlineMs)), 0) << run.Said();
 }
