@@ -49,8 +49,10 @@ ThreadWaveOutDevice::~ThreadWaveOutDevice() {
         waveOutRestart(device);
         waveOutReset(device);
     }
-    feeder->Stop();
+    // The thread ends before the feeder is stopped: no report of a played
+    // buffer comes after the stop.
     WakeAndWait();
+    feeder->Stop();
     if (playingRoute)
         playingRoute->RestoreState();
     if (handle)

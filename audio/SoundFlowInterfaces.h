@@ -39,6 +39,7 @@ public:
     virtual bool Fill(const WaveFormatRecord** format, u32* count, i16* buffer, u32 maximum) = 0;
     // The values of one finished buffer were played; player thread.
     virtual void Advance(u32 samples) = 0;
-    // Playback ends; GUI thread.
+    // Playback ends; GUI thread, once the player thread has ended: no
+    // Fill or Advance follows.
     virtual void Stop() = 0;
 };

@@ -82,13 +82,12 @@ void EnvelopeDecoder::Run() {
     }
 }
 
-bool EnvelopeDecoder::Deliver(u32* firstOrdinal, u32* lastOrdinal) {
+void EnvelopeDecoder::Serve() {
     std::vector<Result> ready;
     {
         std::lock_guard<std::mutex> hold(mutex_);
         ready.swap(results_);
     }
-    bool any = false;
     for (const Result& r : ready) {
         const auto it = waiting_.find(r.ticket);
         if (it == waiting_.end())
@@ -97,14 +96,23 @@ bool EnvelopeDecoder::Deliver(u32* firstOrdinal, u32* lastOrdinal) {
         waiting_.erase(it);
         envelope->ReceivePoints(r.points);
         if (const BlQK* e = dynamic_cast<const BlQK*>(envelope->block)) {
-            if (!any || e->position < *firstOrdinal)
-                *firstOrdinal = e->position;
-            if (!any || e->position > *lastOrdinal)
-                *lastOrdinal = e->position;
-            any = true;
+            if (!unnamed_ || e->position < unnamedFirst_)
+                unnamedFirst_ = e->position;
+            if (!unnamed_ || e->position > unnamedLast_)
+                unnamedLast_ = e->position;
+            unnamed_ = true;
         }
     }
-    return any;
+}
+
+bool EnvelopeDecoder::Deliver(u32* firstOrdinal, u32* lastOrdinal) {
+    Serve();
+    if (!unnamed_)
+        return false;
+    *firstOrdinal = unnamedFirst_;
+    *lastOrdinal = unnamedLast_;
+    unnamed_ = false;
+    return true;
 }
 
 void EnvelopeDecoder::Complete(u32 ticket) {
@@ -112,8 +120,7 @@ void EnvelopeDecoder::Complete(u32 ticket) {
         std::unique_lock<std::mutex> hold(mutex_);
         decoded_.wait(hold, [&] { return stop_ || AtOrBefore(ticket, decodedUpTo_); });
     }
-    u32 a = 0, b = 0;
-    Deliver(&a, &b);
+    Serve();
 }
 
 bool EnvelopeDecoder::Busy() {

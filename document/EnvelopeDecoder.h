@@ -9,10 +9,16 @@
 // An envelope that needs points queues its block's frame and waits; the
 // worker decodes the frames and keeps each block's 16 points; the GUI
 // thread hands them to the envelopes still waiting (Deliver, under
-// documentLock). Whoever needs an envelope's points at once (saving,
-// grouping, the extrema) waits for the worker to reach it (Complete). The
-// worker takes no lock but its own: a thread that holds documentLock may
-// wait for it.
+// documentLock) and repaints the blocks it names. Whoever needs an
+// envelope's points at once (saving, grouping, the extrema the caret mover
+// shows while the document plays) waits for the worker to reach it
+// (Complete), which hands out every point set decoded so far: the blocks it
+// served were drawn blank and nobody has shown their points yet, so the
+// next Deliver names them too. The worker tells the program after every
+// point set it decodes (in batches, and when its queue runs dry), so that
+// Deliver always comes after a Complete that served something. The worker
+// takes no lock but its own: a thread that holds documentLock may wait for
+// it.
 #pragma once
 
 #include <condition_variable>
@@ -48,10 +54,13 @@ public:
     // The envelope goes (or no longer waits): its points are dropped.
     void Forget(u32 ticket);
     // Hands every decoded point set to its envelope; the ordinals of the
-    // first and the last block served (false: none). Under documentLock.
+    // first and the last block served by it and by the Completes since the
+    // last Deliver (false: none), for the program to repaint. Under
+    // documentLock.
     bool Deliver(u32* firstOrdinal, u32* lastOrdinal);
-    // Waits for the worker to decode the ticket's frame, then delivers.
-    // Under documentLock.
+    // Waits for the worker to decode the ticket's frame, then hands every
+    // decoded point set to its envelope; the blocks served wait for the
+    // next Deliver to name them. Under documentLock.
     void Complete(u32 ticket);
     // Whether requests are still queued or decoded and not delivered.
     bool Busy();
@@ -67,6 +76,9 @@ private:
     };
 
     void Run();
+    // Hands every decoded point set to its envelope and widens the range
+    // of blocks served but not yet named.
+    void Serve();
 
     void (*wake_)();
     std::mutex mutex_;
@@ -77,6 +89,11 @@ private:
     // The envelopes waiting, by ticket; only the GUI side (under
     // documentLock) reads and writes it, the worker never.
     std::unordered_map<u32, WaveEnvelope*> waiting_;
+    // The ordinals of the first and the last block served since the last
+    // Deliver (while unnamed_): under documentLock, like waiting_.
+    bool unnamed_ = false;
+    u32 unnamedFirst_ = 0;
+    u32 unnamedLast_ = 0;
     u32 nextTicket_ = 1;
     // The last ticket the worker decoded.
     u32 decodedUpTo_ = 0;

@@ -34,8 +34,11 @@ public:
     // (what was copied before it stays in *count).
     bool FillPlayBuffer(const WaveFormatRecord** format, u32* count, i16* out, u32 max);
     void AddPlayedSamples(u32 n) { mover.AddPlayedSamples(i32(n)); }
-    // One more pass of the mover over the samples already reported.
-    void WakeMover() { mover.Signal(); }
+    // The playback has stopped (no more samples are reported): the mover's
+    // pass over what was reported runs now, on the calling thread, so that
+    // the caret and the play level meter have taken every report before
+    // the stop goes on, and nothing the mover's thread does comes after it.
+    void CatchUpMover() { mover.Pass(); }
 
     i16 samples[kBufferSamples];
     CaretA* caret;

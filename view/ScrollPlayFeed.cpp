@@ -39,8 +39,10 @@ void Scroll::AdvanceShownPosition(u32 n) {
 }
 
 void Scroll::StopPlayFeed() {
+    // The caret first stands where the sound stopped: the meter's 0, the
+    // selection and the tool bar's style follow it.
     if (feeder)
-        feeder->WakeMover();
+        feeder->CatchUpMover();
     if (playLevelIndicator)
         playLevelIndicator->SetLevel(0);
     DocumentLockScope lock;

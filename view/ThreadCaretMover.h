@@ -29,12 +29,13 @@ public:
     void Start();
     // The player thread reports n played samples.
     void AddPlayedSamples(i32 n);
-    // Playback stopped: one more pass uses up what was reported.
+    // One more pass of the thread over what was reported.
     void Signal();
     // The GUI thread placed the caret: what was reported before is dropped.
     void DropPending() { playedSamples.exchange(0); }
     // One pass over the reported samples, as the thread runs it on every
-    // wake; tests call it directly.
+    // wake; the feeder calls it directly when playback stops, and so do
+    // tests.
     void Pass();
 
     i32 PlayedSamples() const { return playedSamples.load(); }

@@ -112,12 +112,19 @@ void AppendTableAndPicture(FileQK& doc, const DefaultStyles& defaults, GrCont& g
     doc.Append(new BlQKTagParagrEnd);
 }
 
-void AppendSound(FileQK& doc, const DefaultStyles& defaults, int blocks) {
+void AppendSound(FileQK& doc, const DefaultStyles& defaults, int blocks, const std::vector<i16>& sound) {
     doc.Append(new BlQKTagParagr(defaults.styleRef.index));
+    size_t at = 0;
     for (int k = 0; k < blocks; ++k) {
         i16 samples[240];
-        for (int i = 0; i < 240; ++i)
-            samples[i] = i16(9000 * std::sin(0.07 * (i + 37 * k)) * (1 + k % 3));
+        for (int i = 0; i < 240; ++i) {
+            if (sound.empty()) {
+                samples[i] = i16(9000 * std::sin(0.07 * (i + 37 * k)) * (1 + k % 3));
+                continue;
+            }
+            samples[i] = sound[at];
+            at = (at + 1) % sound.size();
+        }
         doc.Append(new BlQK_LP48(samples, 240, &doc));
     }
     doc.Append(new BlQKTagParagrEnd);
@@ -211,7 +218,7 @@ bool WriteTestDocument(const std::string& path, const TestDocumentContent& conte
             if (p == 0 && content.tableAndPicture)
                 AppendTableAndPicture(doc, defaults, gc, content.combinedFirstRow, content.combinedFirstColumn);
             if (p == content.soundAfter)
-                AppendSound(doc, defaults, content.soundBlocks);
+                AppendSound(doc, defaults, content.soundBlocks, content.sound);
         }
         doc.Append(new BlQKTagFrameEnd);
         doc.first->UpdateChainPositions();

@@ -14,6 +14,10 @@ struct TestDocumentContent {
     // paragraph of this index; none when no paragraph has it.
     int soundAfter = 2;
     int soundBlocks = 30;
+    // The sound blocks hold these samples (8000 Hz), 240 a block, from the
+    // start again when they run out; none: a tone of rising and falling
+    // loudness.
+    std::vector<std::int16_t> sound{};
     // A 2 x 2 table of one word a cell and a paragraph holding a 16 x 16
     // picture between two words, both after the first paragraph.
     bool tableAndPicture = false;

@@ -171,6 +171,7 @@ TEST_F(Player, DestructionStopsReportingAndRunsInItsOrder) {
     ASSERT_TRUE(feeder.WaitAdvanced(3));
     ASSERT_TRUE(pel::fake::WaitForCalls("waveOutWrite", 19));
     observed.thread = p->thread.handle;
+    feeder.player = p->thread.handle;
     delete p;
 
     EXPECT_EQ(feeder.Advanced(), (std::vector<u32>{100, 101, 102}));  // none of the 16 the reset returned
@@ -185,6 +186,9 @@ TEST_F(Player, DestructionStopsReportingAndRunsInItsOrder) {
     EXPECT_LT(stop, restored);
     EXPECT_LT(LastLogIndex(log, "waveOutUnprepareHeader"), restored);
     EXPECT_EQ(observed.exitCodeAtRestore, ThreadWaveOutDevice::kKind);  // the thread had ended
+    // No report of a played buffer can follow the feeder's stop.
+    EXPECT_EQ(feeder.playerExitCodeAtStop, ThreadWaveOutDevice::kKind) << "the feeder was stopped while the player "
+                                                                          "thread still ran";
     EXPECT_LT(restored, LogIndex(log, "mixerSetControlDetails", restored));
     EXPECT_LT(restored, close);
     EXPECT_LT(close, log.size());

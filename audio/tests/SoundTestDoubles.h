@@ -10,6 +10,7 @@
 
 #include "platform/fileaudio/FakeAudio.h"
 #include "audio/SoundFlowInterfaces.h"
+#include "win/kernel.h"
 
 // Records begin, chunk and end; a closed gate holds the first chunk until
 // the test opens it.
@@ -105,7 +106,11 @@ public:
         }
         changed_.notify_all();
     }
-    void Stop() override { pel::fake::Note("feeder stop"); }
+    void Stop() override {
+        pel::fake::Note("feeder stop");
+        if (player)
+            GetExitCodeThread(player, &playerExitCodeAtStop);
+    }
 
     std::vector<u32> Advanced() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -115,6 +120,11 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return advanced_.size() >= n; });
     }
+
+    // The player's thread, when set: its exit code when the feeder is
+    // stopped (still running: STILL_ACTIVE).
+    HANDLE player = nullptr;
+    DWORD playerExitCodeAtStop = 0;
 
 private:
     std::mutex mutex_;

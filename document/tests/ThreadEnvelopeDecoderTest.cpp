@@ -440,4 +440,43 @@ TEST_F(ThreadEnvelopeDecoder, ADeliveryOfBlocksQueuedOutOfOrderNamesTheLeastAndG
         (void)decoder.release();  // its worker may still be held
 }
 
+// A wait for one block's points (the extrema the caret mover shows while
+// the document plays, a save) hands out every point set decoded by then:
+// the blocks it served were drawn blank, so the program's next delivery
+// names them all for a repaint, once.
+TEST_F(ThreadEnvelopeDecoder, BlocksServedByAWaitAreNamedByTheNextDelivery) {
+    const CharStyle s = Zoom(4);
+    codecs = std::make_unique<CodecSet>();
+    codecSet = codecs.get();
+    auto decoder = std::make_unique<EnvelopeDecoder>();
+    envelopeDecoder = decoder.get();
+    auto d = std::make_unique<DataQK>();
+    Build(*d);
+    {
+        CriticalSectionGuard held(lock);
+        d->RenumberAndFingerprint();
+    }
+    LayOutAndPaint(*d, s);
+    BlQK* const firstBlock = d->first;
+    BlQK* lastBlock = d->first;
+    while (lastBlock->next)
+        lastBlock = lastBlock->next;
+    {
+        CriticalSectionGuard held(lock);
+        const u32 ticket = Ticket(lastBlock);
+        ASSERT_NE(ticket, 0u);
+        decoder->Complete(ticket);
+        for (BlQK* e = d->first; e; e = e->next)
+            ASSERT_EQ(Ticket(e), 0u) << "the wait for the last block left a block without its points";
+        u32 first = 0, last = 0;
+        EXPECT_TRUE(decoder->Deliver(&first, &last)) << "the blocks the wait served are never named for a repaint";
+        EXPECT_EQ(first, u32(firstBlock->position));
+        EXPECT_EQ(last, u32(lastBlock->position));
+        EXPECT_FALSE(decoder->Deliver(&first, &last)) << "blocks named a second time";
+    }
+    envelopeDecoder = nullptr;
+    d.reset();
+    decoder.reset();
+}
+
 }  // namespace

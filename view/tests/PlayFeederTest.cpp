@@ -7,6 +7,7 @@
 #include "ViewFixture.h"
 #include "audio/WaveFormatRecord.h"
 #include "document/BlQK_LP48.h"
+#include "foundation/ProcessObjects.h"
 #include "view/PlayFeeder.h"
 #include "widgets/IActivated.h"
 
@@ -197,6 +198,36 @@ TEST_F(PlayFeederTest, AStopShowsTheStyleWhereTheCaretStands) {
     EXPECT_EQ(host.shownElement, at);
     ASSERT_NE(host.shownStyle, nullptr);
     EXPECT_EQ(host.shownStyle->waveHoriz.Level(), 2);
+}
+
+// A stop takes every report of a played buffer before it goes on: the
+// caret stands where the sound stopped, and the meter's 0, the selection
+// and the tool bar's style follow it; nothing is left for the mover's
+// thread to do after the stop. The test holds documentLock from the report
+// to the end of the stop, so that the mover's thread, woken by the report,
+// cannot pass meanwhile.
+TEST_F(PlayFeederTest, AStopTakesEveryReportBeforeItShowsWhereTheCaretStands) {
+    Paragraph();
+    Sound(3);
+    ParagraphEnd();
+    Show();
+    LevelLog level;
+    ISignalIndicator* was = playLevelIndicator;
+    playLevelIndicator = &level;
+    // Frame 0, paragraph 1, blocks 2, 3, 4: two blocks are heard.
+    model->caret.PlaceAtOrdinal(2);
+    ASSERT_TRUE(model->StartPlayFeed());
+    {
+        CriticalSectionGuard held(*documentLock);
+        model->AdvanceShownPosition(2 * 240);
+        model->StopPlayFeed();
+        EXPECT_EQ(model->caret.Ordinal(), 4u) << "the stop went on before the caret took the last report";
+        EXPECT_EQ(level.shown.size(), 2u);
+        EXPECT_EQ(level.set, std::vector<int>{0});
+        EXPECT_EQ(model->selection.selection.origin.Ordinal(), 4u);
+        EXPECT_LE(model->Feeder()->mover.PlayedSamples(), 0) << "reports left for after the stop";
+    }
+    playLevelIndicator = was;
 }
 
 }  // namespace
