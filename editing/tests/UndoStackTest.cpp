@@ -66,6 +66,8 @@ public:
         undo.Enable();
         redo.Enable();
         save.Enable();
+        // Only what the stack does is counted from here.
+        undoInd.changes = redoInd.changes = saveInd.changes = 0;
         stack = std::make_unique<UndoStack>(undo, redo, save);
     }
     // "URS" with '-' for a disabled device, then '*' when at the saved
