@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kSuffixLength = 6;
+// The longest name a folder entry may have.
+constexpr size_t kLongestName = NAME_MAX;
 
 std::atomic<bool> unnamedAllowed{true};
 std::atomic<i64> killPoint{0};
@@ -46,6 +49,19 @@ std::string NameOf(const std::string& target) {
     return slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
+// The target's name as its siblings carry it: whole, or cut (between
+// characters) so that ".", the name, "." and the suffix still make a name
+// the folder takes.
+std::string SiblingStem(const std::string& targetName) {
+    const size_t room = kLongestName - 2 - kSuffixLength;
+    if (targetName.size() <= room)
+        return targetName;
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(targetName[cut]) & 0xC0) == 0x80)
+        --cut;
+    return targetName.substr(0, cut);
+}
+
 // Opens a leftover to take its lock: for reading, or for writing when its
 // mode allows only that. Never through a link, never blocking on a FIFO.
 int OpenLeftover(const std::string& path) {
@@ -64,13 +80,14 @@ std::string ReplacementSibling(const std::string& target, unsigned seed) {
         seed = seed * 1103515245u + 12345u;
         suffix += kLetters[(seed >> 16) % 36];
     }
-    return FolderOf(target) + "." + NameOf(target) + "." + suffix;
+    return FolderOf(target) + "." + SiblingStem(NameOf(target)) + "." + suffix;
 }
 
 bool IsReplacementSiblingOf(const std::string& entry, const std::string& targetName) {
-    const size_t prefix = 1 + targetName.size() + 1;
-    if (entry.size() != prefix + kSuffixLength || entry[0] != '.' ||
-        entry.compare(1, targetName.size(), targetName) != 0 || entry[prefix - 1] != '.')
+    const std::string stem = SiblingStem(targetName);
+    const size_t prefix = 1 + stem.size() + 1;
+    if (entry.size() != prefix + kSuffixLength || entry[0] != '.' || entry.compare(1, stem.size(), stem) != 0 ||
+        entry[prefix - 1] != '.')
         return false;
     for (size_t i = prefix; i < entry.size(); ++i) {
         const char c = entry[i];

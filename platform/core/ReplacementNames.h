@@ -5,7 +5,8 @@
 // A replacement is written to an unnamed file (O_TMPFILE) in the target's
 // folder where the file system allows it, so that a crash while it is
 // written leaves nothing. Only for the rename over the target does it get a
-// name, ".<target name>." and six letters or digits, linked a moment before
+// name, ".<target name>." and six letters or digits (the target name cut
+// where the whole would be longer than a name may be), linked a moment before
 // the rename; a file system without unnamed files gets such a name from the
 // start. While a process may still use such a file it holds an exclusive
 // flock on it (a finished replacement, which keeps no descriptor, is listed
@@ -19,7 +20,8 @@
 
 namespace pel {
 
-// ".<name>." and six letters, in the target's folder.
+// ".<name>." and six letters, in the target's folder; a name too long for
+// that is cut, between characters, to what the folder takes.
 std::string ReplacementSibling(const std::string& target, unsigned seed);
 // Whether a folder entry is a temporary sibling of that target's file name.
 bool IsReplacementSiblingOf(const std::string& entry, const std::string& targetName);
