@@ -8,6 +8,7 @@ const char* ReadStatusMessage(int readStatus) {
     case CannotOpen:
         return "There are no such file";
     case AccessDenied:
+    case NameTooLong:
         return "This file cannot be read";
     case NotAFile:
         return "This is not a document file";
@@ -29,5 +30,6 @@ StringA ReadFailureText(int readStatus, u32 systemError) {
     const char* message = ReadStatusMessage(readStatus);
     if (!message)
         return StringA("");
-    return WithSystemReason(message, readStatus == AccessDenied ? systemError : 0);
+    // Why the system would not open it.
+    return WithSystemReason(message, readStatus == AccessDenied || readStatus == NameTooLong ? systemError : 0);
 }

@@ -250,21 +250,26 @@ void WorkBench::OpenStartupFile(const std::string& commandLineFile) {
     const size_t slash = name.rfind('/');
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
     TraceLine("file_name_to_open:%s\n", base.c_str());
-    char shortName[257] = {};
-    if (GetShortPathNameA(name.c_str(), shortName, sizeof shortName) >= sizeof shortName)
-        shortName[0] = 0;
+    // A short form is never longer than the name itself.
+    std::string shortName(name.size() + 1, '\0');
+    const DWORD shortLength = GetShortPathNameA(name.c_str(), shortName.data(), DWORD(shortName.size()));
+    shortName.resize(shortLength < shortName.size() ? shortLength : 0);
     // A file the user may not even look at (behind a folder they may not
-    // search) is opened all the same, so that the open says why it cannot
-    // be read; a file that is not there starts an empty document.
-    if (!shortName[0] && GetLastError() == ERROR_ACCESS_DENIED && name.size() < sizeof shortName)
-        std::memcpy(shortName, name.c_str(), name.size() + 1);
+    // search), or whose path the system refuses as too long, is opened all
+    // the same, so that the open says why it cannot be read; a file that is
+    // not there starts an empty document.
+    if (shortName.empty()) {
+        const DWORD why = GetLastError();
+        if (why == ERROR_ACCESS_DENIED || why == ERROR_FILENAME_EXCED_RANGE)
+            shortName = name;
+    }
     helpDocument = base == kHelpDocument;
     SetWindowTextA(owner.Handle(), helpDocument ? "Pelmaret Help" : title);
     controller.ResetDeviceStates();
     model.RelayoutAll();
     if (view)
         view->RepaintAll();
-    if (!shortName[0])
+    if (shortName.empty())
         return;
     // The window shows its tool bar, status bar and the empty document
     // first; the file is opened at the loop's first idle turn once the

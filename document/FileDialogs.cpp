@@ -2,12 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
+
+#include "foundation/SysErrorText.h"
+#include "graphics/MessageBoxes.h"
+#include "win/errors.h"
 
 namespace WinS {
 namespace {
 
-constexpr u32 kPathCapacity = 260;
+// The longest path the system takes (its PATH_MAX counts the final zero).
+constexpr u32 kPathCapacity = PATH_MAX - 1;
 constexpr DWORD kOpenFlags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr DWORD kSaveFlags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
 
@@ -37,7 +43,23 @@ void FileDialogBase::RunDialog(bool save) {
     strncpy(buffer_, Text(), kPathCapacity);
     buffer_[kPathCapacity] = 0;
     chosen = (save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog)) ? 1 : 0;
-    if (chosen) Assign(buffer_);
+    if (chosen) {
+        Assign(buffer_);
+        return;
+    }
+    // Only a Cancel is silent: a dialog that failed says so, and the
+    // command that asked does nothing.
+    switch (CommDlgExtendedError()) {
+    case 0:
+        break;
+    case FNERR_BUFFERTOOSMALL:
+        ShowMessageOwned(dialog.hwndOwner,
+                         WithSystemReason("The name chosen cannot be used.", ERROR_FILENAME_EXCED_RANGE).Text());
+        break;
+    default:
+        ShowMessageOwned(dialog.hwndOwner, "The file dialog failed: nothing was chosen.");
+        break;
+    }
 }
 
 FileOpenName::FileOpenName(HWND owner, const StringA& initialFolder) : FileDialogBase(owner, "", initialFolder.Text()) {

@@ -18,7 +18,8 @@ public:
 protected:
     FileDialogBase(HWND owner, const char* initialName, const char* initialFolder);
     // Runs the open or the save dialog; the text is the chosen path, or
-    // unchanged when cancelled.
+    // unchanged when cancelled or when the dialog failed (which it has then
+    // said in a message).
     void RunDialog(bool save);
     // Runs the save dialog with the filter (its first entry chosen) and the
     // extension a name typed without one gets.

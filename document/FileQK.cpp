@@ -29,7 +29,7 @@ constexpr int kMaxGeneratedNames = 1024;
 }  // namespace
 
 FileQK::FileQK(HWND ownerWindow, IStatusBarServices* bar, const char* home)
-    : owner(ownerWindow), name("", 260), statusBar(bar), homeFolder(home ? home : "") {
+    : owner(ownerWindow), name(""), statusBar(bar), homeFolder(home ? home : "") {
     ClearSizeDisplay();
     RefreshTitle();
     BuildEmptyDocument();

@@ -17,6 +17,7 @@ enum FileState : i32 {
     OldFormatDamaged = 9,  // an older-format sound block cannot be read
     NotAFile = 10,         // a folder, a FIFO or a device
     AccessDenied = 11,     // the file may not be read
+    NameTooLong = 12,      // the file system refuses the path for its length
 };
 
 // What a failed open of a file for reading means, from the error of the
@@ -27,6 +28,8 @@ inline FileState OpenFailureState(u32 openError) {
         return NotAFile;
     case ERROR_ACCESS_DENIED:
         return AccessDenied;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return NameTooLong;
     default:
         return CannotOpen;
     }

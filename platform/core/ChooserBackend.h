@@ -10,7 +10,9 @@
 
 namespace pel {
 
-enum class ChooserOutcome { Chosen, Cancelled, Unavailable };
+// Unavailable: no dialog could be shown at all; Failed: the chooser program
+// ended with an error of its own instead of an answer.
+enum class ChooserOutcome { Chosen, Cancelled, Unavailable, Failed };
 
 enum class ChooserProgram { Zenity, Kdialog, Own };
 // The chooser for a search path (PATH's form: folders separated by ':'):

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/FileDialogBackend.h"
 #include "win/commdlg.h"
+#include "win/errors.h"
+#include "win/kernel.h"
 #include "win/user.h"
 
 namespace {
@@ -39,6 +42,24 @@ bool Exists(const std::string& path, bool* isFolder) {
     if (stat(path.c_str(), &st) != 0) return false;
     if (isFolder) *isFolder = S_ISDIR(st.st_mode);
     return true;
+}
+
+// Whether the file system refuses the path for its length: the whole path,
+// or one of its names, longer than it takes.
+bool TooLongForTheFileSystem(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
+}
+
+// The system's text for an error, without its line break.
+std::string SystemText(DWORD error) {
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+    std::string out = text;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
 }
 
 // A message about a file or folder: its name as the file system spells it
@@ -98,6 +119,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         pel::ChooserOutcome outcome =
             pel::BackendIsHeadless() ? pel::AskFileHeadless(request, &path) : pel::AskFileX11(request, &path);
         if (outcome == pel::ChooserOutcome::Unavailable) lastDialogError = CDERR_INITIALIZATION;
+        if (outcome == pel::ChooserOutcome::Failed) lastDialogError = CDERR_DIALOGFAILURE;
         if (outcome != pel::ChooserOutcome::Chosen) return FALSE;
         if (path.empty()) continue;
         if (path[0] != '/') path = (request.initialFolder.empty() ? "." : request.initialFolder) + "/" + path;
@@ -109,6 +131,13 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         bool folderExists = Exists(FolderOf(path), &folderIsFolder) && folderIsFolder;
         bool targetExists = Exists(path, &targetIsFolder);
         const char* caption = pel::FileDialogCaption(save);
+        // A name the file system refuses is said to be too long, not
+        // missing; the person chooses again.
+        if (TooLongForTheFileSystem(path)) {
+            NameMessage(r->hwndOwner, name, ("\n" + SystemText(ERROR_FILENAME_EXCED_RANGE)).c_str(), caption,
+                        MB_OK | MB_ICONWARNING);
+            continue;
+        }
         if ((r->Flags & OFN_PATHMUSTEXIST) && !folderExists) {
             NameMessage(r->hwndOwner, path, "\nThe path does not exist.\nCheck the path and try again.", caption,
                         MB_OK | MB_ICONWARNING);

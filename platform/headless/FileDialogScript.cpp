@@ -6,15 +6,22 @@
 namespace pel::headless {
 namespace {
 
-ScriptedAnswers<FileDialogRecord, std::string>& TheScript() {
-    static ScriptedAnswers<FileDialogRecord, std::string> script;
+// A path chosen, or the chooser's failure.
+struct FileDialogAnswer {
+    std::string path;
+    bool fails = false;
+};
+
+ScriptedAnswers<FileDialogRecord, FileDialogAnswer>& TheScript() {
+    static ScriptedAnswers<FileDialogRecord, FileDialogAnswer> script;
     return script;
 }
 
 }  // namespace
 
-void PushFileDialogAnswer(const std::string& path) { TheScript().Push(path); }
+void PushFileDialogAnswer(const std::string& path) { TheScript().Push(FileDialogAnswer{path, false}); }
 void PushFileDialogCancel() { TheScript().Push(std::nullopt); }
+void PushFileDialogFailure() { TheScript().Push(FileDialogAnswer{"", true}); }
 const std::vector<FileDialogRecord>& FileDialogLog() { return TheScript().Log(); }
 void ClearFileDialogs() { TheScript().Clear(); }
 
@@ -23,10 +30,12 @@ void ClearFileDialogs() { TheScript().Clear(); }
 namespace pel {
 
 ChooserOutcome AskFileHeadless(const headless::FileDialogRecord& request, std::string* path) {
-    std::optional<std::string> answer = headless::TheScript().Take(request);
+    std::optional<headless::FileDialogAnswer> answer = headless::TheScript().Take(request);
     if (!answer)
         return ChooserOutcome::Cancelled;
-    *path = *answer;
+    if (answer->fails)
+        return ChooserOutcome::Failed;
+    *path = answer->path;
     return ChooserOutcome::Chosen;
 }
 

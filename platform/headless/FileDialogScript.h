@@ -28,6 +28,9 @@ struct FileDialogRecord {
 void PushFileDialogAnswer(const std::string& path);
 // The next dialog is cancelled. A dialog with no answer queued is cancelled too.
 void PushFileDialogCancel();
+// The next dialog's chooser fails (as a chooser program that ends with an
+// error of its own).
+void PushFileDialogFailure();
 const std::vector<FileDialogRecord>& FileDialogLog();
 // Forgets the log and every queued answer.
 void ClearFileDialogs();

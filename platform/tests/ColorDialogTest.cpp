@@ -245,6 +245,37 @@ TEST_F(ChooserPrograms, ZenityThenKdialogAreAskedWithTheStartingColourAndLeaveTh
     }
 }
 
+// A file chooser's answer: the path it prints, however long (a path of
+// 1 000 bytes, Cyrillic), or Cancel when it answers 1 (as both programs do
+// when the person cancels); any other status is its own failure, which is
+// never taken for a Cancel.
+TEST_F(ChooserPrograms, AFileChooserAnswersAWholeLongPathAndItsFailureIsNoCancel) {
+    std::string longPath = "/";
+    while (longPath.size() < 1000)
+        longPath += "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD1\x8B/";  // "Проекты/"
+    longPath += "Minutes.pmt";
+    struct Case {
+        const char* program;
+        int status;
+        ChooserOutcome outcome;
+    } const cases[] = {
+        {"zenity", 0, ChooserOutcome::Chosen},    {"kdialog", 0, ChooserOutcome::Chosen},
+        {"zenity", 1, ChooserOutcome::Cancelled}, {"kdialog", 1, ChooserOutcome::Cancelled},
+        {"zenity", 255, ChooserOutcome::Failed},  {"kdialog", 2, ChooserOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " ending with " + std::to_string(c.status));
+        unlink(dir.File("bin/zenity").c_str());
+        unlink(dir.File("bin/kdialog").c_str());
+        StandIn(c.program, longPath, c.status);
+        hl::FileDialogRecord r;
+        r.initialFolder = "/docs";
+        std::string path;
+        EXPECT_EQ(pel::AskFileX11(r, &path), c.outcome);
+        EXPECT_EQ(path, c.outcome == ChooserOutcome::Chosen ? longPath : "");
+    }
+}
+
 // The file dialogs of the same programs: each window is named for what it
 // does, as the colour dialog is, not after the program that shows it.
 TEST_F(ChooserPrograms, TheFileDialogsAreNamedSaveAsAndOpen) {

@@ -707,3 +707,36 @@ TEST(FileIdentity, ChangesWithEveryWayAFileIsReplaced) {
         EXPECT_NE(now, was);
     }
 }
+
+// A target whose name is as long as a name may be (255 bytes; Cyrillic
+// letters of two bytes and an odd byte, so that a cut between characters
+// shows), or nearly: replaced with unnamed files and with named ones, the
+// folder holding the target alone after; a leftover of such a target is
+// taken by the next replacement, a sibling of another name is not.
+TEST(ReplacementFile, ATargetNamedAsLongAsANameMayBeIsReplaced) {
+    for (const bool unnamed : {true, false}) {
+        for (const size_t length : {size_t(247), size_t(248), size_t(255)}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + " files, a name of " +
+                         std::to_string(length) + " bytes");
+            TempDir dir;
+            UnnamedFilesAllowed allowed(unnamed);
+            std::string name = length % 2 ? "x" : "";
+            while (name.size() < length)
+                name += "\xD0\x96";  // Ж
+            const std::string target = dir.File(name);
+            ASSERT_TRUE(WriteWholeFile(target, "old"));
+            ASSERT_TRUE(Replace(target, "new")) << "error " << GetLastError();
+            EXPECT_EQ(ReadWholeFile(target), "new");
+            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+            const std::string leftover = pel::ReplacementSibling(target, 7);
+            const std::string leftoverName = leftover.substr(leftover.rfind('/') + 1);
+            EXPECT_LE(leftoverName.size(), 255u);
+            ASSERT_TRUE(WriteWholeFile(leftover, "leftover"));
+            ASSERT_TRUE(pel::IsReplacementSiblingOf(leftoverName, name));
+            EXPECT_FALSE(pel::IsReplacementSiblingOf(leftoverName, "z" + name));
+            ASSERT_TRUE(Replace(target, "newer"));
+            EXPECT_EQ(ReadWholeFile(target), "newer");
+            EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the leftover stayed";
+        }
+    }
+}

@@ -50,8 +50,12 @@ ChooserOutcome AskFileX11(const headless::FileDialogRecord& r, std::string* path
     // Found but not runnable after all: the own dialog stands in.
     if (rc < 0)
         return AskFileOwnDialog(r, path);
-    if (rc != 0)
+    // Both programs answer 1 when the person cancels; any other status is
+    // their own failure, never taken for a Cancel.
+    if (rc == 1)
         return ChooserOutcome::Cancelled;
+    if (rc != 0)
+        return ChooserOutcome::Failed;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     *path = out;
