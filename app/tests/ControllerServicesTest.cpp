@@ -26,7 +26,7 @@
 #include "app/HandOffs.h"
 #include "document/BlQK.h"
 #include "document/FileQK.h"
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "platform/core/RegistryStore.h"

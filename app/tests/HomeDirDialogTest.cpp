@@ -14,7 +14,7 @@
 #include "app/Preferences.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/RegistryValues.h"
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/UnprivilegedChild.h"

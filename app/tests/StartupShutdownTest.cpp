@@ -29,7 +29,7 @@
 #include "editing/UndoStack.h"
 #include "foundation/CursorSet.h"
 #include "foundation/ProcessObjects.h"
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/ScopedEnv.h"
 #include "foundation/testsupport/StandInPrograms.h"
 #include "foundation/testsupport/TempDir.h"

@@ -19,7 +19,7 @@
 #include "RecordedSpeech.h"
 #include "ShellTestSupport.h"
 #include "TestDocumentFile.h"
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/TempDir.h"
 #include "foundation/testsupport/XvfbServer.h"
 

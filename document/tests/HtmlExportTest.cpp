@@ -12,7 +12,7 @@
 #include "document/HtmlExportWalk.h"
 #include "foundation/FileStreams.h"
 #include "foundation/UniqueDateName.h"
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/PngCodec.h"
 #include "platform/core/RegistryStore.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "foundation/testsupport/LongCyrillicFolders.h"
+#include "foundation/testsupport/LongPaths.h"
 #include "foundation/testsupport/TempDir.h"
 #include "platform/core/ReplacementNames.h"
 #include "win/errors.h"
@@ -506,7 +506,8 @@ TEST(ReplacementFile, AKilledReplacementLeavesTheOldFileAndNothingAfterTheNextOn
 // bytes a letter): their replacement's temporary file, which carries the
 // target's name, still gets a name of its own, the target is replaced, and
 // a replacement killed before its rename leaves a file that the next
-// replacement knows as its leftover and removes.
+// replacement knows as its leftover and removes (and not the temporary file
+// of a target whose name differs only in its first letter).
 TEST(ReplacementFile, TargetsNamedUpToTheLongestNameAreReplacedAndTheirLeftoversRemoved) {
     for (bool unnamed : {true, false}) {
         for (size_t bytes : {size_t(247), size_t(248), size_t(251), size_t(255)}) {
@@ -527,9 +528,13 @@ TEST(ReplacementFile, TargetsNamedUpToTheLongestNameAreReplacedAndTheirLeftovers
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status;
             EXPECT_EQ(ReadWholeFile(target), "new");
             EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+            const std::string other = pel::ReplacementSibling(dir.File("z" + LongCyrillicName(bytes - 4) + ".pmt"), 7);
+            EXPECT_LE(other.size() - dir.Path().size() - 1, 255u);
+            ASSERT_TRUE(WriteWholeFile(other, "another's"));
             ASSERT_TRUE(Replace(target, "next"));
             EXPECT_EQ(ReadWholeFile(target), "next");
-            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+            EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "the leftover stayed, or another target's went";
+            EXPECT_EQ(ReadWholeFile(other), "another's");
         }
     }
 }
@@ -705,38 +710,5 @@ TEST(FileIdentity, ChangesWithEveryWayAFileIsReplaced) {
         const pel::FileIdentity now = pel::IdentifyFile(path.c_str());
         EXPECT_EQ(now.exists, c.exists);
         EXPECT_NE(now, was);
-    }
-}
-
-// A target whose name is as long as a name may be (255 bytes; Cyrillic
-// letters of two bytes and an odd byte, so that a cut between characters
-// shows), or nearly: replaced with unnamed files and with named ones, the
-// folder holding the target alone after; a leftover of such a target is
-// taken by the next replacement, a sibling of another name is not.
-TEST(ReplacementFile, ATargetNamedAsLongAsANameMayBeIsReplaced) {
-    for (const bool unnamed : {true, false}) {
-        for (const size_t length : {size_t(247), size_t(248), size_t(255)}) {
-            SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") + " files, a name of " +
-                         std::to_string(length) + " bytes");
-            TempDir dir;
-            UnnamedFilesAllowed allowed(unnamed);
-            std::string name = length % 2 ? "x" : "";
-            while (name.size() < length)
-                name += "\xD0\x96";  // Ж
-            const std::string target = dir.File(name);
-            ASSERT_TRUE(WriteWholeFile(target, "old"));
-            ASSERT_TRUE(Replace(target, "new")) << "error " << GetLastError();
-            EXPECT_EQ(ReadWholeFile(target), "new");
-            EXPECT_EQ(EntriesIn(dir.Path()), 1u);
-            const std::string leftover = pel::ReplacementSibling(target, 7);
-            const std::string leftoverName = leftover.substr(leftover.rfind('/') + 1);
-            EXPECT_LE(leftoverName.size(), 255u);
-            ASSERT_TRUE(WriteWholeFile(leftover, "leftover"));
-            ASSERT_TRUE(pel::IsReplacementSiblingOf(leftoverName, name));
-            EXPECT_FALSE(pel::IsReplacementSiblingOf(leftoverName, "z" + name));
-            ASSERT_TRUE(Replace(target, "newer"));
-            EXPECT_EQ(ReadWholeFile(target), "newer");
-            EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the leftover stayed";
-        }
     }
 }
