@@ -51,6 +51,11 @@ using IdleWork = int (*)(void* context);
 void SetIdleWork(IdleWork work, void* context);
 // Whether the handler said that work remains.
 bool IdleWorkRemains();
+// Whether work remains that asked to be called again only after some ms
+// (it polls what another thread does); MakeIdleWorkDue has it called at the
+// next idle turn all the same. GUI thread.
+bool IdleWorkWaits();
+void MakeIdleWorkDue();
 
 // Whether the display shows the top-level window: mapped by the server and
 // asked for its picture at least once since it was shown (a window manager

@@ -277,6 +277,11 @@ namespace pel {
 
 void SetIdleWork(IdleWork work, void* context) { user::SetIdleWorkHandler(work, context); }
 bool IdleWorkRemains() { return user::IdleWorkPending(); }
+bool IdleWorkWaits() { return user::IdleWorkPending() && user::Now() < user::idleWorkDue; }
+void MakeIdleWorkDue() {
+    if (user::IdleWorkPending())
+        user::idleWorkDue = user::Now();
+}
 bool WindowOnScreen(HWND hwnd) { return IsWindowVisible(hwnd) && Backend().OnScreen(hwnd); }
 
 }  // namespace pel

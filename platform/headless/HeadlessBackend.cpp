@@ -2,6 +2,7 @@
 // scripted by tests, time is a virtual clock, modal windows answer from a
 // script.
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -118,6 +119,14 @@ public:
         wakeCv.wait(g, [this] { return woken; });
         woken = false;
         return true;
+    }
+    // Waits up to ms of real time for another thread's post or drawing;
+    // whether one came (and forgets it).
+    bool AwaitWake(int ms) {
+        std::unique_lock<std::mutex> g(lock);
+        const bool came = wakeCv.wait_for(g, std::chrono::milliseconds(ms), [this] { return woken; });
+        woken = false;
+        return came;
     }
     void Wake() override {
         std::lock_guard<std::mutex> g(lock);
@@ -372,13 +381,23 @@ void ClearModal() {
 }
 
 int Pump() {
-    int n = 0, pieces = 0;
+    int n = 0, pieces = 0, waits = 0;
     MSG m;
     while (n < 1000000) {
         if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
             // The program's work between messages runs to its end too.
             if (!IdleWorkRemains() || ++pieces > 1000000)
                 break;
+            // Work that polls another thread after a while would wait for
+            // the virtual clock: the loop waits for that thread instead of
+            // turning (a turning loop starves it on a busy machine), and
+            // then has the work look again, for a minute at the most.
+            if (IdleWorkWaits()) {
+                if (++waits > 60000)
+                    break;
+                H().AwaitWake(1);
+                MakeIdleWorkDue();
+            }
             continue;
         }
         if (m.message == WM_QUIT)
