@@ -72,16 +72,8 @@ std::vector<std::pair<std::string, std::string>> RefusedPaths(const std::string&
     };
 }
 
-class LongPathFiles : public ControllerTest {
+class LongPathFiles : public ControllerFileDialogTest {
 protected:
-    void SetUp() override {
-        ControllerTest::SetUp();
-        hl::ClearFileDialogs();
-    }
-    void TearDown() override {
-        hl::ClearFileDialogs();
-        ControllerTest::TearDown();
-    }
     ControllerA& Start() {
         TestDocumentContent small;
         small.paragraphs = 1;
@@ -96,7 +88,6 @@ protected:
         main.reset();
         hl::Pump();
     }
-    FileQK& File() { return Doc().file; }
     size_t ChainLength() {
         size_t n = 0;
         for (BlQK* e = File().first; e; e = e->next)
@@ -109,20 +100,6 @@ protected:
             n += e->GetTypeCode() == type;
         return n;
     }
-    void Modify(ControllerA& c) {
-        ASSERT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
-        ASSERT_FALSE(c.GetUndoStack()->AtSavedPosition());
-    }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const hl::ModalRecord& r : hl::ModalLog())
-            if (!r.dialog)
-                texts.push_back(r.text);
-        return texts;
-    }
-    std::string Name() { return File().name.Text(); }
-
-    LockNotingCommand::Notes notes;
 };
 
 TEST_F(LongPathFiles, APathAsLongAsTheSystemTakesIsOpenedSavedAndInsertedWhole) {
