@@ -38,27 +38,6 @@ const std::string kPicture = "\xD0\xA0\xD0\xB8\xD1\x81\xD1\x83\xD0\xBD\xD0\xBE\x
 const char kTooLong[] = "This file cannot be read\nThe file name or path is too long.";
 const char kDialogFailed[] = "The file dialog failed: nothing was chosen.";
 
-// A 2 x 2 24-bit BMP, all white.
-std::string WhiteBmp() {
-    std::string b = "BM";
-    auto u32le = [&](u32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    u32le(14 + 40 + 16);
-    u32le(0);
-    u32le(14 + 40);
-    u32le(40);
-    u32le(2);
-    u32le(2);
-    b += std::string("\x01\x00\x18\x00", 4);
-    for (int i = 0; i < 6; ++i)
-        u32le(0);
-    for (int row = 0; row < 2; ++row)
-        b += std::string(6, '\xFF') + std::string(2, '\0');
-    return b;
-}
-
 // Paths the system refuses for their length: a name of 256 bytes, a folder
 // of such a name on the way, a path of more than 4095 bytes.
 std::vector<std::pair<std::string, std::string>> RefusedPaths(const std::string& folder, const char* extension) {
