@@ -29,17 +29,8 @@ namespace hl = pel::headless;
 constexpr i32 kIdle = IViewModelHost::kIdle;
 constexpr i32 kPlaying = IViewModelHost::kPlaying;
 
-class ControllerFilesTest : public ControllerTest {
+class ControllerFilesTest : public ControllerFileDialogTest {
 protected:
-    void SetUp() override {
-        ControllerTest::SetUp();
-        hl::ClearFileDialogs();
-    }
-    void TearDown() override {
-        hl::ClearFileDialogs();
-        ControllerTest::TearDown();
-    }
-
     // The shown test document under its controller, with the devices as
     // the first document shown leaves them.
     ControllerA& Start(const TestDocumentContent& content = TestDocumentContent()) {
@@ -48,31 +39,17 @@ protected:
         c.ResetDeviceStates();
         return c;
     }
-    FileQK& File() { return Doc().file; }
     std::vector<BlQK*> Chain() {
         std::vector<BlQK*> chain;
         for (BlQK* e = File().first; e; e = e->next)
             chain.push_back(e);
         return chain;
     }
-    // One command kept in the history: the document differs from its file.
-    void Modify(ControllerA& c) {
-        ASSERT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
-        ASSERT_FALSE(c.GetUndoStack()->AtSavedPosition());
-    }
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = dir.File(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const hl::ModalRecord& r : hl::ModalLog())
-            if (!r.dialog)
-                texts.push_back(r.text);
-        return texts;
-    }
-    std::string Name() { return File().name.Text(); }
     // The document's words in order.
     std::vector<std::string> Words() {
         std::vector<std::string> words;
@@ -86,36 +63,7 @@ protected:
             }
         return words;
     }
-
-    LockNotingCommand::Notes notes;
 };
-
-// A 2 x 2 24-bit BMP, all white: file header, info header, two rows of six
-// bytes padded to eight.
-std::string WhiteBmp() {
-    std::string b = "BM";
-    auto u32le = [&](u32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    auto u16le = [&](u16 v) {
-        b.push_back(char(v & 0xFF));
-        b.push_back(char(v >> 8));
-    };
-    u32le(14 + 40 + 16);
-    u32le(0);
-    u32le(14 + 40);
-    u32le(40);
-    u32le(2);
-    u32le(2);
-    u16le(1);
-    u16le(24);
-    for (int i = 0; i < 6; ++i)
-        u32le(0);
-    for (int row = 0; row < 2; ++row)
-        b += std::string(6, '\xFF') + std::string(2, '\0');
-    return b;
-}
 
 // A 16 x 16 JPEG picture.
 std::string JpegFile() {

@@ -6,6 +6,7 @@
 
 #include "document/BlQK.h"
 #include "platform/fileaudio/FakeAudio.h"
+#include "platform/headless/FileDialogScript.h"
 #include "platform/headless/Headless.h"
 #include "view/IScrLine.h"
 #include "view/Scroll.h"
@@ -34,6 +35,33 @@ void ControllerTest::TearDown() {
     hl::ClearModal();
     codecSet = nullptr;
     documentLock = nullptr;
+}
+
+void ControllerFileDialogTest::SetUp() {
+    ControllerTest::SetUp();
+    hl::ClearFileDialogs();
+}
+
+void ControllerFileDialogTest::TearDown() {
+    hl::ClearFileDialogs();
+    ControllerTest::TearDown();
+}
+
+FileQK& ControllerFileDialogTest::File() { return Doc().file; }
+
+std::string ControllerFileDialogTest::Name() { return File().name.Text(); }
+
+void ControllerFileDialogTest::Modify(ControllerA& c) {
+    ASSERT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
+    ASSERT_FALSE(c.GetUndoStack()->AtSavedPosition());
+}
+
+std::vector<std::string> ControllerFileDialogTest::Messages() {
+    std::vector<std::string> texts;
+    for (const hl::ModalRecord& r : hl::ModalLog())
+        if (!r.dialog)
+            texts.push_back(r.text);
+    return texts;
 }
 
 void ControllerTest::Show(const TestDocumentContent& content) {

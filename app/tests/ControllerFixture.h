@@ -107,3 +107,21 @@ protected:
     std::unique_ptr<ControllerA> controller;
     RequirementRecorder requirements;
 };
+
+// A ControllerTest of the document's file, whose file dialogs start and
+// end without scripted answers.
+class ControllerFileDialogTest : public ControllerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FileQK& File();
+    // The file's name as the document holds it.
+    std::string Name();
+    // One command kept in the history: the document differs from its file.
+    void Modify(ControllerA& c);
+    // The texts of the message boxes shown so far, dialogs left out.
+    std::vector<std::string> Messages();
+
+    LockNotingCommand::Notes notes;
+};

@@ -6,7 +6,6 @@
 // for its length is told in a message. Set PELMARET_APP_PNG to a folder to
 // get the message box of a name too long.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
 #include "ProgramOnXvfb.h"
-#include <X11/XKBlib.h>
+#include "OwnDialogsOnXvfb.h"
 #include <X11/keysym.h>
 
 namespace {
@@ -29,21 +28,6 @@ using namespace xvfbprogram;
 
 constexpr int kDeadlineMs = 30000;
 
-// The Cyrillic letters of the folders' and files' names: UTF-8 and the
-// key symbol of the Russian group that types them.
-struct Letter {
-    const char* utf8;
-    KeySym sym;
-};
-const Letter kLetters[] = {
-    {"\xD0\x94", XK_Cyrillic_DE}, {"\xD0\xB4", XK_Cyrillic_de}, {"\xD0\xBE", XK_Cyrillic_o},
-    {"\xD0\xBA", XK_Cyrillic_ka}, {"\xD1\x83", XK_Cyrillic_u},  {"\xD0\xBC", XK_Cyrillic_em},
-    {"\xD0\xB5", XK_Cyrillic_ie}, {"\xD0\xBD", XK_Cyrillic_en}, {"\xD1\x82", XK_Cyrillic_te},
-    {"\xD1\x8B", XK_Cyrillic_yeru}, {"\xD0\x9F", XK_Cyrillic_PE}, {"\xD0\xBF", XK_Cyrillic_pe},
-    {"\xD1\x80", XK_Cyrillic_er}, {"\xD0\x9A", XK_Cyrillic_KA}, {"\xD0\xB8", XK_Cyrillic_i},
-    {"\xD1\x8F", XK_Cyrillic_ya}, {"\xD0\xBB", XK_Cyrillic_el}, {"\xD0\xB0", XK_Cyrillic_a},
-    {"\xD0\xB7", XK_Cyrillic_ze}, {"\xD1\x81", XK_Cyrillic_es},
-};
 // "Документы проекты", "Протокол" and "Копия протокола заседания".
 const std::string kFolderWord = "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B "
                                 "\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82\xD1\x8B";
@@ -57,88 +41,6 @@ void SaveScreen(Display* d, Window w, const std::string& name) {
         pel::headless::WritePng(WindowImage(d, w), (std::string(folder) + "/longpaths_" + name + ".png").c_str());
 }
 
-// Types UTF-8 text of ASCII and the letters above: ASCII in the US group,
-// the letters in the Russian one, the group locked as each run needs it.
-::testing::AssertionResult TypeUtf8(Display* d, const std::string& text) {
-    int group = -1;
-    std::unique_ptr<KeyMap> keys;
-    auto use = [&](int wanted) {
-        if (group == wanted)
-            return;
-        XkbLockGroup(d, XkbUseCoreKbd, unsigned(wanted));
-        XSync(d, False);
-        keys = std::make_unique<KeyMap>(d);
-        group = wanted;
-    };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        KeySym sym = NoSymbol;
-        if (c < 0x80) {
-            // The blank's key has the US group alone.
-            use(0);
-            sym = KeySym(c);
-            i += 1;
-        } else {
-            for (const Letter& l : kLetters)
-                if (text.compare(i, 2, l.utf8) == 0)
-                    sym = l.sym;
-            if (sym == NoSymbol)
-                return ::testing::AssertionFailure() << "no key for the letter at " << i;
-            use(1);
-            i += 2;
-        }
-        if (!keys->Type(sym))
-            return ::testing::AssertionFailure() << "no key types " << XKeysymToString(sym);
-    }
-    use(0);
-    return ::testing::AssertionSuccess();
-}
-
-// A path typed into the file dialog of that title, and Return.
-::testing::AssertionResult TypeIntoDialog(Display* d, const char* title, const std::string& path,
-                                          Clock::time_point end) {
-    const Window dialog = AwaitKeyboardWindow(d, title, end);
-    if (!dialog)
-        return ::testing::AssertionFailure() << "no " << title << " dialog with the keyboard";
-    Program box(d, dialog);
-    if (!box.WaitIdle(end))
-        return ::testing::AssertionFailure() << "the dialog did not answer";
-    ::testing::AssertionResult typed = TypeUtf8(d, path);
-    if (!typed)
-        return typed;
-    if (!box.WaitIdle(end))
-        return ::testing::AssertionFailure() << "the dialog did not answer";
-    PressKey(d, XK_Return);
-    return ::testing::AssertionSuccess();
-}
-
-// An editor under openbox with the program's own dialogs (neither zenity
-// nor kdialog on PATH) and a US and a Russian keyboard group; skips without
-// openbox or setxkbmap.
-struct LongPathScreen {
-    OwnScreen xvfb;
-    TempDir dir;
-    WindowManager wm;
-    std::vector<std::string> env;
-    std::string skip;
-
-    bool Start(Clock::time_point end) {
-        if (OnPath("openbox").empty() || OnPath("setxkbmap").empty()) {
-            skip = "openbox or setxkbmap is not installed (tools/install-deps.sh installs them)";
-            return false;
-        }
-        if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, skip))
-            return false;
-        const std::string bin = dir.File("bin");
-        EXPECT_EQ(mkdir(bin.c_str(), 0700), 0);
-        EXPECT_TRUE(wm.Start(xvfb.display.get(), xvfb.server.Display(), dir.Path(), end)) << "openbox did not start";
-        EXPECT_TRUE(SetKeyboardLayout(xvfb.server.Display(), {"-layout", "us,ru"}));
-        env = EditorEnvironment(xvfb.server.Display(), dir.Path());
-        env.insert(env.begin(), "PATH=" + bin);
-        return true;
-    }
-};
-
 // The stored text with every character of the typed ones taken out once.
 std::u16string Without(std::u16string text, const std::u16string& typed) {
     for (char16_t c : typed) {
@@ -149,14 +51,26 @@ std::u16string Without(std::u16string text, const std::u16string& typed) {
     return text;
 }
 
-TEST(LongPathsOnXvfb, ADocumentBehindALongCyrillicFolderOpensSavesInPlaceAndSavesAsUnderOpenbox) {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
-    LongPathScreen screen;
-    if (!screen.Start(end))
-        GTEST_SKIP() << screen.skip;
-    Display* d = screen.xvfb.display.get();
-    ASSERT_NE(d, nullptr);
-    const std::string folder = MakeLongFolder(screen.dir.Path(), 280, kFolderWord);
+// The editor's screen with a US and a Russian group, and a Cyrillic folder
+// of 280 bytes in its folder.
+class LongPathsOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!screen.Start(end, {"-layout", "us,ru"}))
+            GTEST_SKIP() << screen.skip;
+        d = screen.xvfb.display.get();
+        ASSERT_NE(d, nullptr);
+        folder = MakeLongFolder(screen.dir.Path(), 280, kFolderWord);
+        ASSERT_FALSE(folder.empty());
+    }
+
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
+    OwnDialogsUnderOpenbox screen;
+    Display* d = nullptr;
+    std::string folder;
+};
+
+TEST_F(LongPathsOnXvfb, ADocumentBehindALongCyrillicFolderOpensSavesInPlaceAndSavesAsUnderOpenbox) {
     ASSERT_GT(folder.size(), 260u);
     const std::string document = folder + "/" + kMinutes + ".pmt";
     TestDocumentContent two;
@@ -198,9 +112,7 @@ TEST(LongPathsOnXvfb, ADocumentBehindALongCyrillicFolderOpensSavesInPlaceAndSave
         Program program(d, win);
         ASSERT_TRUE(program.WaitIdle(end));
         PressKey(d, XK_o, false, true);
-        ASSERT_TRUE(TypeIntoDialog(d, "Open", document, end));
-        ASSERT_TRUE(AwaitNamedWindowGone(d, "Open", end));
-        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Open", document, end));
         typeAndSave(program, "8", u"78");
 
         // A new document saved under a path of more than 300 bytes.
@@ -210,9 +122,7 @@ TEST(LongPathsOnXvfb, ADocumentBehindALongCyrillicFolderOpensSavesInPlaceAndSave
         PressKey(d, XK_s, false, true);
         const std::string copy = folder + "/" + kCopy;
         ASSERT_GT(copy.size(), 300u);
-        ASSERT_TRUE(TypeIntoDialog(d, "Save As", copy, end));
-        ASSERT_TRUE(AwaitNamedWindowGone(d, "Save As", end));
-        ASSERT_TRUE(program.WaitIdle(end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Save As", copy, end));
         EXPECT_EQ(FindMessageBox(d), 0u) << "a message is up: " << MessageText(d, FindMessageBox(d));
         const StoredDocumentContent saved = ReadStoredDocument(copy + ".pmt");
         ASSERT_TRUE(saved.read) << "nothing written under the path of " << copy.size() + 4 << " bytes";
@@ -225,15 +135,7 @@ TEST(LongPathsOnXvfb, ADocumentBehindALongCyrillicFolderOpensSavesInPlaceAndSave
 // and asks again; cancelled, the document is still changed (closing asks).
 // The same path named on the command line: the start says why the file
 // cannot be read.
-TEST(LongPathsOnXvfb, APathTheSystemRefusesIsToldUnderOpenbox) {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(3 * kDeadlineMs);
-    LongPathScreen screen;
-    if (!screen.Start(end))
-        GTEST_SKIP() << screen.skip;
-    Display* d = screen.xvfb.display.get();
-    ASSERT_NE(d, nullptr);
-    const std::string folder = MakeLongFolder(screen.dir.Path(), 280, kFolderWord);
-    ASSERT_FALSE(folder.empty());
+TEST_F(LongPathsOnXvfb, APathTheSystemRefusesIsToldUnderOpenbox) {
     const std::string name(256, 'n');
     {
         SCOPED_TRACE("Save As");
@@ -246,7 +148,7 @@ TEST(LongPathsOnXvfb, APathTheSystemRefusesIsToldUnderOpenbox) {
         ASSERT_TRUE(TypeUtf8(d, "kept"));
         ASSERT_TRUE(program.WaitIdle(end));
         PressKey(d, XK_s, false, true);
-        ASSERT_TRUE(TypeIntoDialog(d, "Save As", folder + "/" + name, end));
+        ASSERT_TRUE(TypeIntoFileDialog(d, "Save As", folder + "/" + name, end));
         const Window box = AwaitMessageBox(d, end);
         ASSERT_NE(box, 0u) << "no message";
         EXPECT_EQ(MessageText(d, box), name + ".pmt\nThe file name or path is too long.");

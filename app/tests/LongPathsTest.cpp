@@ -38,27 +38,6 @@ const std::string kPicture = "\xD0\xA0\xD0\xB8\xD1\x81\xD1\x83\xD0\xBD\xD0\xBE\x
 const char kTooLong[] = "This file cannot be read\nThe file name or path is too long.";
 const char kDialogFailed[] = "The file dialog failed: nothing was chosen.";
 
-// A 2 x 2 24-bit BMP, all white.
-std::string WhiteBmp() {
-    std::string b = "BM";
-    auto u32le = [&](u32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    u32le(14 + 40 + 16);
-    u32le(0);
-    u32le(14 + 40);
-    u32le(40);
-    u32le(2);
-    u32le(2);
-    b += std::string("\x01\x00\x18\x00", 4);
-    for (int i = 0; i < 6; ++i)
-        u32le(0);
-    for (int row = 0; row < 2; ++row)
-        b += std::string(6, '\xFF') + std::string(2, '\0');
-    return b;
-}
-
 // Paths the system refuses for their length: a name of 256 bytes, a folder
 // of such a name on the way, a path of more than 4095 bytes.
 std::vector<std::pair<std::string, std::string>> RefusedPaths(const std::string& folder, const char* extension) {
@@ -72,16 +51,8 @@ std::vector<std::pair<std::string, std::string>> RefusedPaths(const std::string&
     };
 }
 
-class LongPathFiles : public ControllerTest {
+class LongPathFiles : public ControllerFileDialogTest {
 protected:
-    void SetUp() override {
-        ControllerTest::SetUp();
-        hl::ClearFileDialogs();
-    }
-    void TearDown() override {
-        hl::ClearFileDialogs();
-        ControllerTest::TearDown();
-    }
     ControllerA& Start() {
         TestDocumentContent small;
         small.paragraphs = 1;
@@ -96,7 +67,6 @@ protected:
         main.reset();
         hl::Pump();
     }
-    FileQK& File() { return Doc().file; }
     size_t ChainLength() {
         size_t n = 0;
         for (BlQK* e = File().first; e; e = e->next)
@@ -109,20 +79,6 @@ protected:
             n += e->GetTypeCode() == type;
         return n;
     }
-    void Modify(ControllerA& c) {
-        ASSERT_TRUE(c.ExecuteCommand(new LockNotingCommand(&notes, true)));
-        ASSERT_FALSE(c.GetUndoStack()->AtSavedPosition());
-    }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> texts;
-        for (const hl::ModalRecord& r : hl::ModalLog())
-            if (!r.dialog)
-                texts.push_back(r.text);
-        return texts;
-    }
-    std::string Name() { return File().name.Text(); }
-
-    LockNotingCommand::Notes notes;
 };
 
 TEST_F(LongPathFiles, APathAsLongAsTheSystemTakesIsOpenedSavedAndInsertedWhole) {

@@ -43,6 +43,7 @@
 // Xlib last: its macros would clash with the names above.
 #include "foundation/testsupport/XvfbClient.h"
 #include "ProgramOnXvfb.h"
+#include "OwnDialogsOnXvfb.h"
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -504,64 +505,6 @@ TEST(SessionOnXvfb, AFileThatMayNotBeReadOrSavedIsToldWhy) {
 }
 
 
-// ASCII text typed key by key on the display's layout (the symbols of
-// printable ASCII have the characters' values).
-::testing::AssertionResult TypeAscii(Display* d, const std::string& text) {
-    const KeyMap keys(d);
-    for (char c : text)
-        if (!keys.Type(KeySym(static_cast<unsigned char>(c))))
-            return ::testing::AssertionFailure() << "no key types '" << c << "'";
-    return ::testing::AssertionSuccess();
-}
-
-// A path typed into the file dialog of that title that the key opened
-// (with Ctrl), and Return; false when the dialog did not come or go.
-::testing::AssertionResult ChooseInDialog(Display* d, Program& program, const char* title, const std::string& path,
-                                          Clock::time_point end) {
-    const Window dialog = AwaitKeyboardWindow(d, title, end);
-    if (!dialog)
-        return ::testing::AssertionFailure() << "no " << title << " dialog with the keyboard";
-    Program box(d, dialog);
-    if (!box.WaitIdle(end))
-        return ::testing::AssertionFailure() << "the dialog did not answer";
-    ::testing::AssertionResult typed = TypeAscii(d, path);
-    if (!typed)
-        return typed;
-    if (!box.WaitIdle(end))
-        return ::testing::AssertionFailure() << "the dialog did not answer";
-    PressKey(d, XK_Return);
-    if (!AwaitNamedWindowGone(d, title, end))
-        return ::testing::AssertionFailure() << "the " << title << " dialog stayed";
-    if (!program.WaitIdle(end))
-        return ::testing::AssertionFailure() << "the program did not answer";
-    return ::testing::AssertionSuccess();
-}
-
-// An editor under openbox with the program's own dialogs (neither zenity
-// nor kdialog on PATH), sound played into a file; skips without openbox.
-struct OwnDialogsUnderOpenbox {
-    OwnScreen xvfb;
-    TempDir dir;
-    WindowManager wm;
-    std::vector<std::string> env;
-    std::string skip;
-
-    bool Start(Clock::time_point end) {
-        if (OnPath("openbox").empty()) {
-            skip = "openbox is not installed (tools/install-deps.sh installs it)";
-            return false;
-        }
-        if (!xvfb.Start(1024, 768, kDeadlineMs, SubstructureNotifyMask, skip))
-            return false;
-        const std::string bin = dir.File("bin");
-        EXPECT_EQ(mkdir(bin.c_str(), 0700), 0);
-        EXPECT_TRUE(wm.Start(xvfb.display.get(), xvfb.server.Display(), dir.Path(), end)) << "openbox did not start";
-        env = EditorEnvironment(xvfb.server.Display(), dir.Path());
-        env.insert(env.begin(), "PATH=" + bin);
-        return true;
-    }
-};
-
 // Save As writes a document under a name that says so: whatever is typed,
 // the file written ends in ".pmt" (any letter case), and nothing is
 // written under the name as typed.
@@ -593,10 +536,10 @@ TEST(SessionOnXvfb, SaveAsWritesADocumentNamedAsOneUnderOpenbox) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         // A word in a new document, then Ctrl+S and the name typed.
-        ASSERT_TRUE(TypeAscii(d, row.word));
+        ASSERT_TRUE(TypeUtf8(d, row.word));
         ASSERT_TRUE(program.WaitIdle(end));
         PressKey(d, XK_s, false, true);
-        ASSERT_TRUE(ChooseInDialog(d, program, "Save As", folder + "/" + row.typed, end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Save As", folder + "/" + row.typed, end));
         const StoredDocumentContent stored = ReadStoredDocument(folder + "/" + row.written);
         EXPECT_TRUE(stored.read) << row.written << " is no document";
         EXPECT_EQ(stored.words, std::vector<std::string>{row.word});
@@ -649,7 +592,7 @@ TEST(SessionOnXvfb, ADocumentUnderAnyNameOpensAsThatDocumentUnderOpenbox) {
         EXPECT_EQ(now.paragraphs, original.paragraphs);
     };
     auto typeASevenAndSave = [&](Program& program) {
-        ASSERT_TRUE(TypeAscii(d, "7"));
+        ASSERT_TRUE(TypeUtf8(d, "7"));
         ASSERT_TRUE(program.WaitIdle(end));
         ASSERT_TRUE(program.Chord(XK_s, end));
         EXPECT_EQ(FindNamedWindow(d, DefaultRootWindow(d), "Save As", 3), 0u) << "Save asked for a name";
@@ -709,7 +652,7 @@ TEST(SessionOnXvfb, ADocumentUnderAnyNameOpensAsThatDocumentUnderOpenbox) {
         ASSERT_NE(menuTop, 0);
 
         PressKey(d, XK_o, false, true);
-        ASSERT_TRUE(ChooseInDialog(d, program, "Open", report, end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Open", report, end));
         SaveScreen(d, win, "report_txt");
         typeASevenAndSave(program);
         expectTheDocumentWithA7(report);
@@ -721,9 +664,9 @@ TEST(SessionOnXvfb, ADocumentUnderAnyNameOpensAsThatDocumentUnderOpenbox) {
         ASSERT_TRUE(program.WaitIdle(end));
         program.Move(fileTitle.x, menuTop + 1);
         program.Click(openPlus.x, openPlus.y);
-        ASSERT_TRUE(ChooseInDialog(d, program, "Open", minutes, end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Open", minutes, end));
         ASSERT_TRUE(program.Chord(XK_s, end));
-        ASSERT_TRUE(ChooseInDialog(d, program, "Save As", docs + "/added", end));
+        ASSERT_TRUE(ChooseInFileDialog(d, program, "Save As", docs + "/added", end));
         const StoredDocumentContent added = ReadStoredDocument(docs + "/added.pmt");
         ASSERT_TRUE(added.read);
         EXPECT_EQ(added.words, inMinutes.words);

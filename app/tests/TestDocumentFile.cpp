@@ -202,6 +202,33 @@ void AppendRuns(FileQK& doc, const DefaultStyles& defaults, const std::vector<st
 
 }  // namespace
 
+// A 2 x 2 24-bit BMP, all white: file header, info header, two rows of six
+// bytes padded to eight.
+std::string WhiteBmp() {
+    std::string b = "BM";
+    auto u32le = [&](u32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16le = [&](u16 v) {
+        b.push_back(char(v & 0xFF));
+        b.push_back(char(v >> 8));
+    };
+    u32le(14 + 40 + 16);
+    u32le(0);
+    u32le(14 + 40);
+    u32le(40);
+    u32le(2);
+    u32le(2);
+    u16le(1);
+    u16le(24);
+    for (int i = 0; i < 6; ++i)
+        u32le(0);
+    for (int row = 0; row < 2; ++row)
+        b += std::string(6, '\xFF') + std::string(2, '\0');
+    return b;
+}
+
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content) {
     DocumentFileObjects objects;
     GrCont& gc = objects.gc;

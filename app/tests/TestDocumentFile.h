@@ -30,6 +30,9 @@ struct TestDocumentContent {
 // False (with a test failure) when the document could not be saved.
 bool WriteTestDocument(const std::string& path, const TestDocumentContent& content);
 
+// A 2 x 2 24-bit BMP, all white.
+std::string WhiteBmp();
+
 // A short document of the kind a person writes: a heading, a paragraph
 // with bold, italic, underlined and red words, a 2 x 2 table, a paragraph
 // holding a 64 x 64 picture, and a paragraph of 150 sound blocks between two
