@@ -22,11 +22,11 @@
 #include "foundation/MessageText.h"
 #include "foundation/ProcessObjects.h"
 #include "foundation/StateFolder.h"
-#include "foundation/SysErrorText.h"
 #include "graphics/MessageBoxes.h"
 #include "platform/core/FileNameRoom.h"
 #include "platform/core/ProgramEnd.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/SystemMessages.h"
 #include "win/errors.h"
 #include "win/user.h"
 
@@ -53,16 +53,6 @@ bool MakeFolders(const std::string& folder) {
         }
     }
     return true;
-}
-
-// The system's reason for an error, one line, for the messages on stderr.
-std::string ReasonOf(u32 error) {
-    StringA text("");
-    AssignSystemMessage(text, error);
-    std::string reason = text.Text();
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-        reason.pop_back();
-    return reason;
 }
 
 // The document's file name without its folder and extension.
@@ -132,7 +122,7 @@ std::string RecoveryFolder() {
 std::string WriteRecoveryFile(FileQK& file, std::string* failure) {
     const std::string folder = RecoveryFolder();
     if (!MakeFolders(folder)) {
-        const std::string reason = ReasonOf(ErrorFromErrno(errno));
+        const std::string reason = pel::SystemReason(ErrorFromErrno(errno));
         *failure = "the folder " + folder + " cannot be made" + (reason.empty() ? "" : ": " + reason);
         return std::string();
     }
@@ -151,7 +141,7 @@ std::string WriteRecoveryFile(FileQK& file, std::string* failure) {
     const char* why = nullptr;
     u32 error = 0;
     if (!file.WriteDocumentFile(StringA(path.c_str()), &why, nullptr, &error)) {
-        const std::string reason = ReasonOf(error);
+        const std::string reason = pel::SystemReason(error);
         *failure = std::string(why ? why : "Error writing to the file") + " " + path +
                    (error && !reason.empty() ? ": " + reason : "");
         return std::string();

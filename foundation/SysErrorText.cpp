@@ -1,6 +1,7 @@
 #include "foundation/SysErrorText.h"
 
 #include "foundation/ProcessObjects.h"
+#include "platform/core/SystemMessages.h"
 #include "win/kernel.h"
 
 void AssignSystemMessage(StringA& out, u32 code) {
@@ -22,13 +23,10 @@ StringA WithSystemReason(const char* text, u32 code) {
     StringA message(text ? text : "", 0);
     if (code == 0)
         return message;
-    StringA reason(u32{0});
-    AssignSystemMessage(reason, code);
-    while (!reason.IsEmpty() && (reason.Text()[reason.Length() - 1] == '\n' || reason.Text()[reason.Length() - 1] == '\r'))
-        reason.DropLastChar();
-    if (!reason.IsEmpty()) {
+    const std::string reason = pel::SystemReason(code);
+    if (!reason.empty()) {
         message.Append("\n");
-        message.Append(reason.Text());
+        message.Append(reason.c_str());
     }
     return message;
 }

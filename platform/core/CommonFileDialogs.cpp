@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DisplayBackend.h"
 #include "platform/core/FileDialogBackend.h"
+#include "platform/core/SystemMessages.h"
 #include "win/commdlg.h"
 #include "win/errors.h"
 #include "win/kernel.h"
@@ -49,17 +50,6 @@ bool Exists(const std::string& path, bool* isFolder) {
 bool TooLongForTheFileSystem(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
-}
-
-// The system's text for an error, without its line break.
-std::string SystemText(DWORD error) {
-    char text[256] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
-                   nullptr);
-    std::string out = text;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
 }
 
 // A message about a file or folder: its name as the file system spells it
@@ -134,7 +124,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA r, bool save) {
         // A name the file system refuses is said to be too long, not
         // missing; the person chooses again.
         if (TooLongForTheFileSystem(path)) {
-            NameMessage(r->hwndOwner, name, ("\n" + SystemText(ERROR_FILENAME_EXCED_RANGE)).c_str(), caption,
+            NameMessage(r->hwndOwner, name, ("\n" + pel::SystemReason(ERROR_FILENAME_EXCED_RANGE)).c_str(), caption,
                         MB_OK | MB_ICONWARNING);
             continue;
         }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/SystemMessages.h"
 #include "win/kernel.h"
 
 namespace {
@@ -93,4 +94,12 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR out, DW
 HGLOBAL LocalFree(HGLOBAL memory) {
     std::free(memory);
     return nullptr;
+}
+
+std::string pel::SystemReason(DWORD code) {
+    const char* text = TextOf(code);
+    std::string reason = text ? text : "";
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return reason;
 }
